@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace ini {
+
+// A Windows-style INI file: case-insensitive sections and keys, order kept,
+// values neither trimmed beyond the separator nor escaped, the first "=" splits
+// key from value, CRLF/LF and a UTF-8 BOM accepted, legacy CP1254 read when the
+// file is not valid UTF-8. Every write reaches the disk at once, atomically
+// (temporary file and rename). Unreadable lines are kept as they are.
+class IniFile
+{
+public:
+    explicit IniFile(const QString& path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    QString path() const;
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    bool sectionExists(const QString& section) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Throws IniWriteError when the file cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+    // Re-reads the file from disk (another program may have changed it).
+    void reload();
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+struct IniWriteError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace ini

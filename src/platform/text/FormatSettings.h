@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace text {
+
+// Locale data for the Delphi-compatible formatters: separators, default
+// formats and day/month names. Passed explicitly; there is no global locale.
+struct FormatSettings
+{
+    QChar decimalSeparator;
+    QChar thousandSeparator;
+    QChar dateSeparator;
+    QChar timeSeparator;
+    QString shortDateFormat;
+    QString longDateFormat;
+    QString shortTimeFormat;
+    QString longTimeFormat;
+    QString timeAMString;
+    QString timePMString;
+    QString currencyString;
+    std::array<QString, 12> shortMonthNames;
+    std::array<QString, 12> longMonthNames;
+    std::array<QString, 7> shortDayNames; // Sunday first, as Delphi
+    std::array<QString, 7> longDayNames;
+
+    // Turkish: "," decimal, "." thousands, "dd.mm.yyyy", Turkish names.
+    static const FormatSettings& turkish();
+    // Invariant: "." decimal, "," thousands, English names.
+    static const FormatSettings& invariant();
+};
+
+} // namespace text

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace text {
+
+// Turkish casing: i <-> İ, ı <-> I; every other letter by Unicode rules.
+QString turkishUpper(const QString& s);
+QString turkishLower(const QString& s);
+QChar turkishUpper(QChar c);
+QChar turkishLower(QChar c);
+
+// Case-insensitive Turkish comparison (used by the SQLite collation too).
+int turkishCompareCaseInsensitive(const QString& a, const QString& b);
+
+} // namespace text
