@@ -1,0 +1,79 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/SilentAbort.h"
+#include "support/ScriptedUiServices.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using testsupport::ScriptedUiServices;
+using testsupport::UiInteraction;
+
+namespace {
+
+// A window whose button runs the given action when clicked.
+struct ActionWindow
+{
+    explicit ActionWindow(std::function<void()> action)
+    {
+        button = new QPushButton(QStringLiteral("Çalıştır"), &window);
+        (new QVBoxLayout(&window))->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [action] { action(); });
+        window.show();
+    }
+
+    void click() { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QWidget window;
+    QPushButton* button;
+};
+
+} // namespace
+
+TEST(Application, TestsRunOnTheProgramsApplicationObject)
+{
+    EXPECT_NE(dynamic_cast<ui::Application*>(QCoreApplication::instance()), nullptr);
+}
+
+TEST(Application, SilentAbortEndsTheActionWithoutMessage)
+{
+    ScriptedUiServices uiDouble;
+    bool afterAbortRan = false;
+    ActionWindow w([&] {
+        throw ui::SilentAbort();
+        afterAbortRan = true;
+    });
+    w.click();
+    EXPECT_FALSE(afterAbortRan);
+    EXPECT_TRUE(uiDouble.asked().isEmpty());
+    EXPECT_TRUE(w.window.isVisible());
+}
+
+TEST(Application, OtherExceptionIsShownAsErrorAndWindowStaysOpen)
+{
+    ScriptedUiServices uiDouble;
+    ActionWindow w([] { throw std::runtime_error("Kayıt bulunamadı."); });
+    w.click();
+    ASSERT_EQ(uiDouble.asked().size(), 1);
+    EXPECT_EQ(uiDouble.asked()[0].kind, UiInteraction::Kind::Error);
+    EXPECT_EQ(uiDouble.asked()[0].text, QStringLiteral("Kayıt bulunamadı."));
+    EXPECT_TRUE(w.window.isVisible());
+
+    // The window keeps working: a second click raises and reports again.
+    w.click();
+    EXPECT_EQ(uiDouble.messageTexts(), QStringList({"Kayıt bulunamadı.", "Kayıt bulunamadı."}));
+}
+
+TEST(Application, ExceptionFromPostedEventIsShown)
+{
+    ScriptedUiServices uiDouble;
+    QObject receiver;
+    QMetaObject::invokeMethod(
+        &receiver, [] { throw std::invalid_argument("geçersiz değer"); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(uiDouble.messageTexts(), QStringList({"geçersiz değer"}));
+}
