@@ -8,8 +8,18 @@ class QWidget;
 
 namespace ui {
 
-enum class MessageKind { Information, Warning, Error };
-enum class Answer { Yes, No, Cancel };
+enum class MessageKind
+{
+    Information,
+    Warning,
+    Error
+};
+enum class Answer
+{
+    Yes,
+    No,
+    Cancel
+};
 
 // Every modal question and message of the program goes through this interface.
 // The program installs the Qt implementation (or the message dialog of the
