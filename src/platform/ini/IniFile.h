@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <stdexcept>
 
 namespace ini {
 
@@ -10,7 +11,11 @@ namespace ini {
 // values neither trimmed beyond the separator nor escaped, the first "=" splits
 // key from value, CRLF/LF and a UTF-8 BOM accepted, legacy CP1254 read when the
 // file is not valid UTF-8. Every write reaches the disk at once, atomically
-// (temporary file and rename). Unreadable lines are kept as they are.
+// (temporary file and rename), after re-reading the file so changes made by
+// others are kept. Unreadable lines are kept as they are; the line-ending
+// style and BOM of the file are kept, a legacy CP1254 file stays CP1254 while
+// its text fits. A missing file reads as empty; writing creates it. Windows
+// paths (backslashes, other letter case) are resolved on the file system.
 class IniFile
 {
 public:

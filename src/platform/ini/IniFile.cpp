@@ -1,0 +1,354 @@
+#include "platform/ini/IniFile.h"
+
+#include "platform/text/CodePages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace ini {
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+struct Line
+{
+    enum class Kind
+    {
+        Other,
+        Section,
+        Key
+    };
+    QString text; // the line as it stands in the file, without its line ending
+    Kind kind = Kind::Other;
+    QString name;             // section name or key, trimmed
+    qsizetype separator = -1; // position of the "=" of a key line
+
+    QString value() const { return text.mid(separator + 1); }
+};
+
+Line parseLine(const QString& text)
+{
+    Line line;
+    line.text = text;
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(u'[')) {
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close > 0) {
+            line.kind = Line::Kind::Section;
+            line.name = trimmed.mid(1, close - 1).trimmed();
+        }
+        return line;
+    }
+    if (trimmed.startsWith(u';')) return line;
+    const qsizetype separator = text.indexOf(u'=');
+    if (separator < 0) return line;
+    const QString key = text.left(separator).trimmed();
+    if (key.isEmpty()) return line;
+    line.kind = Line::Kind::Key;
+    line.name = key;
+    line.separator = separator;
+    return line;
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Paths may come from Windows: backslashes become slashes, and a component
+// that does not exist as written is looked up case-insensitively.
+QString resolvePath(QString path)
+{
+    path.replace(u'\\', u'/');
+    if (QFileInfo::exists(path)) return path;
+    const QStringList parts = path.split(u'/');
+    QString resolved = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        QString candidate = resolved + u'/' + part;
+        if (!part.isEmpty() && !QFileInfo::exists(candidate)) {
+            const QDir dir(resolved.isEmpty() ? QStringLiteral("/") : resolved);
+            for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+                if (sameName(entry, part)) {
+                    candidate = resolved + u'/' + entry;
+                    break;
+                }
+            }
+        }
+        resolved = candidate;
+    }
+    return resolved;
+}
+
+int parseInteger(const QString& text, int defaultValue)
+{
+    const QString s = text.trimmed();
+    bool ok = false;
+    int value = 0;
+    if (s.startsWith(u'$'))
+        value = s.mid(1).toInt(&ok, 16);
+    else if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = s.mid(2).toInt(&ok, 16);
+    else
+        value = s.toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+void checkName(const QString& name, const char* what)
+{
+    if (name.trimmed().isEmpty()) throw IniWriteError(std::string("empty INI ") + what);
+    if (name.contains(u'\r') || name.contains(u'\n'))
+        throw IniWriteError(std::string("INI ") + what + " contains a line break");
+}
+
+} // namespace
+
+struct IniFile::Data
+{
+    QString requestedPath;
+    QString path;
+    QList<Line> lines;
+    bool crlf = false;
+    bool bom = false;
+    bool legacyEncoding = false; // read as CP1254
+
+    // Loads the file; false when it exists but cannot be read.
+    bool load();
+    void save() const;
+
+    // Calls f(index) for every line inside the sections named section.
+    template <typename F> void forEachLineIn(const QString& section, F f) const;
+    qsizetype findKey(const QString& section, const QString& key) const;
+    qsizetype insertionPoint(const QString& section) const;
+};
+
+bool IniFile::Data::load()
+{
+    path = resolvePath(requestedPath);
+    lines.clear();
+    crlf = bom = legacyEncoding = false;
+    QFile file(path);
+    if (!file.exists()) return true;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith(kUtf8Bom)) {
+        bom = true;
+        bytes.remove(0, kUtf8Bom.size());
+    }
+    legacyEncoding = !bom && !text::isValidUtf8(bytes);
+    const QString content =
+        legacyEncoding ? text::decode(bytes, text::CodePage::Cp1254) : QString::fromUtf8(bytes);
+
+    QStringList texts = content.split(u'\n');
+    if (texts.last().isEmpty()) texts.removeLast();
+    qsizetype crlfCount = 0;
+    for (QString& t : texts) {
+        if (t.endsWith(u'\r')) {
+            t.chop(1);
+            ++crlfCount;
+        }
+        lines.append(parseLine(t));
+    }
+    crlf = crlfCount * 2 > texts.size();
+    return true;
+}
+
+void IniFile::Data::save() const
+{
+    QString content;
+    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    for (const Line& line : lines)
+        content += line.text + eol;
+
+    // A legacy file stays CP1254 unless a new text does not fit; then it becomes UTF-8.
+    QByteArray bytes;
+    if (legacyEncoding && text::canEncode(content, text::CodePage::Cp1254)) {
+        bytes = text::encode(content, text::CodePage::Cp1254);
+    } else {
+        if (bom) bytes = kUtf8Bom;
+        bytes += content.toUtf8();
+    }
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw IniWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+template <typename F> void IniFile::Data::forEachLineIn(const QString& section, F f) const
+{
+    bool inside = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).kind == Line::Kind::Section)
+            inside = sameName(lines.at(i).name, section);
+        else if (inside)
+            f(i);
+    }
+}
+
+qsizetype IniFile::Data::findKey(const QString& section, const QString& key) const
+{
+    qsizetype found = -1;
+    const QString name = key.trimmed();
+    forEachLineIn(section, [&](qsizetype i) {
+        if (found < 0 && lines.at(i).kind == Line::Kind::Key && sameName(lines.at(i).name, name)) found = i;
+    });
+    return found;
+}
+
+// Where a new key of section goes: after the last non-blank line of the
+// section's first occurrence; -1 when the section is missing.
+qsizetype IniFile::Data::insertionPoint(const QString& section) const
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).kind != Line::Kind::Section || !sameName(lines.at(i).name, section)) continue;
+        qsizetype point = i + 1;
+        for (qsizetype j = i + 1; j < lines.size() && lines.at(j).kind != Line::Kind::Section; ++j) {
+            if (!lines.at(j).text.trimmed().isEmpty()) point = j + 1;
+        }
+        return point;
+    }
+    return -1;
+}
+
+IniFile::IniFile(const QString& path) : d(std::make_unique<Data>())
+{
+    d->requestedPath = path;
+    d->load();
+}
+
+IniFile::~IniFile() = default;
+
+QString IniFile::path() const
+{
+    return d->path;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const qsizetype i = d->findKey(section, key);
+    return i < 0 ? defaultValue : d->lines.at(i).value();
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    const qsizetype i = d->findKey(section, key);
+    return i < 0 ? defaultValue : parseInteger(d->lines.at(i).value(), defaultValue);
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return d->findKey(section, key) >= 0;
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    for (const Line& line : d->lines) {
+        if (line.kind == Line::Kind::Section && sameName(line.name, section)) return true;
+    }
+    return false;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList result;
+    for (const Line& line : d->lines) {
+        if (line.kind == Line::Kind::Section && !result.contains(line.name, Qt::CaseInsensitive))
+            result.append(line.name);
+    }
+    return result;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList result;
+    d->forEachLineIn(section, [&](qsizetype i) {
+        const Line& line = d->lines.at(i);
+        if (line.kind == Line::Kind::Key && !result.contains(line.name, Qt::CaseInsensitive))
+            result.append(line.name);
+    });
+    return result;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    checkName(section, "section");
+    checkName(key, "key");
+    if (section.contains(u']')) throw IniWriteError("INI section contains ']'");
+    const QString name = key.trimmed();
+    if (name.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';'))
+        throw IniWriteError("INI key cannot start with '[' or ';' nor contain '='");
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        throw IniWriteError("INI value contains a line break");
+    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+
+    const qsizetype existing = d->findKey(section, name);
+    if (existing >= 0) {
+        Line& line = d->lines[existing];
+        line.text = line.text.left(line.separator + 1) + value;
+    } else {
+        const Line keyLine = parseLine(name + u'=' + value);
+        const qsizetype point = d->insertionPoint(section);
+        if (point >= 0) {
+            d->lines.insert(point, keyLine);
+        } else {
+            if (!d->lines.isEmpty() && !d->lines.last().text.trimmed().isEmpty()) d->lines.append(Line{});
+            d->lines.append(parseLine(u'[' + section.trimmed() + u']'));
+            d->lines.append(keyLine);
+        }
+    }
+    d->save();
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    QList<qsizetype> doomed;
+    const QString name = key.trimmed();
+    d->forEachLineIn(section, [&](qsizetype i) {
+        const Line& line = d->lines.at(i);
+        if (line.kind == Line::Kind::Key && sameName(line.name, name)) doomed.append(i);
+    });
+    if (doomed.isEmpty()) return;
+    for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
+        d->lines.removeAt(*it);
+    d->save();
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    QList<Line> kept;
+    bool erasing = false;
+    for (const Line& line : d->lines) {
+        if (line.kind == Line::Kind::Section) erasing = sameName(line.name, section);
+        if (!erasing) kept.append(line);
+    }
+    if (kept.size() == d->lines.size()) return;
+    d->lines = kept;
+    d->save();
+}
+
+void IniFile::reload()
+{
+    d->load();
+}
+
+} // namespace ini
