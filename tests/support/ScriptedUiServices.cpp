@@ -46,14 +46,14 @@ UiInteraction::Kind kindOf(ui::MessageKind kind)
 
 } // namespace
 
-ScriptedUiServices::ScriptedUiServices()
+ScriptedUiServices::ScriptedUiServices() : m_previous(&ui::uiServices())
 {
     ui::setUiServices(this);
 }
 
 ScriptedUiServices::~ScriptedUiServices()
 {
-    ui::setUiServices(nullptr);
+    ui::setUiServices(m_previous);
     if (!m_script.empty()) ADD_FAILURE() << m_script.size() << " scripted UI answer(s) were never asked for";
 }
 

@@ -32,7 +32,8 @@ struct UiInteraction
 // A UI-services double installed for its lifetime: questions are answered in
 // order from the script, and every question and message is recorded. A question
 // the script does not expect (script exhausted or of another type) fails the
-// current test; answers left over at destruction fail it too.
+// current test; answers left over at destruction fail it too. The services
+// installed before come back at destruction.
 class ScriptedUiServices : public ui::UiServices
 {
 public:
@@ -86,6 +87,7 @@ private:
     std::optional<QString> chooseFile(UiInteraction::Kind kind, const QString& caption, const QString& folder,
                                       const QString& filter);
 
+    ui::UiServices* m_previous;
     std::deque<ScriptedAnswer> m_script;
     ScriptedAnswer m_current;
     QList<UiInteraction> m_asked;
