@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/ResultSet.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace db {
+
+class SqlDialect;
+
+// A database engine behind a Connection: SQLite, SQL Server through ODBC, or
+// the recording double of the tests. Errors are thrown as DbError.
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    virtual const SqlDialect& dialect() const = 0;
+
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // The connection's default database; empty when it has none.
+    virtual QString databaseName() const = 0;
+
+    // Runs a batch; the first result that has columns is returned fully
+    // fetched, every other result is consumed. params bind to "?" in order.
+    virtual ResultSet query(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+    // Runs a batch without records; returns the rows affected (-1 when unknown).
+    virtual qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+} // namespace db

@@ -1,0 +1,157 @@
+#include "platform/db/ConnectionString.h"
+
+namespace db {
+
+namespace {
+
+// Reads a value starting at i up to the next ";" (or a quoted value); i ends after the ";".
+QString readValue(const QString& text, qsizetype& i)
+{
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
+        const QChar quote = text[i++];
+        QString value;
+        while (i < text.size()) {
+            if (text[i] == quote) {
+                if (i + 1 < text.size() && text[i + 1] == quote) {
+                    value += quote;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            value += text[i++];
+        }
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+        i = semicolon < 0 ? text.size() : semicolon + 1;
+        return value;
+    }
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+    const qsizetype end = semicolon < 0 ? text.size() : semicolon;
+    const QString value = text.mid(i, end - i).trimmed();
+    i = semicolon < 0 ? text.size() : semicolon + 1;
+    return value;
+}
+
+bool containsPrefix(const QString& provider, QLatin1String prefix)
+{
+    return provider.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+ConnectionString ConnectionString::parse(const QString& text)
+{
+    ConnectionString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype equals = text.indexOf(QLatin1Char('='), i);
+        if (equals < 0) break;
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+        if (semicolon >= 0 && semicolon < equals) { // a piece without "=": skipped
+            i = semicolon + 1;
+            continue;
+        }
+        const QString key = text.mid(i, equals - i).trimmed();
+        i = equals + 1;
+        const QString value = readValue(text, i);
+        if (!key.isEmpty()) result.setValue(key, value);
+    }
+    return result;
+}
+
+QString ConnectionString::value(const QString& key) const
+{
+    for (const auto& item : m_items)
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0) return item.second;
+    return {};
+}
+
+bool ConnectionString::contains(const QString& key) const
+{
+    for (const auto& item : m_items)
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void ConnectionString::setValue(const QString& key, const QString& value)
+{
+    for (auto& item : m_items)
+        if (item.first.compare(key, Qt::CaseInsensitive) == 0) {
+            item.second = value;
+            return;
+        }
+    m_items.append({key, value});
+}
+
+QString ConnectionString::quoteValue(const QString& value)
+{
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('"')) &&
+                       !value.startsWith(QLatin1Char('\'')) && value.trimmed() == value;
+    if (plain) return value;
+    QString doubled = value;
+    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString ConnectionString::toString() const
+{
+    QStringList parts;
+    for (const auto& item : m_items)
+        parts.append(item.first + QLatin1Char('=') + quoteValue(item.second));
+    return parts.join(QLatin1Char(';'));
+}
+
+bool ConnectionString::isSqlServer() const
+{
+    const QString provider = value(QStringLiteral("Provider"));
+    return containsPrefix(provider, QLatin1String("SQLOLEDB")) ||
+           containsPrefix(provider, QLatin1String("SQLNCLI")) ||
+           containsPrefix(provider, QLatin1String("MSOLEDBSQL"));
+}
+
+bool ConnectionString::isJet() const
+{
+    const QString provider = value(QStringLiteral("Provider"));
+    return containsPrefix(provider, QLatin1String("Microsoft.Jet.OLEDB")) ||
+           containsPrefix(provider, QLatin1String("Microsoft.ACE.OLEDB"));
+}
+
+QString ConnectionString::braceQuoted(const QString& value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + doubled + QLatin1Char('}');
+}
+
+QString ConnectionString::toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const
+{
+    const QString server = value(QStringLiteral("Data Source"));
+    auto isEntry = [&](const QString& name) { return freeTdsEntries.contains(name, Qt::CaseInsensitive); };
+    QString target;
+    const qsizetype backslash = server.indexOf(QLatin1Char('\\'));
+    const qsizetype comma = server.indexOf(QLatin1Char(','));
+    if (isEntry(server)) {
+        target = QStringLiteral("SERVERNAME=") + braceQuoted(server);
+    } else if (backslash > 0 && isEntry(server.mid(backslash + 1)) &&
+               server.left(backslash).compare(localHost, Qt::CaseInsensitive) == 0) {
+        target = QStringLiteral("SERVERNAME=") + braceQuoted(server.mid(backslash + 1));
+    } else if (comma > 0) {
+        target = QStringLiteral("SERVER=") + braceQuoted(server.left(comma).trimmed()) +
+                 QStringLiteral(";PORT=") + braceQuoted(server.mid(comma + 1).trimmed());
+    } else {
+        target = QStringLiteral("SERVER=") + braceQuoted(server);
+    }
+    QStringList parts{QStringLiteral("DRIVER={FreeTDS}"), target};
+    const QString database = value(QStringLiteral("Initial Catalog"));
+    if (!database.isEmpty()) parts.append(QStringLiteral("DATABASE=") + braceQuoted(database));
+    parts.append(QStringLiteral("UID=") + braceQuoted(value(QStringLiteral("User ID"))));
+    parts.append(QStringLiteral("PWD=") + braceQuoted(value(QStringLiteral("Password"))));
+    parts.append(QStringLiteral("TDS_Version=7.4"));
+    parts.append(QStringLiteral("ClientCharset=UTF-8"));
+    return parts.join(QLatin1Char(';'));
+}
+
+} // namespace db

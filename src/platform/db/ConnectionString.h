@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// An OLE DB style connection string ("Provider=SQLOLEDB;User ID=SA;..."), the
+// stored and shown form of a connection. Keys compare case-insensitively and
+// keep their order; a value holding ";" or quotes is written between double
+// quotes, so no value can add attributes.
+class ConnectionString
+{
+public:
+    ConnectionString() = default;
+    static ConnectionString parse(const QString& text);
+
+    QString value(const QString& key) const;
+    bool contains(const QString& key) const;
+    void setValue(const QString& key, const QString& value);
+    bool isEmpty() const { return m_items.isEmpty(); }
+
+    // The text form; plain values as they are, others quoted.
+    QString toString() const;
+    static QString quoteValue(const QString& value);
+
+    bool isSqlServer() const; // SQLOLEDB and its successors
+    bool isJet() const;       // Jet / ACE: realised on SQLite
+
+    // ODBC form for FreeTDS, every value brace-quoted. freeTdsEntries are the
+    // server entries of the FreeTDS configuration; localHost the computer name.
+    QString toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const;
+    static QString braceQuoted(const QString& value);
+
+private:
+    QList<QPair<QString, QString>> m_items;
+};
+
+} // namespace db

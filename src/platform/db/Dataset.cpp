@@ -1,0 +1,152 @@
+#include "platform/db/Dataset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+namespace db {
+
+Dataset::Dataset(const QString& name) : m_name(name) {}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setConnection(Connection* connection)
+{
+    if (connection != m_connection) close();
+    m_connection = connection;
+}
+
+void Dataset::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+}
+
+void Dataset::open()
+{
+    if (m_active) return;
+    if (!m_connection)
+        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
+    ResultSet result =
+        m_connection->query(commandText(), m_parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
+    buildFields(result.columns);
+    m_records.clear();
+    m_records.reserve(result.rows.size());
+    for (QVariantList& row : result.rows)
+        m_records.push_back(Record{m_nextRecordId++, std::move(row)});
+    m_active = true;
+    first();
+}
+
+void Dataset::close()
+{
+    m_active = false;
+    m_records.clear();
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_current = 0;
+    m_eof = m_bof = true;
+}
+
+void Dataset::buildFields(const QList<ColumnInfo>& columns)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < columns.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(*this, columns[i], i));
+    // Backwards, so that a later duplicate name does not hide the first.
+    for (int i = int(columns.size()) - 1; i >= 0; --i)
+        m_fieldIndex.insert(columns[i].name.toUpper(), i);
+}
+
+void Dataset::requireActive(const char* action) const
+{
+    if (!m_active)
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: kapalı veri kümesinde %2 yapılamaz.")
+                                              .arg(m_name, QString::fromLatin1(action)));
+}
+
+void Dataset::setCursor(int index)
+{
+    m_current = qBound(0, index, qMax(0, recordCount() - 1));
+}
+
+void Dataset::first()
+{
+    requireActive("First");
+    setCursor(0);
+    m_bof = true;
+    m_eof = m_records.empty();
+}
+
+void Dataset::last()
+{
+    requireActive("Last");
+    setCursor(recordCount() - 1);
+    m_eof = true;
+    m_bof = m_records.empty();
+}
+
+void Dataset::next()
+{
+    requireActive("Next");
+    if (m_current + 1 < recordCount()) {
+        ++m_current;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+    if (m_records.empty()) m_bof = true;
+}
+
+void Dataset::prior()
+{
+    requireActive("Prior");
+    if (m_current > 0) {
+        --m_current;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+    if (m_records.empty()) m_eof = true;
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    requireActive("RecNo");
+    if (m_records.empty()) return;
+    setCursor(recNo - 1);
+    m_bof = m_eof = false;
+}
+
+Field* Dataset::findField(const QString& name) const
+{
+    const auto it = m_fieldIndex.constFind(name.toUpper());
+    return it == m_fieldIndex.cend() ? nullptr : m_fields[*it].get();
+}
+
+Field& Dataset::fieldByName(const QString& name) const
+{
+    if (Field* f = findField(name)) return *f;
+    throw DbError(DbErrorKind::MissingColumn, QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names.append(f->name());
+    return names;
+}
+
+QVariant Dataset::value(int column) const
+{
+    if (!m_active || m_records.empty()) return {};
+    return m_records[m_current].values.value(column);
+}
+
+qint64 Dataset::recordId() const
+{
+    return m_active && !m_records.empty() ? m_records[m_current].id : 0;
+}
+
+} // namespace db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// What went wrong, as far as the callers need to know.
+enum class DbErrorKind
+{
+    Other,
+    Connection,    // cannot connect, or the connection was lost
+    PrimaryKey,    // primary key or unique constraint
+    ForeignKey,    // foreign key constraint; tableName() names the other table when known
+    MissingColumn, // missing or invalid column name
+    Configuration, // the connection cannot be built from its parameters
+};
+
+// A failed database action. text() is the driver's original message.
+class DbError : public std::runtime_error
+{
+public:
+    DbError(DbErrorKind kind, const QString& text, const QString& sqlState = {}, int nativeCode = 0,
+            const QString& tableName = {});
+
+    DbErrorKind kind() const { return m_kind; }
+    const QString& text() const { return m_text; }
+    const QString& sqlState() const { return m_sqlState; }
+    int nativeCode() const { return m_nativeCode; }
+    const QString& tableName() const { return m_tableName; }
+
+    bool isConnectionError() const { return m_kind == DbErrorKind::Connection; }
+
+private:
+    DbErrorKind m_kind;
+    QString m_text;
+    QString m_sqlState;
+    int m_nativeCode;
+    QString m_tableName;
+};
+
+// Classification of a SQLite result (extended result code) and its message.
+DbError sqliteError(int extendedCode, const QString& message);
+// Classification of an ODBC diagnostic (SQL Server through FreeTDS).
+DbError odbcError(const QString& sqlState, int nativeCode, const QString& message);
+
+} // namespace db

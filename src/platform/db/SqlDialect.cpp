@@ -1,0 +1,27 @@
+#include "platform/db/SqlDialect.h"
+
+#include "platform/db/SqlServerDialect.h"
+#include "platform/db/SqliteDialect.h"
+
+namespace db {
+
+QString SqlDialect::quoted(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+const SqlDialect& SqlDialect::sqlServer()
+{
+    static const SqlServerDialect dialect;
+    return dialect;
+}
+
+const SqlDialect& SqlDialect::sqlite()
+{
+    static const SqliteDialect dialect;
+    return dialect;
+}
+
+} // namespace db

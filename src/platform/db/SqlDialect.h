@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// What differs between the SQL the program speaks to SQL Server and to SQLite.
+// Whoever builds SQL text is handed the dialect of its connection.
+class SqlDialect
+{
+public:
+    enum class Kind
+    {
+        SqlServer,
+        Sqlite
+    };
+
+    virtual ~SqlDialect() = default;
+
+    virtual Kind kind() const = 0;
+
+    // Literals.
+    static QString quoted(const QString& text); // 'O''Neil'
+    virtual QString nationalQuoted(const QString& text) const = 0;
+    virtual QString dateLiteral(const QDate& date) const = 0;
+    virtual QString dateTimeLiteral(const QDateTime& value) const = 0;
+    virtual QString timeLiteral(const QTime& time) const = 0;
+
+    // SELECT pieces: "SELECT " + top(n) + ... + limit(n).
+    virtual QString top(int count) const = 0;
+    virtual QString limit(int count) const = 0;
+    // Table hints after a table name, with a leading blank; empty where there are none.
+    virtual QString noLockHint() const = 0;
+    virtual QString indexHint(const QString& indexName) const = 0;
+
+    virtual QString isNull(const QString& expression, const QString& replacement) const = 0;
+    virtual QString concat(const QStringList& parts) const = 0;
+
+    // Statements that return a row when the object exists.
+    virtual QString tableExistsQuery(const QString& table) const = 0;
+    virtual QString columnExistsQuery(const QString& table, const QString& column) const = 0;
+    virtual QString viewExistsQuery(const QString& view) const = 0;
+    virtual QString databaseExistsQuery(const QString& database) const = 0;
+
+    // The pieces one execution call takes: the whole batch on SQL Server, one
+    // statement each on SQLite.
+    virtual QStringList splitBatch(const QString& sql) const = 0;
+    // A fixed statement written in T-SQL, made ready for this dialect.
+    virtual QString adaptFixedStatement(const QString& sql) const = 0;
+
+    static const SqlDialect& sqlServer();
+    static const SqlDialect& sqlite();
+};
+
+} // namespace db

@@ -1,0 +1,89 @@
+#include "platform/db/SqlServerDialect.h"
+
+namespace db {
+
+QString SqlServerDialect::nationalQuoted(const QString& text) const
+{
+    return QLatin1Char('N') + quoted(text);
+}
+
+QString SqlServerDialect::dateLiteral(const QDate& date) const
+{
+    return quoted(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// Read right under SET DATEFORMAT mdy, which the connection sets.
+QString SqlServerDialect::dateTimeLiteral(const QDateTime& value) const
+{
+    return quoted(value.toString(QStringLiteral("MM.dd.yyyy HH:mm:ss")));
+}
+
+QString SqlServerDialect::timeLiteral(const QTime& time) const
+{
+    return quoted(time.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString SqlServerDialect::top(int count) const
+{
+    return QStringLiteral("TOP %1 ").arg(count);
+}
+
+QString SqlServerDialect::limit(int) const
+{
+    return {};
+}
+
+QString SqlServerDialect::noLockHint() const
+{
+    return QStringLiteral(" WITH(NOLOCK)");
+}
+
+QString SqlServerDialect::indexHint(const QString& indexName) const
+{
+    return QStringLiteral(" WITH(INDEX=%1)").arg(indexName);
+}
+
+QString SqlServerDialect::isNull(const QString& expression, const QString& replacement) const
+{
+    return QStringLiteral("ISNULL(%1,%2)").arg(expression, replacement);
+}
+
+QString SqlServerDialect::concat(const QStringList& parts) const
+{
+    return parts.join(QLatin1Char('+'));
+}
+
+QString SqlServerDialect::tableExistsQuery(const QString& table) const
+{
+    return QStringLiteral("SELECT 1 FROM sys.objects WHERE object_id=OBJECT_ID(%1) AND type='U'")
+        .arg(nationalQuoted(table));
+}
+
+QString SqlServerDialect::columnExistsQuery(const QString& table, const QString& column) const
+{
+    return QStringLiteral("SELECT 1 FROM sys.columns WHERE object_id=OBJECT_ID(%1) AND name=%2")
+        .arg(nationalQuoted(table), nationalQuoted(column));
+}
+
+QString SqlServerDialect::viewExistsQuery(const QString& view) const
+{
+    return QStringLiteral("SELECT 1 FROM sys.views WHERE object_id=OBJECT_ID(%1)").arg(nationalQuoted(view));
+}
+
+QString SqlServerDialect::databaseExistsQuery(const QString& database) const
+{
+    return QStringLiteral("SELECT 1 FROM master.dbo.sysdatabases WHERE name=%1")
+        .arg(nationalQuoted(database));
+}
+
+QStringList SqlServerDialect::splitBatch(const QString& sql) const
+{
+    return {sql};
+}
+
+QString SqlServerDialect::adaptFixedStatement(const QString& sql) const
+{
+    return sql;
+}
+
+} // namespace db

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// Rewrites the mechanical T-SQL idioms of fixed statements into SQLite:
+// table hints WITH(NOLOCK ..)/(NOLOCK)/WITH(INDEX=..) dropped, TOP n to LIMIT n,
+// N'..' to '..', ISNULL( to IFNULL(, CHARINDEX(a,b) to INSTR(b,a), X..T and
+// X.DBO.T to X.T, DBO.T to T, @@IDENTITY to last_insert_rowid(). Never inside
+// string literals, quoted names or comments. Anything else stays as it is.
+QString rewriteTSqlForSqlite(const QString& sql);
+
+} // namespace db

@@ -1,0 +1,486 @@
+#include "platform/db/SqliteBackend.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqliteExtensions.h"
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("korvana-sqlite-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+DbError lastError(sqlite3* handle)
+{
+    return sqliteError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+// "NVARCHAR(50)" -> String of 50; "DECIMAL(18,2)" -> BCD 18,2.
+ColumnInfo columnFromDeclaredType(const QString& name, const QString& declared)
+{
+    ColumnInfo column;
+    column.name = name;
+    const QString type = declared.trimmed().toUpper();
+    const qsizetype open = type.indexOf(QLatin1Char('('));
+    const QString base = (open < 0 ? type : type.left(open)).trimmed();
+    if (open >= 0) {
+        const QStringList numbers = type.mid(open + 1).remove(QLatin1Char(')')).split(QLatin1Char(','));
+        column.precision = numbers.value(0).trimmed().toInt();
+        column.scale = numbers.value(1).trimmed().toInt();
+    }
+    struct Mapping
+    {
+        const char* name;
+        FieldKind kind;
+    };
+    static const Mapping mappings[] = {
+        {"SMALLINT", FieldKind::SmallInt},
+        {"INT", FieldKind::Integer},
+        {"INTEGER", FieldKind::Integer},
+        {"TINYINT", FieldKind::Word},
+        {"BIT", FieldKind::Boolean},
+        {"BOOLEAN", FieldKind::Boolean},
+        {"FLOAT", FieldKind::Float},
+        {"REAL", FieldKind::Float},
+        {"DOUBLE", FieldKind::Float},
+        {"MONEY", FieldKind::Currency},
+        {"SMALLMONEY", FieldKind::Currency},
+        {"DECIMAL", FieldKind::BCD},
+        {"NUMERIC", FieldKind::BCD},
+        {"DATE", FieldKind::Date},
+        {"TIME", FieldKind::Time},
+        {"DATETIME", FieldKind::DateTime},
+        {"SMALLDATETIME", FieldKind::DateTime},
+        {"DATETIME2", FieldKind::DateTime},
+        {"TIMESTAMP", FieldKind::DateTime},
+        {"BIGINT", FieldKind::LargeInt},
+        {"CHAR", FieldKind::String},
+        {"NCHAR", FieldKind::String},
+        {"VARCHAR", FieldKind::String},
+        {"NVARCHAR", FieldKind::String},
+        {"TEXT", FieldKind::Memo},
+        {"NTEXT", FieldKind::Memo},
+        {"MEMO", FieldKind::Memo},
+        {"UNIQUEIDENTIFIER", FieldKind::String},
+    };
+    column.kind = FieldKind::Unknown;
+    for (const Mapping& m : mappings)
+        if (base == QLatin1String(m.name)) {
+            column.kind = m.kind;
+            break;
+        }
+    if (column.kind == FieldKind::String) {
+        column.size = base == QLatin1String("UNIQUEIDENTIFIER") ? 38 : column.precision;
+        if (column.size == 0 && open >= 0) // NVARCHAR(MAX)
+            column.kind = FieldKind::Memo;
+        column.precision = 0;
+    }
+    return column;
+}
+
+ColumnInfo describeColumn(sqlite3* handle, sqlite3_stmt* statement, int i)
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(statement, i));
+    const char* declared = sqlite3_column_decltype(statement, i);
+    ColumnInfo column = columnFromDeclaredType(name, declared ? QString::fromUtf8(declared) : QString());
+    const char* table = sqlite3_column_table_name(statement, i);
+    const char* origin = sqlite3_column_origin_name(statement, i);
+    if (table && origin && isIntegerKind(column.kind)) {
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        int notNull = 0, primaryKey = 0, autoIncrement = 0;
+        if (sqlite3_table_column_metadata(handle, sqlite3_column_database_name(statement, i), table, origin,
+                                          &type, &collation, &notNull, &primaryKey,
+                                          &autoIncrement) == SQLITE_OK &&
+            autoIncrement) {
+            column.kind = FieldKind::AutoInc;
+            column.autoIncrement = true;
+        }
+    }
+    return column;
+}
+
+// An expression without a declared type takes the kind of its first value.
+FieldKind kindOfStorage(int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return FieldKind::LargeInt;
+    case SQLITE_FLOAT:
+        return FieldKind::Float;
+    case SQLITE_BLOB:
+        return FieldKind::Memo;
+    default:
+        return FieldKind::String;
+    }
+}
+
+int digits(const char* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9') return -1;
+        v = v * 10 + (p[i] - '0');
+    }
+    return v;
+}
+
+// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" without the cost of a general parser.
+QDateTime parseDateTime(const char* p, int n)
+{
+    if (n >= 10 && p[4] == '-' && p[7] == '-') {
+        const QDate date(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+        if (n == 10) return QDateTime(date, QTime(0, 0));
+        if (n >= 16 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':') {
+            const int second = n >= 19 && p[16] == ':' ? digits(p + 17, 2) : 0;
+            const int ms = n >= 23 && p[19] == '.' ? digits(p + 20, 3) : 0;
+            const QTime time(digits(p + 11, 2), digits(p + 14, 2), second, ms < 0 ? 0 : ms);
+            if (date.isValid() && time.isValid()) return QDateTime(date, time);
+        }
+    }
+    return QDateTime::fromString(QString::fromUtf8(p, n), Qt::ISODateWithMs);
+}
+
+QTime parseTime(const char* p, int n)
+{
+    if (n >= 8 && p[2] == ':' && p[5] == ':') return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
+    return parseDateTime(p, n).time();
+}
+
+QVariant integerValue(FieldKind kind, sqlite3_int64 v)
+{
+    switch (kind) {
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::Word:
+        return QVariant(int(v));
+    case FieldKind::Boolean:
+        return QVariant(v != 0);
+    case FieldKind::Float:
+    case FieldKind::Currency:
+    case FieldKind::BCD:
+        return QVariant(double(v));
+    case FieldKind::String:
+    case FieldKind::Memo:
+        return QVariant(QString::number(v));
+    default:
+        return QVariant(qlonglong(v));
+    }
+}
+
+QVariant textValue(FieldKind kind, const char* p, int n)
+{
+    switch (kind) {
+    case FieldKind::Date:
+        return QVariant(parseDateTime(p, n).date());
+    case FieldKind::DateTime:
+        return QVariant(parseDateTime(p, n));
+    case FieldKind::Time:
+        return QVariant(parseTime(p, n));
+    case FieldKind::String:
+    case FieldKind::Memo:
+    case FieldKind::Unknown:
+        return QVariant(QString::fromUtf8(p, n));
+    default: {
+        QVariant v(QString::fromUtf8(p, n));
+        v.convert(fieldKindMetaType(kind));
+        return v;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind)
+{
+    switch (sqlite3_column_type(statement, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return integerValue(kind, sqlite3_column_int64(statement, i));
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(statement, i);
+        if (isIntegerKind(kind) || kind == FieldKind::Boolean) return integerValue(kind, sqlite3_int64(v));
+        return QVariant(v);
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
+                                   sqlite3_column_bytes(statement, i)));
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return textValue(kind, p, sqlite3_column_bytes(statement, i));
+    }
+    }
+}
+
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        break;
+    case QMetaType::QDateTime: {
+        const QByteArray text =
+            value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        break;
+    }
+    const QByteArray text = value.metaType().id() == QMetaType::QDate
+                                ? value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8()
+                                : value.toString().toUtf8();
+    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Stops a statement that runs past its time-out.
+struct Deadline
+{
+    QElapsedTimer timer;
+    qint64 limitMs;
+    static int check(void* self)
+    {
+        auto* d = static_cast<Deadline*>(self);
+        return d->timer.elapsed() > d->limitMs ? 1 : 0;
+    }
+};
+
+class Statement
+{
+public:
+    Statement(sqlite3* handle, const QByteArray& sql) : m_handle(handle)
+    {
+        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
+            throw lastError(handle);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return m_statement; }
+
+    // False when done; throws on an error.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_statement);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw lastError(m_handle);
+    }
+
+private:
+    sqlite3* m_handle;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
+{
+    sqlite3_stmt* s = statement.get();
+    const int count = sqlite3_column_count(s);
+    for (int i = 0; i < count; ++i)
+        result.columns.append(describeColumn(handle, s, i));
+    QList<FieldKind> kinds;
+    for (const ColumnInfo& column : result.columns)
+        kinds.append(column.kind);
+    bool first = true;
+    while (statement.step()) {
+        if (first) {
+            for (int i = 0; i < count; ++i)
+                if (kinds[i] == FieldKind::Unknown && sqlite3_column_type(s, i) != SQLITE_NULL)
+                    result.columns[i].kind = kinds[i] = kindOfStorage(sqlite3_column_type(s, i));
+            first = false;
+        }
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.append(columnValue(s, i, kinds[i]));
+        result.rows.push_back(std::move(row));
+    }
+}
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
+    : m_filePath(filePath), m_attached(attached), m_connectionName(nextConnectionName())
+{
+}
+
+SqliteBackend::~SqliteBackend()
+{
+    close();
+}
+
+const SqlDialect& SqliteBackend::dialect() const
+{
+    return SqlDialect::sqlite();
+}
+
+void SqliteBackend::checkDatabaseFile(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    if (!info.absoluteDir().exists())
+        throw DbError(DbErrorKind::Configuration, QStringLiteral("Veritabanı klasörü bulunamadı: %1")
+                                                      .arg(QDir::toNativeSeparators(info.absolutePath())));
+    if (!info.exists() || info.size() == 0) return;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(
+            DbErrorKind::Configuration,
+            QStringLiteral("Veritabanı dosyası okunamıyor: %1").arg(QDir::toNativeSeparators(filePath)));
+    if (file.read(16) != QByteArray("SQLite format 3", 16))
+        throw DbError(
+            DbErrorKind::Configuration,
+            QStringLiteral(
+                "%1 bir SQLite veritabanı değil (eski bir Access dosyası olabilir); dosyaya dokunulmadı.")
+                .arg(QDir::toNativeSeparators(filePath)));
+}
+
+void SqliteBackend::open()
+{
+    if (isOpen()) return;
+    checkDatabaseFile(m_filePath);
+    for (const AttachedDatabase& attached : m_attached)
+        checkDatabaseFile(attached.filePath);
+    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_database.setDatabaseName(m_filePath);
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!m_database.open()) {
+        const QString text = m_database.lastError().text();
+        close();
+        throw DbError(DbErrorKind::Connection, text);
+    }
+    m_handle = *static_cast<sqlite3* const*>(m_database.driver()->handle().constData());
+    try {
+        if (!registerSqliteExtensions(m_handle)) throw lastError(m_handle);
+        runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
+        runPlain(QStringLiteral("PRAGMA foreign_keys=ON"));
+        for (const AttachedDatabase& attached : m_attached)
+            runPlain(QStringLiteral("ATTACH DATABASE %1 AS %2")
+                         .arg(SqlDialect::quoted(attached.filePath), attached.schema));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqliteBackend::close()
+{
+    m_handle = nullptr;
+    if (m_database.isValid()) {
+        m_database.close();
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool SqliteBackend::isOpen() const
+{
+    return m_handle != nullptr;
+}
+
+QString SqliteBackend::databaseName() const
+{
+    return QFileInfo(m_filePath).fileName();
+}
+
+void SqliteBackend::runPlain(const QString& sql)
+{
+    Statement statement(m_handle, sql.toUtf8());
+    while (statement.step()) {
+    }
+}
+
+ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int timeoutSeconds)
+{
+    if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
+    Deadline deadline{QElapsedTimer(), qint64(timeoutSeconds) * 1000};
+    if (timeoutSeconds > 0) {
+        deadline.timer.start();
+        sqlite3_progress_handler(m_handle, 10000, &Deadline::check, &deadline);
+    }
+    struct ProgressReset
+    {
+        sqlite3* handle;
+        ~ProgressReset() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
+    } reset{m_handle};
+
+    ResultSet result;
+    result.rowsAffected = 0;
+    int nextParam = 0;
+    const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
+    for (const QString& text : statements) {
+        Statement statement(m_handle, text.toUtf8());
+        const int wanted = sqlite3_bind_parameter_count(statement.get());
+        for (int p = 1; p <= wanted; ++p)
+            bindValue(statement.get(), p, params.value(nextParam++));
+        if (sqlite3_column_count(statement.get()) > 0 && !result.hasColumns()) {
+            fetchAll(m_handle, statement, result);
+        } else {
+            while (statement.step()) {
+            }
+            if (sqlite3_stmt_readonly(statement.get()) == 0) result.rowsAffected = sqlite3_changes(m_handle);
+        }
+    }
+    return result;
+}
+
+ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, int timeoutSeconds)
+{
+    return run(sql, params, timeoutSeconds);
+}
+
+qint64 SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
+{
+    return run(sql, params, timeoutSeconds).rowsAffected;
+}
+
+void SqliteBackend::beginTransaction()
+{
+    runPlain(QStringLiteral("BEGIN"));
+}
+
+void SqliteBackend::commit()
+{
+    runPlain(QStringLiteral("COMMIT"));
+}
+
+void SqliteBackend::rollback()
+{
+    runPlain(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace db

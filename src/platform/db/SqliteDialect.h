@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/SqlDialect.h"
+
+namespace db {
+
+// SQLite, the embedded default; text compares through the Turkish collation.
+class SqliteDialect : public SqlDialect
+{
+public:
+    // Case-insensitive Turkish collation that also ignores trailing blanks.
+    static constexpr const char* textCollation = "TURKISH_CI";
+
+    Kind kind() const override { return Kind::Sqlite; }
+
+    QString nationalQuoted(const QString& text) const override;
+    QString dateLiteral(const QDate& date) const override;
+    QString dateTimeLiteral(const QDateTime& value) const override;
+    QString timeLiteral(const QTime& time) const override;
+
+    QString top(int count) const override;
+    QString limit(int count) const override;
+    QString noLockHint() const override;
+    QString indexHint(const QString& indexName) const override;
+
+    QString isNull(const QString& expression, const QString& replacement) const override;
+    QString concat(const QStringList& parts) const override;
+
+    QString tableExistsQuery(const QString& table) const override;
+    QString columnExistsQuery(const QString& table, const QString& column) const override;
+    QString viewExistsQuery(const QString& view) const override;
+    QString databaseExistsQuery(const QString& database) const override;
+
+    QStringList splitBatch(const QString& sql) const override;
+    QString adaptFixedStatement(const QString& sql) const override;
+};
+
+} // namespace db

@@ -1,0 +1,14 @@
+#pragma once
+
+struct sqlite3;
+
+namespace db {
+
+// Registers on a SQLite handle what the program's statements need: the
+// TURKISH_CI collation (Turkish case folding, trailing blanks ignored, as the
+// suite's SQL Server collation compares) and the functions GETDATE(), LEN(x),
+// NEWID() and Turkish-aware UPPER(x)/LOWER(x). Returns false when SQLite
+// refused one of them.
+bool registerSqliteExtensions(sqlite3* handle);
+
+} // namespace db

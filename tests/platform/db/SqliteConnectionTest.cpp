@@ -1,0 +1,205 @@
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DbError.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::Connection;
+using db::DbError;
+using db::DbErrorKind;
+
+QString jetString(const QString& file)
+{
+    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";Persist Security Info=False";
+}
+
+class SqliteConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(folder.path()).mkpath("DB");
+        connection.setConnectionString(jetString(folder.path() + "/DB\\KORVANA.db"));
+    }
+
+    DbErrorKind errorOf(const QString& sql)
+    {
+        try {
+            connection.execute(sql);
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "no error for " << sql.toStdString();
+        return DbErrorKind::Other;
+    }
+
+    testsupport::TempFolder folder;
+    Connection connection{"DB"};
+};
+
+TEST_F(SqliteConnectionTest, OpensLazilyOnTheFirstStatementThroughTheBackslashPath)
+{
+    EXPECT_FALSE(connection.isOpen());
+    connection.execute("CREATE TABLE T (A INT)");
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_TRUE(QFile::exists(folder.filePath("DB/KORVANA.db")));
+    EXPECT_EQ(connection.defaultDatabase(), "KORVANA.db");
+    EXPECT_EQ(connection.execute("INSERT INTO T VALUES (1),(2)"), 2);
+    EXPECT_EQ(connection.query("SELECT journal_mode FROM pragma_journal_mode").rows.at(0).at(0), "wal");
+}
+
+TEST_F(SqliteConnectionTest, ANonSqliteFileIsReportedByNameAndLeftAlone)
+{
+    const QByteArray jet("Standard Jet DB\0\0\0\0\0\0\0\0\0\0", 26);
+    folder.writeFile("DB/KORVANA.db", jet);
+    try {
+        connection.execute("SELECT 1");
+        FAIL() << "opened a non-SQLite file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().contains("KORVANA.db")) << e.text().toStdString();
+    }
+    EXPECT_EQ(folder.readFile("DB/KORVANA.db"), jet);
+}
+
+TEST_F(SqliteConnectionTest, AMissingFolderIsAClearErrorAndNothingIsCreated)
+{
+    connection.setConnectionString(jetString(folder.path() + "/NODB/KORVANA.db"));
+    try {
+        connection.execute("SELECT 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().contains("NODB"));
+    }
+    EXPECT_FALSE(QDir(folder.filePath("NODB")).exists());
+}
+
+TEST_F(SqliteConnectionTest, AnEmptyConnectionStringNamesTheConnection)
+{
+    Connection empty("DBSetup");
+    try {
+        empty.execute("SELECT 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().startsWith("DBSetup"));
+    }
+}
+
+TEST_F(SqliteConnectionTest, ErrorsAreClassifiedAndKeepTheDriverText)
+{
+    connection.execute("CREATE TABLE P (ID INT PRIMARY KEY)");
+    connection.execute("CREATE TABLE C (ID INT, PID INT REFERENCES P(ID))");
+    connection.execute("INSERT INTO P VALUES (1)");
+    EXPECT_EQ(errorOf("INSERT INTO P VALUES (1)"), DbErrorKind::PrimaryKey);
+    EXPECT_EQ(errorOf("INSERT INTO C VALUES (1, 7)"), DbErrorKind::ForeignKey);
+    EXPECT_EQ(errorOf("SELECT NOPE FROM P"), DbErrorKind::MissingColumn);
+    EXPECT_EQ(errorOf("INSERT INTO P (NOPE) VALUES (1)"), DbErrorKind::MissingColumn);
+    EXPECT_EQ(errorOf("SELEC 1"), DbErrorKind::Other);
+    try {
+        connection.execute("SELECT NOPE FROM P");
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), "no such column: NOPE");
+    }
+}
+
+TEST_F(SqliteConnectionTest, TurkishCollationAndFunctions)
+{
+    connection.execute("CREATE TABLE U (KODU NVARCHAR(15) COLLATE TURKISH_CI)");
+    connection.execute("INSERT INTO U VALUES ('istanbul'), ('IRMAK  ')");
+    auto count = [&](const QString& where) {
+        return connection.query("SELECT COUNT(*) FROM U WHERE " + where).rows.at(0).at(0).toInt();
+    };
+    EXPECT_EQ(count("KODU='İSTANBUL'"), 1);
+    EXPECT_EQ(count("KODU='ISTANBUL'"), 0); // I is the capital of ı, not of i
+    EXPECT_EQ(count("KODU='ırmak'"), 1);    // trailing blanks ignored
+    const auto row = connection
+                         .query("SELECT UPPER('istanbul'), LOWER('IŞIK'), LEN('ab  '), LENGTH(NEWID()), "
+                                "ISNULL(NULL, 'x')")
+                         .rows.at(0);
+    EXPECT_EQ(row.at(0), "İSTANBUL");
+    EXPECT_EQ(row.at(1), "ışık");
+    EXPECT_EQ(row.at(2).toInt(), 2);
+    EXPECT_EQ(row.at(3).toInt(), 36);
+    EXPECT_EQ(row.at(4), "x");
+    EXPECT_EQ(connection.query("SELECT GETDATE()").rows.at(0).at(0).toString().left(10),
+              QDate::currentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(SqliteConnectionTest, SiblingDatabasesAreAttachedUnderTheirNames)
+{
+    connection.setAttachedDatabases({{"DIVEROVIVI", "DIVEROVIVI.db"}, {"AUTOLOG", "AUTOLOG.db"}});
+    connection.execute("CREATE TABLE DIVEROVIVI.LANGCODE (KOD TEXT)");
+    connection.execute("INSERT INTO DIVEROVIVI.DBO.LANGCODE VALUES ('tr')");
+    EXPECT_EQ(connection.query("SELECT KOD FROM DIVEROVIVI..LANGCODE WITH(NOLOCK)").rows.at(0).at(0), "tr");
+    EXPECT_TRUE(QFile::exists(folder.filePath("DB/DIVEROVIVI.db")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("DB/AUTOLOG.db")));
+}
+
+TEST_F(SqliteConnectionTest, BatchesRunEveryStatementAndReturnTheFirstResult)
+{
+    const auto result =
+        connection.query("CREATE TABLE B (A INT); INSERT INTO B VALUES (4); SELECT A FROM B; SELECT 9");
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0][0].toInt(), 4);
+    EXPECT_EQ(connection.query("SELECT A FROM B WHERE A = ?", {4}).rows.size(), 1u);
+}
+
+TEST_F(SqliteConnectionTest, BeforeConnectMayOpenTheConnectionItself)
+{
+    Connection db("DB");
+    int beforeCalls = 0, afterCalls = 0;
+    db.setBeforeConnect([&](Connection& c) {
+        ++beforeCalls;
+        c.setConnectionString(jetString(folder.filePath("DB/KORVANA.db")));
+        c.query("SELECT 1"); // a dialog that opens the connection on its own
+    });
+    db.setAfterConnect([&](Connection& c) {
+        ++afterCalls;
+        c.execute("CREATE TABLE IF NOT EXISTS A (X INT)");
+    });
+    db.query("SELECT COUNT(*) FROM A");
+    db.query("SELECT COUNT(*) FROM A");
+    EXPECT_EQ(beforeCalls, 1);
+    EXPECT_EQ(afterCalls, 1);
+    db.close();
+    db.query("SELECT 1");
+    EXPECT_EQ(beforeCalls, 2);
+}
+
+TEST_F(SqliteConnectionTest, StatementHandlersSeeTextAndOutcome)
+{
+    QStringList seen;
+    QStringList outcomes;
+    connection.setWillExecute([&](Connection& c, const QString& sql) { seen << c.objectName() + ":" + sql; });
+    connection.setExecuteComplete([&](Connection&, const QString&, qint64 elapsed, const DbError* error) {
+        EXPECT_GE(elapsed, 0);
+        outcomes << (error ? error->text() : "ok");
+    });
+    connection.execute("CREATE TABLE H (A INT)");
+    EXPECT_THROW(connection.execute("INSERT INTO H VALUES (1,2)"), DbError);
+    EXPECT_EQ(seen, (QStringList{"DB:CREATE TABLE H (A INT)", "DB:INSERT INTO H VALUES (1,2)"}));
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes[0], "ok");
+    EXPECT_NE(outcomes[1], "ok");
+}
+
+TEST_F(SqliteConnectionTest, TransactionsRollBack)
+{
+    connection.execute("CREATE TABLE R (A INT)");
+    connection.beginTransaction();
+    connection.execute("INSERT INTO R VALUES (1)");
+    connection.rollback();
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows[0][0].toInt(), 0);
+    connection.beginTransaction();
+    connection.execute("INSERT INTO R VALUES (1)");
+    connection.commit();
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows[0][0].toInt(), 1);
+}
+
+} // namespace
