@@ -20,6 +20,9 @@ struct FormatSettings
     QString timeAMString;
     QString timePMString;
     QString currencyString;
+    int currencyFormat = 0; // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+    int negCurrFormat = 0;  // Delphi's 0..15, e.g. 0 "($1)", 8 "-1 $"
+    int currencyDecimals = 2;
     std::array<QString, 12> shortMonthNames;
     std::array<QString, 12> longMonthNames;
     std::array<QString, 7> shortDayNames; // Sunday first, as Delphi

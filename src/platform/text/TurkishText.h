@@ -10,7 +10,9 @@ QString turkishLower(const QString& s);
 QChar turkishUpper(QChar c);
 QChar turkishLower(QChar c);
 
-// Case-insensitive Turkish comparison (used by the SQLite collation too).
+// Case-insensitive Turkish comparison in the order of the Turkish alphabet
+// (c < ç < d, g < ğ < h, ı < i, o < ö < p, s < ş < t, u < ü < v); <0, 0 or >0.
+// Used by the SQLite collation too.
 int turkishCompareCaseInsensitive(const QString& a, const QString& b);
 
 } // namespace text
