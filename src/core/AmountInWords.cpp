@@ -52,7 +52,7 @@ QString GroupToWords(const QString& ThreeDigits)
 
 QString NumberToWords(double Value)
 {
-    if (!(Value > 0)) return {};
+    if (!(Value > 0) || !std::isfinite(Value)) return {};
     const QString s =
         text::formatFloat("0", Value, text::FormatSettings::invariant()).rightJustified(15, u'0').right(15);
     QString words = GroupToWords(s.mid(12, 3));

@@ -1,6 +1,7 @@
 #include "core/AmountInWords.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -30,6 +31,8 @@ TEST(AmountInWords, SpellsLiraAndKurus)
         {1001000, "Bir milyon bin TL"},
         {2000000001, "İki milyar bir TL"},
         {0.125, "TL- on iki KR"},
+        {std::numeric_limits<double>::infinity(), "TL"},
+        {std::numeric_limits<double>::quiet_NaN(), "TL"},
         {999999999999999,
          "Dokuzyüz doksan dokuz trilyon dokuzyüz doksan dokuz milyar dokuzyüz doksan dokuz milyon "
          "dokuzyüz doksan dokuz bin dokuzyüz doksan dokuz TL"},

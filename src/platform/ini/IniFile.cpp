@@ -62,17 +62,20 @@ bool sameName(const QString& a, const QString& b)
 QString resolvePath(QString path)
 {
     path.replace(u'\\', u'/');
-    if (QFileInfo::exists(path)) return path;
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
     const QStringList parts = path.split(u'/');
-    QString resolved = parts.first();
-    for (qsizetype i = 1; i < parts.size(); ++i) {
+    QString resolved;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts.at(i);
-        QString candidate = resolved + u'/' + part;
-        if (!part.isEmpty() && !QFileInfo::exists(candidate)) {
-            const QDir dir(resolved.isEmpty() ? QStringLiteral("/") : resolved);
+        const QString prefix = i == 0 ? QString() : resolved + u'/';
+        QString candidate = prefix + part;
+        if (!part.isEmpty() && part != u"." && part != u".." && !QFileInfo::exists(candidate)) {
+            const QDir dir(i == 0               ? QStringLiteral(".")
+                           : resolved.isEmpty() ? QStringLiteral("/")
+                                                : resolved);
             for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
                 if (sameName(entry, part)) {
-                    candidate = resolved + u'/' + entry;
+                    candidate = prefix + entry;
                     break;
                 }
             }
@@ -137,7 +140,7 @@ bool IniFile::Data::load()
         bom = true;
         bytes.remove(0, kUtf8Bom.size());
     }
-    legacyEncoding = !bom && !text::isValidUtf8(bytes);
+    legacyEncoding = !text::isValidUtf8(bytes);
     const QString content =
         legacyEncoding ? text::decode(bytes, text::CodePage::Cp1254) : QString::fromUtf8(bytes);
 
@@ -163,13 +166,11 @@ void IniFile::Data::save() const
         content += line.text + eol;
 
     // A legacy file stays CP1254 unless a new text does not fit; then it becomes UTF-8.
-    QByteArray bytes;
-    if (legacyEncoding && text::canEncode(content, text::CodePage::Cp1254)) {
-        bytes = text::encode(content, text::CodePage::Cp1254);
-    } else {
-        if (bom) bytes = kUtf8Bom;
+    QByteArray bytes = bom ? kUtf8Bom : QByteArray();
+    if (legacyEncoding && text::canEncode(content, text::CodePage::Cp1254))
+        bytes += text::encode(content, text::CodePage::Cp1254);
+    else
         bytes += content.toUtf8();
-    }
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

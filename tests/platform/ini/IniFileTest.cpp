@@ -1,6 +1,7 @@
 #include "platform/ini/IniFile.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Files, IniRewrite, testing::Values(
     RewriteCase{"TurkishUtf8",      "[A]\n",                   "A", "\xC5\x9F" "ube", "\xC4\xB0zmir",
                 "[A]\n\xC5\x9F" "ube=\xC4\xB0zmir\n"},
     RewriteCase{"LegacyStaysCp1254", "[A]\nad=\xC7\n",         "A", "b", "\xC5\x9F", "[A]\nad=\xC7\nb=\xFE\n"},
+    RewriteCase{"LegacyWithBom",    "\xEF\xBB\xBF[A]\nad=\xC7\n", "A", "ad", "\xC5\x9F",
+                "\xEF\xBB\xBF[A]\nad=\xFE\n"},
     RewriteCase{"LegacyToUtf8",     "[A]\nad=\xC7\n",          "A", "b", "\xE2\x9C\x93",
                 "[A]\nad=\xC3\x87\nb=\xE2\x9C\x93\n"}
 ), rowName<RewriteCase>);
@@ -215,6 +218,18 @@ TEST(IniFile, FindsWindowsPathsCaseInsensitively)
     IniFile ini(folder.path() + "\\TNM\\FormList.INI");
     EXPECT_EQ(ini.readInteger("grid", "width", 0), 10);
     EXPECT_EQ(ini.path(), folder.filePath("Tnm/formlist.ini"));
+}
+
+TEST(IniFile, FindsRelativeWindowsPathsCaseInsensitively)
+{
+    TempFolder folder;
+    folder.writeFile("Database.Ini", "[Hotel]\nServer=x\n");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    IniFile ini("DATABASE.INI");
+    QDir::setCurrent(previous);
+    EXPECT_EQ(ini.path(), "Database.Ini");
+    EXPECT_EQ(ini.readString("hotel", "server", ""), "x");
 }
 
 TEST(IniFile, RejectsWritesThatWouldBreakTheFile)
