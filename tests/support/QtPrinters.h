@@ -1,0 +1,22 @@
+#pragma once
+
+// Readable GoogleTest output for Qt values; force-included into every test.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& b, std::ostream* os)
+{
+    *os << "QByteArray(\"" << b.toStdString() << "\")";
+}
+
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << "QVariant(" << v.typeName() << ", \"" << v.toString().toStdString() << "\")";
+}
