@@ -1,0 +1,176 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/net/NetworkError.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace net {
+
+namespace {
+
+void ensureCurlInitialised()
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised) throw NetworkError(NetworkError::Kind::Transfer, QStringLiteral("libcurl could not start"));
+}
+
+bool holdsLineBreak(const QByteArray& text)
+{
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+}
+
+void checkRequest(const HttpRequest& request)
+{
+    const QByteArray url = request.url.toUtf8();
+    if (!(url.startsWith("http://") || url.startsWith("https://")))
+        throw NetworkError(NetworkError::Kind::InvalidRequest,
+                           QStringLiteral("not an http(s) address: %1").arg(request.url));
+    if (holdsLineBreak(url) || url.contains(' '))
+        throw NetworkError(NetworkError::Kind::InvalidRequest, QStringLiteral("address holds a line break"));
+    if (holdsLineBreak(request.method) || request.method.isEmpty())
+        throw NetworkError(NetworkError::Kind::InvalidRequest, QStringLiteral("invalid method"));
+    for (const auto& h : request.headers) {
+        if (h.first.isEmpty() || holdsLineBreak(h.first) || h.first.contains(':') || holdsLineBreak(h.second))
+            throw NetworkError(NetworkError::Kind::InvalidRequest,
+                               QStringLiteral("header %1 holds a line break").arg(QString::fromLatin1(h.first)));
+    }
+}
+
+struct Transfer
+{
+    HttpResponse response;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->response.body.size() + qint64(n) > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->response.body.append(data, qsizetype(n));
+    return n;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const QByteArray line = QByteArray(data, qsizetype(n)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        t->response.headers.clear(); // a new status line (100 Continue) starts a new header block
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        t->response.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return n;
+}
+
+NetworkError::Kind kindOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return NetworkError::Kind::ConnectFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+        return NetworkError::Kind::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return NetworkError::Kind::TlsFailed;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return NetworkError::Kind::InvalidRequest;
+    default:
+        return NetworkError::Kind::Transfer;
+    }
+}
+
+struct CurlDeleter
+{
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter
+{
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+} // namespace
+
+HttpResponse HttpClient::send(const HttpRequest& request) const
+{
+    checkRequest(request);
+    ensureCurlInitialised();
+
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) throw NetworkError(NetworkError::Kind::Transfer, QStringLiteral("libcurl handle not created"));
+    CURL* c = curl.get();
+
+    const QByteArray url = request.url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.connectTimeoutMs) + long(m_options.receiveTimeoutMs));
+
+    const QByteArray proxy = m_options.proxy.toUtf8();
+    const QByteArray proxyUser = m_options.proxyUser.toUtf8();
+    const QByteArray proxyPassword = m_options.proxyPassword.toUtf8();
+    // An empty proxy string switches off proxies taken from the environment.
+    curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+    if (!proxy.isEmpty() && !proxyUser.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+    }
+
+    if (request.method == "GET") {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    }
+
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    QList<QByteArray> lines;
+    lines.reserve(request.headers.size() + 1);
+    lines.append("Expect:"); // no 100-continue round trip
+    for (const auto& h : request.headers) lines.append(h.first + ": " + h.second);
+    for (const QByteArray& line : lines) headers.reset(curl_slist_append(headers.release(), line.constData()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    Transfer transfer;
+    transfer.maxBytes = m_options.maxResponseBytes;
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (transfer.tooLarge)
+        throw NetworkError(NetworkError::Kind::TooLarge,
+                           QStringLiteral("response larger than %1 bytes").arg(m_options.maxResponseBytes));
+    if (code != CURLE_OK) {
+        const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        throw NetworkError(kindOf(code), detail);
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    transfer.response.status = int(status);
+    return std::move(transfer.response);
+}
+
+} // namespace net

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+#include <QString>
+
+namespace net {
+
+// Blocking HTTP/HTTPS client on libcurl; runs on the calling thread.
+// TLS peer and host verification are always on; redirects are not followed.
+class HttpClient
+{
+public:
+    struct Options
+    {
+        int connectTimeoutMs = 30000;
+        // Longest wait for the whole answer once connected.
+        int receiveTimeoutMs = 60000;
+        // "http://host:port"; empty for a direct connection.
+        QString proxy;
+        QString proxyUser;
+        QString proxyPassword;
+        qint64 maxResponseBytes = 64LL * 1024 * 1024;
+    };
+
+    HttpClient() = default;
+    explicit HttpClient(const Options& options) : m_options(options) {}
+
+    const Options& options() const { return m_options; }
+    void setOptions(const Options& options) { m_options = options; }
+
+    // Sends the request and returns the answer of any HTTP status.
+    // Throws NetworkError when no complete answer arrives.
+    HttpResponse send(const HttpRequest& request) const;
+
+private:
+    Options m_options;
+};
+
+} // namespace net

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/soap/BindingSettings.h"
+#include "platform/soap/InvokableRegistry.h"
+#include "platform/soap/TypeRegistry.h"
+
+#include <QHash>
+#include <QString>
+
+namespace soap {
+
+// The registries of one binding unit with its installation settings.
+class Binding
+{
+public:
+    Binding(const QString& name, const BindingSettings& settings);
+
+    const QString& name() const { return m_name; }
+    const BindingSettings& settings() const { return m_settings; }
+
+    // Declares a namespace label with its built-in value; the settings may override it.
+    void defineNamespace(const char* label, const QString& defaultUri);
+    QString ns(const char* label) const;
+
+    TypeRegistry& types() { return m_types; }
+    const TypeRegistry& types() const { return m_types; }
+    InvokableRegistry& interfaces() { return m_interfaces; }
+    const InvokableRegistry& interfaces() const { return m_interfaces; }
+
+private:
+    static QString resolve(const void* binding, const char* label);
+
+    QString m_name;
+    BindingSettings m_settings;
+    QHash<QString, QString> m_namespaces;
+    TypeRegistry m_types;
+    InvokableRegistry m_interfaces;
+};
+
+} // namespace soap

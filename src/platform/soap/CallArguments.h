@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/soap/Invocation.h"
+#include "platform/soap/TypeTraits.h"
+
+#include <memory>
+#include <vector>
+
+namespace soap {
+
+// The arguments of one call as value references; copies of value objects
+// passed by pointer are kept here for the length of the call.
+class CallArguments
+{
+public:
+    template <class P>
+    void add(typename ParamOf<P>::type value)
+    {
+        using T = typename ParamOf<P>::value;
+        const TypeInfo& type = typeOf<T>();
+        if constexpr (ParamOf<P>::inOut) {
+            m_refs.push_back({&type, &value, false});
+        } else if constexpr (isOwnedObject<T>) {
+            if constexpr (std::is_base_of_v<Remotable, T>) {
+                // Direct references point at the Remotable part of the object.
+                m_refs.push_back({&type, static_cast<Remotable*>(const_cast<T*>(value)), true});
+            } else {
+                m_refs.push_back({&type, keep(value ? std::make_unique<T>(*value) : std::unique_ptr<T>()), false});
+            }
+        } else {
+            m_refs.push_back({&type, const_cast<T*>(&value), false});
+        }
+    }
+
+    const std::vector<ValueRef>& refs() const { return m_refs; }
+
+private:
+    template <class T>
+    void* keep(std::unique_ptr<T> value)
+    {
+        auto holder = std::make_shared<std::unique_ptr<T>>(std::move(value));
+        m_kept.push_back(holder);
+        return holder.get();
+    }
+
+    std::vector<ValueRef> m_refs;
+    std::vector<std::shared_ptr<void>> m_kept;
+};
+
+} // namespace soap

@@ -1,0 +1,43 @@
+#include "platform/soap/EnvelopeMasker.h"
+
+#include "platform/soap/SoapError.h"
+#include "platform/soap/XmlNode.h"
+
+#include <QRegularExpression>
+
+namespace soap {
+
+namespace {
+
+void maskNode(XmlNode& node)
+{
+    if (!node.isElement()) return;
+    if (EnvelopeMasker::isSecretName(node.name())) {
+        node.children().clear();
+        node.append(XmlNode::text(QStringLiteral("***")));
+        return;
+    }
+    for (XmlNode& c : node.children()) maskNode(c);
+}
+
+} // namespace
+
+bool EnvelopeMasker::isSecretName(const QString& localName)
+{
+    static const QRegularExpression secret(QStringLiteral("pass|sifre|şifre|secret|token|nonce|apikey|apiuserkey"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return secret.match(localName).hasMatch();
+}
+
+QString EnvelopeMasker::mask(const QByteArray& envelope)
+{
+    try {
+        XmlNode root = XmlNode::parse(envelope);
+        maskNode(root);
+        return QString::fromUtf8(root.toXml());
+    } catch (const SoapError&) {
+        return QStringLiteral("[%1 bytes, not well-formed XML]").arg(envelope.size());
+    }
+}
+
+} // namespace soap

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace soap {
+
+// Text of an envelope safe for logs and monitors: the content of password,
+// secret and credential-token elements is replaced by "***". Something that is
+// not well-formed XML is never shown, only its size.
+class EnvelopeMasker
+{
+public:
+    static QString mask(const QByteArray& envelope);
+    static bool isSecretName(const QString& localName);
+};
+
+} // namespace soap

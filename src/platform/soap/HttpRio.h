@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/soap/HttpTransport.h"
+#include "platform/soap/Invocation.h"
+#include "platform/soap/Remotable.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace soap {
+
+class Binding;
+class SoapHeader;
+
+// The HTTP remote-invocation object behind a proxy: where to post (URL, or a
+// WSDL location with service and port), the transport settings, the headers of
+// the next call and those of the last answer.
+class HttpRio
+{
+public:
+    enum class Direction { Request, Response };
+    // Receives envelopes with their secrets masked.
+    using Monitor = std::function<void(Direction, const QString&)>;
+
+    const QString& url() const { return m_url; }
+    void setUrl(const QString& url) { m_url = url; }
+    const QString& wsdlLocation() const { return m_wsdlLocation; }
+    void setWsdlLocation(const QString& location);
+    const QString& service() const { return m_service; }
+    void setService(const QString& service) { m_service = service; }
+    const QString& port() const { return m_port; }
+    void setPort(const QString& port) { m_port = port; }
+
+    HttpTransport& transport() { return m_transport; }
+    void setMonitor(Monitor monitor) { m_monitor = std::move(monitor); }
+
+    // Header objects stay the caller's; they are written with every call until removed.
+    void addOutgoingHeader(const SoapHeader* header) { m_outgoing.push_back(header); }
+    void clearOutgoingHeaders() { m_outgoing.clear(); }
+    // Registered headers of the last response, owned here until the next call.
+    const std::vector<std::unique_ptr<Remotable>>& incomingHeaders() const { return m_incoming; }
+
+    // Posts the call and reads the answer; throws TransportError, ConversionError
+    // or the service's fault.
+    void invoke(const Binding& binding, const Invocation& call);
+    // The endpoint the next call posts to (reads the WSDL when one is set).
+    QString endpoint();
+
+private:
+    QString m_url;
+    QString m_wsdlLocation;
+    QString m_service;
+    QString m_port;
+    QString m_wsdlEndpoint;
+    HttpTransport m_transport;
+    Monitor m_monitor;
+    std::vector<const SoapHeader*> m_outgoing;
+    std::vector<std::unique_ptr<Remotable>> m_incoming;
+};
+
+} // namespace soap

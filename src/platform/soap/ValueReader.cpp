@@ -1,0 +1,189 @@
+#include "platform/soap/ValueReader_p.h"
+
+#include "platform/soap/ConversionError.h"
+#include "platform/soap/Remotable.h"
+#include "platform/soap/SoapNamespaces.h"
+#include "platform/soap/XmlData.h"
+
+namespace soap::detail {
+
+ValueReader::ValueReader(const Binding& binding, const XmlNode& envelope, const XmlNode& body)
+    : m_binding(binding), m_types(binding.types()), m_envelope(envelope), m_body(body)
+{
+}
+
+bool ValueReader::isNil(const XmlNode& element)
+{
+    for (const XmlAttribute& a : element.attributes())
+        if (a.name == QLatin1String("nil") && a.ns == xsiNs())
+            return a.value == QLatin1String("true") || a.value == QLatin1String("1");
+    return false;
+}
+
+const XmlNode& ValueReader::dereference(const XmlNode& element)
+{
+    const XmlAttribute* href = element.attribute(QString(), QStringLiteral("href"));
+    if (!href || !href->value.startsWith(QLatin1Char('#'))) return element;
+    if (!m_idsIndexed) {
+        m_idsIndexed = true;
+        std::vector<const XmlNode*> stack{&m_body};
+        while (!stack.empty()) {
+            const XmlNode* n = stack.back();
+            stack.pop_back();
+            if (const XmlAttribute* id = n->attribute(QString(), QStringLiteral("id"))) m_ids.insert(id->value, n);
+            for (const XmlNode& c : n->children())
+                if (c.isElement()) stack.push_back(&c);
+        }
+    }
+    const XmlNode* target = m_ids.value(href->value.mid(1));
+    if (!target) throw ConversionError(QStringLiteral("unresolved reference %1").arg(href->value));
+    return *target;
+}
+
+const TypeInfo& ValueReader::dynamicClass(const TypeInfo& declared, const XmlNode& element) const
+{
+    const XmlAttribute* type = element.attribute(xsiNs(), QStringLiteral("type"));
+    if (!type) return declared;
+    const qsizetype colon = type->value.indexOf(QLatin1Char(':'));
+    const QString prefix = colon < 0 ? QString() : type->value.left(colon);
+    const QString local = colon < 0 ? type->value : type->value.mid(colon + 1);
+    // The prefix is declared on the element or an ancestor.
+    std::vector<const XmlNode*> path;
+    QString ns;
+    if (findPath(m_envelope, &element, path)) {
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+            if (const QString* uri = (*it)->ownNamespaceFor(prefix)) {
+                ns = *uri;
+                break;
+            }
+    }
+    const TypeInfo* derived = m_types.resolveClass(ns, local, declared);
+    return derived ? *derived : declared;
+}
+
+bool ValueReader::findPath(const XmlNode& from, const XmlNode* target, std::vector<const XmlNode*>& path) const
+{
+    path.push_back(&from);
+    if (&from == target) return true;
+    for (const XmlNode& c : from.children())
+        if (c.isElement() && findPath(c, target, path)) return true;
+    path.pop_back();
+    return false;
+}
+
+std::vector<XmlNode> ValueReader::copyChildren(const XmlNode& element) const
+{
+    std::vector<XmlNode> copies = element.children();
+    std::vector<const XmlNode*> path;
+    if (!findPath(m_envelope, &element, path)) return copies;
+    std::vector<XmlNamespaceDeclaration> inScope;
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        for (const XmlNamespaceDeclaration& d : (*it)->namespaceDeclarations()) {
+            bool shadowed = false;
+            for (const auto& s : inScope) shadowed = shadowed || s.prefix == d.prefix;
+            if (!shadowed) inScope.push_back(d);
+        }
+    for (XmlNode& c : copies) {
+        if (!c.isElement()) continue;
+        for (const auto& d : inScope)
+            if (!c.ownNamespaceFor(d.prefix)) c.declareNamespace(d.prefix, d.uri);
+    }
+    return copies;
+}
+
+std::unique_ptr<Remotable> ValueReader::readObject(const TypeInfo& declared, const XmlNode& element)
+{
+    const TypeInfo& dyn = dynamicClass(declared, element);
+    std::unique_ptr<Remotable> obj(dyn.cls->create());
+    readMembers(*obj, element);
+    obj->afterRead(*this, element);
+    return obj;
+}
+
+void ValueReader::readValue(const TypeInfo& type, void* storage, const XmlNode& original)
+{
+    const XmlNode& element = dereference(original);
+    if (isNil(element)) return;
+    switch (type.kind) {
+    case TypeKind::Class:
+        type.object.set(storage, readObject(type, element));
+        return;
+    case TypeKind::Array: {
+        const TypeInfo& item = type.array.item();
+        for (const XmlNode& child : element.children())
+            if (child.isElement()) readValue(item, type.array.append(storage), child);
+        return;
+    }
+    case TypeKind::Enum: {
+        const QString text = element.textContent().trimmed();
+        for (std::size_t i = 0; i < type.enumeration.count; ++i) {
+            const EnumValueInfo& e = type.enumeration.values[i];
+            if (text == QString::fromUtf8(*e.xmlName ? e.xmlName : e.name)) {
+                type.enumeration.set(storage, int(i));
+                return;
+            }
+        }
+        throw ConversionError(QStringLiteral("\"%1\" is not a value of %2").arg(text, QString::fromUtf8(type.name)));
+    }
+    case TypeKind::RawXml:
+        type.raw.set(storage, std::make_unique<XmlData>(copyChildren(element)));
+        return;
+    default:
+        type.scalar.fromText(storage, element.textContent());
+        return;
+    }
+}
+
+void ValueReader::readMember(Remotable& obj, const MemberLayout& m, const XmlNode& child)
+{
+    void* field = m.info->field(obj);
+    const XmlNode& element = dereference(child);
+    if (isNil(element)) return;
+    const bool inlined = m.type->kind == TypeKind::Array &&
+                         ((m.flags & Unbounded) || (m_types.options(*m.type) & InlineArrays));
+    if (inlined) readValue(m.type->array.item(), m.type->array.append(field), element);
+    else readValue(*m.type, field, element);
+    if (m.info->specified) *m.info->specified(obj) = true;
+}
+
+void ValueReader::readMembers(Remotable& obj, const XmlNode& element)
+{
+    const ClassLayout& layout = m_types.layout(obj.soapTypeInfo());
+    for (int index : layout.attributeMembers) {
+        const MemberLayout& m = layout.members[std::size_t(index)];
+        const XmlAttribute* a = m.ns.isEmpty() ? element.attribute(QString(), m.xmlName) : element.attribute(m.ns, m.xmlName);
+        if (!a) a = element.attributeByName(m.xmlName);
+        if (!a) continue;
+        void* field = m.info->field(obj);
+        if (m.type->kind == TypeKind::Enum) {
+            XmlNode holder = XmlNode::element({}, {});
+            holder.append(XmlNode::text(a->value));
+            readValue(*m.type, field, holder);
+        } else if (isSimpleKind(m.type->kind)) {
+            m.type->scalar.fromText(field, a->value);
+        }
+        if (m.info->specified) *m.info->specified(obj) = true;
+    }
+    if (layout.textMember >= 0) {
+        const MemberLayout& m = layout.members[std::size_t(layout.textMember)];
+        if (isSimpleKind(m.type->kind)) {
+            m.type->scalar.fromText(m.info->field(obj), element.textContent());
+            if (m.info->specified) *m.info->specified(obj) = true;
+        }
+    }
+    if (layout.hasHolderMembers) {
+        for (const MemberLayout& m : layout.members) {
+            if (m.type->kind != TypeKind::Class || !(m_types.options(*m.type) & HolderClass)) continue;
+            m.type->object.set(m.info->field(obj), readObject(*m.type, element));
+            if (m.info->specified) *m.info->specified(obj) = true;
+        }
+    }
+    for (const XmlNode& child : element.children()) {
+        if (!child.isElement()) continue;
+        const auto it = layout.elementByName.constFind(child.name());
+        if (it == layout.elementByName.cend()) continue; // unknown elements are ignored
+        readMember(obj, layout.members[std::size_t(*it)], child);
+    }
+}
+
+} // namespace soap::detail

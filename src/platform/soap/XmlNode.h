@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace soap {
+
+struct XmlAttribute
+{
+    QString ns;
+    QString name;
+    QString value;
+    QString prefix;
+};
+
+struct XmlNamespaceDeclaration
+{
+    QString prefix; // empty for the default namespace
+    QString uri;
+};
+
+// A small XML tree: elements with attributes and their own namespace
+// declarations, and text nodes. Used for received envelopes and raw XML.
+class XmlNode
+{
+public:
+    enum class Kind { Element, Text };
+
+    XmlNode() = default;
+    static XmlNode element(const QString& ns, const QString& name, const QString& prefix = {});
+    static XmlNode text(const QString& text);
+
+    Kind kind() const { return m_kind; }
+    bool isElement() const { return m_kind == Kind::Element; }
+    const QString& ns() const { return m_ns; }
+    const QString& name() const { return m_name; }
+    const QString& prefix() const { return m_prefix; }
+    const QString& textValue() const { return m_text; }
+
+    const std::vector<XmlAttribute>& attributes() const { return m_attributes; }
+    const std::vector<XmlNamespaceDeclaration>& namespaceDeclarations() const { return m_namespaces; }
+    const std::vector<XmlNode>& children() const { return m_children; }
+    std::vector<XmlNode>& children() { return m_children; }
+
+    const XmlAttribute* attribute(const QString& ns, const QString& name) const;
+    // Attribute by local name in any namespace (or none).
+    const XmlAttribute* attributeByName(const QString& name) const;
+    void setAttribute(const QString& ns, const QString& name, const QString& value, const QString& prefix = {});
+    void declareNamespace(const QString& prefix, const QString& uri);
+    XmlNode& append(XmlNode child);
+
+    // Text of the direct text children, joined.
+    QString textContent() const;
+    bool hasElementChildren() const;
+    const XmlNode* firstChildElement() const;
+    const XmlNode* childElement(const QString& name) const; // by local name
+    // Namespace bound to prefix by this element's own declarations; null when none.
+    const QString* ownNamespaceFor(const QString& prefix) const;
+
+    // Parses a document; throws ConversionError when it is not well-formed or
+    // carries a DTD. Whitespace-only text beside child elements is dropped.
+    static XmlNode parse(const QByteArray& bytes);
+    // Serialized form (UTF-8) with the node's own prefixes and declarations.
+    QByteArray toXml() const;
+
+private:
+    Kind m_kind = Kind::Element;
+    QString m_ns;
+    QString m_name;
+    QString m_prefix;
+    QString m_text;
+    std::vector<XmlAttribute> m_attributes;
+    std::vector<XmlNamespaceDeclaration> m_namespaces;
+    std::vector<XmlNode> m_children;
+
+    friend class XmlTreeBuilder;
+};
+
+} // namespace soap

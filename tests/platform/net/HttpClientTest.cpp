@@ -1,0 +1,113 @@
+#include "platform/net/HttpClient.h"
+#include "platform/net/NetworkError.h"
+#include "support/HttpStubServer.h"
+
+#include <gtest/gtest.h>
+
+using net::HttpClient;
+using net::HttpRequest;
+using net::NetworkError;
+using testsupport::HttpStubServer;
+
+namespace {
+
+HttpRequest post(const QString& url, const QByteArray& body)
+{
+    HttpRequest r;
+    r.method = "POST";
+    r.url = url;
+    r.body = body;
+    r.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", "\"urn:x#op\""}};
+    return r;
+}
+
+HttpClient::Options quick()
+{
+    HttpClient::Options o;
+    o.connectTimeoutMs = 500;
+    o.receiveTimeoutMs = 300;
+    return o;
+}
+
+NetworkError::Kind failureOf(const HttpClient& client, const HttpRequest& request)
+{
+    try {
+        client.send(request);
+    } catch (const NetworkError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no NetworkError";
+    return NetworkError::Kind::Transfer;
+}
+
+} // namespace
+
+TEST(HttpClient, PostsMethodPathHeadersAndBodyAndReturnsTheAnswer)
+{
+    HttpStubServer server;
+    server.answer("<ok/>", 200);
+    const auto response = HttpClient(quick()).send(post(server.url("/svc/a.asmx"), "<x>ğüş</x>"));
+
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "<ok/>");
+    EXPECT_EQ(response.header("content-type"), "text/xml; charset=utf-8");
+    const auto request = server.lastRequest();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/svc/a.asmx");
+    EXPECT_EQ(request.header("SOAPAction"), "\"urn:x#op\"");
+    EXPECT_EQ(request.header("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(request.body, QString::fromUtf8("<x>ğüş</x>").toUtf8());
+}
+
+TEST(HttpClient, ReturnsErrorStatusesAsAnswers)
+{
+    HttpStubServer server;
+    server.answer("fault body", 500);
+    const auto response = HttpClient(quick()).send(post(server.url(), "<x/>"));
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "fault body");
+}
+
+TEST(HttpClient, RefusesLineBreaksInHeaderValuesAndAddressesBeforeSending)
+{
+    HttpStubServer server;
+    HttpRequest r = post(server.url(), "<x/>");
+    r.headers.append(qMakePair(QByteArray("SOAPAction"), QByteArray("\"a\"\r\nX-Injected: 1")));
+    EXPECT_EQ(failureOf(HttpClient(quick()), r), NetworkError::Kind::InvalidRequest);
+    r = post(server.url() + "\r\nHost: evil", "<x/>");
+    EXPECT_EQ(failureOf(HttpClient(quick()), r), NetworkError::Kind::InvalidRequest);
+    r = post(QStringLiteral("file:///etc/passwd"), "<x/>");
+    EXPECT_EQ(failureOf(HttpClient(quick()), r), NetworkError::Kind::InvalidRequest);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(HttpClient, TransportFailuresHaveTheirKinds)
+{
+    struct Case
+    {
+        const char* name;
+        void (HttpStubServer::*behaviour)();
+        NetworkError::Kind kind;
+    };
+    const Case cases[] = {
+        {"stalled answer times out", &HttpStubServer::stall, NetworkError::Kind::Timeout},
+        {"cut connection", &HttpStubServer::cut, NetworkError::Kind::Transfer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpStubServer server;
+        (server.*c.behaviour)();
+        EXPECT_EQ(failureOf(HttpClient(quick()), post(server.url(), "<x/>")), c.kind);
+    }
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(HttpStubServer::closedPort());
+    EXPECT_EQ(failureOf(HttpClient(quick()), post(refused, "<x/>")), NetworkError::Kind::ConnectFailed);
+}
+
+TEST(HttpClient, CapsTheResponseSize)
+{
+    HttpStubServer server;
+    server.answer(QByteArray(5000, 'a'));
+    HttpClient::Options o = quick();
+    o.maxResponseBytes = 1000;
+    EXPECT_EQ(failureOf(HttpClient(o), post(server.url(), "<x/>")), NetworkError::Kind::TooLarge);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// A loopback HTTP server for tests: listens on 127.0.0.1 at a port the system
+// chooses, serves on its own thread (so a blocking client cannot deadlock it),
+// records every request and answers from queued replies.
+class HttpStubServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        QByteArray header(const QByteArray& name) const;
+    };
+
+    struct Reply
+    {
+        enum class Kind { Answer, Stall, Cut };
+        Kind kind = Kind::Answer;
+        int status = 200;
+        QByteArray contentType = "text/xml; charset=utf-8";
+        QByteArray body;
+    };
+
+    HttpStubServer();
+    ~HttpStubServer();
+    HttpStubServer(const HttpStubServer&) = delete;
+    HttpStubServer& operator=(const HttpStubServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>" followed by path.
+    QString url(const QString& path = QStringLiteral("/")) const;
+
+    // Replies are used in order; without one the server answers 404.
+    void answer(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/xml; charset=utf-8");
+    // Reads the request and then holds the connection without answering until the server stops.
+    void stall();
+    // Reads the request and closes the connection without an answer.
+    void cut();
+
+    std::vector<Request> requests() const;
+    Request lastRequest() const;
+
+    // A port on 127.0.0.1 where nothing listens.
+    static quint16 closedPort();
+
+private:
+    void serve();
+    void handle(int client);
+    Reply nextReply();
+
+    int m_listener = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_stopping = false;
+    std::deque<Reply> m_replies;
+    std::vector<Request> m_requests;
+};
+
+} // namespace testsupport
