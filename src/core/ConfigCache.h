@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// An in-memory dictionary from text to text that exists only after its first
+// use. The configuration store and the rights check each keep one.
+class TStringCache
+{
+public:
+    bool Exists() const { return m_values.has_value(); }
+    // Creates the dictionary when missing.
+    void Create();
+    // True and the value when Key is cached.
+    bool Find(const QString& Key, QString& Value) const;
+    // Adds the entry when Key is not cached yet; an existing entry stays.
+    void AddIfMissing(const QString& Key, const QString& Value);
+    void Remove(const QString& Key);
+    // Empties the dictionary; false when it does not exist yet.
+    bool Clear();
+
+private:
+    std::optional<QHash<QString, QString>> m_values;
+};
+
+// The caches of the run.
+TStringCache& ConfigCache();
+TStringCache& RightsCache();
+
+// The configuration cache's key of a section and key: "<section> <key>".
+// The program word is not part of it.
+QString ConfigCacheKey(const QString& Section, const QString& Key);
+
+// While on (CONFIG Sistem/"Parametreleri Hafızada Tut", read at start), reads
+// of non-connection INI values are served from the cache.
+extern bool KeepParametersInMemory;
+// While on (CONFIG Sistem/"Kullanılan konfigurasyon parametreleri ekranda
+// gorunsun", read at start), cached reads are echoed to the SQL monitor.
+extern bool ShowConfigReads;
+
+void CacheConfigValue(const QString& Section, const QString& Key, const QString& Value);
+// Only while KeepParametersInMemory: true and the value when cached.
+bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value);
+void RemoveCachedConfig(const QString& Section, const QString& Key);
+bool ClearConfigCache();
+bool ClearRightsCache();
