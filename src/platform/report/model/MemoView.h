@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/report/model/DisplayFormat.h"
+#include "platform/report/model/Highlight.h"
+#include "platform/report/model/ReportObject.h"
+
+#include <QColor>
+#include <QList>
+
+namespace report {
+
+// A text object. Its text mixes literal text with [expression] parts.
+class MemoView : public ReportObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(QString fontName READ fontName WRITE setFontName)
+    Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize)
+    Q_PROPERTY(report::FontStyles fontStyle READ fontStyle WRITE setFontStyle)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor)
+    Q_PROPERTY(report::HAlign hAlign READ hAlign WRITE setHAlign)
+    Q_PROPERTY(report::VAlign vAlign READ vAlign WRITE setVAlign)
+    Q_PROPERTY(report::FrameSides frameSides READ frameSides WRITE setFrameSides)
+    Q_PROPERTY(double frameWidth READ frameWidth WRITE setFrameWidth)
+    Q_PROPERTY(QColor frameColor READ frameColor WRITE setFrameColor)
+    Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
+    Q_PROPERTY(bool autoWidth READ autoWidth WRITE setAutoWidth)
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
+    Q_PROPERTY(bool hideZeros READ hideZeros WRITE setHideZeros)
+
+public:
+    explicit MemoView(QObject* parent = nullptr);
+
+    QString tagName() const override { return QStringLiteral("Memo"); }
+
+    QString text() const { return m_text; }
+    void setText(const QString& s) { m_text = s; }
+    QString fontName() const { return m_fontName; }
+    void setFontName(const QString& s) { m_fontName = s; }
+    double fontSize() const { return m_fontSize; }
+    void setFontSize(double size) { m_fontSize = size; }
+    FontStyles fontStyle() const { return m_fontStyle; }
+    void setFontStyle(FontStyles style) { m_fontStyle = style; }
+    QColor fontColor() const { return m_fontColor; }
+    void setFontColor(const QColor& c) { m_fontColor = c; }
+    QColor fillColor() const { return m_fillColor; }
+    void setFillColor(const QColor& c) { m_fillColor = c; }
+    HAlign hAlign() const { return m_hAlign; }
+    void setHAlign(HAlign a) { m_hAlign = a; }
+    VAlign vAlign() const { return m_vAlign; }
+    void setVAlign(VAlign a) { m_vAlign = a; }
+    FrameSides frameSides() const { return m_frameSides; }
+    void setFrameSides(FrameSides sides) { m_frameSides = sides; }
+    double frameWidth() const { return m_frameWidth; }
+    void setFrameWidth(double w) { m_frameWidth = w; }
+    QColor frameColor() const { return m_frameColor; }
+    void setFrameColor(const QColor& c) { m_frameColor = c; }
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on) { m_wordWrap = on; }
+    bool autoWidth() const { return m_autoWidth; }
+    void setAutoWidth(bool on) { m_autoWidth = on; }
+    // Grows the memo (and its band) to the height of its text.
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool on) { m_stretch = on; }
+    // Numeric values that are zero print empty.
+    bool hideZeros() const { return m_hideZeros; }
+    void setHideZeros(bool on) { m_hideZeros = on; }
+
+    DisplayFormat* displayFormat() const { return m_displayFormat; }
+    QList<Highlight*> highlights() const;
+    Highlight* addHighlight(const QString& condition = {});
+    void clearHighlights();
+
+private:
+    QString m_text;
+    QString m_fontName = QStringLiteral("Arial");
+    double m_fontSize = 10;
+    FontStyles m_fontStyle;
+    QColor m_fontColor = Qt::black;
+    QColor m_fillColor = Qt::transparent;
+    HAlign m_hAlign = HAlign::Left;
+    VAlign m_vAlign = VAlign::Top;
+    FrameSides m_frameSides;
+    double m_frameWidth = 1;
+    QColor m_frameColor = Qt::black;
+    bool m_wordWrap = true;
+    bool m_autoWidth = false;
+    bool m_stretch = false;
+    bool m_hideZeros = false;
+    DisplayFormat* m_displayFormat;
+};
+
+// A memo of a dot-matrix page: prints in the printer's own character font.
+class DotMatrixMemoView : public MemoView
+{
+    Q_OBJECT
+
+public:
+    explicit DotMatrixMemoView(QObject* parent = nullptr);
+    QString tagName() const override { return QStringLiteral("DotMatrixMemo"); }
+};
+
+} // namespace report

@@ -1,0 +1,34 @@
+#include "platform/report/render/PdfExporter.h"
+
+#include "platform/report/ReportError.h"
+#include "platform/report/engine/PreparedReport.h"
+#include "platform/report/engine/Progress.h"
+#include "platform/report/model/Units.h"
+#include "platform/report/render/PageOutput.h"
+
+#include <QFile>
+#include <QPdfWriter>
+
+namespace report {
+
+bool exportToPdf(const PreparedReport& prepared, const QString& path, ProgressListener* listener,
+                 const QString& title)
+{
+    if (prepared.isEmpty()) throw ReportError(QStringLiteral("The report has no pages to export"));
+    bool done = false;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(static_cast<int>(kDesignDpi));
+        writer.setCreator(QStringLiteral("Korvana"));
+        if (!title.isEmpty()) writer.setTitle(title);
+        done = paintPages(prepared, writer, listener, ProgressKind::Exporting);
+    }
+    if (!done) {
+        QFile::remove(path);
+        return false;
+    }
+    if (!QFile::exists(path)) throw ReportError(QStringLiteral("PDF file cannot be written: %1").arg(path));
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace report {
+
+class PreparedReport;
+class ProgressListener;
+
+// Prints prepared pages on a set-up printer. False when cancelled.
+bool printPrepared(const PreparedReport& prepared, QPrinter& printer, ProgressListener* listener = nullptr);
+
+// Prints on the named printer, or, when the name is empty, on the printer
+// the print dialog chooses. False when the dialog or the listener cancelled;
+// throws ReportError for a printer name that is not installed.
+bool printPrepared(const PreparedReport& prepared, const QString& printerName, QWidget* parent = nullptr,
+                   ProgressListener* listener = nullptr, const QString& documentName = {});
+
+} // namespace report

@@ -1,0 +1,192 @@
+#include "SampleReports.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/model/LineView.h"
+#include "platform/report/model/MemoView.h"
+#include "platform/report/model/PictureView.h"
+#include "platform/report/serialization/Gzip.h"
+#include "support/TempFolder.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// The sales design plus the parts it does not use: variables, a picture, a
+// line, a dot-matrix page and text that needs character references.
+void buildRichReport(Report& report)
+{
+    reporttest::buildSalesReport(report);
+    report.setName(QStringLiteral("Satış"));
+    report.setDescription(QStringLiteral("{0F8C6F64-3C51-4C43-9D55-5B7B8B0AB7E1}"));
+    report.setVariable(QStringLiteral("SQLD"), Report::quoted(QStringLiteral("SELECT * FROM T WHERE A='x'")));
+    auto* title = report.findObject<MemoView>(QStringLiteral("Title"));
+    title->setText(QStringLiteral("Şirket \"Ünvanı\"\nİkinci satır & <son> 😀"));
+    title->setFontStyle(FontStyle::Bold | FontStyle::Italic);
+    title->setFillColor(QColor(128, 0, 0));
+    title->setFrameSides(FrameSide::Top | FrameSide::Bottom);
+    title->setHAlign(HAlign::Center);
+    title->setStretch(true);
+    Band* band = report.findObject<Band>(QStringLiteral("ReportTitle1"));
+    auto* picture = band->addObject<PictureView>(QStringLiteral("Logo"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    picture->setPictureData(png);
+    picture->setAutoSize(true);
+    auto* line = band->addObject<LineView>(QStringLiteral("Rule"));
+    line->setGeometry(QRectF(0, 28, 700, 0));
+    line->setLineWidth(2);
+    DotMatrixPage* dm = report.addDotMatrixPage(QStringLiteral("Page2"));
+    dm->setOrientation(Orientation::Landscape);
+    dm->addBand(BandType::MasterData)
+        ->addObject<DotMatrixMemoView>()
+        ->setText(QStringLiteral("[<frDB.\"NAME\">]"));
+}
+
+TEST(DesignFileTest, savedDesignLoadsBackEqual)
+{
+    Report original;
+    buildRichReport(original);
+    const QByteArray saved = original.saveToBytes();
+
+    Report loaded;
+    loaded.loadFromBytes(saved);
+    EXPECT_EQ(loaded.saveToBytes(), saved);
+
+    EXPECT_EQ(loaded.name(), QStringLiteral("Satış"));
+    EXPECT_EQ(loaded.variable(QStringLiteral("sqld")), original.variable(QStringLiteral("SQLD")));
+    auto* title = loaded.findObject<MemoView>(QStringLiteral("Title"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), original.findObject<MemoView>(QStringLiteral("Title"))->text());
+    EXPECT_EQ(title->fontStyle(), FontStyle::Bold | FontStyle::Italic);
+    EXPECT_EQ(title->fillColor(), QColor(128, 0, 0));
+    auto* name = loaded.findObject<MemoView>(QStringLiteral("RowName"));
+    ASSERT_EQ(name->highlights().size(), 1);
+    EXPECT_EQ(name->highlights().first()->condition(), QStringLiteral("<Line#> mod 2"));
+    EXPECT_EQ(name->highlights().first()->fontColor(), QColor(Qt::red));
+    auto* amount = loaded.findObject<MemoView>(QStringLiteral("RowAmount"));
+    EXPECT_EQ(amount->displayFormat()->kind(), DisplayKind::Numeric);
+    EXPECT_EQ(amount->displayFormat()->formatString(), QStringLiteral("%2.2n"));
+    auto* group = loaded.findObject<Band>(QStringLiteral("GroupHeader1"));
+    EXPECT_EQ(group->type(), BandType::GroupHeader);
+    EXPECT_TRUE(group->startNewPage());
+    EXPECT_EQ(loaded.findObject<PictureView>(QStringLiteral("Logo"))->imageSize(), QSizeF(4, 3));
+    ASSERT_EQ(loaded.pages().size(), 2);
+    EXPECT_TRUE(loaded.pages().at(1)->isDotMatrix());
+    EXPECT_EQ(loaded.pages().at(1)->orientation(), Orientation::Landscape);
+}
+
+TEST(DesignFileTest, writesOnlyAsciiWithCharacterReferences)
+{
+    Report report;
+    buildRichReport(report);
+    const QByteArray saved = report.saveToBytes();
+    EXPECT_TRUE(
+        std::all_of(saved.begin(), saved.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_TRUE(saved.contains("&#350;irket")); // Ş
+    EXPECT_TRUE(saved.contains("&#128512;"));   // an emoji as one reference, not two surrogates
+    EXPECT_TRUE(saved.contains("&#10;"));       // the line break inside an attribute survives
+    EXPECT_FALSE(saved.contains("fontName=")) << "defaults are not written";
+}
+
+TEST(DesignFileTest, compressedFormIsGzipAndLoadsTheSame)
+{
+    Report report;
+    buildRichReport(report);
+    const QByteArray plain = report.saveToBytes();
+    const QByteArray packed = report.saveToBytes(true);
+    EXPECT_TRUE(isGzip(packed));
+    EXPECT_LT(packed.size(), plain.size());
+    Report loaded;
+    loaded.loadFromBytes(packed);
+    EXPECT_EQ(loaded.saveToBytes(), plain);
+}
+
+TEST(DesignFileTest, fileRoundTripKeepsTheFileName)
+{
+    testsupport::TempFolder folder;
+    Report report;
+    buildRichReport(report);
+    const QString path = folder.filePath(QStringLiteral("sales.krp"));
+    report.saveToFile(path);
+    Report loaded;
+    loaded.loadFromFile(path);
+    EXPECT_EQ(loaded.fileName(), path);
+    EXPECT_EQ(loaded.saveToBytes(), report.saveToBytes());
+    EXPECT_THROW(loaded.loadFromFile(folder.filePath(QStringLiteral("missing.krp"))), DesignError);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    const char* xml;
+    const char* messagePart;
+};
+
+const DamagedCase kDamaged[] = {
+    {"WrongRoot", "<Design/>", "root element <Report> expected"},
+    {"UnknownBand", "<Report version=\"1\"><ReportPage name=\"P\"><Strip name=\"S\"/></ReportPage></Report>",
+     "element <Strip> \"S\" at line 1: unknown element"},
+    {"UnknownObject",
+     "<Report version=\"1\"><ReportPage name=\"P\">\n<MasterData name=\"M\">\n<Gauge "
+     "name=\"G\"/></MasterData>"
+     "</ReportPage></Report>",
+     "element <Gauge> \"G\" at line 3"},
+    {"BadValue",
+     "<Report version=\"1\"><ReportPage name=\"P\"><MasterData name=\"M\"><Memo name=\"Memo1\" "
+     "fontSize=\"big\"/>"
+     "</MasterData></ReportPage></Report>",
+     "element <Memo> \"Memo1\" at line 1: attribute 'fontSize' has an invalid value 'big'"},
+    {"BadEnum", "<Report version=\"1\"><ReportPage name=\"P\" orientation=\"Sideways\"/></Report>",
+     "attribute 'orientation' has an invalid value 'Sideways'"},
+    {"UnknownAttribute",
+     "<Report version=\"1\"><ReportPage name=\"P\"><Footer name=\"F\" colour=\"red\"/></ReportPage></Report>",
+     "element <Footer> \"F\" at line 1: unknown attribute 'colour'"},
+    {"MissingName", "<Report version=\"1\"><ReportPage/></Report>",
+     "element <ReportPage> at line 1: the name is missing"},
+    {"Truncated",
+     "<Report version=\"1\"><ReportPage name=\"P\">\n<MasterData name=\"M\"><Memo name=\"A\" text=\"x\">",
+     "inside <Memo>"},
+    {"FutureVersion", "<Report version=\"9\"/>", "version 9 is not supported"},
+    {"NotXml", "PK\x03\x04 binary", "line 1"},
+};
+
+class DamagedDesignTest : public ::testing::TestWithParam<DamagedCase>
+{
+};
+
+TEST_P(DamagedDesignTest, failsNamingTheElementAndKeepsTheOldDesign)
+{
+    Report report;
+    reporttest::buildSalesReport(report);
+    const QByteArray before = report.saveToBytes();
+    try {
+        report.loadFromBytes(QByteArray(GetParam().xml));
+        FAIL() << "damaged design loaded";
+    } catch (const DesignError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().messagePart)))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(report.saveToBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedDesignTest, ::testing::ValuesIn(kDamaged),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DesignFileTest, damagedCompressedDesignIsReported)
+{
+    Report report;
+    reporttest::buildSalesReport(report);
+    QByteArray packed = report.saveToBytes(true);
+    packed.truncate(packed.size() / 2);
+    Report target;
+    EXPECT_THROW(target.loadFromBytes(packed), DesignError);
+    EXPECT_TRUE(target.pages().isEmpty());
+}
+
+} // namespace

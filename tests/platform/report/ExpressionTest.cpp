@@ -1,0 +1,155 @@
+#include "platform/report/ReportError.h"
+#include "platform/report/expressions/ExpressionContext.h"
+#include "platform/report/expressions/TextTemplate.h"
+#include "platform/report/expressions/Value.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    const char* expression;
+    const char* expected; // the value as text in the Turkish locale
+};
+
+class ExpressionTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    ExpressionTest()
+    {
+        context.setNow(QDateTime(QDate(2024, 2, 28), QTime(9, 30)));
+        context.setVariables({{QStringLiteral("Declared"), QStringLiteral("2 * 3")},
+                              {QStringLiteral("Title"), QStringLiteral("'Başlık'")}});
+        context.setVariableCallback([](const QString& name) -> std::optional<QVariant> {
+            if (name == QLatin1String("X")) return 21;
+            if (name == QLatin1String("D")) return QDate(2024, 2, 28);
+            if (name == QLatin1String("E")) return QDate(2024, 1, 31);
+            if (name == QLatin1String("Empty")) return QVariant();
+            return std::nullopt;
+        });
+        functions.add(QStringLiteral("Twice"), 1, 1, [](const QVariantList& a) { return a[0].toInt() * 2; });
+        context.setFunctions(&functions);
+    }
+
+    QString eval(const char* expression)
+    {
+        return value::toText(context.evaluate(QString::fromUtf8(expression)), context.formatSettings());
+    }
+
+    FunctionRegistry functions;
+    ExpressionContext context;
+};
+
+const Case kCases[] = {
+    {"IntegerArithmetic", "1 + 2 * 3", "7"},
+    {"Parentheses", "-(2 + 3) * 2", "-10"},
+    {"DivisionIsFloating", "7 / 2", "3,5"},
+    {"IntegerDivision", "7 div 2", "3"},
+    {"Modulo", "7 mod 3", "1"},
+    {"FloatTimesInteger", "1.5 * 2", "3"},
+    {"Concatenation", "'Sayfa ' + 5", "Sayfa 5"},
+    {"QuotedApostrophe", "'it''s'", "it's"},
+    {"Comparison", "2 > 1", "True"},
+    {"NotEqual", "'a' <> 'a'", "False"},
+    {"TextOrder", "'abc' < 'abd'", "True"},
+    {"AndOr", "(1 = 1) and (2 <> 2) or (3 >= 3)", "True"},
+    {"AndBindsBeforeOr", "1 = 2 and 1 = 1 or 2 = 2", "True"},
+    {"Not", "not (1 > 2)", "True"},
+    {"OrShortCircuits", "(1 < 2) or (1 / 0 = 1)", "True"},
+    {"NumberAsCondition", "IIF(7 mod 2, 'odd', 'even')", "odd"},
+    {"FormatFloatMask", "FormatFloat('#,##0.00', 1234.5)", "1.234,50"},
+    {"FormatN", "Format('%2.2n', 1234.5)", "1.234,50"},
+    {"FormatF", "Format('%2.0f', 12.6)", "13"},
+    {"Copy", "Copy('Korvana', 2, 3)", "orv"},
+    {"UpperCaseTurkish", "UpperCase('istanbul')", "İSTANBUL"},
+    {"Length", "Length('abc')", "3"},
+    {"Pos", "Pos('va', 'Korvana')", "4"},
+    {"BankersRound", "Round(2.5)", "2"},
+    {"RoundUp", "Round(3.5)", "4"},
+    {"Trunc", "Trunc(-2.7)", "-2"},
+    {"HostVariable", "X * 2", "42"},
+    {"DeclaredVariable", "Declared + 1", "7"},
+    {"DeclaredText", "Title + '!'", "Başlık!"},
+    {"HostFunction", "Twice(4)", "8"},
+    {"FunctionNamesIgnoreCase", "twice(5)", "10"},
+    {"DatePlusDays", "D + 1", "29.02.2024"},
+    {"DateMinusDate", "D - E", "28"},
+    {"DelphiDayNumber", "FormatDateTime('dd.mm.yyyy', 45000)", "15.03.2023"},
+    {"DelphiEpoch", "FormatDateTime('dd.mm.yyyy', 0)", "30.12.1899"},
+    {"MonthOf", "MonthOf(D)", "2"},
+    {"SystemDate", "Date", "28.02.2024"},
+    {"SystemTime", "FormatDateTime('hh:nn', Time)", "09:30"},
+    {"ReferenceSyntax", "<X> + <Declared>", "27"},
+    {"NullPropagates", "Empty + 1", ""},
+    {"NullWithText", "'a' + Empty", "a"},
+    {"BooleanLiteral", "True and not False", "True"},
+};
+
+TEST_P(ExpressionTest, evaluates)
+{
+    EXPECT_EQ(eval(GetParam().expression), QString::fromUtf8(GetParam().expected)) << GetParam().expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase
+{
+    const char* name;
+    const char* expression;
+    const char* messagePart;
+};
+
+class ExpressionErrorTest : public ::testing::TestWithParam<ErrorCase>
+{
+};
+
+const ErrorCase kErrors[] = {
+    {"MissingOperand", "1 +", "Unexpected end"},
+    {"TrailingToken", "1 2", "Unexpected '2'"},
+    {"UnknownFunction", "Nothing(1)", "Unknown function 'Nothing'"},
+    {"UnknownVariable", "Missing", "Unknown variable 'Missing'"},
+    {"DivisionByZero", "1 / 0", "Division by zero"},
+    {"Unterminated", "'abc", "Unterminated string"},
+    {"ArgumentCount", "Copy('a')", "Wrong number of arguments to Copy"},
+    {"AggregateOutsideReport", "SUM(1, MasterData1)", "Aggregates can be used only"},
+    {"FieldOutsideReport", "<DS.\"F\">", "Data set 'DS' is not available"},
+    {"NotANumber", "'abc' * 2", "'abc' is not a number"},
+};
+
+TEST_P(ExpressionErrorTest, failsWithAClearMessage)
+{
+    ExpressionContext context;
+    try {
+        context.evaluate(QString::fromUtf8(GetParam().expression));
+        FAIL() << "no error for " << GetParam().expression;
+    } catch (const ExpressionError& e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().messagePart)))
+            << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExpressionErrorTest, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextTemplateTest, splitsLiteralsAndNestedExpressions)
+{
+    ExpressionContext context;
+    auto render = [&](const char* text) {
+        return TextTemplate::parse(QString::fromUtf8(text)).render(context, [&](const QVariant& v) {
+            return value::toText(v, context.formatSettings());
+        });
+    };
+    EXPECT_EQ(render("Toplam: [1 + 2] TL"), QStringLiteral("Toplam: 3 TL"));
+    EXPECT_EQ(render("[IIF(1 = 1, '[x]', 'y')]"), QStringLiteral("[x]"));
+    EXPECT_EQ(render("no [bracket"), QStringLiteral("no [bracket"));
+    EXPECT_EQ(render("empty [] stays"), QStringLiteral("empty [] stays"));
+    EXPECT_FALSE(TextTemplate::parse(QStringLiteral("plain")).hasExpressions());
+    EXPECT_THROW(TextTemplate::parse(QStringLiteral("[1 +]")), ExpressionError);
+}
+
+} // namespace

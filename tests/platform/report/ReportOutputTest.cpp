@@ -1,0 +1,143 @@
+#include "SampleReports.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/engine/PreparedReport.h"
+#include "platform/report/model/MemoView.h"
+#include "platform/report/model/Units.h"
+#include "platform/report/render/ImageExporter.h"
+#include "platform/report/render/PdfExporter.h"
+#include "platform/report/render/ReportPrinter.h"
+#include "platform/report/render/TextPageRenderer.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+// The text of a PDF as pdftotext reads it, pages separated by form feeds.
+QString pdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class OutputTest : public ::testing::Test
+{
+protected:
+    OutputTest() : data(reporttest::salesData())
+    {
+        reporttest::buildSalesReport(report);
+        report.setDataSet(QStringLiteral("frDB"), data.get());
+        EXPECT_TRUE(report.prepare());
+    }
+
+    testsupport::TempFolder folder;
+    std::unique_ptr<MemoryDataSet> data;
+    Report report;
+};
+
+TEST_F(OutputTest, pdfShowsValuesTotalsAndPageNumbers)
+{
+    const QString path = folder.filePath(QStringLiteral("sales.pdf"));
+    ASSERT_TRUE(exportToPdf(*report.preparedReport(), path, nullptr, QStringLiteral("Satış")));
+    const QStringList pages = pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    const QString& first = pages.at(0);
+    const QString& second = pages.at(1);
+    for (const char* text : {"Satış Raporu", "Ad / Tutar", "Bölge: East", "1. Ali", "10,50", "2. Veli",
+                             "20,00", "Grup toplamı: 30,50", "Sayfa 1/2"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text << "\n" << first.toStdString();
+    for (const char* text : {"Bölge: West", "3. Ayşe", "30,25", "Grup toplamı: 30,25", "Genel toplam: 60,75",
+                             "Kayıt: 3 / 3", "Sayfa 2/2"})
+        EXPECT_TRUE(second.contains(QString::fromUtf8(text))) << text << "\n" << second.toStdString();
+    EXPECT_FALSE(first.contains(QStringLiteral("Satış Raporu").repeated(2)));
+    EXPECT_FALSE(second.contains(QStringLiteral("Satış Raporu"))) << "the title prints once";
+}
+
+TEST_F(OutputTest, pdfEmbedsItsFonts)
+{
+    const QString path = folder.filePath(QStringLiteral("fonts.pdf"));
+    ASSERT_TRUE(exportToPdf(*report.preparedReport(), path));
+    QProcess process;
+    process.start(QStringLiteral("pdffonts"), {path});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 2);
+    for (const QString& line : lines.mid(2)) {
+        if (line.trimmed().isEmpty()) continue;
+        EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << line.toStdString();
+    }
+}
+
+TEST_F(OutputTest, printerOutputMatchesThePages)
+{
+    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ASSERT_TRUE(printPrepared(*report.preparedReport(), printer));
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grup toplamı: 30,50")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sayfa 2/2")));
+    EXPECT_THROW(printPrepared(*report.preparedReport(), QStringLiteral("No Such Printer 42")), ReportError);
+}
+
+TEST_F(OutputTest, imagesOnePerPage)
+{
+    const QStringList files =
+        exportToImages(*report.preparedReport(), folder.filePath(QStringLiteral("sales.png")));
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files.at(1).endsWith(QStringLiteral("sales_2.png")));
+    QImage page(files.at(0));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), qRound(mmToPixels(210)));
+    EXPECT_NE(page.pixelColor(page.rect().center()).isValid(), false);
+
+    const QStringList jpeg =
+        exportToImages(*report.preparedReport(), folder.filePath(QStringLiteral("sales.jpg")), 150);
+    ASSERT_EQ(jpeg.size(), 2);
+    EXPECT_NEAR(QImage(jpeg.at(0)).width(), mmToPixels(210) * 150 / 96, 1.0);
+    EXPECT_THROW(exportToImages(*report.preparedReport(), folder.filePath(QStringLiteral("sales.xyz"))),
+                 ReportError);
+}
+
+TEST(DotMatrixTextTest, placesTextsOnACharacterGrid)
+{
+    MemoryDataSet data;
+    data.addField(QStringLiteral("NAME"), FieldKind::String);
+    data.addField(QStringLiteral("AMOUNT"), FieldKind::Float);
+    data.addRow({QStringLiteral("Ali"), 1234.5});
+    data.addRow({QStringLiteral("Çağla Uzunadlıoğlu"), 7.0});
+    Report report;
+    report.setDataSet(QStringLiteral("DS"), &data);
+    DotMatrixPage* page = report.addDotMatrixPage();
+    for (auto setMargin : {&ReportPage::setLeftMargin, &ReportPage::setTopMargin, &ReportPage::setRightMargin,
+                           &ReportPage::setBottomMargin})
+        (page->*setMargin)(0);
+    Band* band = page->addBand(BandType::MasterData);
+    band->setDataSetName(QStringLiteral("DS"));
+    band->setHeight(kLineHeight);
+    auto* name = band->addObject<DotMatrixMemoView>(QStringLiteral("Name"));
+    name->setText(QStringLiteral("[DS.\"NAME\"]"));
+    name->setGeometry(QRectF(0, 0, 10 * kCharacterWidth, kLineHeight));
+    auto* amount = band->addObject<DotMatrixMemoView>(QStringLiteral("Amount"));
+    amount->setText(QStringLiteral("[DS.\"AMOUNT\"]"));
+    amount->setGeometry(QRectF(12 * kCharacterWidth, 0, 10 * kCharacterWidth, kLineHeight));
+    amount->setHAlign(HAlign::Right);
+    amount->displayFormat()->setKind(DisplayKind::Numeric);
+    amount->displayFormat()->setFormatString(QStringLiteral("#,##0.00"));
+    ASSERT_TRUE(report.prepare());
+    const QString text = renderReportAsText(*report.preparedReport());
+    EXPECT_EQ(text, QStringLiteral("Ali           1.234,50\r\nÇağla Uzun        7,00\r\n\f"));
+}
+
+} // namespace
