@@ -110,6 +110,7 @@ void ValueReader::readValue(const TypeInfo& type, void* storage, const XmlNode& 
         return;
     case TypeKind::Array: {
         const TypeInfo& item = type.array.item();
+        type.array.clear(storage);
         for (const XmlNode& child : element.children())
             if (child.isElement()) readValue(item, type.array.append(storage), child);
         return;

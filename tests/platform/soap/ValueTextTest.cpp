@@ -1,0 +1,154 @@
+#include "platform/soap/ConversionError.h"
+#include "platform/soap/EnvelopeMasker.h"
+#include "platform/soap/TypeTraits.h"
+#include "platform/soap/XmlNode.h"
+#include "support/XmlCompare.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+using namespace soap;
+
+namespace {
+
+template <class T>
+QString written(const T& value)
+{
+    return builtinType<T>().scalar.toText(&value);
+}
+
+template <class T>
+T read(const QString& text)
+{
+    T value{};
+    builtinType<T>().scalar.fromText(&value, text);
+    return value;
+}
+
+template <class T>
+bool rejects(const QString& text)
+{
+    try {
+        read<T>(text);
+    } catch (const ConversionError&) {
+        return true;
+    }
+    return false;
+}
+
+class TurkishLocale
+{
+public:
+    TurkishLocale() : m_saved(QLocale()) { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    ~TurkishLocale() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+} // namespace
+
+TEST(ValueText, NumbersUnderATurkishLocaleKeepTheDot)
+{
+    TurkishLocale turkish;
+    EXPECT_EQ(written(1234.5), QStringLiteral("1234.5"));
+    EXPECT_EQ(written(0.1), QStringLiteral("0.1"));
+    EXPECT_EQ(read<double>(QStringLiteral("1234.5")), 1234.5);
+    auto d = std::make_unique<XsDecimal>(QStringLiteral("1234567890123456789.0123456789"));
+    EXPECT_EQ(builtinType<XsDecimal>().scalar.toText(&d), QStringLiteral("1234567890123456789.0123456789"));
+}
+
+TEST(ValueText, DoublesRoundTripShortest)
+{
+    for (double v : {0.1, 1.0 / 3.0, 1e300, -2.5e-10, 123456789.125})
+        EXPECT_EQ(read<double>(written(v)), v) << written(v).toStdString();
+    EXPECT_EQ(written(std::numeric_limits<double>::infinity()), QStringLiteral("INF"));
+    EXPECT_TRUE(std::isnan(read<double>(QStringLiteral("NaN"))));
+}
+
+TEST(ValueText, LexicalForms)
+{
+    EXPECT_EQ(written(true), QStringLiteral("true"));
+    EXPECT_EQ(written(false), QStringLiteral("false"));
+    EXPECT_TRUE(read<bool>(QStringLiteral("1")));
+    EXPECT_FALSE(read<bool>(QStringLiteral(" 0 ")));
+    EXPECT_EQ(read<qint32>(QStringLiteral("+42")), 42);
+    EXPECT_EQ(read<qint64>(QStringLiteral("-9223372036854775808")), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(read<quint8>(QStringLiteral("255")), 255);
+    EXPECT_EQ(written(QByteArray("\x00\xff", 2)), QStringLiteral("AP8="));
+    EXPECT_EQ(read<QByteArray>(QStringLiteral("AP8=\n")), QByteArray("\x00\xff", 2));
+}
+
+TEST(ValueText, RejectsValuesOutsideTheirType)
+{
+    struct Case
+    {
+        const char* name;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"int above range", rejects<qint32>(QStringLiteral("2147483648"))},
+        {"int with decimals", rejects<qint32>(QStringLiteral("1.5"))},
+        {"empty int", rejects<qint32>(QString())},
+        {"short above range", rejects<qint16>(QStringLiteral("32768"))},
+        {"unsignedByte negative", rejects<quint8>(QStringLiteral("-1"))},
+        {"boolean yes", rejects<bool>(QStringLiteral("yes"))},
+        {"boolean TRUE", rejects<bool>(QStringLiteral("TRUE"))},
+        {"double with comma", rejects<double>(QStringLiteral("1,5"))},
+        {"base64 garbage", rejects<QByteArray>(QStringLiteral("***"))},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.rejected) << c.name;
+}
+
+TEST(ValueText, DateTimesKeepTheirLexicalForm)
+{
+    const QString seven = QStringLiteral("2024-01-05T09:07:03.1234567+03:00");
+    XsDateTime dt(seven);
+    EXPECT_EQ(dt.text(), seven);
+    EXPECT_EQ(dt.toDateTime().offsetFromUtc(), 3 * 3600);
+    EXPECT_EQ(dt.toDateTime().time().msec(), 123);
+    EXPECT_EQ(XsDateTime::fromDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::UTC)).text(),
+              QStringLiteral("2024-01-05T09:07:03.456Z"));
+    for (const char* bad : {"2024-13-01T00:00:00", "2024-01-05", "2024-01-05T25:00:00", "05.01.2024 09:07"})
+        EXPECT_THROW(XsDateTime(QString::fromLatin1(bad)), ConversionError) << bad;
+    EXPECT_NO_THROW(XsDate(QStringLiteral("2024-01-05Z")));
+    EXPECT_NO_THROW(XsTime(QStringLiteral("09:07:03.5-05:00")));
+    EXPECT_NO_THROW(XsDuration(QStringLiteral("-P1DT2H3.25S")));
+    EXPECT_THROW(XsDuration(QStringLiteral("P")), ConversionError);
+    EXPECT_THROW(XsDecimal(QStringLiteral("1e5")), ConversionError);
+    EXPECT_THROW(XsDecimal(QStringLiteral("1,5")), ConversionError);
+}
+
+TEST(XmlParsing, RefusesDocumentTypesAndMalformedText)
+{
+    EXPECT_THROW(XmlNode::parse("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"), ConversionError);
+    EXPECT_THROW(XmlNode::parse("<a><b></a>"), ConversionError);
+    EXPECT_THROW(XmlNode::parse(""), ConversionError);
+    const XmlNode n = XmlNode::parse("<a> <b> x </b> <c/> </a>");
+    ASSERT_EQ(n.children().size(), 2u);
+    EXPECT_EQ(n.children()[0].textContent(), QStringLiteral(" x "));
+}
+
+TEST(EnvelopeMasking, HidesPasswordsAndCredentialTokens)
+{
+    const QByteArray envelope =
+        "<e><h><Security><UsernameToken><Username>u</Username><Password>p1</Password></UsernameToken></Security></h>"
+        "<b><op><username>otel</username><password>gizli</password><UserPass>x</UserPass><Sifre>y</Sifre>"
+        "<message>kept</message></op></b></e>";
+    const QString masked = EnvelopeMasker::mask(envelope);
+    for (const char* secret : {"p1", "gizli", ">x<", ">y<"}) EXPECT_FALSE(masked.contains(QLatin1String(secret))) << secret;
+    EXPECT_TRUE(masked.contains(QLatin1String("otel")));
+    EXPECT_TRUE(masked.contains(QLatin1String("kept")));
+    EXPECT_FALSE(EnvelopeMasker::mask("<a><password>secret").contains(QLatin1String("secret")));
+}
+
+TEST(XmlCompareHelper, IgnoresPrefixesButNotNamespaces)
+{
+    EXPECT_TRUE(testsupport::xmlEquivalent("<p:a xmlns:p=\"urn:x\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"p:T\"> <p:b>1</p:b></p:a>",
+                                           "<a xmlns=\"urn:x\"><q:b xmlns:q=\"urn:x\">1</q:b><!-- --></a>")
+                    .operator bool() == false); // xsi:type present on one side only
+    EXPECT_TRUE(testsupport::xmlEquivalent("<p:a xmlns:p=\"urn:x\"> <p:b>1</p:b></p:a>", "<a xmlns=\"urn:x\"><q:b xmlns:q=\"urn:x\">1</q:b></a>"));
+    EXPECT_FALSE(testsupport::xmlEquivalent("<a xmlns=\"urn:x\"><b>1</b></a>", "<a xmlns=\"urn:y\"><b>1</b></a>"));
+    EXPECT_FALSE(testsupport::xmlEquivalent("<a><b>1</b></a>", "<a><b>2</b></a>"));
+}
