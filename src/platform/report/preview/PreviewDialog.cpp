@@ -49,9 +49,14 @@ void PreviewDialog::setDocumentTitle(const QString& title)
 
 QStringList PreviewDialog::zoomEntries()
 {
-    return {QStringLiteral("25%"),  QStringLiteral("50%"),  QStringLiteral("75%"),
-            QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%"),
-            QStringLiteral("Sayfa Genişliği"), QStringLiteral("Tam Sayfa")};
+    return {QStringLiteral("25%"),
+            QStringLiteral("50%"),
+            QStringLiteral("75%"),
+            QStringLiteral("100%"),
+            QStringLiteral("150%"),
+            QStringLiteral("200%"),
+            QStringLiteral("Sayfa Genişliği"),
+            QStringLiteral("Tam Sayfa")};
 }
 
 std::optional<double> PreviewDialog::parseZoomText(const QString& text)
@@ -64,7 +69,10 @@ std::optional<double> PreviewDialog::parseZoomText(const QString& text)
     return percent / 100.0;
 }
 
-QString PreviewDialog::zoomText(double zoom) { return QString::number(std::lround(zoom * 100)) + QLatin1Char('%'); }
+QString PreviewDialog::zoomText(double zoom)
+{
+    return QString::number(std::lround(zoom * 100)) + QLatin1Char('%');
+}
 
 QToolButton* PreviewDialog::addButton(const QString& objectName, const QString& caption)
 {
@@ -80,8 +88,8 @@ void PreviewDialog::buildToolBar()
     m_toolBar = new QWidget(this);
     auto* bar = new QHBoxLayout(m_toolBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    connect(addButton(QStringLiteral("btnFirstPage"), QStringLiteral("İlk Sayfa")), &QToolButton::clicked, m_preview,
-            &PreviewWidget::firstPage);
+    connect(addButton(QStringLiteral("btnFirstPage"), QStringLiteral("İlk Sayfa")), &QToolButton::clicked,
+            m_preview, &PreviewWidget::firstPage);
     connect(addButton(QStringLiteral("btnPriorPage"), QStringLiteral("Önceki Sayfa")), &QToolButton::clicked,
             m_preview, &PreviewWidget::priorPage);
     m_pageBox = new QLineEdit(m_toolBar);
@@ -95,10 +103,10 @@ void PreviewDialog::buildToolBar()
     connect(m_pageBox, &QLineEdit::returnPressed, this, &PreviewDialog::pageBoxEntered);
     connect(addButton(QStringLiteral("btnNextPage"), QStringLiteral("Sonraki Sayfa")), &QToolButton::clicked,
             m_preview, &PreviewWidget::nextPage);
-    connect(addButton(QStringLiteral("btnLastPage"), QStringLiteral("Son Sayfa")), &QToolButton::clicked, m_preview,
-            &PreviewWidget::lastPage);
-    connect(addButton(QStringLiteral("btnZoomOut"), QStringLiteral("Küçült")), &QToolButton::clicked, m_preview,
-            &PreviewWidget::zoomOut);
+    connect(addButton(QStringLiteral("btnLastPage"), QStringLiteral("Son Sayfa")), &QToolButton::clicked,
+            m_preview, &PreviewWidget::lastPage);
+    connect(addButton(QStringLiteral("btnZoomOut"), QStringLiteral("Küçült")), &QToolButton::clicked,
+            m_preview, &PreviewWidget::zoomOut);
     m_zoomBox = new QComboBox(m_toolBar);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     m_zoomBox->setEditable(true);
@@ -143,9 +151,12 @@ void PreviewDialog::pageBoxEntered()
 
 void PreviewDialog::zoomBoxActivated(int index)
 {
-    if (index == kPageWidthIndex) m_preview->zoomToPageWidth();
-    else if (index == kWholePageIndex) m_preview->zoomToWholePage();
-    else if (auto zoom = parseZoomText(m_zoomBox->itemText(index))) m_preview->setZoom(*zoom);
+    if (index == kPageWidthIndex)
+        m_preview->zoomToPageWidth();
+    else if (index == kWholePageIndex)
+        m_preview->zoomToWholePage();
+    else if (auto zoom = parseZoomText(m_zoomBox->itemText(index)))
+        m_preview->setZoom(*zoom);
     showZoom(m_preview->zoom());
 }
 
@@ -168,8 +179,8 @@ void PreviewDialog::print()
 void PreviewDialog::exportPdf()
 {
     if (!m_preview->hasPages()) return;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), QString(),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     try {
         exportToPdf(*m_preview->preparedReport(), path, nullptr, m_title);

@@ -51,11 +51,20 @@ void PreviewWidget::setPreparedReport(std::shared_ptr<const PreparedReport> prep
     emit pageChanged(m_page, pageCount());
 }
 
-void PreviewWidget::clear() { setPreparedReport(nullptr); }
+void PreviewWidget::clear()
+{
+    setPreparedReport(nullptr);
+}
 
-bool PreviewWidget::hasPages() const { return m_prepared && !m_prepared->isEmpty(); }
+bool PreviewWidget::hasPages() const
+{
+    return m_prepared && !m_prepared->isEmpty();
+}
 
-int PreviewWidget::pageCount() const { return m_prepared ? m_prepared->pageCount() : 0; }
+int PreviewWidget::pageCount() const
+{
+    return m_prepared ? m_prepared->pageCount() : 0;
+}
 
 void PreviewWidget::setCurrentPage(int page)
 {
@@ -101,7 +110,8 @@ void PreviewWidget::updateCanvas()
 {
     const QSizeF page = currentPageSize();
     const double scale = m_zoom * logicalDpiX() / kDesignDpi;
-    m_canvas->resize(static_cast<int>(std::ceil(page.width() * scale)), static_cast<int>(std::ceil(page.height() * scale)));
+    m_canvas->resize(static_cast<int>(std::ceil(page.width() * scale)),
+                     static_cast<int>(std::ceil(page.height() * scale)));
     m_canvas->update();
 }
 
