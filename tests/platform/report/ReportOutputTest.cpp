@@ -1,8 +1,11 @@
 #include "SampleReports.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/engine/PreparedReport.h"
+#include "platform/report/model/LineView.h"
 #include "platform/report/model/MemoView.h"
+#include "platform/report/model/PictureView.h"
 #include "platform/report/model/Units.h"
+#include "platform/report/render/HtmlExporter.h"
 #include "platform/report/render/ImageExporter.h"
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
@@ -108,6 +111,46 @@ TEST_F(OutputTest, imagesOnePerPage)
     EXPECT_NEAR(QImage(jpeg.at(0)).width(), mmToPixels(210) * 150 / 96, 1.0);
     EXPECT_THROW(exportToImages(*report.preparedReport(), folder.filePath(QStringLiteral("sales.xyz"))),
                  ReportError);
+}
+
+TEST_F(OutputTest, htmlHoldsEveryPageAndText)
+{
+    report.findObject<MemoView>(QStringLiteral("Title"))->setText(QStringLiteral("Satış <Raporu> & Özeti"));
+    ASSERT_TRUE(report.prepare());
+    const QString path = folder.filePath(QStringLiteral("sales.html"));
+    ASSERT_TRUE(exportToHtml(*report.preparedReport(), path, nullptr, QStringLiteral("Satış")));
+    const QString html = QString::fromUtf8(folder.readFile(QStringLiteral("sales.html")));
+    EXPECT_EQ(html.count(QStringLiteral("class=\"page\"")), 2);
+    EXPECT_TRUE(html.contains(QStringLiteral("Satış &lt;Raporu&gt; &amp; Özeti")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Grup toplamı: 30,25")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Sayfa 2/2")));
+}
+
+TEST_F(OutputTest, picturesAndLinesArePainted)
+{
+    Band* title = report.findObject<Band>(QStringLiteral("ReportTitle1"));
+    auto* picture = title->addObject<PictureView>(QStringLiteral("Logo"));
+    QImage blue(40, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString logo = folder.filePath(QStringLiteral("logo.png"));
+    ASSERT_TRUE(blue.save(logo));
+    picture->loadFromFile(logo);
+    picture->setAutoSize(true);
+    picture->setLeft(500);
+    auto* rule = title->addObject<LineView>(QStringLiteral("Rule"));
+    rule->setGeometry(QRectF(0, 25, 0, 0));
+    rule->setAlign(ObjectAlign::Width);
+    rule->setLineWidth(2);
+    rule->setLineColor(Qt::green);
+    EXPECT_THROW(picture->loadFromFile(folder.filePath(QStringLiteral("none.png"))), ReportError);
+    ASSERT_TRUE(report.prepare());
+    const QImage page = renderPageImage(report.preparedReport()->pages().first());
+    const QPointF origin(mmToPixels(10), mmToPixels(10));
+    EXPECT_EQ(page.pixelColor((origin + QPointF(520, 10)).toPoint()), QColor(Qt::blue));
+    const QColor ruleColor = page.pixelColor((origin + QPointF(300, 25)).toPoint());
+    EXPECT_TRUE(ruleColor.green() > 200 && ruleColor.red() < 128)
+        << "across the band: " << ruleColor.name().toStdString();
+    EXPECT_EQ(page.pixelColor((origin + QPointF(300, 28)).toPoint()), QColor(Qt::white));
 }
 
 TEST(DotMatrixTextTest, placesTextsOnACharacterGrid)

@@ -54,7 +54,7 @@ void alignVertically(PreparedItem& item, ObjectAlign align, double bandHeight)
     } else {
         return;
     }
-    if (item.kind == ItemKind::Line) item.line = QLineF(item.rect.topLeft(), item.rect.bottomRight());
+    if (item.kind == ItemKind::Line) item.line = LineView::lineIn(item.rect, item.diagonal);
 }
 
 int textFlags(const PreparedItem& item)
@@ -185,7 +185,8 @@ void BandLayouter::addLine(const LineView& line, QRectF rect, std::vector<Prepar
     item.kind = ItemKind::Line;
     item.objectName = line.name();
     item.rect = rect;
-    item.line = QLineF(rect.topLeft(), rect.bottomRight());
+    item.diagonal = line.diagonal();
+    item.line = LineView::lineIn(rect, item.diagonal);
     item.lineWidth = line.lineWidth();
     item.lineColor = line.lineColor();
     items.push_back(std::move(item));

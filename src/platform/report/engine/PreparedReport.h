@@ -60,6 +60,7 @@ struct PreparedItem
 
     // Line
     QLineF line;
+    bool diagonal = false;
     double lineWidth = 1;
     QColor lineColor = Qt::black;
 };
