@@ -28,6 +28,11 @@ void buildRichReport(Report& report)
     title->setFrameSides(FrameSide::Top | FrameSide::Bottom);
     title->setHAlign(HAlign::Center);
     title->setStretch(true);
+    ReportStyle* style = report.addStyle(QStringLiteral("Title"));
+    style->setFontSize(16);
+    style->setFontStyle(FontStyle::Bold);
+    style->setFontColor(Qt::white);
+    title->setStyle(QStringLiteral("Title"));
     Band* band = report.findObject<Band>(QStringLiteral("ReportTitle1"));
     auto* picture = band->addObject<PictureView>(QStringLiteral("Logo"));
     QImage image(4, 3, QImage::Format_RGB32);
@@ -65,6 +70,10 @@ TEST(DesignFileTest, savedDesignLoadsBackEqual)
     EXPECT_EQ(title->text(), original.findObject<MemoView>(QStringLiteral("Title"))->text());
     EXPECT_EQ(title->fontStyle(), FontStyle::Bold | FontStyle::Italic);
     EXPECT_EQ(title->fillColor(), QColor(128, 0, 0));
+    EXPECT_EQ(title->style(), QStringLiteral("Title"));
+    ASSERT_TRUE(loaded.style(QStringLiteral("title")));
+    EXPECT_EQ(loaded.style(QStringLiteral("Title"))->fontSize(), 16);
+    EXPECT_EQ(loaded.style(QStringLiteral("Title"))->fontColor(), QColor(Qt::white));
     auto* name = loaded.findObject<MemoView>(QStringLiteral("RowName"));
     ASSERT_EQ(name->highlights().size(), 1);
     EXPECT_EQ(name->highlights().first()->condition(), QStringLiteral("<Line#> mod 2"));

@@ -154,6 +154,28 @@ TEST_F(SalesReportTest, emptyDataStillGivesAPage)
               QStringList{QStringLiteral("Genel toplam: 0,00")});
 }
 
+TEST_F(SalesReportTest, namedStyleReplacesTheMemosLook)
+{
+    ReportStyle* style = report.addStyle(QStringLiteral("Title"));
+    style->setFontSize(16);
+    style->setFontStyle(FontStyle::Bold);
+    style->setFontColor(Qt::white);
+    style->setFillColor(QColor(128, 0, 0));
+    report.findObject<MemoView>(QStringLiteral("Title"))->setStyle(QStringLiteral("Title"));
+    report.findObject<MemoView>(QStringLiteral("Columns"))->setStyle(QStringLiteral("NoSuchStyle"));
+    ASSERT_TRUE(report.prepare());
+    for (const PreparedItem& item : report.preparedReport()->pages().first().items) {
+        if (item.objectName == QLatin1String("Title")) {
+            EXPECT_EQ(item.font.size, 16);
+            EXPECT_EQ(item.font.style, FontStyles(FontStyle::Bold));
+            EXPECT_EQ(item.font.color, QColor(Qt::white));
+            EXPECT_EQ(item.fill, QColor(128, 0, 0));
+        }
+        if (item.objectName == QLatin1String("Columns"))
+            EXPECT_EQ(item.font.size, 10) << "unknown style ignored";
+    }
+}
+
 TEST_F(SalesReportTest, invisibleObjectsAndBandsDoNotPrint)
 {
     report.findObject<Band>(QStringLiteral("ReportTitle1"))->setVisible(false);

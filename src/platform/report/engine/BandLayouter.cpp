@@ -9,6 +9,7 @@
 #include "platform/report/model/LineView.h"
 #include "platform/report/model/MemoView.h"
 #include "platform/report/model/PictureView.h"
+#include "platform/report/model/ReportStyle.h"
 #include "platform/report/model/Units.h"
 
 #include <QFontMetricsF>
@@ -55,6 +56,15 @@ void alignVertically(PreparedItem& item, ObjectAlign align, double bandHeight)
         return;
     }
     if (item.kind == ItemKind::Line) item.line = LineView::lineIn(item.rect, item.diagonal);
+}
+
+void applyStyle(const ReportStyle& style, PreparedItem& item)
+{
+    item.font = FontSpec{style.fontName(), style.fontSize(), style.fontStyle(), style.fontColor()};
+    item.fill = style.fillColor();
+    item.frame = style.frameSides();
+    item.frameWidth = style.frameWidth();
+    item.frameColor = style.frameColor();
 }
 
 int textFlags(const PreparedItem& item)
@@ -148,6 +158,7 @@ void BandLayouter::addMemo(const MemoView& memo, QRectF rect, std::vector<Prepar
     item.frame = memo.frameSides();
     item.frameWidth = memo.frameWidth();
     item.frameColor = memo.frameColor();
+    if (const ReportStyle* style = m_design.memo(&memo).style) applyStyle(*style, item);
     applyHighlights(memo, item);
     if (memo.autoWidth()) {
         double width = textWidth(item) + 2 * kMemoGapX;

@@ -18,15 +18,16 @@ CompiledDesign::CompiledDesign(const Report& report)
                 }
             }
             for (const ReportObject* object : band->objects())
-                if (auto* memo = qobject_cast<const MemoView*>(object)) compileMemo(memo, band);
+                if (auto* memo = qobject_cast<const MemoView*>(object)) compileMemo(report, memo, band);
         }
     }
 }
 
-void CompiledDesign::compileMemo(const MemoView* memo, const Band* band)
+void CompiledDesign::compileMemo(const Report& report, const MemoView* memo, const Band* band)
 {
     static const QStringList totalPages = {QStringLiteral("TotalPages#"), QStringLiteral("TotalPages")};
     CompiledMemo compiled;
+    if (!memo->style().isEmpty()) compiled.style = report.style(memo->style());
     try {
         compiled.text = TextTemplate::parse(memo->text());
         for (const Highlight* highlight : memo->highlights()) {

@@ -10,11 +10,13 @@ namespace report {
 class Band;
 class MemoView;
 class Report;
+class ReportStyle;
 
 struct CompiledMemo
 {
     TextTemplate text;
     QList<std::shared_ptr<const Expression>> highlightConditions; // one per highlight, null when empty
+    const ReportStyle* style = nullptr;                           // null when none or not found
 };
 
 // The expressions of a design parsed once per run: memo texts, highlight
@@ -32,7 +34,7 @@ public:
     bool usesTotalPages() const { return m_usesTotalPages; }
 
 private:
-    void compileMemo(const MemoView* memo, const Band* band);
+    void compileMemo(const Report& report, const MemoView* memo, const Band* band);
 
     QHash<const MemoView*, CompiledMemo> m_memos;
     QHash<const Band*, std::shared_ptr<const Expression>> m_conditions;

@@ -28,6 +28,7 @@ class MemoView : public ReportObject
     Q_PROPERTY(bool autoWidth READ autoWidth WRITE setAutoWidth)
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
     Q_PROPERTY(bool hideZeros READ hideZeros WRITE setHideZeros)
+    Q_PROPERTY(QString style READ style WRITE setStyle)
 
 public:
     explicit MemoView(QObject* parent = nullptr);
@@ -66,6 +67,9 @@ public:
     // Numeric values that are zero print empty.
     bool hideZeros() const { return m_hideZeros; }
     void setHideZeros(bool on) { m_hideZeros = on; }
+    // A report style whose font, fill and frame replace the memo's own.
+    QString style() const { return m_style; }
+    void setStyle(const QString& name) { m_style = name; }
 
     DisplayFormat* displayFormat() const { return m_displayFormat; }
     QList<Highlight*> highlights() const;
@@ -88,6 +92,7 @@ private:
     bool m_autoWidth = false;
     bool m_stretch = false;
     bool m_hideZeros = false;
+    QString m_style;
     DisplayFormat* m_displayFormat;
 };
 

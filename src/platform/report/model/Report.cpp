@@ -35,9 +35,30 @@ DotMatrixPage* Report::addDotMatrixPage(const QString& name)
     return page;
 }
 
+QList<ReportStyle*> Report::styles() const
+{
+    return findChildren<ReportStyle*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+ReportStyle* Report::style(const QString& name) const
+{
+    for (ReportStyle* s : styles())
+        if (s->name().compare(name, Qt::CaseInsensitive) == 0) return s;
+    return nullptr;
+}
+
+ReportStyle* Report::addStyle(const QString& name)
+{
+    if (ReportStyle* existing = style(name)) return existing;
+    auto* s = new ReportStyle(this);
+    s->setObjectName(name);
+    return s;
+}
+
 void Report::clear()
 {
     qDeleteAll(pages());
+    qDeleteAll(styles());
     m_variables.clear();
     m_description.clear();
     setObjectName(QString());
@@ -50,6 +71,8 @@ void Report::takeDesignFrom(Report& other)
     setObjectName(other.objectName());
     m_description = other.m_description;
     m_variables = other.m_variables;
+    for (ReportStyle* style : other.styles())
+        style->setParent(this);
     for (ReportPage* page : other.pages())
         page->setParent(this);
     other.clear();

@@ -3,6 +3,7 @@
 #include "platform/report/expressions/ExpressionContext.h"
 #include "platform/report/expressions/FunctionRegistry.h"
 #include "platform/report/model/ReportPage.h"
+#include "platform/report/model/ReportStyle.h"
 #include "platform/text/FormatSettings.h"
 
 #include <QHash>
@@ -49,6 +50,12 @@ public:
     {
         return qobject_cast<T*>(findComponent(name));
     }
+
+    // Named styles (case-insensitive names).
+    QList<ReportStyle*> styles() const;
+    ReportStyle* style(const QString& name) const;
+    // Adds a style, or returns the one of that name.
+    ReportStyle* addStyle(const QString& name);
 
     // Declared variables: each value is an expression ("'text'", "12", "<DS."F">").
     const QList<QPair<QString, QString>>& variables() const { return m_variables; }

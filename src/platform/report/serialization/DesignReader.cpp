@@ -35,6 +35,8 @@ public:
         while (nextChild()) {
             if (m_xml.name() == QLatin1String("Variables"))
                 readVariables(report);
+            else if (m_xml.name() == QLatin1String("Styles"))
+                readStyles(report);
             else if (ReportPage* page = createPage(m_xml.name().toString(), &report))
                 readPage(*page);
             else
@@ -114,6 +116,20 @@ private:
             if (name.isEmpty()) fail(QStringLiteral("the name is missing"));
             report.setVariable(name, attributes.value(QLatin1String("expression")).toString());
             m_xml.skipCurrentElement();
+        }
+    }
+
+    void readStyles(Report& report)
+    {
+        Scope scope(m_open, m_xml.name());
+        while (nextChild()) {
+            if (m_xml.name() != QLatin1String("Style")) unknownElement();
+            QString name = m_xml.attributes().value(QLatin1String("name")).toString();
+            if (name.isEmpty()) fail(QStringLiteral("the name is missing"));
+            ReportStyle* style = report.addStyle(name);
+            for (const QXmlStreamAttribute& a : m_xml.attributes())
+                if (a.name() != QLatin1String("name")) applyAttribute(style, a);
+            if (nextChild()) unknownElement();
         }
     }
 

@@ -87,6 +87,20 @@ void writeVariables(QXmlStreamWriter& xml, const Report& report)
     xml.writeEndElement();
 }
 
+void writeStyles(QXmlStreamWriter& xml, const Report& report)
+{
+    if (report.styles().isEmpty()) return;
+    ReportStyle pristine;
+    xml.writeStartElement(QStringLiteral("Styles"));
+    for (const ReportStyle* style : report.styles()) {
+        xml.writeStartElement(QStringLiteral("Style"));
+        xml.writeAttribute(QStringLiteral("name"), style->name());
+        writeChangedProperties(xml, style, &pristine);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
 // Every character outside printable ASCII as a character reference. Element
 // and attribute names are ASCII, so only values and text change.
 QByteArray asciiSafe(const QString& xml)
@@ -122,6 +136,7 @@ QByteArray writeDesign(const Report& report, bool compressed)
     if (!report.description().isEmpty())
         xml.writeAttribute(QStringLiteral("description"), report.description());
     writeVariables(xml, report);
+    writeStyles(xml, report);
     for (const ReportPage* page : report.pages())
         writePage(xml, *page);
     xml.writeEndElement();
