@@ -13,8 +13,7 @@ void maskNode(XmlNode& node)
 {
     if (!node.isElement()) return;
     if (EnvelopeMasker::isSecretName(node.name())) {
-        node.children().clear();
-        node.append(XmlNode::text(QStringLiteral("***")));
+        node.setTextContent(QStringLiteral("***"));
         return;
     }
     for (XmlNode& c : node.children()) maskNode(c);

@@ -51,15 +51,25 @@ void XmlNode::setAttribute(const QString& ns, const QString& name, const QString
 
 void XmlNode::declareNamespace(const QString& prefix, const QString& uri) { m_namespaces.push_back({prefix, uri}); }
 
+void XmlNode::setTextContent(const QString& text)
+{
+    m_children.clear();
+    m_text = text;
+}
+
 XmlNode& XmlNode::append(XmlNode child)
 {
+    if (m_kind == Kind::Element && !m_text.isEmpty()) {
+        m_children.push_back(XmlNode::text(m_text));
+        m_text.clear();
+    }
     m_children.push_back(std::move(child));
     return m_children.back();
 }
 
 QString XmlNode::textContent() const
 {
-    if (m_kind == Kind::Text) return m_text;
+    if (m_kind == Kind::Text || m_children.empty()) return m_text;
     if (m_children.size() == 1 && !m_children.front().isElement()) return m_children.front().m_text;
     QString s;
     for (const XmlNode& c : m_children)
@@ -95,7 +105,8 @@ const QString* XmlNode::ownNamespaceFor(const QString& prefix) const
     return nullptr;
 }
 
-// Builds the tree from QXmlStreamReader tokens; interns namespace URIs so
+// Builds the tree from QXmlStreamReader tokens. The text of an element without
+// child elements stays on the element; names and namespace URIs are interned so
 // that a large document holds one copy of each.
 class XmlTreeBuilder
 {
@@ -114,40 +125,36 @@ public:
                 throw ConversionError(QStringLiteral("XML entity references are refused"));
             case QXmlStreamReader::StartElement: {
                 XmlNode n;
-                n.m_ns = intern(reader.namespaceUri());
-                n.m_name = reader.name().toString();
-                n.m_prefix = reader.prefix().toString();
+                n.m_ns = intern(m_uris, reader.namespaceUri());
+                n.m_name = intern(m_names, reader.name());
+                n.m_prefix = intern(m_names, reader.prefix());
                 const auto decls = reader.namespaceDeclarations();
                 for (const auto& d : decls)
-                    n.m_namespaces.push_back({d.prefix().toString(), intern(d.namespaceUri())});
+                    n.m_namespaces.push_back({intern(m_names, d.prefix()), intern(m_uris, d.namespaceUri())});
                 const auto attrs = reader.attributes();
                 n.m_attributes.reserve(attrs.size());
                 for (const auto& a : attrs)
-                    n.m_attributes.push_back({intern(a.namespaceUri()), a.name().toString(), a.value().toString(),
-                                              a.prefix().toString()});
+                    n.m_attributes.push_back({intern(m_uris, a.namespaceUri()), intern(m_names, a.name()),
+                                              a.value().toString(), intern(m_names, a.prefix())});
                 if (stack.empty()) {
                     if (haveRoot) throw ConversionError(QStringLiteral("XML has more than one root element"));
                     root = std::move(n);
                     haveRoot = true;
                     stack.push_back(&root);
                 } else {
-                    stack.back()->m_children.push_back(std::move(n));
-                    stack.push_back(&stack.back()->m_children.back());
+                    XmlNode& parent = *stack.back();
+                    movePendingText(parent);
+                    if (parent.m_children.empty()) parent.m_children.reserve(4);
+                    parent.m_children.push_back(std::move(n));
+                    stack.push_back(&parent.m_children.back());
                 }
                 break;
             }
             case QXmlStreamReader::EndElement:
-                pruneWhitespace(*stack.back());
                 stack.pop_back();
                 break;
             case QXmlStreamReader::Characters:
-                if (!stack.empty()) {
-                    auto& children = stack.back()->m_children;
-                    if (!children.empty() && !children.back().isElement())
-                        children.back().m_text += reader.text();
-                    else
-                        children.push_back(XmlNode::text(reader.text().toString()));
-                }
+                if (!stack.empty()) addText(*stack.back(), reader.text());
                 break;
             default:
                 break;
@@ -162,22 +169,44 @@ public:
     }
 
 private:
-    static void pruneWhitespace(XmlNode& n)
+    static bool isBlank(QStringView text)
     {
-        if (n.m_children.size() < 2 || !n.hasElementChildren()) return;
-        std::erase_if(n.m_children, [](const XmlNode& c) { return !c.isElement() && c.m_text.trimmed().isEmpty(); });
+        for (QChar c : text)
+            if (!c.isSpace()) return false;
+        return true;
     }
 
-    QString intern(QStringView uri)
+    // Text before the first child element becomes a text child (dropped when blank).
+    static void movePendingText(XmlNode& parent)
     {
-        if (uri.isEmpty()) return {};
-        for (const QString& s : m_uris)
-            if (s == uri) return s;
-        m_uris.push_back(uri.toString());
-        return m_uris.back();
+        if (parent.m_text.isEmpty()) return;
+        if (!isBlank(parent.m_text)) parent.m_children.push_back(XmlNode::text(parent.m_text));
+        parent.m_text.clear();
+    }
+
+    static void addText(XmlNode& element, QStringView text)
+    {
+        if (element.m_children.empty()) {
+            element.m_text += text;
+            return;
+        }
+        if (isBlank(text)) return;
+        if (!element.m_children.back().isElement()) element.m_children.back().m_text += text;
+        else element.m_children.push_back(XmlNode::text(text.toString()));
+    }
+
+    static QString intern(std::vector<QString>& pool, QStringView s)
+    {
+        if (s.isEmpty()) return {};
+        for (const QString& p : pool)
+            if (p == s) return p;
+        if (pool.size() >= 512) return s.toString();
+        pool.push_back(s.toString());
+        return pool.back();
     }
 
     std::vector<QString> m_uris;
+    std::vector<QString> m_names;
 };
 
 XmlNode XmlNode::parse(const QByteArray& bytes) { return XmlTreeBuilder().build(bytes); }

@@ -37,6 +37,7 @@ public:
     const QString& ns() const { return m_ns; }
     const QString& name() const { return m_name; }
     const QString& prefix() const { return m_prefix; }
+    // Text of a text node, or the text of an element without child nodes.
     const QString& textValue() const { return m_text; }
 
     const std::vector<XmlAttribute>& attributes() const { return m_attributes; }
@@ -49,6 +50,8 @@ public:
     const XmlAttribute* attributeByName(const QString& name) const;
     void setAttribute(const QString& ns, const QString& name, const QString& value, const QString& prefix = {});
     void declareNamespace(const QString& prefix, const QString& uri);
+    // Replaces the element's content by text.
+    void setTextContent(const QString& text);
     XmlNode& append(XmlNode child);
 
     // Text of the direct text children, joined.

@@ -136,6 +136,7 @@ void XmlOut::node(const XmlNode& node)
     for (const Binding& b : own) writeDeclaration(b);
     m_scopes.push_back(std::move(own));
     for (const XmlAttribute& a : node.attributes()) attribute(a.ns, a.name, a.value);
+    if (node.children().empty() && !node.textValue().isEmpty()) m_writer.writeCharacters(node.textValue());
     for (const XmlNode& child : node.children()) this->node(child);
     endElement();
 }
