@@ -59,4 +59,24 @@ constexpr TypeGetter resultTypeGetter()
         return &typeOf<R>;
 }
 
+// Descriptor of a message class written by hand in its unit (derived from a
+// class of the table, with no members of its own), for the virtual conversions
+// of Remotable: writeElement and afterRead. The class body holds
+// SOAP_HAND_WRITTEN_CLASS and the unit defines
+//   const soap::TypeInfo& Class::soapType() { return soap::handWrittenType<Class, Base>("Class"); }
+template <class Self, class Base>
+const TypeInfo& handWrittenType(const char* name)
+{
+    static const MemberInfo none[1] = {};
+    static const ClassInfo cls{name, baseTypeGetter<Base>(), []() -> Remotable* { return new Self; }, none, 0, "",
+                               classTraits<Self>()};
+    static const TypeInfo info{TypeKind::Class, name, {}, objectOps<Self>(), &cls};
+    return info;
+}
+
 } // namespace soap
+
+#define SOAP_HAND_WRITTEN_CLASS                                                                                       \
+public:                                                                                                               \
+    static const ::soap::TypeInfo& soapType();                                                                        \
+    const ::soap::TypeInfo& soapTypeInfo() const override { return soapType(); }

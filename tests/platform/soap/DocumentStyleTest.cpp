@@ -220,3 +220,21 @@ TEST_F(DocumentStyle, LineBreaksInTheEndpointAreRefused)
     EXPECT_THROW(proxy->Holder(nullptr, 0), soap::TransportError);
     EXPECT_TRUE(server.requests().empty());
 }
+
+TEST_F(DocumentStyle, HandWrittenConversionsRunAroundTheDefaultOnes)
+{
+    server.answer(envelope(R"(<TraceResponse xmlns="urn:test:svc"><TraceResult><Inner><Id>5</Id><Rate>1</Rate>
+        <Active>true</Active><Remark>r</Remark><Small>0</Small><Tiny>0</Tiny><Big>0</Big></Inner></TraceResult></TraceResponse>)"));
+    soaptest::Box box;
+    auto inner = std::make_unique<soaptest::TracedItem>();
+    inner->Id = 9;
+    box.setInner(std::move(inner));
+    const auto result = proxy->Trace(&box);
+
+    EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, envelope(R"(<Trace xmlns="urn:test:svc"><box><Inner traced="1">
+        <Id>9</Id><Rate>0</Rate><Active>false</Active><Remark/><Small>0</Small><Tiny>0</Tiny><Big>0</Big>
+        </Inner></box></Trace>)")));
+    ASSERT_TRUE(result && result->Inner());
+    EXPECT_EQ(result->Inner()->Id, 5); // the default reading ran first
+    EXPECT_TRUE(result->Inner()->OriginalXml.contains(QLatin1String(">5<"))) << result->Inner()->OriginalXml.toStdString();
+}
