@@ -83,6 +83,8 @@ const Case kCases[] = {
     {"MonthOf", "MonthOf(D)", "2"},
     {"SystemDate", "Date", "28.02.2024"},
     {"SystemTime", "FormatDateTime('hh:nn', Time)", "09:30"},
+    {"NowAsFunction", "FormatDateTime('dd.mm.yyyy hh:nn', Now())", "28.02.2024 09:30"},
+    {"DateAsFunction", "Date() + 1", "29.02.2024"},
     {"ReferenceSyntax", "<X> + <Declared>", "27"},
     {"NullPropagates", "Empty + 1", ""},
     {"NullWithText", "'a' + Empty", "a"},

@@ -124,18 +124,6 @@ QVariant fnAbs(const Args& a, const FS&)
     if (value::isInteger(a[0])) return std::abs(a[0].toLongLong());
     return std::fabs(num(a, 0));
 }
-QVariant fnDate(const Args&, const FS&)
-{
-    return QDate::currentDate();
-}
-QVariant fnTime(const Args&, const FS&)
-{
-    return QTime::currentTime();
-}
-QVariant fnNow(const Args&, const FS&)
-{
-    return QDateTime::currentDateTime();
-}
 QVariant fnYearOf(const Args& a, const FS&)
 {
     return value::toDateTime(a[0]).date().year();
@@ -185,9 +173,6 @@ constexpr BuiltinFunction kFunctions[] = {
     {"Int", 1, 1, fnInt, "function Int(Value: Extended): Extended"},
     {"Frac", 1, 1, fnFrac, "function Frac(Value: Extended): Extended"},
     {"Abs", 1, 1, fnAbs, "function Abs(Value: Variant): Variant"},
-    {"Date", 0, 0, fnDate, "function Date: TDateTime"},
-    {"Time", 0, 0, fnTime, "function Time: TDateTime"},
-    {"Now", 0, 0, fnNow, "function Now: TDateTime"},
     {"YearOf", 1, 1, fnYearOf, "function YearOf(Value: TDateTime): Integer"},
     {"MonthOf", 1, 1, fnMonthOf, "function MonthOf(Value: TDateTime): Integer"},
     {"DayOf", 1, 1, fnDayOf, "function DayOf(Value: TDateTime): Integer"},

@@ -34,6 +34,7 @@ std::optional<QVariant> ExpressionContext::systemVariable(const QString& name)
 {
     if (name.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) return m_now.date();
     if (name.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return m_now.time();
+    if (name.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0) return m_now;
     return std::nullopt;
 }
 
@@ -67,14 +68,14 @@ QVariant ExpressionContext::callFunction(const QString& name, const QVariantList
 {
     if (m_functions)
         if (const auto* entry = m_functions->find(name)) return FunctionRegistry::invoke(*entry, args);
+    // Date(), Time() and Now() are the system values called as functions.
+    if (args.isEmpty())
+        if (auto v = ExpressionContext::systemVariable(name)) return *v;
     const BuiltinFunction* builtin = findBuiltinFunction(name);
     if (!builtin) throw ExpressionError(QStringLiteral("Unknown function '%1'").arg(name));
     const int count = static_cast<int>(args.size());
     if (count < builtin->minArgs || (builtin->maxArgs >= 0 && count > builtin->maxArgs))
         throw ExpressionError(QStringLiteral("Wrong number of arguments to %1").arg(name));
-    if (name.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0) return m_now.date();
-    if (name.compare(QLatin1String("Time"), Qt::CaseInsensitive) == 0) return m_now.time();
-    if (name.compare(QLatin1String("Now"), Qt::CaseInsensitive) == 0) return m_now;
     return builtin->call(args, m_fs);
 }
 

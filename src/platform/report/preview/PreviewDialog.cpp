@@ -136,8 +136,6 @@ void PreviewDialog::showPage(int page, int pageCount)
 // The box follows the zoom after every change, whichever way it was made.
 void PreviewDialog::showZoom(double zoom)
 {
-    QMetaObject::invokeMethod(
-        this, [this, zoom] { m_zoomBox->setEditText(zoomText(zoom)); }, Qt::QueuedConnection);
     m_zoomBox->setEditText(zoomText(zoom));
 }
 

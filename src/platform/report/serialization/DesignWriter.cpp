@@ -25,11 +25,17 @@ void writeChangedProperties(QXmlStreamWriter& xml, const QObject* object, const 
     }
 }
 
+bool differs(const QObject* object, const QObject* pristine)
+{
+    for (const QMetaProperty& property : designProperties(object))
+        if (propertyText(object, property) != propertyText(pristine, property)) return true;
+    return false;
+}
+
 void writeMemoParts(QXmlStreamWriter& xml, const MemoView& memo)
 {
     DisplayFormat pristineFormat;
-    if (!memo.displayFormat()->isDefault() || memo.displayFormat()->decimalSeparator() != QString() ||
-        memo.displayFormat()->thousandSeparator() != QString()) {
+    if (differs(memo.displayFormat(), &pristineFormat)) {
         xml.writeStartElement(QStringLiteral("DisplayFormat"));
         writeChangedProperties(xml, memo.displayFormat(), &pristineFormat);
         xml.writeEndElement();
