@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Config.h"
+#include "core/SDM.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/RecordingBackend.h"
+#include "platform/db/SqlDialect.h"
+#include "support/ScriptedUiServices.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A temporary program folder with the data module on a SQLite database that
+// holds an empty CONFIG table; the caches start empty and the UI is scripted.
+class ConfigStoreFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetProgramFolder(folder.path());
+        QDir(folder.path()).mkpath(QStringLiteral("DB"));
+        ProgramName = QStringLiteral("HOTEL");
+        KeepParametersInMemory = true;
+        ShowConfigReads = false;
+        ClearConfigCache();
+        dataModule = std::make_unique<TFSDM>();
+        FSDM->DB->setBeforeConnect({});
+        FSDM->DB->setAfterConnect({});
+        FSDM->DB->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                      folder.filePath(QStringLiteral("DB/KORVANA.db")) +
+                                      QStringLiteral(";Persist Security Info=False"));
+        FSDM->DB->execute(QStringLiteral(
+            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
+            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
+            "ALTERNATIVES NVARCHAR(255))"));
+    }
+
+    void TearDown() override
+    {
+        dataModule.reset();
+        ClearConfigCache();
+        SetProgramFolder(QString());
+        ProgramName = QStringLiteral("HOTEL");
+    }
+
+    // The CONFIG rows as "PROGNAME|SECTIONSTR|KEYNAME|VALUESTR", in insertion order.
+    QStringList configRows() const
+    {
+        QStringList rows;
+        db::Dataset table(QStringLiteral("tCheck"));
+        table.setConnection(FSDM->DB);
+        table.setSql(
+            QStringLiteral("SELECT PROGNAME,SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG ORDER BY CONFIGID"));
+        table.open();
+        for (table.first(); !table.eof(); table.next()) {
+            QStringList values;
+            for (int i = 0; i < table.fieldCount(); ++i)
+                values << table.value(i).toString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+
+    void storeRow(const QString& progName, const QString& section, const QString& key, const QString& value)
+    {
+        FSDM->DB->execute(
+            QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+            {progName, section, key, value});
+    }
+
+    // Puts the recording connection of the SQL Server texts under the data module.
+    db::RecordingBackend& recordSqlServer()
+    {
+        FSDM->DB->close();
+        auto recording = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+        db::RecordingBackend& backend = *recording;
+        FSDM->DB->setBackend(std::move(recording));
+        return backend;
+    }
+
+    testsupport::TempFolder folder;
+    testsupport::ScriptedUiServices uiDouble;
+    std::unique_ptr<TFSDM> dataModule;
+};
