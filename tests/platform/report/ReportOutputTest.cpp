@@ -1,6 +1,7 @@
 #include "SampleReports.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/engine/PreparedReport.h"
+#include "platform/report/engine/Progress.h"
 #include "platform/report/model/LineView.h"
 #include "platform/report/model/MemoView.h"
 #include "platform/report/model/PictureView.h"
@@ -33,6 +34,27 @@ QString pdfText(const QString& path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+class RecordingListener : public ProgressListener
+{
+public:
+    void progressStarted(ProgressKind kind) override
+    {
+        events.append(QStringLiteral("start %1").arg(int(kind)));
+    }
+    void progressChanged(ProgressKind kind, int position, int total) override
+    {
+        events.append(QStringLiteral("%1: %2/%3").arg(int(kind)).arg(position).arg(total));
+    }
+    void progressFinished(ProgressKind kind) override
+    {
+        events.append(QStringLiteral("stop %1").arg(int(kind)));
+    }
+    bool cancelRequested() const override { return events.size() >= cancelAfter; }
+
+    QStringList events;
+    qsizetype cancelAfter = 1000;
+};
+
 class OutputTest : public ::testing::Test
 {
 protected:
@@ -64,6 +86,31 @@ TEST_F(OutputTest, pdfShowsValuesTotalsAndPageNumbers)
         EXPECT_TRUE(second.contains(QString::fromUtf8(text))) << text << "\n" << second.toStdString();
     EXPECT_FALSE(first.contains(QStringLiteral("Satış Raporu").repeated(2)));
     EXPECT_FALSE(second.contains(QStringLiteral("Satış Raporu"))) << "the title prints once";
+}
+
+TEST_F(OutputTest, exportAndPrintReportProgressAndCancel)
+{
+    const int exporting = int(ProgressKind::Exporting), printing = int(ProgressKind::Printing);
+    RecordingListener listener;
+    ASSERT_TRUE(exportToPdf(*report.preparedReport(), folder.filePath(QStringLiteral("a.pdf")), &listener));
+    EXPECT_EQ(
+        listener.events,
+        (QStringList{QStringLiteral("start %1").arg(exporting), QStringLiteral("%1: 1/2").arg(exporting),
+                     QStringLiteral("%1: 2/2").arg(exporting), QStringLiteral("stop %1").arg(exporting)}));
+
+    RecordingListener cancelling;
+    cancelling.cancelAfter = 2;
+    const QString cancelled = folder.filePath(QStringLiteral("cancelled.pdf"));
+    EXPECT_FALSE(exportToPdf(*report.preparedReport(), cancelled, &cancelling));
+    EXPECT_FALSE(QFile::exists(cancelled)) << "a cancelled export leaves no file";
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("p.pdf")));
+    RecordingListener printed;
+    ASSERT_TRUE(printPrepared(*report.preparedReport(), printer, &printed));
+    EXPECT_EQ(printed.events.first(), QStringLiteral("start %1").arg(printing));
+    EXPECT_EQ(printed.events.last(), QStringLiteral("stop %1").arg(printing));
 }
 
 TEST_F(OutputTest, pdfEmbedsItsFonts)
