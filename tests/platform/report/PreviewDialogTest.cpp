@@ -95,6 +95,21 @@ TEST_F(PreviewDialogTest, zoomStepsAndZoomBox)
     EXPECT_NEAR(page.width() * preview->zoom() * preview->logicalDpiX() / 96.0, viewport.width() - 4, 1.0);
 }
 
+TEST_F(PreviewDialogTest, paintsThePageAtTheZoom)
+{
+    PreviewWidget* preview = dialog->preview();
+    preview->setZoom(0.5);
+    QWidget* canvas = preview->widget();
+    const QSizeF page = report.preparedReport()->pages().first().sizePixels;
+    EXPECT_NEAR(canvas->width(), page.width() * 0.5 * canvas->logicalDpiX() / 96.0, 1.0);
+    const QImage image = canvas->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 50) << "texts are painted";
+}
+
 TEST(PreviewZoomTextTest, parsesTypedValues)
 {
     EXPECT_EQ(PreviewDialog::parseZoomText(QStringLiteral("75%")), 0.75);

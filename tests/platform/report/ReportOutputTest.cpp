@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -111,6 +112,20 @@ TEST_F(OutputTest, exportAndPrintReportProgressAndCancel)
     ASSERT_TRUE(printPrepared(*report.preparedReport(), printer, &printed));
     EXPECT_EQ(printed.events.first(), QStringLiteral("start %1").arg(printing));
     EXPECT_EQ(printed.events.last(), QStringLiteral("stop %1").arg(printing));
+}
+
+TEST_F(OutputTest, landscapePagesKeepTheirSizeInThePdf)
+{
+    report.pages().first()->setOrientation(Orientation::Landscape);
+    ASSERT_TRUE(report.prepare());
+    const QString path = folder.filePath(QStringLiteral("landscape.pdf"));
+    ASSERT_TRUE(exportToPdf(*report.preparedReport(), path));
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
 }
 
 TEST_F(OutputTest, pdfEmbedsItsFonts)
