@@ -54,7 +54,8 @@ QByteArray responseBytes()
     QByteArray xml = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                      "<GetLocationsResponse xmlns=\"http://tempuri.org/\"><GetLocationsResult>";
     for (int i = 0; i < kItems; ++i)
-        xml += QStringLiteral("<Locations><Id>%1</Id><Name>Konum %1 Şişli</Name><RefId>%2</RefId><RefType>%3</RefType></Locations>")
+        xml += QStringLiteral("<Locations><Id>%1</Id><Name>Konum %1 "
+                              "Şişli</Name><RefId>%2</RefId><RefType>%3</RefType></Locations>")
                    .arg(i)
                    .arg(i / 10)
                    .arg(i % 3)
@@ -70,8 +71,10 @@ void BM_BareStreamReaderPass(benchmark::State& state)
         qsizetype chars = 0;
         while (!reader.atEnd()) {
             reader.readNext();
-            if (reader.isStartElement()) chars += reader.name().size();
-            else if (reader.isCharacters()) chars += reader.text().size();
+            if (reader.isStartElement())
+                chars += reader.name().size();
+            else if (reader.isCharacters())
+                chars += reader.text().size();
         }
         benchmark::DoNotOptimize(chars);
     }
@@ -102,7 +105,8 @@ void BM_WriteEnvelope(benchmark::State& state)
 {
     const soap::Binding& b = binding();
     MerozServis::ArrayOfLocations items = locations();
-    static const soap::ParamInfo param{"GetLocationsResult", &soap::typeOf<MerozServis::ArrayOfLocations>, false};
+    static const soap::ParamInfo param{"GetLocationsResult", &soap::typeOf<MerozServis::ArrayOfLocations>,
+                                       false};
     static const soap::OperationInfo op{"GetLocations", nullptr, &param, 1};
     soap::InterfaceRegistration iface = service();
     soap::OperationRegistration& reg = iface.operations[slotOf("GetLocations")];

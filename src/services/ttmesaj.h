@@ -8,4 +8,3 @@
 #include "platform/soap/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
-

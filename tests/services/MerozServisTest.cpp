@@ -26,7 +26,8 @@ void registerMeroz(const QString& host = {})
 
 std::unique_ptr<MerozServis::MerozServisSoap> proxyAt(const HttpStubServer& server)
 {
-    auto proxy = MerozServis::GetMerozServisSoap(false, server.url(QStringLiteral("/MerozWs/MerozServis.asmx")));
+    auto proxy =
+        MerozServis::GetMerozServisSoap(false, server.url(QStringLiteral("/MerozWs/MerozServis.asmx")));
     proxy->rio().transport().options().receiveTimeoutMs = 2000;
     return proxy;
 }
@@ -45,10 +46,10 @@ protected:
 TEST_F(MerozServisTest, StdReportsSetPostsTheWrappedDocumentWithTheActionAndReadsTrue)
 {
     server.answer(serviceFixture("StdReports_Set.response.xml"));
-    const bool stored = proxyAt(server)->StdReports_Set(QStringLiteral("{8E1A5C2B-1D2F-4C3B-9A4E-5F6A7B8C9D0E}"),
-                                                        QStringLiteral("1"), QStringLiteral("TFMUSTERI"),
-                                                        QStringLiteral("Müşteri Listesi"),
-                                                        MerozServis::EncodeReportDesign(kDesign));
+    const bool stored = proxyAt(server)->StdReports_Set(
+        QStringLiteral("{8E1A5C2B-1D2F-4C3B-9A4E-5F6A7B8C9D0E}"), QStringLiteral("1"),
+        QStringLiteral("TFMUSTERI"), QStringLiteral("Müşteri Listesi"),
+        MerozServis::EncodeReportDesign(kDesign));
     EXPECT_TRUE(stored);
     const auto request = server.lastRequest();
     EXPECT_EQ(request.method, "POST");
@@ -133,15 +134,17 @@ TEST_F(MerozServisTest, FailuresReachTheCallerAsTheirExceptions)
 
 TEST_F(MerozServisTest, AnOptionalResultMissingFromTheResponseIsEmpty)
 {
-    server.answer(QByteArray(R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)"
-                             R"(<GetCitiesResponse xmlns="http://tempuri.org/"/></soap:Body></soap:Envelope>)"));
+    server.answer(
+        QByteArray(R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)"
+                   R"(<GetCitiesResponse xmlns="http://tempuri.org/"/></soap:Body></soap:Envelope>)"));
     EXPECT_TRUE(proxyAt(server)->GetCities().empty());
 }
 
 TEST_F(MerozServisTest, TimeoutAndRefusedConnectionAreTransportErrors)
 {
     auto refused = MerozServis::GetMerozServisSoap(
-        false, QStringLiteral("http://127.0.0.1:%1/MerozWs/MerozServis.asmx").arg(HttpStubServer::closedPort()));
+        false,
+        QStringLiteral("http://127.0.0.1:%1/MerozWs/MerozServis.asmx").arg(HttpStubServer::closedPort()));
     try {
         refused->Ping();
         FAIL() << "no transport error";
@@ -196,7 +199,8 @@ TEST(MerozServisGetter, WsdlModePostsToTheServiceAddressOfTheWsdl)
     HttpStubServer server;
     server.answer(serviceFixture("MerozServis.wsdl").replace("@HOST@", server.url(QString()).toUtf8()));
     server.answer(serviceFixture("StdReports_Set.response.xml"));
-    auto proxy = MerozServis::GetMerozServisSoap(true, server.url(QStringLiteral("/MerozWs/MerozServis.asmx?WSDL")));
+    auto proxy =
+        MerozServis::GetMerozServisSoap(true, server.url(QStringLiteral("/MerozWs/MerozServis.asmx?WSDL")));
     EXPECT_TRUE(proxy->StdReports_Set({}, {}, {}, {}, {}));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);

@@ -39,14 +39,16 @@ TEST_F(TtmesajTest, SendSingleSmsWritesTheMessageUnderItsExternalName)
 TEST_F(TtmesajTest, OriginatorListReadsTheStringItems)
 {
     server.answer(serviceFixture("getSmsOriginatorListbyList.response.xml"));
-    const ttmesaj::ArrayOfString_ names = proxy()->getSmsOriginatorListbyList(QStringLiteral("u"), QStringLiteral("p"));
+    const ttmesaj::ArrayOfString_ names =
+        proxy()->getSmsOriginatorListbyList(QStringLiteral("u"), QStringLiteral("p"));
     EXPECT_EQ(QStringList(names), (QStringList{QStringLiteral("KORVANA"), QStringLiteral("OTEL A.Ş.")}));
 }
 
 TEST_F(TtmesajTest, SmsWithoutContentLeavesItUnspecifiedAndTurkishMemberNamesAreRead)
 {
     server.answer(serviceFixture("getSmsDetailFromIDList.response.xml"));
-    const ttmesaj::ArrayOfSms list = proxy()->getSmsDetailFromIDList(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("1,2"));
+    const ttmesaj::ArrayOfSms list =
+        proxy()->getSmsDetailFromIDList(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("1,2"));
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->MesajUzunluğu, 42);
     EXPECT_TRUE(list[0]->Icerik_Specified());
@@ -58,8 +60,9 @@ TEST_F(TtmesajTest, SmsWithoutContentLeavesItUnspecifiedAndTurkishMemberNamesAre
 
 TEST_F(TtmesajTest, ProcedureWritesMessageAndAcceptsAnEmptyResponse)
 {
-    server.answer(QByteArray(R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)"
-                             R"(<sendSMSbyInteractiveResponse xmlns="http://tempuri.org/"/></soap:Body></soap:Envelope>)"));
+    server.answer(QByteArray(
+        R"(<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/"><soap:Body>)"
+        R"(<sendSMSbyInteractiveResponse xmlns="http://tempuri.org/"/></soap:Body></soap:Envelope>)"));
     proxy()->sendSMSbyInteractive(QStringLiteral("A1"), QStringLiteral("U1"), QStringLiteral("Selam"),
                                   QStringLiteral("905320000000"));
     EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, serviceFixture("sendSMSbyInteractive.request.xml")));

@@ -30,7 +30,12 @@ public:
 
     struct Reply
     {
-        enum class Kind { Answer, Stall, Cut };
+        enum class Kind
+        {
+            Answer,
+            Stall,
+            Cut
+        };
         Kind kind = Kind::Answer;
         int status = 200;
         QByteArray contentType = "text/xml; charset=utf-8";
@@ -47,7 +52,8 @@ public:
     QString url(const QString& path = QStringLiteral("/")) const;
 
     // Replies are used in order; without one the server answers 404.
-    void answer(const QByteArray& body, int status = 200, const QByteArray& contentType = "text/xml; charset=utf-8");
+    void answer(const QByteArray& body, int status = 200,
+                const QByteArray& contentType = "text/xml; charset=utf-8");
     // Reads the request and then holds the connection without answering until the server stops.
     void stall();
     // Reads the request and closes the connection without an answer.

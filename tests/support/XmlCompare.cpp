@@ -19,7 +19,10 @@ struct Node
     std::vector<std::unique_ptr<Node>> children;
 };
 
-QString expanded(QStringView ns, QStringView local) { return QStringLiteral("{%1}%2").arg(ns, local); }
+QString expanded(QStringView ns, QStringView local)
+{
+    return QStringLiteral("{%1}%2").arg(ns, local);
+}
 
 bool isQNameAttribute(const QString& name)
 {
@@ -53,12 +56,15 @@ std::unique_ptr<Node> parse(const QByteArray& xml, QString* error)
             node->name = expanded(reader.namespaceUri(), reader.name());
             for (const auto& a : reader.attributes()) {
                 const QString name = expanded(a.namespaceUri(), a.name());
-                node->attributes.insert(name, isQNameAttribute(name) ? resolveQName(a.value().toString(), scopes)
-                                                                     : a.value().toString());
+                node->attributes.insert(name, isQNameAttribute(name)
+                                                  ? resolveQName(a.value().toString(), scopes)
+                                                  : a.value().toString());
             }
             Node* raw = node.get();
-            if (stack.empty()) root = std::move(node);
-            else stack.back()->children.push_back(std::move(node));
+            if (stack.empty())
+                root = std::move(node);
+            else
+                stack.back()->children.push_back(std::move(node));
             stack.push_back(raw);
         } else if (reader.isEndElement()) {
             Node* n = stack.back();
@@ -92,7 +98,8 @@ bool compare(const Node& a, const Node& e, const QString& path, QString* differe
         return false;
     }
     if (a.attributes != e.attributes) {
-        *difference = QStringLiteral("%1: attributes differ\n  actual:   %2\n  expected: %3").arg(here, describe(a), describe(e));
+        *difference = QStringLiteral("%1: attributes differ\n  actual:   %2\n  expected: %3")
+                          .arg(here, describe(a), describe(e));
         return false;
     }
     if (a.text != e.text) {
@@ -105,7 +112,9 @@ bool compare(const Node& a, const Node& e, const QString& path, QString* differe
     if (a.children.size() != e.children.size()) {
         const bool extra = a.children.size() > e.children.size();
         const Node& first = extra ? *a.children[n] : *e.children[n];
-        *difference = QStringLiteral("%1: %2 child %3").arg(here, extra ? QStringLiteral("unexpected") : QStringLiteral("missing"), first.name);
+        *difference =
+            QStringLiteral("%1: %2 child %3")
+                .arg(here, extra ? QStringLiteral("unexpected") : QStringLiteral("missing"), first.name);
         return false;
     }
     return true;
@@ -117,12 +126,15 @@ testing::AssertionResult xmlEquivalent(const QByteArray& actual, const QByteArra
 {
     QString error;
     const auto a = parse(actual, &error);
-    if (!a) return testing::AssertionFailure() << "actual XML is not well-formed: " << error.toStdString() << "\n" << actual.toStdString();
+    if (!a)
+        return testing::AssertionFailure() << "actual XML is not well-formed: " << error.toStdString() << "\n"
+                                           << actual.toStdString();
     const auto e = parse(expected, &error);
     if (!e) return testing::AssertionFailure() << "expected XML is not well-formed: " << error.toStdString();
     QString difference;
     if (!compare(*a, *e, QString(), &difference))
-        return testing::AssertionFailure() << difference.toStdString() << "\nactual XML:\n" << actual.toStdString();
+        return testing::AssertionFailure() << difference.toStdString() << "\nactual XML:\n"
+                                           << actual.toStdString();
     return testing::AssertionSuccess();
 }
 

@@ -13,7 +13,8 @@ namespace {
 void ensureCurlInitialised()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) throw NetworkError(NetworkError::Kind::Transfer, QStringLiteral("libcurl could not start"));
+    if (!initialised)
+        throw NetworkError(NetworkError::Kind::Transfer, QStringLiteral("libcurl could not start"));
 }
 
 bool holdsLineBreak(const QByteArray& text)
@@ -33,8 +34,9 @@ void checkRequest(const HttpRequest& request)
         throw NetworkError(NetworkError::Kind::InvalidRequest, QStringLiteral("invalid method"));
     for (const auto& h : request.headers) {
         if (h.first.isEmpty() || holdsLineBreak(h.first) || h.first.contains(':') || holdsLineBreak(h.second))
-            throw NetworkError(NetworkError::Kind::InvalidRequest,
-                               QStringLiteral("header %1 holds a line break").arg(QString::fromLatin1(h.first)));
+            throw NetworkError(
+                NetworkError::Kind::InvalidRequest,
+                QStringLiteral("header %1 holds a line break").arg(QString::fromLatin1(h.first)));
     }
 }
 
@@ -121,7 +123,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.connectTimeoutMs) + long(m_options.receiveTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
+                     long(m_options.connectTimeoutMs) + long(m_options.receiveTimeoutMs));
 
     const QByteArray proxy = m_options.proxy.toUtf8();
     const QByteArray proxyUser = m_options.proxyUser.toUtf8();
@@ -145,8 +148,10 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     QList<QByteArray> lines;
     lines.reserve(request.headers.size() + 1);
     lines.append("Expect:"); // no 100-continue round trip
-    for (const auto& h : request.headers) lines.append(h.first + ": " + h.second);
-    for (const QByteArray& line : lines) headers.reset(curl_slist_append(headers.release(), line.constData()));
+    for (const auto& h : request.headers)
+        lines.append(h.first + ": " + h.second);
+    for (const QByteArray& line : lines)
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
     Transfer transfer;
@@ -164,7 +169,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
         throw NetworkError(NetworkError::Kind::TooLarge,
                            QStringLiteral("response larger than %1 bytes").arg(m_options.maxResponseBytes));
     if (code != CURLE_OK) {
-        const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        const QString detail =
+            errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
         throw NetworkError(kindOf(code), detail);
     }
     long status = 0;

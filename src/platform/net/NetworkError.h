@@ -11,7 +11,8 @@ namespace net {
 class NetworkError : public std::exception
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         InvalidRequest, // refused before sending (bad URL, CR/LF in a header value)
         ConnectFailed,  // no connection (refused, unreachable, name not resolved)
         Timeout,        // connect or receive time-out

@@ -20,10 +20,14 @@ QString Binding::ns(const char* label) const
     if (!label || !*label) return {};
     const auto it = m_namespaces.constFind(QString::fromUtf8(label));
     if (it == m_namespaces.cend())
-        throw SoapError(QStringLiteral("binding %1 has no namespace %2").arg(m_name, QString::fromUtf8(label)));
+        throw SoapError(
+            QStringLiteral("binding %1 has no namespace %2").arg(m_name, QString::fromUtf8(label)));
     return *it;
 }
 
-QString Binding::resolve(const void* binding, const char* label) { return static_cast<const Binding*>(binding)->ns(label); }
+QString Binding::resolve(const void* binding, const char* label)
+{
+    return static_cast<const Binding*>(binding)->ns(label);
+}
 
 } // namespace soap

@@ -21,12 +21,19 @@ Binding& Bindings::obtain(const QString& name, const BindingSettings& settings, 
 const Binding& Bindings::get(const QString& name) const
 {
     const auto it = m_bindings.find(name);
-    if (it == m_bindings.end()) throw SoapError(QStringLiteral("SOAP binding %1 is not registered").arg(name));
+    if (it == m_bindings.end())
+        throw SoapError(QStringLiteral("SOAP binding %1 is not registered").arg(name));
     return *it->second;
 }
 
-bool Bindings::contains(const QString& name) const { return m_bindings.count(name) > 0; }
+bool Bindings::contains(const QString& name) const
+{
+    return m_bindings.count(name) > 0;
+}
 
-void Bindings::remove(const QString& name) { m_bindings.erase(name); }
+void Bindings::remove(const QString& name)
+{
+    m_bindings.erase(name);
+}
 
 } // namespace soap

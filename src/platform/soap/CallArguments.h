@@ -13,8 +13,7 @@ namespace soap {
 class CallArguments
 {
 public:
-    template <class P>
-    void add(typename ParamOf<P>::type value)
+    template <class P> void add(typename ParamOf<P>::type value)
     {
         using T = typename ParamOf<P>::value;
         const TypeInfo& type = typeOf<T>();
@@ -25,7 +24,8 @@ public:
                 // Direct references point at the Remotable part of the object.
                 m_refs.push_back({&type, static_cast<Remotable*>(const_cast<T*>(value)), true});
             } else {
-                m_refs.push_back({&type, keep(value ? std::make_unique<T>(*value) : std::unique_ptr<T>()), false});
+                m_refs.push_back(
+                    {&type, keep(value ? std::make_unique<T>(*value) : std::unique_ptr<T>()), false});
             }
         } else {
             m_refs.push_back({&type, const_cast<T*>(&value), false});
@@ -35,8 +35,7 @@ public:
     const std::vector<ValueRef>& refs() const { return m_refs; }
 
 private:
-    template <class T>
-    void* keep(std::unique_ptr<T> value)
+    template <class T> void* keep(std::unique_ptr<T> value)
     {
         auto holder = std::make_shared<std::unique_ptr<T>>(std::move(value));
         m_kept.push_back(holder);

@@ -16,11 +16,12 @@
 
 // macro(pair) for every pair, one after the other.
 #define SOAP_FOR_EACH(macro, ...) __VA_OPT__(SOAP_EXPAND(SOAP_FOR_EACH_STEP(macro, __VA_ARGS__)))
-#define SOAP_FOR_EACH_STEP(macro, first, ...) macro first __VA_OPT__(SOAP_FOR_EACH_AGAIN SOAP_PARENS(macro, __VA_ARGS__))
+#define SOAP_FOR_EACH_STEP(macro, first, ...)                                                                \
+    macro first __VA_OPT__(SOAP_FOR_EACH_AGAIN SOAP_PARENS(macro, __VA_ARGS__))
 #define SOAP_FOR_EACH_AGAIN() SOAP_FOR_EACH_STEP
 
 // macro(pair) for every pair, separated by commas.
 #define SOAP_FOR_EACH_COMMA(macro, ...) __VA_OPT__(SOAP_EXPAND(SOAP_FOR_EACH_COMMA_STEP(macro, __VA_ARGS__)))
-#define SOAP_FOR_EACH_COMMA_STEP(macro, first, ...)                                                                   \
+#define SOAP_FOR_EACH_COMMA_STEP(macro, first, ...)                                                          \
     macro first __VA_OPT__(, SOAP_FOR_EACH_COMMA_AGAIN SOAP_PARENS(macro, __VA_ARGS__))
 #define SOAP_FOR_EACH_COMMA_AGAIN() SOAP_FOR_EACH_COMMA_STEP

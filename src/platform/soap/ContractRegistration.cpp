@@ -6,7 +6,10 @@ namespace soap {
 
 namespace {
 
-QString utf8(const char* s) { return QString::fromUtf8(s ? s : ""); }
+QString utf8(const char* s)
+{
+    return QString::fromUtf8(s ? s : "");
+}
 
 } // namespace
 
@@ -20,18 +23,19 @@ void registerInterface(Binding& binding, const InterfaceInfo& info, const char* 
     r.registerInvokeOptions(info, parseInvokeOptions(invokeOptions));
 }
 
-void registerMethod(Binding& binding, const InterfaceInfo& info, const char* operation, const char* returnName,
-                    const char* returnFlags)
+void registerMethod(Binding& binding, const InterfaceInfo& info, const char* operation,
+                    const char* returnName, const char* returnFlags)
 {
     if (!returnName || !*returnName) return;
-    binding.interfaces().registerMethodInfo(info, operation, QString(), utf8(returnName), parseMemberFlags(returnFlags));
+    binding.interfaces().registerMethodInfo(info, operation, QString(), utf8(returnName),
+                                            parseMemberFlags(returnFlags));
 }
 
 void registerParam(Binding& binding, const InterfaceInfo& info, const char* operation, const char* param,
                    const char* xmlName, const char* nsLabel, const char* itemName, const char* flags)
 {
-    binding.interfaces().registerParamInfo(info, operation, param, utf8(xmlName), binding.ns(nsLabel), utf8(itemName),
-                                           parseMemberFlags(flags));
+    binding.interfaces().registerParamInfo(info, operation, param, utf8(xmlName), binding.ns(nsLabel),
+                                           utf8(itemName), parseMemberFlags(flags));
 }
 
 void registerHeader(Binding& binding, const InterfaceInfo& info, const TypeInfo& type, const char* xmlName,
@@ -39,9 +43,12 @@ void registerHeader(Binding& binding, const InterfaceInfo& info, const TypeInfo&
 {
     const QString u = utf8(use);
     HeaderRegistration::Use which = HeaderRegistration::Use::All;
-    if (u == QLatin1String("request")) which = HeaderRegistration::Use::Request;
-    else if (u == QLatin1String("response")) which = HeaderRegistration::Use::Response;
-    else if (u != QLatin1String("all")) throw SoapError(QStringLiteral("unknown header use \"%1\"").arg(u));
+    if (u == QLatin1String("request"))
+        which = HeaderRegistration::Use::Request;
+    else if (u == QLatin1String("response"))
+        which = HeaderRegistration::Use::Response;
+    else if (u != QLatin1String("all"))
+        throw SoapError(QStringLiteral("unknown header use \"%1\"").arg(u));
     binding.interfaces().registerHeaderClass(info, type, utf8(xmlName), binding.ns(nsLabel), required, which);
 }
 
@@ -49,7 +56,8 @@ void registerType(Binding& binding, const TypeInfo& type, const char* nsLabel, c
                   const char* options)
 {
     if (type.kind == TypeKind::Class)
-        for (std::size_t i = 0; i < type.cls->memberCount; ++i) parseMemberFlags(type.cls->members[i].flags);
+        for (std::size_t i = 0; i < type.cls->memberCount; ++i)
+            parseMemberFlags(type.cls->members[i].flags);
     TypeRegistry& types = binding.types();
     types.registerType(type, binding.ns(nsLabel), utf8(xmlName));
     const SerializeOptions o = parseSerializeOptions(options);

@@ -8,8 +8,8 @@ namespace soap {
 // given by label, flags and options as the words of the contract tables.
 void registerInterface(Binding& binding, const InterfaceInfo& info, const char* nsLabel, const char* encoding,
                        const char* defaultAction, const char* invokeOptions);
-void registerMethod(Binding& binding, const InterfaceInfo& info, const char* operation, const char* returnName,
-                    const char* returnFlags);
+void registerMethod(Binding& binding, const InterfaceInfo& info, const char* operation,
+                    const char* returnName, const char* returnFlags);
 void registerParam(Binding& binding, const InterfaceInfo& info, const char* operation, const char* param,
                    const char* xmlName, const char* nsLabel, const char* itemName, const char* flags);
 void registerHeader(Binding& binding, const InterfaceInfo& info, const TypeInfo& type, const char* xmlName,

@@ -42,16 +42,14 @@ using soap::InOut;
 namespace soap {
 
 // Traits of a generated class, from its runtime base.
-template <class T>
-constexpr unsigned classTraits()
+template <class T> constexpr unsigned classTraits()
 {
     return (std::is_base_of_v<RemoteException, T> ? FaultClass : PlainClass) |
            (std::is_base_of_v<SoapHeader, T> ? HeaderClass : PlainClass);
 }
 
 // Descriptor getter of an operation's result; null for a procedure.
-template <class R>
-constexpr TypeGetter resultTypeGetter()
+template <class R> constexpr TypeGetter resultTypeGetter()
 {
     if constexpr (std::is_void_v<R>)
         return nullptr;
@@ -64,19 +62,21 @@ constexpr TypeGetter resultTypeGetter()
 // of Remotable: writeElement and afterRead. The class body holds
 // SOAP_HAND_WRITTEN_CLASS and the unit defines
 //   const soap::TypeInfo& Class::soapType() { return soap::handWrittenType<Class, Base>("Class"); }
-template <class Self, class Base>
-const TypeInfo& handWrittenType(const char* name)
+template <class Self, class Base> const TypeInfo& handWrittenType(const char* name)
 {
     static const MemberInfo none[1] = {};
-    static const ClassInfo cls{name, baseTypeGetter<Base>(), []() -> Remotable* { return new Self; }, none, 0, "",
-                               classTraits<Self>()};
+    static const ClassInfo cls{name, baseTypeGetter<Base>(), []() -> Remotable* { return new Self; }, none, 0,
+                               "",   classTraits<Self>()};
     static const TypeInfo info{TypeKind::Class, name, {}, objectOps<Self>(), &cls};
     return info;
 }
 
 } // namespace soap
 
-#define SOAP_HAND_WRITTEN_CLASS                                                                                       \
-public:                                                                                                               \
-    static const ::soap::TypeInfo& soapType();                                                                        \
-    const ::soap::TypeInfo& soapTypeInfo() const override { return soapType(); }
+#define SOAP_HAND_WRITTEN_CLASS                                                                              \
+public:                                                                                                      \
+    static const ::soap::TypeInfo& soapType();                                                               \
+    const ::soap::TypeInfo& soapTypeInfo() const override                                                    \
+    {                                                                                                        \
+        return soapType();                                                                                   \
+    }

@@ -18,8 +18,8 @@ struct Word
 unsigned parseWords(const char* words, std::initializer_list<Word> known, const char* what)
 {
     unsigned result = 0;
-    const QStringList list =
-        QString::fromUtf8(words ? words : "").split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    const QStringList list = QString::fromUtf8(words ? words : "")
+                                 .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     for (const QString& w : list) {
         bool found = false;
         for (const Word& k : known)
@@ -37,16 +37,23 @@ unsigned parseWords(const char* words, std::initializer_list<Word> known, const 
 MemberFlags parseMemberFlags(const char* words)
 {
     return parseWords(words,
-                      {{"optional", Optional}, {"unbounded", Unbounded}, {"nillable", Nillable},
-                       {"unqualified", Unqualified}, {"attribute", Attribute}, {"text", Text},
-                       {"qualified", Qualified}, {"ref", Ref}},
+                      {{"optional", Optional},
+                       {"unbounded", Unbounded},
+                       {"nillable", Nillable},
+                       {"unqualified", Unqualified},
+                       {"attribute", Attribute},
+                       {"text", Text},
+                       {"qualified", Qualified},
+                       {"ref", Ref}},
                       "member flag");
 }
 
 SerializeOptions parseSerializeOptions(const char* words)
 {
-    return parseWords(words, {{"holder-class", HolderClass}, {"inline-arrays", InlineArrays}, {"literal-parameter", LiteralParam}},
-                      "serialization option");
+    return parseWords(
+        words,
+        {{"holder-class", HolderClass}, {"inline-arrays", InlineArrays}, {"literal-parameter", LiteralParam}},
+        "serialization option");
 }
 
 InvokeOptions parseInvokeOptions(const char* words)

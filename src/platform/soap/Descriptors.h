@@ -17,10 +17,26 @@ struct TypeInfo;
 // namespaces and registered XML names come from a binding's registries.
 // Namespaces appear here as labels that a binding resolves to URIs.
 
-enum class TypeKind {
-    String, Int, Long, Short, UnsignedByte, Double, Boolean,
-    DateTime, Date, Time, Duration, Decimal, Bytes, Variant, RawXml,
-    Enum, Class, Array
+enum class TypeKind
+{
+    String,
+    Int,
+    Long,
+    Short,
+    UnsignedByte,
+    Double,
+    Boolean,
+    DateTime,
+    Date,
+    Time,
+    Duration,
+    Decimal,
+    Bytes,
+    Variant,
+    RawXml,
+    Enum,
+    Class,
+    Array
 };
 
 using TypeGetter = const TypeInfo& (*)();
@@ -50,8 +66,8 @@ struct ClassInfo
     Remotable* (*create)();
     const MemberInfo* members;
     std::size_t memberCount;
-    const char* options;      // option words a constructor sets on every instance
-    unsigned traits;          // ClassTrait
+    const char* options; // option words a constructor sets on every instance
+    unsigned traits;     // ClassTrait
 };
 
 // Typed access to a value's storage; every pointer is the address of a field,
@@ -95,11 +111,11 @@ struct ArrayOps
 struct TypeInfo
 {
     TypeKind kind;
-    const char* name;    // declared name, the XML Schema name for built-in types
-    ScalarOps scalar{};  // simple kinds
-    ObjectOps object{};  // Class
+    const char* name;   // declared name, the XML Schema name for built-in types
+    ScalarOps scalar{}; // simple kinds
+    ObjectOps object{}; // Class
     const ClassInfo* cls = nullptr;
-    RawOps raw{};        // RawXml
+    RawOps raw{}; // RawXml
     EnumOps enumeration{};
     ArrayOps array{};
 };
@@ -129,7 +145,12 @@ struct InterfaceInfo
 };
 
 // Traits of a class descriptor.
-enum ClassTrait : unsigned { PlainClass = 0, FaultClass = 1 << 0, HeaderClass = 1 << 1 };
+enum ClassTrait : unsigned
+{
+    PlainClass = 0,
+    FaultClass = 1 << 0,
+    HeaderClass = 1 << 1
+};
 
 bool isSimpleKind(TypeKind kind);
 

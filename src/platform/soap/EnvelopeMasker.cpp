@@ -16,15 +16,17 @@ void maskNode(XmlNode& node)
         node.setTextContent(QStringLiteral("***"));
         return;
     }
-    for (XmlNode& c : node.children()) maskNode(c);
+    for (XmlNode& c : node.children())
+        maskNode(c);
 }
 
 } // namespace
 
 bool EnvelopeMasker::isSecretName(const QString& localName)
 {
-    static const QRegularExpression secret(QStringLiteral("pass|sifre|şifre|secret|token|nonce|apikey|apiuserkey"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(
+        QStringLiteral("pass|sifre|şifre|secret|token|nonce|apikey|apiuserkey"),
+        QRegularExpression::CaseInsensitiveOption);
     return secret.match(localName).hasMatch();
 }
 

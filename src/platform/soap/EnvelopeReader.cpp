@@ -9,7 +9,10 @@ namespace soap::detail {
 
 namespace {
 
-bool isEnvelopeNs(const QString& ns) { return ns == soapEnvelopeNs() || ns == soap12EnvelopeNs(); }
+bool isEnvelopeNs(const QString& ns)
+{
+    return ns == soapEnvelopeNs() || ns == soap12EnvelopeNs();
+}
 
 const XmlNode* envelopeChild(const XmlNode& envelope, const char* name)
 {
@@ -40,7 +43,8 @@ QString childText(const XmlNode& fault, const char* name, const char* inner = nu
     return c ? c->textContent().trimmed() : QString();
 }
 
-const TypeInfo* faultClassFor(const Binding& binding, const InterfaceRegistration& iface, const XmlNode& detailChild)
+const TypeInfo* faultClassFor(const Binding& binding, const InterfaceRegistration& iface,
+                              const XmlNode& detailChild)
 {
     const TypeRegistry& types = binding.types();
     for (const TypeInfo* f : iface.faults) {
@@ -50,8 +54,8 @@ const TypeInfo* faultClassFor(const Binding& binding, const InterfaceRegistratio
     return types.findClassWithTrait(detailChild.ns(), detailChild.name(), FaultClass);
 }
 
-[[noreturn]] void raiseFault(const Binding& binding, const InterfaceRegistration& iface, const XmlNode& envelope,
-                             const XmlNode& body, const XmlNode& fault)
+[[noreturn]] void raiseFault(const Binding& binding, const InterfaceRegistration& iface,
+                             const XmlNode& envelope, const XmlNode& body, const XmlNode& fault)
 {
     const bool soap12 = fault.ns() == soap12EnvelopeNs();
     const QString code = soap12 ? childText(fault, "Code", "Value") : childText(fault, "faultcode");
@@ -156,14 +160,17 @@ void readResponse(const Binding& binding, const Invocation& call, const XmlNode&
     readHeaders(binding, iface, reader, envelope, incoming);
 
     bool hasInOut = false;
-    for (std::size_t i = 0; i < call.arguments.size(); ++i) hasInOut = hasInOut || iface.operations[call.slot].info->params[i].inOut;
+    for (std::size_t i = 0; i < call.arguments.size(); ++i)
+        hasInOut = hasInOut || iface.operations[call.slot].info->params[i].inOut;
     if (!call.result.type && !hasInOut) return;
 
     const bool rpc = !(iface.options & Document);
     if (!rpc && (iface.options & Literal)) {
         const TypeRegistration* reg = binding.types().find(*call.result.type);
         const XmlNode* el = reg ? body.childElement(reg->xmlName) : body.firstChildElement();
-        if (!el) throw ConversionError(QStringLiteral("the response body has no %1 element").arg(reg ? reg->xmlName : QString()));
+        if (!el)
+            throw ConversionError(
+                QStringLiteral("the response body has no %1 element").arg(reg ? reg->xmlName : QString()));
         reader.readValue(*call.result.type, call.result.data, *el);
         return;
     }

@@ -31,15 +31,16 @@ void writeHeaders(ValueWriter& writer, const Binding& binding, const InterfaceRe
         const QString ns = headerNamespace(binding, iface, type);
         if (h->writeElement(writer, ns, name)) continue;
         std::vector<XmlAttribute> extra;
-        if (h->MustUnderstand) extra.push_back({soapEnvelopeNs(), QStringLiteral("mustUnderstand"), QStringLiteral("1"), {}});
+        if (h->MustUnderstand)
+            extra.push_back({soapEnvelopeNs(), QStringLiteral("mustUnderstand"), QStringLiteral("1"), {}});
         if (!h->Actor.isEmpty()) extra.push_back({soapEnvelopeNs(), QStringLiteral("actor"), h->Actor, {}});
         writer.writeObject(*h, type, ns, name, extra);
     }
     out.endElement();
 }
 
-void writeWrappedOrRpc(ValueWriter& writer, const InterfaceRegistration& iface, const OperationRegistration& op,
-                       const Invocation& call, bool rpc)
+void writeWrappedOrRpc(ValueWriter& writer, const InterfaceRegistration& iface,
+                       const OperationRegistration& op, const Invocation& call, bool rpc)
 {
     XmlOut& out = writer.out();
     out.startElement(iface.ns, op.xmlName);
@@ -53,19 +54,22 @@ void writeWrappedOrRpc(ValueWriter& writer, const InterfaceRegistration& iface, 
     out.endElement();
 }
 
-void writeLiteral(ValueWriter& writer, const Binding& binding, const OperationRegistration& op, const Invocation& call)
+void writeLiteral(ValueWriter& writer, const Binding& binding, const OperationRegistration& op,
+                  const Invocation& call)
 {
     if (call.arguments.size() != 1 || call.arguments[0].type->kind != TypeKind::Class)
         throw ConversionError(QStringLiteral("operation %1 needs one object parameter").arg(op.xmlName));
     const ValueRef& arg = call.arguments[0];
     const TypeRegistration* reg = binding.types().find(*arg.type);
     const QString name = reg ? reg->xmlName : QString::fromUtf8(arg.type->name);
-    writer.writeValue(*arg.type, arg.data, reg ? reg->ns : QString(), name, op.params[0].flags, {}, arg.direct);
+    writer.writeValue(*arg.type, arg.data, reg ? reg->ns : QString(), name, op.params[0].flags, {},
+                      arg.direct);
 }
 
 } // namespace
 
-QByteArray writeRequest(const Binding& binding, const Invocation& call, const std::vector<const SoapHeader*>& headers)
+QByteArray writeRequest(const Binding& binding, const Invocation& call,
+                        const std::vector<const SoapHeader*>& headers)
 {
     const InterfaceRegistration& iface = *call.interface;
     const OperationRegistration& op = iface.operations[call.slot];
@@ -84,8 +88,10 @@ QByteArray writeRequest(const Binding& binding, const Invocation& call, const st
     out.startElement(soapEnvelopeNs(), QStringLiteral("Envelope"));
     writeHeaders(writer, binding, iface, headers);
     out.startElement(soapEnvelopeNs(), QStringLiteral("Body"));
-    if (!rpc && (iface.options & Literal)) writeLiteral(writer, binding, op, call);
-    else writeWrappedOrRpc(writer, iface, op, call, rpc);
+    if (!rpc && (iface.options & Literal))
+        writeLiteral(writer, binding, op, call);
+    else
+        writeWrappedOrRpc(writer, iface, op, call, rpc);
     out.endElement();
     out.endElement();
     out.endDocument();

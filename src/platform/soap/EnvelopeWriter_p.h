@@ -14,6 +14,7 @@ class SoapHeader;
 namespace soap::detail {
 
 // The request envelope of an invocation, with the outgoing headers.
-QByteArray writeRequest(const Binding& binding, const Invocation& call, const std::vector<const SoapHeader*>& headers);
+QByteArray writeRequest(const Binding& binding, const Invocation& call,
+                        const std::vector<const SoapHeader*>& headers);
 
 } // namespace soap::detail

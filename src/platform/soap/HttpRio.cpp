@@ -24,7 +24,8 @@ QString HttpRio::endpoint()
         const net::HttpResponse r = m_transport.get(m_wsdlLocation);
         if (r.status != 200)
             throw TransportError(TransportError::Kind::HttpStatus,
-                                 QStringLiteral("WSDL %1: HTTP %2").arg(m_wsdlLocation).arg(r.status), r.status);
+                                 QStringLiteral("WSDL %1: HTTP %2").arg(m_wsdlLocation).arg(r.status),
+                                 r.status);
         m_wsdlEndpoint = detail::wsdlAddress(r.body, m_service, m_port);
     }
     return m_wsdlEndpoint;
@@ -34,7 +35,8 @@ void HttpRio::invoke(const Binding& binding, const Invocation& call)
 {
     m_incoming.clear();
     const QString url = endpoint();
-    if (url.isEmpty()) throw TransportError(TransportError::Kind::NoEndpoint, QStringLiteral("no endpoint configured"));
+    if (url.isEmpty())
+        throw TransportError(TransportError::Kind::NoEndpoint, QStringLiteral("no endpoint configured"));
 
     const InterfaceRegistration& iface = *call.interface;
     const QByteArray request = detail::writeRequest(binding, call, m_outgoing);
@@ -53,7 +55,8 @@ void HttpRio::invoke(const Binding& binding, const Invocation& call)
         } catch (const ConversionError&) {
         }
         throw TransportError(TransportError::Kind::HttpStatus,
-                             QStringLiteral("HTTP %1 from %2").arg(response.status).arg(url), response.status);
+                             QStringLiteral("HTTP %1 from %2").arg(response.status).arg(url),
+                             response.status);
     }
     if (response.body.trimmed().isEmpty() && !call.result.type) return;
     detail::readResponse(binding, call, XmlNode::parse(response.body), m_incoming);

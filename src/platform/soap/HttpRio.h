@@ -21,7 +21,11 @@ class SoapHeader;
 class HttpRio
 {
 public:
-    enum class Direction { Request, Response };
+    enum class Direction
+    {
+        Request,
+        Response
+    };
     // Receives envelopes with their secrets masked.
     using Monitor = std::function<void(Direction, const QString&)>;
 

@@ -26,7 +26,10 @@ TransportError::Kind kindOf(net::NetworkError::Kind kind)
     return TransportError::Kind::Transfer;
 }
 
-bool holdsLineBreak(const QString& s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); }
+bool holdsLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
 
 } // namespace
 

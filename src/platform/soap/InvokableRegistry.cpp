@@ -29,7 +29,8 @@ QString InterfaceRegistration::returnNameOf(std::size_t slot) const
 InterfaceRegistration& InvokableRegistry::registerInterface(const InterfaceInfo& info, const QString& ns,
                                                             const QString& encoding)
 {
-    if (const InterfaceRegistration* existing = find(info)) return const_cast<InterfaceRegistration&>(*existing);
+    if (const InterfaceRegistration* existing = find(info))
+        return const_cast<InterfaceRegistration&>(*existing);
     auto reg = std::make_unique<InterfaceRegistration>();
     reg->info = &info;
     reg->ns = ns;
@@ -72,8 +73,9 @@ void InvokableRegistry::registerInvokeOptions(const InterfaceInfo& info, InvokeO
     get(info).options |= options;
 }
 
-void InvokableRegistry::registerMethodInfo(const InterfaceInfo& info, const char* name, const QString& externalName,
-                                           const QString& returnName, MemberFlags returnFlags)
+void InvokableRegistry::registerMethodInfo(const InterfaceInfo& info, const char* name,
+                                           const QString& externalName, const QString& returnName,
+                                           MemberFlags returnFlags)
 {
     OperationRegistration& op = operation(info, name);
     if (!externalName.isEmpty()) op.xmlName = externalName;
@@ -90,8 +92,8 @@ void InvokableRegistry::registerSoapAction(const InterfaceInfo& info, const char
 }
 
 void InvokableRegistry::registerParamInfo(const InterfaceInfo& info, const char* name, const char* param,
-                                          const QString& externalName, const QString& ns, const QString& itemName,
-                                          MemberFlags flags)
+                                          const QString& externalName, const QString& ns,
+                                          const QString& itemName, MemberFlags flags)
 {
     OperationRegistration& op = operation(info, name);
     for (std::size_t i = 0; i < op.info->paramCount; ++i) {
@@ -118,8 +120,9 @@ void InvokableRegistry::registerReturnParamNames(const InterfaceInfo& info, cons
     get(info).rpcReturnNames = semicolonList.split(QLatin1Char(';'));
 }
 
-void InvokableRegistry::registerHeaderClass(const InterfaceInfo& info, const TypeInfo& type, const QString& xmlName,
-                                            const QString& ns, bool required, HeaderRegistration::Use use)
+void InvokableRegistry::registerHeaderClass(const InterfaceInfo& info, const TypeInfo& type,
+                                            const QString& xmlName, const QString& ns, bool required,
+                                            HeaderRegistration::Use use)
 {
     get(info).headers.push_back({&type, xmlName, ns, required, use});
 }

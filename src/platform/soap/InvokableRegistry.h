@@ -32,7 +32,12 @@ struct OperationRegistration
 
 struct HeaderRegistration
 {
-    enum class Use { All, Request, Response };
+    enum class Use
+    {
+        All,
+        Request,
+        Response
+    };
     const TypeInfo* type;
     QString xmlName;
     QString ns;
@@ -61,7 +66,8 @@ struct InterfaceRegistration
 class InvokableRegistry
 {
 public:
-    InterfaceRegistration& registerInterface(const InterfaceInfo& info, const QString& ns, const QString& encoding);
+    InterfaceRegistration& registerInterface(const InterfaceInfo& info, const QString& ns,
+                                             const QString& encoding);
     void registerDefaultSoapAction(const InterfaceInfo& info, const QString& pattern);
     void registerInvokeOptions(const InterfaceInfo& info, InvokeOptions options);
     void registerMethodInfo(const InterfaceInfo& info, const char* operation, const QString& externalName,

@@ -3,7 +3,8 @@
 namespace soap {
 
 // Wire flags of a member, parameter or result.
-enum MemberFlag : unsigned {
+enum MemberFlag : unsigned
+{
     None = 0,
     Optional = 1 << 0,    // has a specified flag; written only when set
     Unbounded = 1 << 1,   // array written inline, one element per item
@@ -17,7 +18,8 @@ enum MemberFlag : unsigned {
 using MemberFlags = unsigned;
 
 // Serialization options of a class or array type (instance options add to them).
-enum SerializeOption : unsigned {
+enum SerializeOption : unsigned
+{
     NoOptions = 0,
     HolderClass = 1 << 0,  // adds no element of its own
     InlineArrays = 1 << 1, // arrays of the type travel inline
@@ -26,7 +28,8 @@ enum SerializeOption : unsigned {
 using SerializeOptions = unsigned;
 
 // Invoke options of an interface; accumulated across registrations.
-enum InvokeOption : unsigned {
+enum InvokeOption : unsigned
+{
     NoInvokeOptions = 0,
     Document = 1 << 0,    // document style; rpc/encoded without it
     Literal = 1 << 1,     // literal-parameter convention

@@ -6,11 +6,12 @@
 namespace soap {
 
 Proxy::Proxy(std::shared_ptr<HttpRio> rio, const QString& bindingName, const InterfaceInfo& info)
-    : m_rio(rio ? std::move(rio) : std::make_shared<HttpRio>()), m_binding(&Bindings::instance().get(bindingName)),
-      m_interface(m_binding->interfaces().find(info))
+    : m_rio(rio ? std::move(rio) : std::make_shared<HttpRio>()),
+      m_binding(&Bindings::instance().get(bindingName)), m_interface(m_binding->interfaces().find(info))
 {
     if (!m_interface)
-        throw SoapError(QStringLiteral("interface %1 is not registered in %2").arg(QString::fromUtf8(info.name), bindingName));
+        throw SoapError(QStringLiteral("interface %1 is not registered in %2")
+                            .arg(QString::fromUtf8(info.name), bindingName));
 }
 
 void Proxy::invoke(const char* operation, const CallArguments& arguments, ValueRef result)
@@ -18,7 +19,8 @@ void Proxy::invoke(const char* operation, const CallArguments& arguments, ValueR
     Invocation call;
     call.interface = m_interface;
     const OperationRegistration* op = m_interface->operation(QString::fromUtf8(operation));
-    if (!op) throw SoapError(QStringLiteral("operation %1 is not registered").arg(QString::fromUtf8(operation)));
+    if (!op)
+        throw SoapError(QStringLiteral("operation %1 is not registered").arg(QString::fromUtf8(operation)));
     call.slot = std::size_t(op - m_interface->operations.data());
     call.arguments = arguments.refs();
     call.result = result;
@@ -31,8 +33,10 @@ std::shared_ptr<HttpRio> bindRio(const QString& bindingName, const ServiceLocati
     QString target = address;
     if (target.isEmpty()) {
         QString host = Bindings::instance().get(bindingName).settings().serviceHost.trimmed();
-        while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-        if (host.isEmpty()) throw TransportError(TransportError::Kind::NoEndpoint, QStringLiteral("no endpoint configured"));
+        while (host.endsWith(QLatin1Char('/')))
+            host.chop(1);
+        if (host.isEmpty())
+            throw TransportError(TransportError::Kind::NoEndpoint, QStringLiteral("no endpoint configured"));
         target = host + QString::fromUtf8(location.path);
         if (useWsdl) target += QString::fromUtf8(location.wsdlQuery);
     }

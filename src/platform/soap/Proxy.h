@@ -24,8 +24,7 @@ public:
     const std::shared_ptr<HttpRio>& rioPointer() const { return m_rio; }
 
 protected:
-    template <class R>
-    ResultOf<R> call(const char* operation, const CallArguments& arguments)
+    template <class R> ResultOf<R> call(const char* operation, const CallArguments& arguments)
     {
         if constexpr (std::is_void_v<R>) {
             invoke(operation, arguments, {});

@@ -2,7 +2,10 @@
 
 namespace soap {
 
-bool Remotable::writeElement(WriteContext&, const QString&, const QString&) const { return false; }
+bool Remotable::writeElement(WriteContext&, const QString&, const QString&) const
+{
+    return false;
+}
 
 void Remotable::afterRead(ReadContext&, const XmlNode&) {}
 

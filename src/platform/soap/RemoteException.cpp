@@ -7,8 +7,9 @@ namespace soap {
 const TypeInfo& RemoteException::soapType()
 {
     static const MemberInfo none[1] = {};
-    static const ClassInfo cls{"RemoteException", nullptr, [] () -> Remotable* { return new RemoteException; },
-                               none, 0, "", FaultClass};
+    static const ClassInfo cls{
+        "RemoteException", nullptr, []() -> Remotable* { return new RemoteException; }, none, 0, "",
+        FaultClass};
     static const TypeInfo info{TypeKind::Class, "RemoteException", {}, objectOps<RemoteException>(), &cls};
     return info;
 }

@@ -24,7 +24,8 @@ public:
     const QString& faultActor() const { return m_faultActor; }
     const XmlData& detail() const { return *m_detail; }
 
-    void setFault(const QString& code, const QString& text, const QString& actor, std::vector<XmlNode> detail);
+    void setFault(const QString& code, const QString& text, const QString& actor,
+                  std::vector<XmlNode> detail);
 
     // Throws the object as its dynamic class.
     [[noreturn]] virtual void raise() { throw std::move(*this); }

@@ -8,7 +8,17 @@ namespace soap {
 class TransportError : public SoapError
 {
 public:
-    enum class Kind { NoEndpoint, InvalidRequest, ConnectFailed, Timeout, TlsFailed, TooLarge, HttpStatus, Transfer };
+    enum class Kind
+    {
+        NoEndpoint,
+        InvalidRequest,
+        ConnectFailed,
+        Timeout,
+        TlsFailed,
+        TooLarge,
+        HttpStatus,
+        Transfer
+    };
 
     TransportError(Kind kind, const QString& message, int httpStatus = 0)
         : SoapError(message), m_kind(kind), m_httpStatus(httpStatus)

@@ -4,9 +4,15 @@ namespace soap {
 
 namespace {
 
-QString key(const QString& ns, const QString& name) { return QLatin1Char('{') + ns + QLatin1Char('}') + name; }
+QString key(const QString& ns, const QString& name)
+{
+    return QLatin1Char('{') + ns + QLatin1Char('}') + name;
+}
 
-QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+QString utf8(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
 
 } // namespace
 
@@ -20,7 +26,8 @@ bool derivesFrom(const TypeInfo& type, const TypeInfo& base)
     return false;
 }
 
-TypeRegistry::TypeRegistry(NamespaceResolver resolver, const void* context) : m_resolver(resolver), m_context(context)
+TypeRegistry::TypeRegistry(NamespaceResolver resolver, const void* context)
+    : m_resolver(resolver), m_context(context)
 {
 }
 
@@ -56,7 +63,8 @@ const TypeRegistration* TypeRegistry::find(const TypeInfo& type) const
     return it == m_firstByType.cend() ? nullptr : &m_registrations[*it];
 }
 
-const TypeInfo* TypeRegistry::resolveClass(const QString& ns, const QString& name, const TypeInfo& declared) const
+const TypeInfo* TypeRegistry::resolveClass(const QString& ns, const QString& name,
+                                           const TypeInfo& declared) const
 {
     const auto it = m_byName.constFind(key(ns, name));
     if (it == m_byName.cend()) return nullptr;
@@ -84,7 +92,8 @@ SerializeOptions TypeRegistry::options(const TypeInfo& type) const
 {
     const auto it = m_options.constFind(&type);
     if (it != m_options.cend()) return *it;
-    const SerializeOptions o = type.kind == TypeKind::Class ? parseSerializeOptions(type.cls->options) : NoOptions;
+    const SerializeOptions o =
+        type.kind == TypeKind::Class ? parseSerializeOptions(type.cls->options) : NoOptions;
     m_options.insert(&type, o);
     return o;
 }
@@ -92,7 +101,8 @@ SerializeOptions TypeRegistry::options(const TypeInfo& type) const
 const ClassLayout& TypeRegistry::layout(const TypeInfo& classType) const
 {
     auto it = m_layouts.find(&classType);
-    if (it == m_layouts.end()) it = m_layouts.insert(&classType, std::shared_ptr<ClassLayout>(buildLayout(classType)));
+    if (it == m_layouts.end())
+        it = m_layouts.insert(&classType, std::shared_ptr<ClassLayout>(buildLayout(classType)));
     return **it;
 }
 
@@ -114,12 +124,18 @@ std::unique_ptr<ClassLayout> TypeRegistry::buildLayout(const TypeInfo& classType
         for (std::size_t i = 0; i < c->cls->memberCount; ++i) {
             const MemberInfo& m = c->cls->members[i];
             const MemberFlags flags = parseMemberFlags(m.flags) | (m.specified ? Optional : None);
-            MemberLayout ml{&m, flags, utf8(*m.xmlName ? m.xmlName : m.name), resolveNamespace(m.nsLabel),
-                            utf8(m.itemName), &m.type()};
+            MemberLayout ml{&m,
+                            flags,
+                            utf8(*m.xmlName ? m.xmlName : m.name),
+                            resolveNamespace(m.nsLabel),
+                            utf8(m.itemName),
+                            &m.type()};
             const MemberFlags mflags = flags;
             if (mflags & Attribute) {
-                if (!(mflags & Qualified) && !*m.nsLabel) ml.ns.clear();
-                else if (ml.ns.isEmpty()) ml.ns = classNs;
+                if (!(mflags & Qualified) && !*m.nsLabel)
+                    ml.ns.clear();
+                else if (ml.ns.isEmpty())
+                    ml.ns = classNs;
             } else if (mflags & Ref) {
                 if (ml.ns.isEmpty()) {
                     const TypeRegistration* typeReg = find(*ml.type);
@@ -129,10 +145,14 @@ std::unique_ptr<ClassLayout> TypeRegistry::buildLayout(const TypeInfo& classType
                 ml.ns = classNs;
             }
             const int index = int(l->members.size());
-            if (mflags & Attribute) l->attributeMembers.push_back(index);
-            else if (mflags & Text) l->textMember = index;
-            else l->elementByName.insert(ml.xmlName, index);
-            if (ml.type->kind == TypeKind::Class && (options(*ml.type) & HolderClass)) l->hasHolderMembers = true;
+            if (mflags & Attribute)
+                l->attributeMembers.push_back(index);
+            else if (mflags & Text)
+                l->textMember = index;
+            else
+                l->elementByName.insert(ml.xmlName, index);
+            if (ml.type->kind == TypeKind::Class && (options(*ml.type) & HolderClass))
+                l->hasHolderMembers = true;
             l->members.push_back(std::move(ml));
         }
     }

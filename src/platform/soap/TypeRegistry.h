@@ -35,9 +35,9 @@ struct ClassLayout
     QString ns;      // registered namespace, empty when unregistered
     QString xmlName; // registered XML name, the class name when unregistered
     SerializeOptions options;
-    std::vector<const TypeInfo*> chain;  // base first, the class last
-    std::vector<MemberLayout> members;   // over the whole chain, wire order
-    QHash<QString, int> elementByName;   // element members by XML name
+    std::vector<const TypeInfo*> chain; // base first, the class last
+    std::vector<MemberLayout> members;  // over the whole chain, wire order
+    QHash<QString, int> elementByName;  // element members by XML name
     std::vector<int> attributeMembers;
     int textMember = -1;
     bool hasHolderMembers = false;

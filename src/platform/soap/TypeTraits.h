@@ -30,37 +30,32 @@ struct ObjectTag
 ObjectTag soapStorageTag(XsLexicalValue*);
 ObjectTag soapStorageTag(XmlData*);
 
-template <class T, class = void>
-struct StorageOf
+template <class T, class = void> struct StorageOf
 {
     using type = T;
 };
 template <class T>
-struct StorageOf<T, std::enable_if_t<std::is_same_v<decltype(soapStorageTag(static_cast<T*>(nullptr))), ObjectTag>>>
+struct StorageOf<
+    T, std::enable_if_t<std::is_same_v<decltype(soapStorageTag(static_cast<T*>(nullptr))), ObjectTag>>>
 {
     using type = std::unique_ptr<T>;
 };
-template <class T>
-using Storage = typename StorageOf<T>::type;
+template <class T> using Storage = typename StorageOf<T>::type;
 
-template <class T>
-constexpr bool isOwnedObject = !std::is_same_v<Storage<T>, T>;
+template <class T> constexpr bool isOwnedObject = !std::is_same_v<Storage<T>, T>;
 
 // Array types of a contract derive from one of these.
-template <class Item>
-struct ObjectArray : std::vector<std::unique_ptr<Item>>
+template <class Item> struct ObjectArray : std::vector<std::unique_ptr<Item>>
 {
 };
-template <class Item>
-struct ValueArray : QList<Item>
+template <class Item> struct ValueArray : QList<Item>
 {
 };
 template <class Item>
 using ArrayBase = std::conditional_t<isOwnedObject<Item>, ObjectArray<Item>, ValueArray<Item>>;
 
 // Descriptor of a built-in value type (declared here, defined with the runtime).
-template <class T>
-const TypeInfo& builtinType();
+template <class T> const TypeInfo& builtinType();
 template <> const TypeInfo& builtinType<QString>();
 template <> const TypeInfo& builtinType<qint32>();
 template <> const TypeInfo& builtinType<qint64>();
@@ -78,11 +73,13 @@ template <> const TypeInfo& builtinType<QVariant>();
 template <> const TypeInfo& builtinType<XmlData>();
 
 template <class T>
-concept ContractType = requires { T::soapType(); };
+concept ContractType = requires
+{
+    T::soapType();
+};
 
 // Descriptor of any type a contract can name.
-template <class T>
-const TypeInfo& typeOf()
+template <class T> const TypeInfo& typeOf()
 {
     if constexpr (ContractType<T>)
         return T::soapType();
@@ -94,19 +91,16 @@ const TypeInfo& typeOf()
 
 // Parameter passing: objects by pointer (the caller keeps them), in-out values by
 // reference, other values by const reference.
-template <class T>
-struct InOut
+template <class T> struct InOut
 {
 };
-template <class T>
-struct ParamOf
+template <class T> struct ParamOf
 {
     using type = std::conditional_t<isOwnedObject<T>, const T*, const T&>;
     using value = T;
     static constexpr bool inOut = false;
 };
-template <class T>
-struct ParamOf<InOut<T>>
+template <class T> struct ParamOf<InOut<T>>
 {
     using type = T&;
     using value = T;
@@ -114,12 +108,10 @@ struct ParamOf<InOut<T>>
 };
 
 // Result of an operation: owned objects by unique_ptr, others by value.
-template <class T>
-using ResultOf = Storage<T>;
+template <class T> using ResultOf = Storage<T>;
 
 // Descriptor of a contract class's base: null for the runtime's own bases.
-template <class Base>
-constexpr TypeGetter baseTypeGetter()
+template <class Base> constexpr TypeGetter baseTypeGetter()
 {
     if constexpr (ContractType<Base>)
         return &Base::soapType;
@@ -128,8 +120,7 @@ constexpr TypeGetter baseTypeGetter()
 }
 
 // Typed operations on owned objects and arrays, used by generated descriptors.
-template <class T>
-ObjectOps objectOps()
+template <class T> ObjectOps objectOps()
 {
     return {[](const void* p) -> Remotable* { return static_cast<const std::unique_ptr<T>*>(p)->get(); },
             [](void* p, std::unique_ptr<Remotable> o) {
@@ -137,12 +128,10 @@ ObjectOps objectOps()
             }};
 }
 
-template <class A>
-ArrayOps arrayOps(TypeGetter item)
+template <class A> ArrayOps arrayOps(TypeGetter item)
 {
     using Slot = typename A::value_type;
-    return {item,
-            [](const void* p) -> std::size_t { return std::size_t(static_cast<const A*>(p)->size()); },
+    return {item, [](const void* p) -> std::size_t { return std::size_t(static_cast<const A*>(p)->size()); },
             [](const void* p, std::size_t i) -> const void* { return &(*static_cast<const A*>(p))[i]; },
             [](void* p) -> void* {
                 auto* a = static_cast<A*>(p);
@@ -152,8 +141,7 @@ ArrayOps arrayOps(TypeGetter item)
             [](void* p) { static_cast<A*>(p)->clear(); }};
 }
 
-template <class E>
-EnumOps enumOps(const EnumValueInfo* values, std::size_t count)
+template <class E> EnumOps enumOps(const EnumValueInfo* values, std::size_t count)
 {
     return {[](const void* p) { return int(*static_cast<const E*>(p)); },
             [](void* p, int v) { *static_cast<E*>(p) = static_cast<E>(v); }, values, count};

@@ -30,7 +30,8 @@ const XmlNode& ValueReader::dereference(const XmlNode& element)
         while (!stack.empty()) {
             const XmlNode* n = stack.back();
             stack.pop_back();
-            if (const XmlAttribute* id = n->attribute(QString(), QStringLiteral("id"))) m_ids.insert(id->value, n);
+            if (const XmlAttribute* id = n->attribute(QString(), QStringLiteral("id")))
+                m_ids.insert(id->value, n);
             for (const XmlNode& c : n->children())
                 if (c.isElement()) stack.push_back(&c);
         }
@@ -61,7 +62,8 @@ const TypeInfo& ValueReader::dynamicClass(const TypeInfo& declared, const XmlNod
     return derived ? *derived : declared;
 }
 
-bool ValueReader::findPath(const XmlNode& from, const XmlNode* target, std::vector<const XmlNode*>& path) const
+bool ValueReader::findPath(const XmlNode& from, const XmlNode* target,
+                           std::vector<const XmlNode*>& path) const
 {
     path.push_back(&from);
     if (&from == target) return true;
@@ -80,7 +82,8 @@ std::vector<XmlNode> ValueReader::copyChildren(const XmlNode& element) const
     for (auto it = path.rbegin(); it != path.rend(); ++it)
         for (const XmlNamespaceDeclaration& d : (*it)->namespaceDeclarations()) {
             bool shadowed = false;
-            for (const auto& s : inScope) shadowed = shadowed || s.prefix == d.prefix;
+            for (const auto& s : inScope)
+                shadowed = shadowed || s.prefix == d.prefix;
             if (!shadowed) inScope.push_back(d);
         }
     for (XmlNode& c : copies) {
@@ -124,7 +127,8 @@ void ValueReader::readValue(const TypeInfo& type, void* storage, const XmlNode& 
                 return;
             }
         }
-        throw ConversionError(QStringLiteral("\"%1\" is not a value of %2").arg(text, QString::fromUtf8(type.name)));
+        throw ConversionError(
+            QStringLiteral("\"%1\" is not a value of %2").arg(text, QString::fromUtf8(type.name)));
     }
     case TypeKind::RawXml:
         type.raw.set(storage, std::make_unique<XmlData>(copyChildren(element)));
@@ -142,8 +146,10 @@ void ValueReader::readMember(Remotable& obj, const MemberLayout& m, const XmlNod
     if (isNil(element)) return;
     const bool inlined = m.type->kind == TypeKind::Array &&
                          ((m.flags & Unbounded) || (m_types.options(*m.type) & InlineArrays));
-    if (inlined) readValue(m.type->array.item(), m.type->array.append(field), element);
-    else readValue(*m.type, field, element);
+    if (inlined)
+        readValue(m.type->array.item(), m.type->array.append(field), element);
+    else
+        readValue(*m.type, field, element);
     if (m.info->specified) *m.info->specified(obj) = true;
 }
 
@@ -152,7 +158,8 @@ void ValueReader::readMembers(Remotable& obj, const XmlNode& element)
     const ClassLayout& layout = m_types.layout(obj.soapTypeInfo());
     for (int index : layout.attributeMembers) {
         const MemberLayout& m = layout.members[std::size_t(index)];
-        const XmlAttribute* a = m.ns.isEmpty() ? element.attribute(QString(), m.xmlName) : element.attribute(m.ns, m.xmlName);
+        const XmlAttribute* a =
+            m.ns.isEmpty() ? element.attribute(QString(), m.xmlName) : element.attribute(m.ns, m.xmlName);
         if (!a) a = element.attributeByName(m.xmlName);
         if (!a) continue;
         void* field = m.info->field(obj);

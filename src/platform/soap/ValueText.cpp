@@ -20,7 +20,8 @@ QString doubleToText(double value)
 double textToDouble(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t == QLatin1String("INF") || t == QLatin1String("+INF")) return std::numeric_limits<double>::infinity();
+    if (t == QLatin1String("INF") || t == QLatin1String("+INF"))
+        return std::numeric_limits<double>::infinity();
     if (t == QLatin1String("-INF")) return -std::numeric_limits<double>::infinity();
     if (t == QLatin1String("NaN")) return std::numeric_limits<double>::quiet_NaN();
     bool ok = false;
@@ -31,7 +32,10 @@ double textToDouble(const QString& text)
     return v;
 }
 
-QString boolToText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolToText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 bool textToBool(const QString& text)
 {

@@ -11,7 +11,8 @@ QString enumText(const TypeInfo& type, const void* storage)
 {
     const int v = type.enumeration.get(storage);
     if (v < 0 || std::size_t(v) >= type.enumeration.count)
-        throw ConversionError(QStringLiteral("value %1 is outside enumeration %2").arg(v).arg(QString::fromUtf8(type.name)));
+        throw ConversionError(
+            QStringLiteral("value %1 is outside enumeration %2").arg(v).arg(QString::fromUtf8(type.name)));
     const EnumValueInfo& e = type.enumeration.values[v];
     return QString::fromUtf8(*e.xmlName ? e.xmlName : e.name);
 }
@@ -21,7 +22,10 @@ ValueWriter::ValueWriter(XmlOut& out, const Binding& binding, bool rpc)
 {
 }
 
-QString ValueWriter::envelopeNamespace() const { return soapEnvelopeNs(); }
+QString ValueWriter::envelopeNamespace() const
+{
+    return soapEnvelopeNs();
+}
 
 void ValueWriter::writeDefault(const Remotable& obj, const QString& ns, const QString& name,
                                const std::vector<XmlAttribute>& extraAttributes)
@@ -29,7 +33,8 @@ void ValueWriter::writeDefault(const Remotable& obj, const QString& ns, const QS
     const TypeInfo& dyn = obj.soapTypeInfo();
     const ClassLayout& layout = m_types.layout(dyn);
     m_out.startElement(ns, name);
-    for (const XmlAttribute& a : extraAttributes) m_out.attribute(a.ns, a.name, a.value);
+    for (const XmlAttribute& a : extraAttributes)
+        m_out.attribute(a.ns, a.name, a.value);
     if (m_rpc) writeXsiType(dyn);
     writeMemberAttributes(obj, layout);
     writeMemberContent(obj, layout);
@@ -56,17 +61,19 @@ void ValueWriter::writeXsiType(const TypeInfo& type)
     m_out.attribute(m_xsi, QStringLiteral("type"), typeQName(type));
 }
 
-void ValueWriter::writeSimple(const TypeInfo& type, const void* storage, const QString& ns, const QString& name)
+void ValueWriter::writeSimple(const TypeInfo& type, const void* storage, const QString& ns,
+                              const QString& name)
 {
     m_out.startElement(ns, name);
     if (m_rpc) {
         if (type.kind == TypeKind::Variant) {
             const QVariant& v = *static_cast<const QVariant*>(storage);
             const char* xsd = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ? "long"
-                              : v.typeId() == QMetaType::Bool                                     ? "boolean"
-                              : v.typeId() == QMetaType::Double                                   ? "double"
-                                                                                                  : "string";
-            m_out.attribute(m_xsi, QStringLiteral("type"), m_out.qualifiedName(xsdNs(), QString::fromLatin1(xsd)));
+                              : v.typeId() == QMetaType::Bool                                   ? "boolean"
+                              : v.typeId() == QMetaType::Double                                 ? "double"
+                                                                                                : "string";
+            m_out.attribute(m_xsi, QStringLiteral("type"),
+                            m_out.qualifiedName(xsdNs(), QString::fromLatin1(xsd)));
         } else {
             writeXsiType(type);
         }
@@ -75,14 +82,16 @@ void ValueWriter::writeSimple(const TypeInfo& type, const void* storage, const Q
     m_out.endElement();
 }
 
-void ValueWriter::writeValue(const TypeInfo& type, const void* storage, const QString& ns, const QString& name,
-                             MemberFlags flags, const QString& itemName, bool direct)
+void ValueWriter::writeValue(const TypeInfo& type, const void* storage, const QString& ns,
+                             const QString& name, MemberFlags flags, const QString& itemName, bool direct)
 {
     switch (type.kind) {
     case TypeKind::Class: {
         const Remotable* obj = direct ? static_cast<const Remotable*>(storage) : type.object.get(storage);
-        if (obj) writeObject(*obj, type, ns, name);
-        else if (flags & Nillable) writeNil(ns, name);
+        if (obj)
+            writeObject(*obj, type, ns, name);
+        else if (flags & Nillable)
+            writeNil(ns, name);
         return;
     }
     case TypeKind::Array:
@@ -101,7 +110,8 @@ void ValueWriter::writeValue(const TypeInfo& type, const void* storage, const QS
             return;
         }
         m_out.startElement(ns, name);
-        for (const XmlNode& n : raw->nodes()) m_out.node(n);
+        for (const XmlNode& n : raw->nodes())
+            m_out.node(n);
         m_out.endElement();
         return;
     }
@@ -115,8 +125,8 @@ void ValueWriter::writeValue(const TypeInfo& type, const void* storage, const QS
     }
 }
 
-void ValueWriter::writeObject(const Remotable& obj, const TypeInfo& declared, const QString& ns, const QString& name,
-                              const std::vector<XmlAttribute>& extraAttributes)
+void ValueWriter::writeObject(const Remotable& obj, const TypeInfo& declared, const QString& ns,
+                              const QString& name, const std::vector<XmlAttribute>& extraAttributes)
 {
     if (extraAttributes.empty() && obj.writeElement(*this, ns, name)) return;
     const TypeInfo& dyn = obj.soapTypeInfo();
@@ -127,7 +137,8 @@ void ValueWriter::writeObject(const Remotable& obj, const TypeInfo& declared, co
         return;
     }
     m_out.startElement(ns, name);
-    for (const XmlAttribute& a : extraAttributes) m_out.attribute(a.ns, a.name, a.value);
+    for (const XmlAttribute& a : extraAttributes)
+        m_out.attribute(a.ns, a.name, a.value);
     if (m_rpc || &dyn != &declared) writeXsiType(dyn);
     writeMemberAttributes(obj, layout);
     writeMemberContent(obj, layout);
@@ -165,7 +176,8 @@ void ValueWriter::writeMemberContent(const Remotable& obj, const ClassLayout& la
         if (m.info->specified && !*m.info->specified(o)) continue;
         const void* field = m.info->field(o);
         if (flags & Text) {
-            if (m.type->kind == TypeKind::Enum) m_out.characters(enumText(*m.type, field));
+            if (m.type->kind == TypeKind::Enum)
+                m_out.characters(enumText(*m.type, field));
             else if (isSimpleKind(m.type->kind) && !m.type->scalar.isNull(field))
                 m_out.characters(m.type->scalar.toText(field));
             continue;
@@ -175,8 +187,8 @@ void ValueWriter::writeMemberContent(const Remotable& obj, const ClassLayout& la
     }
 }
 
-void ValueWriter::writeArray(const TypeInfo& type, const void* storage, const QString& ns, const QString& name,
-                             MemberFlags flags, const QString& itemName)
+void ValueWriter::writeArray(const TypeInfo& type, const void* storage, const QString& ns,
+                             const QString& name, MemberFlags flags, const QString& itemName)
 {
     const TypeInfo& item = type.array.item();
     const std::size_t count = type.array.size(storage);
@@ -191,7 +203,8 @@ void ValueWriter::writeArray(const TypeInfo& type, const void* storage, const QS
     QString itemNs = reg ? reg->ns : ns;
     QString itemElement = itemName;
     if (m_rpc) {
-        m_out.attribute(m_xsi, QStringLiteral("type"), m_out.qualifiedName(soapEncodingNs(), QStringLiteral("Array")));
+        m_out.attribute(m_xsi, QStringLiteral("type"),
+                        m_out.qualifiedName(soapEncodingNs(), QStringLiteral("Array")));
         m_out.attribute(soapEncodingNs(), QStringLiteral("arrayType"),
                         typeQName(item) + QStringLiteral("[%1]").arg(count));
         itemNs.clear();
@@ -200,7 +213,8 @@ void ValueWriter::writeArray(const TypeInfo& type, const void* storage, const QS
         const TypeRegistration* itemReg = m_types.find(item);
         itemElement = itemReg ? itemReg->xmlName : QString::fromUtf8(item.name);
     }
-    for (std::size_t i = 0; i < count; ++i) writeValue(item, type.array.at(storage, i), itemNs, itemElement, None, {});
+    for (std::size_t i = 0; i < count; ++i)
+        writeValue(item, type.array.at(storage, i), itemNs, itemElement, None, {});
     m_out.endElement();
 }
 

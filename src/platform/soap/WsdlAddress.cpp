@@ -33,7 +33,8 @@ QString wsdlAddress(const QByteArray& wsdl, const QString& service, const QStrin
             }
         }
     }
-    throw ConversionError(QStringLiteral("the WSDL has no address for service %1, port %2").arg(service, port));
+    throw ConversionError(
+        QStringLiteral("the WSDL has no address for service %1, port %2").arg(service, port));
 }
 
 } // namespace soap::detail

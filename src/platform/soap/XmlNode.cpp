@@ -39,7 +39,8 @@ const XmlAttribute* XmlNode::attributeByName(const QString& name) const
     return nullptr;
 }
 
-void XmlNode::setAttribute(const QString& ns, const QString& name, const QString& value, const QString& prefix)
+void XmlNode::setAttribute(const QString& ns, const QString& name, const QString& value,
+                           const QString& prefix)
 {
     for (XmlAttribute& a : m_attributes)
         if (a.name == name && a.ns == ns) {
@@ -49,7 +50,10 @@ void XmlNode::setAttribute(const QString& ns, const QString& name, const QString
     m_attributes.push_back({ns, name, value, prefix});
 }
 
-void XmlNode::declareNamespace(const QString& prefix, const QString& uri) { m_namespaces.push_back({prefix, uri}); }
+void XmlNode::declareNamespace(const QString& prefix, const QString& uri)
+{
+    m_namespaces.push_back({prefix, uri});
+}
 
 void XmlNode::setTextContent(const QString& text)
 {
@@ -191,8 +195,10 @@ private:
             return;
         }
         if (isBlank(text)) return;
-        if (!element.m_children.back().isElement()) element.m_children.back().m_text += text;
-        else element.m_children.push_back(XmlNode::text(text.toString()));
+        if (!element.m_children.back().isElement())
+            element.m_children.back().m_text += text;
+        else
+            element.m_children.push_back(XmlNode::text(text.toString()));
     }
 
     static QString intern(std::vector<QString>& pool, QStringView s)
@@ -209,7 +215,10 @@ private:
     std::vector<QString> m_names;
 };
 
-XmlNode XmlNode::parse(const QByteArray& bytes) { return XmlTreeBuilder().build(bytes); }
+XmlNode XmlNode::parse(const QByteArray& bytes)
+{
+    return XmlTreeBuilder().build(bytes);
+}
 
 QByteArray XmlNode::toXml() const
 {

@@ -26,7 +26,11 @@ struct XmlNamespaceDeclaration
 class XmlNode
 {
 public:
-    enum class Kind { Element, Text };
+    enum class Kind
+    {
+        Element,
+        Text
+    };
 
     XmlNode() = default;
     static XmlNode element(const QString& ns, const QString& name, const QString& prefix = {});
@@ -48,7 +52,8 @@ public:
     const XmlAttribute* attribute(const QString& ns, const QString& name) const;
     // Attribute by local name in any namespace (or none).
     const XmlAttribute* attributeByName(const QString& name) const;
-    void setAttribute(const QString& ns, const QString& name, const QString& value, const QString& prefix = {});
+    void setAttribute(const QString& ns, const QString& name, const QString& value,
+                      const QString& prefix = {});
     void declareNamespace(const QString& prefix, const QString& uri);
     // Replaces the element's content by text.
     void setTextContent(const QString& text);

@@ -6,11 +6,20 @@ namespace soap {
 
 XmlOut::XmlOut(QByteArray* buffer) : m_writer(buffer) {}
 
-void XmlOut::startDocument() { m_writer.writeStartDocument(); }
+void XmlOut::startDocument()
+{
+    m_writer.writeStartDocument();
+}
 
-void XmlOut::endDocument() { m_writer.writeEndDocument(); }
+void XmlOut::endDocument()
+{
+    m_writer.writeEndDocument();
+}
 
-void XmlOut::predeclare(const QString& prefix, const QString& uri) { m_pending.push_back({prefix, uri}); }
+void XmlOut::predeclare(const QString& prefix, const QString& uri)
+{
+    m_pending.push_back({prefix, uri});
+}
 
 const QString* XmlOut::boundUri(const QString& prefix) const
 {
@@ -80,7 +89,8 @@ void XmlOut::startElement(const QString& ns, const QString& name)
     if (ns.isEmpty() && defaultUri && !defaultUri->isEmpty()) own.push_back({QString(), QString()});
 
     m_writer.writeStartElement(prefix.isEmpty() ? name : prefix + QLatin1Char(':') + name);
-    for (const Binding& b : own) writeDeclaration(b);
+    for (const Binding& b : own)
+        writeDeclaration(b);
     m_scopes.push_back(std::move(own));
 }
 
@@ -103,7 +113,10 @@ QString XmlOut::qualifiedName(const QString& ns, const QString& local)
     return p + QLatin1Char(':') + local;
 }
 
-void XmlOut::characters(const QString& text) { m_writer.writeCharacters(text); }
+void XmlOut::characters(const QString& text)
+{
+    m_writer.writeCharacters(text);
+}
 
 void XmlOut::endElement()
 {
@@ -117,27 +130,34 @@ void XmlOut::node(const XmlNode& node)
         m_writer.writeCharacters(node.textValue());
         return;
     }
-    for (const XmlNamespaceDeclaration& d : node.namespaceDeclarations()) predeclare(d.prefix, d.uri);
+    for (const XmlNamespaceDeclaration& d : node.namespaceDeclarations())
+        predeclare(d.prefix, d.uri);
     // Keep the received prefix when the declarations put it in scope.
     if (!node.prefix().isEmpty()) {
         bool own = false;
-        for (const Binding& b : m_pending) own = own || (b.prefix == node.prefix() && b.uri == node.ns());
+        for (const Binding& b : m_pending)
+            own = own || (b.prefix == node.prefix() && b.uri == node.ns());
         const QString* bound = boundUri(node.prefix());
         if (!own && !(bound && *bound == node.ns())) predeclare(node.prefix(), node.ns());
     } else if (!node.ns().isEmpty()) {
         bool own = false;
-        for (const Binding& b : m_pending) own = own || (b.prefix.isEmpty() && b.uri == node.ns());
+        for (const Binding& b : m_pending)
+            own = own || (b.prefix.isEmpty() && b.uri == node.ns());
         const QString* bound = boundUri(QString());
         if (!own && !(bound && *bound == node.ns())) predeclare(QString(), node.ns());
     }
     std::vector<Binding> own = std::move(m_pending);
     m_pending.clear();
-    m_writer.writeStartElement(node.prefix().isEmpty() ? node.name() : node.prefix() + QLatin1Char(':') + node.name());
-    for (const Binding& b : own) writeDeclaration(b);
+    m_writer.writeStartElement(node.prefix().isEmpty() ? node.name()
+                                                       : node.prefix() + QLatin1Char(':') + node.name());
+    for (const Binding& b : own)
+        writeDeclaration(b);
     m_scopes.push_back(std::move(own));
-    for (const XmlAttribute& a : node.attributes()) attribute(a.ns, a.name, a.value);
+    for (const XmlAttribute& a : node.attributes())
+        attribute(a.ns, a.name, a.value);
     if (node.children().empty() && !node.textValue().isEmpty()) m_writer.writeCharacters(node.textValue());
-    for (const XmlNode& child : node.children()) this->node(child);
+    for (const XmlNode& child : node.children())
+        this->node(child);
     endElement();
 }
 

@@ -13,9 +13,13 @@ namespace {
 
 const QString kZone = QStringLiteral("(Z|[+-](?:(?:0\\d|1[0-3]):[0-5]\\d|14:00))?");
 const QString kDate = QStringLiteral("-?(?:[1-9]\\d{4,}|\\d{4})-(?:0[1-9]|1[0-2])-(?:0[1-9]|[12]\\d|3[01])");
-const QString kTime = QStringLiteral("(?:(?:[01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d(?:\\.\\d+)?|24:00:00(?:\\.0+)?)");
+const QString kTime =
+    QStringLiteral("(?:(?:[01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d(?:\\.\\d+)?|24:00:00(?:\\.0+)?)");
 
-bool matches(const QRegularExpression& re, const QString& text) { return re.match(text).hasMatch(); }
+bool matches(const QRegularExpression& re, const QString& text)
+{
+    return re.match(text).hasMatch();
+}
 
 } // namespace
 
@@ -46,8 +50,9 @@ bool XsTime::isValid(const QString& text) const
 
 bool XsDuration::isValid(const QString& text) const
 {
-    static const QRegularExpression re(QStringLiteral(
-        "\\A-?P(?=\\d|T\\d)(?:\\d+Y)?(?:\\d+M)?(?:\\d+D)?(?:T(?=\\d)(?:\\d+H)?(?:\\d+M)?(?:\\d+(?:\\.\\d+)?S)?)?\\z"));
+    static const QRegularExpression re(
+        QStringLiteral("\\A-?P(?=\\d|T\\d)(?:\\d+Y)?(?:\\d+M)?(?:\\d+D)?(?:T(?=\\d)(?:\\d+H)?(?:\\d+M)?(?:"
+                       "\\d+(?:\\.\\d+)?S)?)?\\z"));
     return matches(re, text);
 }
 
@@ -69,8 +74,9 @@ XsDateTime XsDateTime::fromDateTime(const QDateTime& value)
 
 QDateTime XsDateTime::toDateTime() const
 {
-    static const QRegularExpression re(QStringLiteral(
-        "\\A(-?\\d{4,})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)(?:\\.(\\d+))?(Z|([+-])(\\d\\d):(\\d\\d))?\\z"));
+    static const QRegularExpression re(
+        QStringLiteral("\\A(-?\\d{4,})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)(?:\\.(\\d+))?(Z|([+-])("
+                       "\\d\\d):(\\d\\d))?\\z"));
     const auto m = re.match(text());
     if (!m.hasMatch()) return {};
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());

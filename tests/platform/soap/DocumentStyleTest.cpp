@@ -16,7 +16,8 @@ const QString kSevenDigits = QStringLiteral("2024-01-05T09:07:03.1234567+03:00")
 soaptest::ArrayOfString strings(std::initializer_list<QString> items)
 {
     soaptest::ArrayOfString a;
-    for (const QString& s : items) a.append(s);
+    for (const QString& s : items)
+        a.append(s);
     return a;
 }
 
@@ -83,7 +84,8 @@ TEST_F(DocumentStyle, EveryMemberFlagOnTheWire)
 
 TEST_F(DocumentStyle, ReadsADerivedClassByXsiTypeAndKeepsLexicalValues)
 {
-    server.answer(envelope(R"(<EchoResponse xmlns="urn:test:svc" xmlns:t="urn:test:svc"><EchoResult xsi:type="t:SpecialItem">
+    server.answer(envelope(
+        R"(<EchoResponse xmlns="urn:test:svc" xmlns:t="urn:test:svc"><EchoResult xsi:type="t:SpecialItem">
         <Id>5</Id><Price currencyID="EUR">7.000</Price><Rate>2.5E-1</Rate><Active>1</Active>
         <When>2024-01-05T09:07:03.1234567+03:00</When><Kind>KEBIR DEFTERI</Kind><Tags>a</Tags><Tags>b</Tags>
         <Notes><Note>n1</Note><Note>n2</Note></Notes><Remark xsi:nil="true"/><Unknown>skipped</Unknown>
@@ -112,13 +114,15 @@ TEST_F(DocumentStyle, ReadsADerivedClassByXsiTypeAndKeepsLexicalValues)
     server.answer(envelope("<EchoResponse xmlns=\"urn:test:svc\"/>"));
     proxy->Echo(result.get());
     const QByteArray sent = server.lastRequest().body;
-    EXPECT_TRUE(sent.contains("<ns1:When>2024-01-05T09:07:03.1234567+03:00</ns1:When>")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("<ns1:When>2024-01-05T09:07:03.1234567+03:00</ns1:When>"))
+        << sent.toStdString();
     EXPECT_TRUE(sent.contains("SpecialItem")) << "derived class written with its xsi:type";
 }
 
 TEST_F(DocumentStyle, HolderClassParameterContributesItsMembers)
 {
-    server.answer(envelope("<HolderResponse xmlns=\"urn:test:svc\"><HolderResult>ok</HolderResult></HolderResponse>"));
+    server.answer(
+        envelope("<HolderResponse xmlns=\"urn:test:svc\"><HolderResult>ok</HolderResult></HolderResponse>"));
     soaptest::Wrapper w;
     w.setLeft(QStringLiteral("l"));
     EXPECT_EQ(proxy->Holder(&w, 3), QStringLiteral("ok"));
@@ -152,7 +156,8 @@ TEST_F(DocumentStyle, ArraysInlineByOptionOrWrappedAndEmptyUnboundedWritesNothin
 
 TEST_F(DocumentStyle, FaultsRaiseTheRegisteredClassOrTheGenericException)
 {
-    const QByteArray typed = envelope(R"(<soap:Fault><faultcode>soap:Client</faultcode><faultstring>refused</faultstring>
+    const QByteArray typed =
+        envelope(R"(<soap:Fault><faultcode>soap:Client</faultcode><faultstring>refused</faultstring>
         <detail><Failure xmlns="urn:test:svc"><Code>7</Code><Reason>quota</Reason></Failure></detail></soap:Fault>)");
     server.answer(typed, 500);
     try {
@@ -168,7 +173,8 @@ TEST_F(DocumentStyle, FaultsRaiseTheRegisteredClassOrTheGenericException)
     EXPECT_THROW(proxy->Holder(nullptr, 0), soaptest::Failure);
 
     server.answer(envelope(R"(<soap:Fault><faultcode>soap:Server</faultcode><faultstring>boom</faultstring>
-        <detail><Other xmlns="urn:x">1</Other></detail></soap:Fault>)"), 500);
+        <detail><Other xmlns="urn:x">1</Other></detail></soap:Fault>)"),
+                  500);
     try {
         proxy->Holder(nullptr, 0);
         FAIL() << "no fault";
@@ -200,11 +206,12 @@ TEST_F(DocumentStyle, HeadersTravelBothWaysAndTheMonitorSeesNoPassword)
     const soap::XsDecimal amount(QStringLiteral("1.50"));
     proxy->Stamp(&when, &amount);
 
-    EXPECT_TRUE(xmlEquivalent(server.lastRequest().body,
-                              envelope("<Stamp xmlns=\"urn:test:svc\"><when>2024-01-05T09:07:03.1234567+03:00</when>"
-                                       "<amount>1.50</amount></Stamp>",
-                                       "<AuthHeader xmlns=\"urn:test:svc\" soap:mustUnderstand=\"1\" soap:actor=\"urn:actor\">"
-                                       "<username>u</username><password>pw-secret</password></AuthHeader>")));
+    EXPECT_TRUE(xmlEquivalent(
+        server.lastRequest().body,
+        envelope("<Stamp xmlns=\"urn:test:svc\"><when>2024-01-05T09:07:03.1234567+03:00</when>"
+                 "<amount>1.50</amount></Stamp>",
+                 "<AuthHeader xmlns=\"urn:test:svc\" soap:mustUnderstand=\"1\" soap:actor=\"urn:actor\">"
+                 "<username>u</username><password>pw-secret</password></AuthHeader>")));
     ASSERT_EQ(proxy->rio().incomingHeaders().size(), 1u);
     auto* answer = dynamic_cast<soaptest::AuthHeader*>(proxy->rio().incomingHeaders().front().get());
     ASSERT_TRUE(answer);
@@ -231,10 +238,12 @@ TEST_F(DocumentStyle, HandWrittenConversionsRunAroundTheDefaultOnes)
     box.setInner(std::move(inner));
     const auto result = proxy->Trace(&box);
 
-    EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, envelope(R"(<Trace xmlns="urn:test:svc"><box><Inner traced="1">
+    EXPECT_TRUE(xmlEquivalent(server.lastRequest().body,
+                              envelope(R"(<Trace xmlns="urn:test:svc"><box><Inner traced="1">
         <Id>9</Id><Rate>0</Rate><Active>false</Active><Remark/><Small>0</Small><Tiny>0</Tiny><Big>0</Big>
         </Inner></box></Trace>)")));
     ASSERT_TRUE(result && result->Inner());
     EXPECT_EQ(result->Inner()->Id, 5); // the default reading ran first
-    EXPECT_TRUE(result->Inner()->OriginalXml.contains(QLatin1String(">5<"))) << result->Inner()->OriginalXml.toStdString();
+    EXPECT_TRUE(result->Inner()->OriginalXml.contains(QLatin1String(">5<")))
+        << result->Inner()->OriginalXml.toStdString();
 }

@@ -11,7 +11,8 @@ TEST(RpcStyle, WritesEncodedValuesAndReadsInOutArraysBack)
 {
     HttpStubServer server;
     auto proxy = testProxy<soaptest::RpcService>(server);
-    server.answer(envelope(R"(<r:SwapResponse xmlns:r="urn:test:rpc"><SwapReturn xsi:type="xsd:int">2</SwapReturn>
+    server.answer(
+        envelope(R"(<r:SwapResponse xmlns:r="urn:test:rpc"><SwapReturn xsi:type="xsd:int">2</SwapReturn>
         <NAMES xsi:type="enc:Array" enc:arrayType="xsd:string[2]"><item>b</item><item>a</item></NAMES></r:SwapResponse>)"));
     soaptest::ArrayOfString names;
     names.append(QStringLiteral("a"));
@@ -30,7 +31,8 @@ TEST(RpcStyle, FollowsHrefToMultiRefElements)
 {
     HttpStubServer server;
     auto proxy = testProxy<soaptest::RpcService>(server);
-    server.answer(envelope(R"(<r:GetPairResponse xmlns:r="urn:test:rpc"><GetPairReturn href="#id0"/></r:GetPairResponse>
+    server.answer(
+        envelope(R"(<r:GetPairResponse xmlns:r="urn:test:rpc"><GetPairReturn href="#id0"/></r:GetPairResponse>
         <multiRef id="id0" xmlns:r="urn:test:rpc" xsi:type="r:Pair"><A xsi:type="xsd:string">x</A><B href="#id1"/></multiRef>
         <multiRef id="id1" xsi:type="xsd:int">4</multiRef>)"));
     const auto pair = proxy->GetPair(QStringLiteral("k"));

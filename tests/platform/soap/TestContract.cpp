@@ -11,7 +11,10 @@
 
 namespace soaptest {
 
-const soap::TypeInfo& TracedItem::soapType() { return soap::handWrittenType<TracedItem, Item>("TracedItem"); }
+const soap::TypeInfo& TracedItem::soapType()
+{
+    return soap::handWrittenType<TracedItem, Item>("TracedItem");
+}
 
 bool TracedItem::writeElement(soap::WriteContext& context, const QString& ns, const QString& name) const
 {

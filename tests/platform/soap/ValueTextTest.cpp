@@ -12,22 +12,19 @@ using namespace soap;
 
 namespace {
 
-template <class T>
-QString written(const T& value)
+template <class T> QString written(const T& value)
 {
     return builtinType<T>().scalar.toText(&value);
 }
 
-template <class T>
-T read(const QString& text)
+template <class T> T read(const QString& text)
 {
     T value{};
     builtinType<T>().scalar.fromText(&value, text);
     return value;
 }
 
-template <class T>
-bool rejects(const QString& text)
+template <class T> bool rejects(const QString& text)
 {
     try {
         read<T>(text);
@@ -98,7 +95,8 @@ TEST(ValueText, RejectsValuesOutsideTheirType)
         {"double with comma", rejects<double>(QStringLiteral("1,5"))},
         {"base64 garbage", rejects<QByteArray>(QStringLiteral("***"))},
     };
-    for (const Case& c : cases) EXPECT_TRUE(c.rejected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.rejected) << c.name;
 }
 
 TEST(ValueText, DateTimesKeepTheirLexicalForm)
@@ -122,7 +120,8 @@ TEST(ValueText, DateTimesKeepTheirLexicalForm)
 
 TEST(XmlParsing, RefusesDocumentTypesAndMalformedText)
 {
-    EXPECT_THROW(XmlNode::parse("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"), ConversionError);
+    EXPECT_THROW(XmlNode::parse("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"),
+                 ConversionError);
     EXPECT_THROW(XmlNode::parse("<a><b></a>"), ConversionError);
     EXPECT_THROW(XmlNode::parse(""), ConversionError);
     const XmlNode n = XmlNode::parse("<a> <b> x </b> <c/> </a>");
@@ -133,11 +132,13 @@ TEST(XmlParsing, RefusesDocumentTypesAndMalformedText)
 TEST(EnvelopeMasking, HidesPasswordsAndCredentialTokens)
 {
     const QByteArray envelope =
-        "<e><h><Security><UsernameToken><Username>u</Username><Password>p1</Password></UsernameToken></Security></h>"
+        "<e><h><Security><UsernameToken><Username>u</Username><Password>p1</Password></UsernameToken></"
+        "Security></h>"
         "<b><op><username>otel</username><password>gizli</password><UserPass>x</UserPass><Sifre>y</Sifre>"
         "<message>kept</message></op></b></e>";
     const QString masked = EnvelopeMasker::mask(envelope);
-    for (const char* secret : {"p1", "gizli", ">x<", ">y<"}) EXPECT_FALSE(masked.contains(QLatin1String(secret))) << secret;
+    for (const char* secret : {"p1", "gizli", ">x<", ">y<"})
+        EXPECT_FALSE(masked.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(masked.contains(QLatin1String("otel")));
     EXPECT_TRUE(masked.contains(QLatin1String("kept")));
     EXPECT_FALSE(EnvelopeMasker::mask("<a><password>secret").contains(QLatin1String("secret")));
@@ -145,10 +146,15 @@ TEST(EnvelopeMasking, HidesPasswordsAndCredentialTokens)
 
 TEST(XmlCompareHelper, IgnoresPrefixesButNotNamespaces)
 {
-    EXPECT_TRUE(testsupport::xmlEquivalent("<p:a xmlns:p=\"urn:x\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:type=\"p:T\"> <p:b>1</p:b></p:a>",
-                                           "<a xmlns=\"urn:x\"><q:b xmlns:q=\"urn:x\">1</q:b><!-- --></a>")
-                    .operator bool() == false); // xsi:type present on one side only
-    EXPECT_TRUE(testsupport::xmlEquivalent("<p:a xmlns:p=\"urn:x\"> <p:b>1</p:b></p:a>", "<a xmlns=\"urn:x\"><q:b xmlns:q=\"urn:x\">1</q:b></a>"));
-    EXPECT_FALSE(testsupport::xmlEquivalent("<a xmlns=\"urn:x\"><b>1</b></a>", "<a xmlns=\"urn:y\"><b>1</b></a>"));
+    EXPECT_TRUE(testsupport::xmlEquivalent(
+                    "<p:a xmlns:p=\"urn:x\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                    "xsi:type=\"p:T\"> <p:b>1</p:b></p:a>",
+                    "<a xmlns=\"urn:x\"><q:b xmlns:q=\"urn:x\">1</q:b><!-- --></a>")
+                    .
+                    operator bool() == false); // xsi:type present on one side only
+    EXPECT_TRUE(testsupport::xmlEquivalent("<p:a xmlns:p=\"urn:x\"> <p:b>1</p:b></p:a>",
+                                           "<a xmlns=\"urn:x\"><q:b xmlns:q=\"urn:x\">1</q:b></a>"));
+    EXPECT_FALSE(
+        testsupport::xmlEquivalent("<a xmlns=\"urn:x\"><b>1</b></a>", "<a xmlns=\"urn:y\"><b>1</b></a>"));
     EXPECT_FALSE(testsupport::xmlEquivalent("<a><b>1</b></a>", "<a><b>2</b></a>"));
 }
