@@ -167,20 +167,19 @@ private:
         if (footer && footer->isVisible()) {
             BandLayout layout = layoutOf(*footer);
             m_y = m_printable.bottom() - layout.height;
-            place(layout);
+            place(std::move(layout));
         }
     }
 
     BandLayout layoutOf(const Band& band) { return m_layouter.layout(band, m_printable.width()); }
 
-    void place(const BandLayout& layout)
+    void place(BandLayout layout)
     {
         const QPointF origin(m_printable.left(), m_y);
-        for (const PreparedItem& item : layout.items) {
-            PreparedItem placed = item;
-            placed.rect.translate(origin);
-            placed.line.translate(origin);
-            m_current->items.push_back(std::move(placed));
+        for (PreparedItem& item : layout.items) {
+            item.rect.translate(origin);
+            item.line.translate(origin);
+            m_current->items.push_back(std::move(item));
         }
         m_y += layout.height;
     }
@@ -194,7 +193,7 @@ private:
             newPage();
             layout = layoutOf(*band);
         }
-        place(layout);
+        place(std::move(layout));
     }
 
     // ---- Data
