@@ -30,9 +30,10 @@ void Dataset::open()
         m_connection->query(commandText(), m_parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
     buildFields(result.columns);
     m_records.clear();
-    m_records.reserve(result.rows.size());
-    for (QVariantList& row : result.rows)
-        m_records.push_back(Record{m_nextRecordId++, std::move(row)});
+    m_store = std::move(result.rows);
+    m_records.reserve(size_t(m_store.size()));
+    for (std::size_t r = 0; r < m_store.size(); ++r)
+        m_records.push_back(Record{m_nextRecordId++, m_store.row(r)});
     m_active = true;
     first();
 }
@@ -41,6 +42,7 @@ void Dataset::close()
 {
     m_active = false;
     m_records.clear();
+    m_store.clear();
     m_fields.clear();
     m_fieldIndex.clear();
     m_current = 0;
@@ -138,10 +140,11 @@ QStringList Dataset::fieldNames() const
     return names;
 }
 
-QVariant Dataset::value(int column) const
+const QVariant& Dataset::value(int column) const
 {
-    if (!m_active || m_records.empty()) return {};
-    return m_records[m_current].values.value(column);
+    static const QVariant null;
+    if (!m_active || m_records.empty()) return null;
+    return column >= 0 && column < fieldCount() ? m_records[size_t(m_current)].values[column] : null;
 }
 
 qint64 Dataset::recordId() const

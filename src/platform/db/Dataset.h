@@ -66,8 +66,9 @@ public:
     Field& fieldByName(const QString& name) const;
     QStringList fieldNames() const;
 
-    // The value of a column in the current record (null when there is none).
-    QVariant value(int column) const;
+    // The value of a column in the current record (null when there is none);
+    // valid until the cursor moves or the dataset closes.
+    const QVariant& value(int column) const;
     // The internal id of the current record, 0 when there is none.
     qint64 recordId() const;
 
@@ -75,7 +76,7 @@ protected:
     struct Record
     {
         qint64 id;
-        QVariantList values;
+        QVariant* values; // fieldCount() values in m_store
     };
 
     // The text that open() runs; the suite's dataset builds its own.
@@ -83,6 +84,7 @@ protected:
     void requireActive(const char* action) const;
     void setCursor(int index);
 
+    RowStore m_store;
     std::vector<Record> m_records;
     int m_current = 0;
 

@@ -4,7 +4,7 @@
 
 namespace db {
 
-QVariant Field::value() const
+const QVariant& Field::value() const
 {
     return m_dataset->value(m_index);
 }

@@ -29,7 +29,8 @@ public:
     const ColumnInfo& info() const { return m_info; }
     Dataset& dataset() const { return *m_dataset; }
 
-    QVariant value() const;
+    // Valid until the cursor moves or the dataset closes.
+    const QVariant& value() const;
     bool isNull() const { return value().isNull(); }
 
     // Conversions as Delphi's AsString and friends: null gives "", 0, false, an invalid date.

@@ -130,18 +130,17 @@ void fetchRows(QSqlQuery& query, ResultSet& result)
     for (int i = 0; i < record.count(); ++i)
         result.columns.append(columnOf(record.field(i)));
     const int count = int(result.columns.size());
+    result.rows.setWidth(count);
     while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
+        QVariant* row = result.rows.append();
         for (int i = 0; i < count; ++i) {
             QVariant v = query.value(i);
             if (v.isNull())
                 v = QVariant();
             else if (v.metaType() != fieldKindMetaType(result.columns[i].kind))
                 v.convert(fieldKindMetaType(result.columns[i].kind));
-            row.append(v);
+            row[i] = std::move(v);
         }
-        result.rows.push_back(std::move(row));
     }
 }
 

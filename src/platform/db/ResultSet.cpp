@@ -46,12 +46,13 @@ ResultSet ResultSet::fromValues(const QStringList& names, const std::vector<QVar
             }
         result.columns.append(column);
     }
-    result.rows = rows;
-    for (QVariantList& row : result.rows) {
-        while (row.size() < names.size())
-            row.append(QVariant());
-        for (int c = 0; c < names.size(); ++c)
+    result.rows.setWidth(int(names.size()));
+    for (const QVariantList& values : rows) {
+        QVariant* row = result.rows.append();
+        for (int c = 0; c < names.size() && c < values.size(); ++c) {
+            row[c] = values[c];
             if (!row[c].isNull()) row[c].convert(fieldKindMetaType(result.columns[c].kind));
+        }
     }
     return result;
 }

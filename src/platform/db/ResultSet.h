@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/FieldKind.h"
+#include "platform/db/RowStore.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +25,7 @@ struct ColumnInfo
 struct ResultSet
 {
     QList<ColumnInfo> columns;
-    std::vector<QVariantList> rows; // values held as fieldKindMetaType(kind); null as QVariant()
+    RowStore rows; // values held as fieldKindMetaType(kind); null as QVariant()
     qint64 rowsAffected = -1;
 
     bool hasColumns() const { return !columns.isEmpty(); }

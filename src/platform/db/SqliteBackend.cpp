@@ -316,6 +316,7 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
     QList<FieldKind> kinds;
     for (const ColumnInfo& column : result.columns)
         kinds.append(column.kind);
+    result.rows.setWidth(count);
     bool first = true;
     while (statement.step()) {
         if (first) {
@@ -324,11 +325,9 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
                     result.columns[i].kind = kinds[i] = kindOfStorage(sqlite3_column_type(s, i));
             first = false;
         }
-        QVariantList row;
-        row.reserve(count);
+        QVariant* values = result.rows.append();
         for (int i = 0; i < count; ++i)
-            row.append(columnValue(s, i, kinds[i]));
-        result.rows.push_back(std::move(row));
+            values[i] = columnValue(s, i, kinds[i]);
     }
 }
 

@@ -49,7 +49,7 @@ TEST_F(SqliteConnectionTest, OpensLazilyOnTheFirstStatementThroughTheBackslashPa
     EXPECT_TRUE(QFile::exists(folder.filePath("DB/KORVANA.db")));
     EXPECT_EQ(connection.defaultDatabase(), "KORVANA.db");
     EXPECT_EQ(connection.execute("INSERT INTO T VALUES (1),(2)"), 2);
-    EXPECT_EQ(connection.query("SELECT journal_mode FROM pragma_journal_mode").rows.at(0).at(0), "wal");
+    EXPECT_EQ(connection.query("SELECT journal_mode FROM pragma_journal_mode").rows.value(0, 0), "wal");
 }
 
 TEST_F(SqliteConnectionTest, ANonSqliteFileIsReportedByNameAndLeftAlone)
@@ -113,21 +113,19 @@ TEST_F(SqliteConnectionTest, TurkishCollationAndFunctions)
     connection.execute("CREATE TABLE U (KODU NVARCHAR(15) COLLATE TURKISH_CI)");
     connection.execute("INSERT INTO U VALUES ('istanbul'), ('IRMAK  ')");
     auto count = [&](const QString& where) {
-        return connection.query("SELECT COUNT(*) FROM U WHERE " + where).rows.at(0).at(0).toInt();
+        return connection.query("SELECT COUNT(*) FROM U WHERE " + where).rows.value(0, 0).toInt();
     };
     EXPECT_EQ(count("KODU='İSTANBUL'"), 1);
     EXPECT_EQ(count("KODU='ISTANBUL'"), 0); // I is the capital of ı, not of i
     EXPECT_EQ(count("KODU='ırmak'"), 1);    // trailing blanks ignored
-    const auto row = connection
-                         .query("SELECT UPPER('istanbul'), LOWER('IŞIK'), LEN('ab  '), LENGTH(NEWID()), "
-                                "ISNULL(NULL, 'x')")
-                         .rows.at(0);
-    EXPECT_EQ(row.at(0), "İSTANBUL");
-    EXPECT_EQ(row.at(1), "ışık");
-    EXPECT_EQ(row.at(2).toInt(), 2);
-    EXPECT_EQ(row.at(3).toInt(), 36);
-    EXPECT_EQ(row.at(4), "x");
-    EXPECT_EQ(connection.query("SELECT GETDATE()").rows.at(0).at(0).toString().left(10),
+    const auto result = connection.query(
+        "SELECT UPPER('istanbul'), LOWER('IŞIK'), LEN('ab  '), LENGTH(NEWID()), ISNULL(NULL, 'x')");
+    EXPECT_EQ(result.rows.value(0, 0), "İSTANBUL");
+    EXPECT_EQ(result.rows.value(0, 1), "ışık");
+    EXPECT_EQ(result.rows.value(0, 2).toInt(), 2);
+    EXPECT_EQ(result.rows.value(0, 3).toInt(), 36);
+    EXPECT_EQ(result.rows.value(0, 4), "x");
+    EXPECT_EQ(connection.query("SELECT GETDATE()").rows.value(0, 0).toString().left(10),
               QDate::currentDate().toString("yyyy-MM-dd"));
 }
 
@@ -136,7 +134,7 @@ TEST_F(SqliteConnectionTest, SiblingDatabasesAreAttachedUnderTheirNames)
     connection.setAttachedDatabases({{"DIVEROVIVI", "DIVEROVIVI.db"}, {"AUTOLOG", "AUTOLOG.db"}});
     connection.execute("CREATE TABLE DIVEROVIVI.LANGCODE (KOD TEXT)");
     connection.execute("INSERT INTO DIVEROVIVI.DBO.LANGCODE VALUES ('tr')");
-    EXPECT_EQ(connection.query("SELECT KOD FROM DIVEROVIVI..LANGCODE WITH(NOLOCK)").rows.at(0).at(0), "tr");
+    EXPECT_EQ(connection.query("SELECT KOD FROM DIVEROVIVI..LANGCODE WITH(NOLOCK)").rows.value(0, 0), "tr");
     EXPECT_TRUE(QFile::exists(folder.filePath("DB/DIVEROVIVI.db")));
     EXPECT_TRUE(QFile::exists(folder.filePath("DB/AUTOLOG.db")));
 }
@@ -146,7 +144,7 @@ TEST_F(SqliteConnectionTest, BatchesRunEveryStatementAndReturnTheFirstResult)
     const auto result =
         connection.query("CREATE TABLE B (A INT); INSERT INTO B VALUES (4); SELECT A FROM B; SELECT 9");
     ASSERT_EQ(result.rows.size(), 1u);
-    EXPECT_EQ(result.rows[0][0].toInt(), 4);
+    EXPECT_EQ(result.rows.value(0, 0).toInt(), 4);
     EXPECT_EQ(connection.query("SELECT A FROM B WHERE A = ?", {4}).rows.size(), 1u);
 }
 
@@ -195,11 +193,11 @@ TEST_F(SqliteConnectionTest, TransactionsRollBack)
     connection.beginTransaction();
     connection.execute("INSERT INTO R VALUES (1)");
     connection.rollback();
-    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows[0][0].toInt(), 0);
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows.value(0, 0).toInt(), 0);
     connection.beginTransaction();
     connection.execute("INSERT INTO R VALUES (1)");
     connection.commit();
-    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows[0][0].toInt(), 1);
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows.value(0, 0).toInt(), 1);
 }
 
 } // namespace
