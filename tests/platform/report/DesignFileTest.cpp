@@ -103,6 +103,20 @@ TEST(DesignFileTest, writesOnlyAsciiWithCharacterReferences)
     EXPECT_FALSE(saved.contains("fontName=")) << "defaults are not written";
 }
 
+TEST(DesignFileTest, controlCharactersAreRefusedNotDropped)
+{
+    Report report;
+    reporttest::buildSalesReport(report);
+    report.findObject<MemoView>(QStringLiteral("Title"))->setText(QStringLiteral("\x1b@ reset"));
+    try {
+        report.saveToBytes();
+        FAIL() << "saved a text XML cannot hold";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Title: 'text' holds a control character that a design cannot store"));
+    }
+}
+
 TEST(DesignFileTest, compressedFormIsGzipAndLoadsTheSame)
 {
     Report report;

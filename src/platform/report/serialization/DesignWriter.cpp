@@ -1,5 +1,6 @@
 #include "platform/report/serialization/DesignWriter.h"
 
+#include "platform/report/ReportError.h"
 #include "platform/report/model/MemoView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/serialization/Gzip.h"
@@ -15,13 +16,33 @@ namespace {
 
 constexpr auto kFormatVersion = "1";
 
+// XML 1.0 cannot hold control characters other than tab, line feed and
+// carriage return, not even as references.
+bool storable(const QString& text)
+{
+    for (QChar c : text)
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE)
+            return false;
+    return true;
+}
+
+QString ownerName(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent())
+        if (!o->objectName().isEmpty()) return o->objectName();
+    return QStringLiteral("Report");
+}
+
 // Writes the properties of object whose text differs from that of pristine.
 void writeChangedProperties(QXmlStreamWriter& xml, const QObject* object, const QObject* pristine)
 {
     for (const QMetaProperty& property : designProperties(object)) {
         QString value = propertyText(object, property);
-        if (value != propertyText(pristine, property))
-            xml.writeAttribute(QString::fromLatin1(property.name()), value);
+        if (value == propertyText(pristine, property)) continue;
+        if (!storable(value))
+            throw ReportError(QStringLiteral("%1: '%2' holds a control character that a design cannot store")
+                                  .arg(ownerName(object), QString::fromLatin1(property.name())));
+        xml.writeAttribute(QString::fromLatin1(property.name()), value);
     }
 }
 
@@ -147,6 +168,7 @@ QByteArray writeDesign(const Report& report, bool compressed)
         writePage(xml, *page);
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (xml.hasError()) throw ReportError(QStringLiteral("The report design cannot be written"));
     QByteArray bytes = asciiSafe(text);
     return compressed ? gzipCompress(bytes) : bytes;
 }
