@@ -1,5 +1,7 @@
 #include "services/ttmesaj.h"
 
+#include "services/ServiceBindings.h"
+
 #include "ServiceFixtures.h"
 #include "platform/soap/Bindings.h"
 #include "support/HttpStubServer.h"
@@ -66,4 +68,19 @@ TEST_F(TtmesajTest, ProcedureWritesMessageAndAcceptsAnEmptyResponse)
     proxy()->sendSMSbyInteractive(QStringLiteral("A1"), QStringLiteral("U1"), QStringLiteral("Selam"),
                                   QStringLiteral("905320000000"));
     EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, serviceFixture("sendSMSbyInteractive.request.xml")));
+}
+
+TEST(ServiceBindings, RegistersBothUnitsOnceWithTheirSettings)
+{
+    soap::Bindings::instance().remove(QStringLiteral("ttmesaj"));
+    soap::BindingSettings sms;
+    sms.serviceHost = QStringLiteral("https://sms.example");
+    sms.namespaces.insert(QStringLiteral("Placeholder"), QStringLiteral("urn:provider"));
+    RegisterServiceBindings({{QStringLiteral("ttmesaj"), sms}});
+    RegisterServiceBindings({}); // a second run changes nothing
+    const soap::Binding& binding = soap::Bindings::instance().get(QStringLiteral("ttmesaj"));
+    EXPECT_EQ(binding.ns("Placeholder"), QStringLiteral("urn:provider"));
+    EXPECT_EQ(ttmesaj::GetService1Soap()->rio().url(), QStringLiteral("https://sms.example/service1.asmx"));
+    EXPECT_TRUE(soap::Bindings::instance().contains(QStringLiteral("MerozServis")));
+    soap::Bindings::instance().remove(QStringLiteral("ttmesaj"));
 }

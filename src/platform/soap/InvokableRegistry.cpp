@@ -139,4 +139,12 @@ const InterfaceRegistration* InvokableRegistry::find(const InterfaceInfo& info) 
     return nullptr;
 }
 
+QString InvokableRegistry::headerNamespace(const TypeInfo& type) const
+{
+    for (const auto& r : m_interfaces)
+        for (const HeaderRegistration& h : r->headers)
+            if (h.type == &type) return h.ns;
+    return {};
+}
+
 } // namespace soap

@@ -83,6 +83,8 @@ public:
     void registerException(const InterfaceInfo& info, const TypeInfo& faultType);
 
     const InterfaceRegistration* find(const InterfaceInfo& info) const;
+    // Namespace under which the class is registered as a header of any interface; empty when none.
+    QString headerNamespace(const TypeInfo& type) const;
 
 private:
     InterfaceRegistration& get(const InterfaceInfo& info);

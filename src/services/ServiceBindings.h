@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/soap/BindingSettings.h"
+
+#include <QHash>
+#include <QString>
+
+// Registers the SOAP bindings of the service clients with the runtime; start-up
+// calls it once. settingsByUnit holds the installation settings of each binding
+// unit by its name ("MerozServis", "ttmesaj"); a unit without an entry gets the
+// built-in namespaces and no service host.
+void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);
