@@ -1,0 +1,10 @@
+#include "einvoice/EFaturaEntBpl.h"
+
+TAksiyonlar Aksiyonlar;
+TAksiyon Aksiyon;
+
+void ResetEFaturaEntBpl()
+{
+    Aksiyonlar.Clear();
+    Aksiyon.Clear();
+}
