@@ -78,6 +78,34 @@ concept ContractType = requires
     T::soapType();
 };
 
+// Descriptor of a binding class derived from one of the lexical value classes
+// (a date-time class with its own conversions): it travels as its base type.
+template <class T> const TypeInfo& derivedLexicalType()
+{
+    static_assert(std::is_base_of_v<XsLexicalValue, T>);
+    constexpr TypeKind kind = std::is_base_of_v<XsDateTime, T>   ? TypeKind::DateTime
+                              : std::is_base_of_v<XsDate, T>     ? TypeKind::Date
+                              : std::is_base_of_v<XsTime, T>     ? TypeKind::Time
+                              : std::is_base_of_v<XsDuration, T> ? TypeKind::Duration
+                                                                 : TypeKind::Decimal;
+    static const TypeInfo info{
+        kind,
+        T().xsdName(),
+        {[](const void* p) { return !*static_cast<const std::unique_ptr<T>*>(p); },
+         [](const void* p) { return (*static_cast<const std::unique_ptr<T>*>(p))->text(); },
+         [](void* p, const QString& s) {
+             auto v = std::make_unique<T>();
+             v->setText(s);
+             *static_cast<std::unique_ptr<T>*>(p) = std::move(v);
+         }}};
+    return info;
+}
+
+template <class T>
+constexpr bool isBuiltinLexical =
+    std::is_same_v<T, XsDateTime> || std::is_same_v<T, XsDate> || std::is_same_v<T, XsTime> ||
+    std::is_same_v<T, XsDuration> || std::is_same_v<T, XsDecimal>;
+
 // Descriptor of any type a contract can name.
 template <class T> const TypeInfo& typeOf()
 {
@@ -85,6 +113,8 @@ template <class T> const TypeInfo& typeOf()
         return T::soapType();
     else if constexpr (std::is_enum_v<T>)
         return soapEnumType(static_cast<T*>(nullptr));
+    else if constexpr (std::is_base_of_v<XsLexicalValue, T> && !isBuiltinLexical<T>)
+        return derivedLexicalType<T>();
     else
         return builtinType<T>();
 }

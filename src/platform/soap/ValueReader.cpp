@@ -3,7 +3,12 @@
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/Remotable.h"
 #include "platform/soap/SoapNamespaces.h"
+#include "platform/soap/ValueText_p.h"
 #include "platform/soap/XmlData.h"
+
+#include <QVariant>
+
+#include <limits>
 
 namespace soap::detail {
 
@@ -133,10 +138,28 @@ void ValueReader::readValue(const TypeInfo& type, void* storage, const XmlNode& 
     case TypeKind::RawXml:
         type.raw.set(storage, std::make_unique<XmlData>(copyChildren(element)));
         return;
+    case TypeKind::Variant:
+        *static_cast<QVariant*>(storage) = variantOf(element);
+        return;
     default:
         type.scalar.fromText(storage, element.textContent());
         return;
     }
+}
+
+QVariant ValueReader::variantOf(const XmlNode& element) const
+{
+    // anyType: the xsi:type of a built-in simple type picks the value's type.
+    const QString text = element.textContent();
+    const XmlAttribute* type = element.attribute(xsiNs(), QStringLiteral("type"));
+    const QString local = type ? type->value.mid(type->value.indexOf(QLatin1Char(':')) + 1) : QString();
+    if (local == QLatin1String("int") || local == QLatin1String("long") || local == QLatin1String("short"))
+        return QVariant(detail::textToInteger(text, std::numeric_limits<qint64>::min(),
+                                              std::numeric_limits<qint64>::max(), "long"));
+    if (local == QLatin1String("boolean")) return QVariant(detail::textToBool(text));
+    if (local == QLatin1String("double") || local == QLatin1String("float"))
+        return QVariant(detail::textToDouble(text));
+    return QVariant(text);
 }
 
 void ValueReader::readMember(Remotable& obj, const MemberLayout& m, const XmlNode& child)

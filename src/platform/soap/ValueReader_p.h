@@ -5,6 +5,7 @@
 #include "platform/soap/XmlNode.h"
 
 #include <QHash>
+#include <QVariant>
 
 namespace soap::detail {
 
@@ -32,6 +33,7 @@ public:
 
 private:
     void readMember(Remotable& obj, const struct MemberLayout& m, const XmlNode& child);
+    QVariant variantOf(const XmlNode& element) const;
     const TypeInfo& dynamicClass(const TypeInfo& declared, const XmlNode& element) const;
     bool findPath(const XmlNode& from, const XmlNode* target, std::vector<const XmlNode*>& path) const;
 

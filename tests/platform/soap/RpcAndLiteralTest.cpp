@@ -43,6 +43,19 @@ TEST(RpcStyle, FollowsHrefToMultiRefElements)
         soap:encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"><Key xsi:type="xsd:string">k</Key></r:GetPair>)")));
 }
 
+TEST(RpcStyle, VariantsTravelWithTheXsiTypeOfTheirValue)
+{
+    HttpStubServer server;
+    auto proxy = testProxy<soaptest::RpcService>(server);
+    server.answer(envelope(
+        R"(<r:AnyResponse xmlns:r="urn:test:rpc"><AnyReturn xsi:type="xsd:boolean">1</AnyReturn></r:AnyResponse>)"));
+    const QVariant result = proxy->Any(QVariant(qint64(5)));
+    EXPECT_EQ(result.typeId(), QMetaType::Bool);
+    EXPECT_TRUE(result.toBool());
+    EXPECT_TRUE(server.lastRequest().body.contains("<value xsi:type=\"xsd:long\">5</value>"))
+        << server.lastRequest().body.toStdString();
+}
+
 TEST(LiteralParameter, BodyHoldsTheParameterElementAndTheResultElement)
 {
     HttpStubServer server;

@@ -118,6 +118,32 @@ TEST(ValueText, DateTimesKeepTheirLexicalForm)
     EXPECT_THROW(XsDecimal(QStringLiteral("1,5")), ConversionError);
 }
 
+namespace {
+
+// A date-time class of a binding with a conversion of its own.
+class SecondsDateTime : public XsDateTime
+{
+public:
+    void setSeconds(const QDateTime& v)
+    {
+        setText(v.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+    }
+};
+
+} // namespace
+
+TEST(ValueText, DerivedDateTimeClassesTravelAsDateTimes)
+{
+    const TypeInfo& type = typeOf<SecondsDateTime>();
+    EXPECT_EQ(type.kind, TypeKind::DateTime);
+    std::unique_ptr<SecondsDateTime> value;
+    EXPECT_TRUE(type.scalar.isNull(&value));
+    type.scalar.fromText(&value, QStringLiteral("2024-01-05T09:07:03Z"));
+    ASSERT_TRUE(value);
+    value->setSeconds(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::UTC));
+    EXPECT_EQ(type.scalar.toText(&value), QStringLiteral("2024-01-05T09:07:03Z"));
+}
+
 TEST(XmlParsing, RefusesDocumentTypesAndMalformedText)
 {
     EXPECT_THROW(XmlNode::parse("<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>"),
