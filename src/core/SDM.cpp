@@ -1,0 +1,129 @@
+#include "core/SDM.h"
+
+#include "core/ConnectionParams_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+QString ProgramIniSection = QStringLiteral("Hotel");
+QString ProgramName = QStringLiteral("HOTEL");
+int ModuleId = 1;
+QString ProgramVersion;
+QString SuiteInstanceName = QStringLiteral("MEROZSQL");
+QString RPRFolderName = QStringLiteral("RPR");
+QString FR3FolderName = QStringLiteral("FR3");
+QString FRFFolderName = QStringLiteral("FRF");
+QString StdRecordCount = QStringLiteral("1000");
+QString PresetConnectionString;
+QString SelectedDatabaseName;
+int UserLevel = 0;
+QString WindowsUserName;
+QString HostName;
+QString HostIP;
+QString MenuFileName;
+QString InstallationName;
+QString LanguageCode;
+bool MultiLanguage = false;
+bool PasswordsScrambled = false;
+int RandomRunNumber = 0;
+
+bool SQLServerMode = true;
+QString ServerName;
+QString LoginName;
+QString PasswordPart;
+QString DatabaseName;
+bool ProgramDateFollowsNightAudit = true;
+QString ActiveDatabaseName;
+QString UserBranchId;
+QStringList InstalledSQLServerInstances;
+QString FirstSQLServerInstance;
+bool SuiteInstanceInstalled = false;
+
+TFSDM* FSDM = nullptr;
+
+namespace {
+
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    const QString folder =
+        programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
+    return QDir(folder).absolutePath() + QLatin1Char('/');
+}
+
+void SetProgramFolder(const QString& Folder)
+{
+    programFolderOverride() = Folder;
+}
+
+TFSDM::TFSDM(QObject* Parent) : QObject(Parent)
+{
+    setObjectName(QStringLiteral("FSDM"));
+    FSDM = this;
+    createConnections();
+    createScratchDatasets();
+}
+
+TFSDM::~TFSDM()
+{
+    DB->close();
+    if (FSDM == this) FSDM = nullptr;
+}
+
+void TFSDM::createConnections()
+{
+    DB = new TKorvanaDB(QStringLiteral("DB"), this);
+    DB->setCommandTimeout(300);
+    DB->setConnectionTimeout(45);
+    DB->setAttachedDatabases(
+        {{QStringLiteral("DIVEROVIVI"), SiblingDatabaseFileName(QStringLiteral("DIVEROVIVI"))},
+         {QStringLiteral("AUTOLOG"), SiblingDatabaseFileName(QStringLiteral("AUTOLOG"))}});
+    DB->setBeforeConnect([](db::Connection& c) { ConnectDB(c); });
+    DB->setAfterConnect(MainConnectionAfterConnect);
+
+    DBExcel = new TKorvanaDB(QStringLiteral("DBExcel"), this);
+    DBExcel->setConnectionTimeout(45);
+    DBExcel->setBeforeConnect([this](db::Connection&) { ConnectDB(*DB); });
+
+    DBSetup = new TKorvanaDB(QStringLiteral("DBSetup"), this);
+    DBSetup->setConnectionTimeout(45);
+    DBSetup->setBeforeConnect(
+        [](db::Connection& c) { SetupSideConnection(c, QStringLiteral("DIVEROVIVI")); });
+
+    DBAutoLog = new TKorvanaDB(QStringLiteral("DBAutoLog"), this);
+    DBAutoLog->setConnectionTimeout(45);
+    DBAutoLog->setBeforeConnect([this](db::Connection& c) {
+        c.setConnectionString(DB->connectionString());
+        SetupSideConnection(c, QStringLiteral("AUTOLOG"));
+    });
+
+    DBEnt = new TKorvanaDB(QStringLiteral("DBEnt"), this);
+    DBEnt->setBeforeConnect([this](db::Connection& c) { DBEntBeforeConnect(c); });
+    DBEnt->setAfterConnect([this](db::Connection& c) { DBEntAfterConnect(c); });
+
+    ADOdb = new db::Connection(QStringLiteral("ADOdb"), this);
+    DBS = new db::Connection(QStringLiteral("DBS"), this);
+    DBD = new db::Connection(QStringLiteral("DBD"), this);
+    for (db::Connection* copyConnection : {DBS, DBD}) {
+        copyConnection->setCommandTimeout(600);
+        copyConnection->setConnectionTimeout(150);
+    }
+    dbKORVANA = new db::Connection(QStringLiteral("dbKORVANA"), this);
+    dbKORVANA->setConnectionTimeout(100);
+    dbKORVANA->setConnectionString(CentralServerConnectionString());
+}
+
+void TFSDM::createScratchDatasets()
+{
+#define KORVANA_SCRATCH_DATASET(Name)                                                                        \
+    Name = std::make_unique<db::Dataset>(QStringLiteral(#Name));                                             \
+    Name->setConnection(DB);
+#include "core/ScratchDatasets.def"
+}

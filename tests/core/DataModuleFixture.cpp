@@ -1,0 +1,59 @@
+#include "DataModuleFixture.h"
+
+#include "core/ConfigCache.h"
+
+#include <QDir>
+
+namespace {
+
+void resetConnectionGlobals()
+{
+    SQLServerMode = true;
+    ServerName.clear();
+    LoginName.clear();
+    PasswordPart.clear();
+    DatabaseName.clear();
+    ActiveDatabaseName.clear();
+    PresetConnectionString.clear();
+    SelectedDatabaseName.clear();
+    UserBranchId.clear();
+    ModuleId = 1;
+    ClearConfigCache();
+}
+
+} // namespace
+
+DataModuleFixture::DataModuleFixture()
+{
+    resetConnectionGlobals();
+    SetProgramFolder(folder.path());
+    QDir(folder.path()).mkpath(QStringLiteral("DB"));
+    folder.writeFile(QStringLiteral("freetds.conf"), QByteArray());
+    qputenv("FREETDSCONF", folder.filePath(QStringLiteral("freetds.conf")).toUtf8());
+    sdm = std::make_unique<TFSDM>();
+}
+
+DataModuleFixture::~DataModuleFixture()
+{
+    sdm.reset();
+    SetProgramFolder(QString());
+    qunsetenv("FREETDSCONF");
+    resetConnectionGlobals();
+}
+
+void DataModuleFixture::useEmbeddedDatabase()
+{
+    folder.writeFile(QStringLiteral("Database.Ini"),
+                     "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n");
+}
+
+db::RecordingBackend& DataModuleFixture::useRecordedSqlServer()
+{
+    folder.writeFile(QStringLiteral("Database.Ini"),
+                     "[Database]\r\nSQL Server 2000=1\r\n[SQL Server Params]\r\n"
+                     "Server Name=SRV\r\nLogin Name=sa\r\nDatabase Name=OTEL\r\n");
+    auto backend = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+    auto* recording = backend.get();
+    sdm->DB->setBackend(std::move(backend));
+    return *recording;
+}
