@@ -1,6 +1,7 @@
 #include "platform/db/OdbcBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/LocalTimeZone.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QAtomicInt>
@@ -166,6 +167,7 @@ const SqlDialect& OdbcBackend::dialect() const
 void OdbcBackend::open()
 {
     if (isOpen()) return;
+    pinLocalTimeZone();
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     m_database.setDatabaseName(m_odbcString);
     if (m_loginTimeout > 0)

@@ -1,6 +1,82 @@
 #include "platform/db/RowStore.h"
 
+#include <mutex>
+
 namespace db {
+
+namespace {
+
+constexpr std::size_t maxPooledChunks = 1024; // 64 MiB
+
+std::mutex& poolMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::unique_ptr<QVariant[]>>& pool()
+{
+    static std::vector<std::unique_ptr<QVariant[]>> chunks;
+    return chunks;
+}
+
+} // namespace
+
+RowStore::Chunk RowStore::takeChunk()
+{
+    {
+        std::lock_guard<std::mutex> lock(poolMutex());
+        if (!pool().empty()) {
+            Chunk chunk = std::move(pool().back());
+            pool().pop_back();
+            return chunk;
+        }
+    }
+    return std::make_unique<QVariant[]>(valuesPerChunk);
+}
+
+// The values are cleared before a chunk goes back to the pool.
+void RowStore::recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast)
+{
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        const std::size_t used = c + 1 == chunks.size() ? valuesInLast : std::size_t(valuesPerChunk);
+        for (std::size_t i = 0; i < used; ++i)
+            chunks[c][i] = QVariant();
+    }
+    std::lock_guard<std::mutex> lock(poolMutex());
+    for (Chunk& chunk : chunks)
+        if (pool().size() < maxPooledChunks) pool().push_back(std::move(chunk));
+    chunks.clear();
+}
+
+RowStore::RowStore(RowStore&& other) noexcept
+    : m_width(other.m_width), m_usedInChunk(other.m_usedInChunk), m_chunks(std::move(other.m_chunks)),
+      m_rows(std::move(other.m_rows))
+{
+    other.m_chunks.clear();
+    other.m_rows.clear();
+    other.m_usedInChunk = 0;
+}
+
+RowStore& RowStore::operator=(RowStore&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_width = other.m_width;
+        m_usedInChunk = other.m_usedInChunk;
+        m_chunks = std::move(other.m_chunks);
+        m_rows = std::move(other.m_rows);
+        other.m_chunks.clear();
+        other.m_rows.clear();
+        other.m_usedInChunk = 0;
+    }
+    return *this;
+}
+
+RowStore::~RowStore()
+{
+    clear();
+}
 
 RowStore::RowStore(const RowStore& other) : m_width(other.m_width)
 {
@@ -29,7 +105,7 @@ void RowStore::setWidth(int width)
 QVariant* RowStore::append()
 {
     if (m_chunks.empty() || m_usedInChunk == rowsPerChunk()) {
-        m_chunks.push_back(std::make_unique<QVariant[]>(size_t(rowsPerChunk()) * size_t(qMax(m_width, 1))));
+        m_chunks.push_back(m_width <= valuesPerChunk ? takeChunk() : std::make_unique<QVariant[]>(m_width));
         m_usedInChunk = 0;
     }
     QVariant* row = m_chunks.back().get() + size_t(m_usedInChunk++) * size_t(qMax(m_width, 1));
@@ -46,8 +122,11 @@ void RowStore::append(const QVariantList& values)
 
 void RowStore::clear()
 {
+    if (m_width <= valuesPerChunk)
+        recycle(m_chunks, std::size_t(m_usedInChunk) * std::size_t(qMax(m_width, 1)));
+    else
+        m_chunks.clear(); // rows wider than a pooled chunk have chunks of their own
     m_rows.clear();
-    m_chunks.clear();
     m_usedInChunk = 0;
 }
 

@@ -9,14 +9,17 @@ namespace db {
 
 // Rows of equal width held in chunks: few allocations for large results, and
 // a row's address stays valid while the store lives (records point at it).
+// Released chunks are kept for the next store (up to a limit), so reopening a
+// large result does not fetch fresh memory from the system again.
 class RowStore
 {
 public:
     explicit RowStore(int width = 0) : m_width(width) {}
     RowStore(const RowStore& other);
     RowStore& operator=(const RowStore& other);
-    RowStore(RowStore&&) noexcept = default;
-    RowStore& operator=(RowStore&&) noexcept = default;
+    RowStore(RowStore&& other) noexcept;
+    RowStore& operator=(RowStore&& other) noexcept;
+    ~RowStore();
 
     int width() const { return m_width; }
     // Only while empty.
@@ -83,13 +86,16 @@ public:
     void clear();
 
 private:
-    // Chunks of about 64 KiB stay below malloc's mmap threshold.
+    // Chunks of 64 KiB stay below malloc's mmap threshold.
     static constexpr int valuesPerChunk = 2048;
+    using Chunk = std::unique_ptr<QVariant[]>;
+    static Chunk takeChunk();
+    static void recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast);
     int rowsPerChunk() const { return qMax(1, valuesPerChunk / qMax(m_width, 1)); }
 
     int m_width;
     int m_usedInChunk = 0;
-    std::vector<std::unique_ptr<QVariant[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
     std::vector<QVariant*> m_rows;
 };
 

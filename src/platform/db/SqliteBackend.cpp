@@ -1,6 +1,7 @@
 #include "platform/db/SqliteBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/LocalTimeZone.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteExtensions.h"
 
@@ -372,6 +373,7 @@ void SqliteBackend::open()
 {
     if (isOpen()) return;
     checkDatabaseFile(m_filePath);
+    pinLocalTimeZone();
     for (const AttachedDatabase& attached : m_attached)
         checkDatabaseFile(attached.filePath);
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
