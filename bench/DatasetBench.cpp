@@ -1,0 +1,125 @@
+// Opening a 100,000-row, 10-column SQLite query into the buffered dataset and
+// walking it, against a plain sqlite3 prepared-statement loop over the same rows.
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int rowCount = 100000;
+const char* const selectAll = "SELECT ID, A, B, C, F, G, S1, S2, S3, TS FROM BENCH ORDER BY ID";
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString file;
+    db::Connection connection{"DB"};
+
+    Fixture()
+    {
+        file = dir.filePath("BENCH.db");
+        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+        connection.execute("CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, A INT, B INT, C SMALLINT, F FLOAT, "
+                           "G MONEY, S1 NVARCHAR(20), S2 NVARCHAR(40), S3 NVARCHAR(10), TS DATETIME)");
+        connection.beginTransaction();
+        for (int i = 1; i <= rowCount; ++i)
+            connection.execute("INSERT INTO BENCH VALUES (?,?,?,?,?,?,?,?,?,?)",
+                               {i, i * 3, i % 1000, i % 7, i * 0.5, i * 1.25, QStringLiteral("Kod %1").arg(i),
+                                QStringLiteral("Açıklama satırı %1 ğüşiöç").arg(i),
+                                QStringLiteral("TR%1").arg(i % 97),
+                                QStringLiteral("2024-03-%1 10:%2:00")
+                                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                    .arg(i % 60, 2, 10, QLatin1Char('0'))});
+        connection.commit();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_BufferedDataset(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::Dataset dataset("qBench");
+    dataset.setConnection(&f.connection);
+    for (auto _ : state) {
+        dataset.setSql(selectAll);
+        dataset.open();
+        qint64 checksum = 0;
+        for (dataset.first(); !dataset.eof(); dataset.next())
+            for (int c = 0; c < dataset.fieldCount(); ++c)
+                checksum += dataset.field(c).value().isNull() ? 0 : 1;
+        benchmark::DoNotOptimize(checksum);
+        dataset.close();
+    }
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+void BM_PlainSqliteLoop(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(f.file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, selectAll, -1, &statement, nullptr);
+        qint64 checksum = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            checksum += sqlite3_column_int64(statement, 0) + sqlite3_column_int64(statement, 1) +
+                        sqlite3_column_int64(statement, 2) + sqlite3_column_int64(statement, 3);
+            checksum += qint64(sqlite3_column_double(statement, 4) + sqlite3_column_double(statement, 5));
+            for (int c = 6; c < 10; ++c) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+                checksum += sqlite3_column_bytes(statement, c);
+            }
+        }
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(checksum);
+    }
+    sqlite3_close(handle);
+    state.SetItemsProcessed(state.iterations() * rowCount);
+}
+
+// Measured warm: a program reopens its lists, and the first open of a process pays for fresh memory.
+BENCHMARK(BM_BufferedDataset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
+BENCHMARK(BM_PlainSqliteLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
+
+// Keeps the times of the runs so that the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto dataset = reporter.times.find("BM_BufferedDataset");
+    const auto plain = reporter.times.find("BM_PlainSqliteLoop");
+    if (dataset != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
+        std::printf("buffered dataset / plain sqlite3 loop: %.2fx (goal: at most 2.5x)\n",
+                    dataset->second / plain->second);
+    benchmark::Shutdown();
+    return 0;
+}
