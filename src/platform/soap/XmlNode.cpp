@@ -8,12 +8,51 @@
 
 namespace soap {
 
+XmlNode::XmlNode(const XmlNode& other)
+    : m_kind(other.m_kind), m_ns(other.m_ns), m_name(other.m_name), m_text(other.m_text),
+      m_children(other.m_children),
+      m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
+{
+}
+
+XmlNode& XmlNode::operator=(const XmlNode& other)
+{
+    if (this != &other) *this = XmlNode(other);
+    return *this;
+}
+
+XmlNode::~XmlNode() = default;
+
+XmlNode::Extras& XmlNode::extras()
+{
+    if (!m_extras) m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+const QString& XmlNode::prefix() const
+{
+    static const QString none;
+    return m_extras ? m_extras->prefix : none;
+}
+
+const std::vector<XmlAttribute>& XmlNode::attributes() const
+{
+    static const std::vector<XmlAttribute> none;
+    return m_extras ? m_extras->attributes : none;
+}
+
+const std::vector<XmlNamespaceDeclaration>& XmlNode::namespaceDeclarations() const
+{
+    static const std::vector<XmlNamespaceDeclaration> none;
+    return m_extras ? m_extras->namespaces : none;
+}
+
 XmlNode XmlNode::element(const QString& ns, const QString& name, const QString& prefix)
 {
     XmlNode n;
     n.m_ns = ns;
     n.m_name = name;
-    n.m_prefix = prefix;
+    if (!prefix.isEmpty()) n.extras().prefix = prefix;
     return n;
 }
 
@@ -27,14 +66,14 @@ XmlNode XmlNode::text(const QString& text)
 
 const XmlAttribute* XmlNode::attribute(const QString& ns, const QString& name) const
 {
-    for (const XmlAttribute& a : m_attributes)
+    for (const XmlAttribute& a : attributes())
         if (a.name == name && a.ns == ns) return &a;
     return nullptr;
 }
 
 const XmlAttribute* XmlNode::attributeByName(const QString& name) const
 {
-    for (const XmlAttribute& a : m_attributes)
+    for (const XmlAttribute& a : attributes())
         if (a.name == name) return &a;
     return nullptr;
 }
@@ -42,17 +81,17 @@ const XmlAttribute* XmlNode::attributeByName(const QString& name) const
 void XmlNode::setAttribute(const QString& ns, const QString& name, const QString& value,
                            const QString& prefix)
 {
-    for (XmlAttribute& a : m_attributes)
+    for (XmlAttribute& a : extras().attributes)
         if (a.name == name && a.ns == ns) {
             a.value = value;
             return;
         }
-    m_attributes.push_back({ns, name, value, prefix});
+    extras().attributes.push_back({ns, name, value, prefix});
 }
 
 void XmlNode::declareNamespace(const QString& prefix, const QString& uri)
 {
-    m_namespaces.push_back({prefix, uri});
+    extras().namespaces.push_back({prefix, uri});
 }
 
 void XmlNode::setTextContent(const QString& text)
@@ -104,7 +143,7 @@ const XmlNode* XmlNode::childElement(const QString& name) const
 
 const QString* XmlNode::ownNamespaceFor(const QString& prefix) const
 {
-    for (const XmlNamespaceDeclaration& d : m_namespaces)
+    for (const XmlNamespaceDeclaration& d : namespaceDeclarations())
         if (d.prefix == prefix) return &d.uri;
     return nullptr;
 }
@@ -131,15 +170,19 @@ public:
                 XmlNode n;
                 n.m_ns = intern(m_uris, reader.namespaceUri());
                 n.m_name = intern(m_names, reader.name());
-                n.m_prefix = intern(m_names, reader.prefix());
                 const auto decls = reader.namespaceDeclarations();
-                for (const auto& d : decls)
-                    n.m_namespaces.push_back({intern(m_names, d.prefix()), intern(m_uris, d.namespaceUri())});
                 const auto attrs = reader.attributes();
-                n.m_attributes.reserve(attrs.size());
-                for (const auto& a : attrs)
-                    n.m_attributes.push_back({intern(m_uris, a.namespaceUri()), intern(m_names, a.name()),
-                                              a.value().toString(), intern(m_names, a.prefix())});
+                if (!reader.prefix().isEmpty() || !decls.isEmpty() || !attrs.isEmpty()) {
+                    XmlNode::Extras& x = n.extras();
+                    x.prefix = intern(m_names, reader.prefix());
+                    for (const auto& d : decls)
+                        x.namespaces.push_back(
+                            {intern(m_names, d.prefix()), intern(m_uris, d.namespaceUri())});
+                    x.attributes.reserve(std::size_t(attrs.size()));
+                    for (const auto& a : attrs)
+                        x.attributes.push_back({intern(m_uris, a.namespaceUri()), intern(m_names, a.name()),
+                                                a.value().toString(), intern(m_names, a.prefix())});
+                }
                 if (stack.empty()) {
                     if (haveRoot) throw ConversionError(QStringLiteral("XML has more than one root element"));
                     root = std::move(n);

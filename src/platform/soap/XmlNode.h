@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace soap {
@@ -33,6 +34,11 @@ public:
     };
 
     XmlNode() = default;
+    XmlNode(const XmlNode& other);
+    XmlNode& operator=(const XmlNode& other);
+    XmlNode(XmlNode&&) noexcept = default;
+    XmlNode& operator=(XmlNode&&) noexcept = default;
+    ~XmlNode();
     static XmlNode element(const QString& ns, const QString& name, const QString& prefix = {});
     static XmlNode text(const QString& text);
 
@@ -40,12 +46,12 @@ public:
     bool isElement() const { return m_kind == Kind::Element; }
     const QString& ns() const { return m_ns; }
     const QString& name() const { return m_name; }
-    const QString& prefix() const { return m_prefix; }
+    const QString& prefix() const;
     // Text of a text node, or the text of an element without child nodes.
     const QString& textValue() const { return m_text; }
 
-    const std::vector<XmlAttribute>& attributes() const { return m_attributes; }
-    const std::vector<XmlNamespaceDeclaration>& namespaceDeclarations() const { return m_namespaces; }
+    const std::vector<XmlAttribute>& attributes() const;
+    const std::vector<XmlNamespaceDeclaration>& namespaceDeclarations() const;
     const std::vector<XmlNode>& children() const { return m_children; }
     std::vector<XmlNode>& children() { return m_children; }
 
@@ -74,14 +80,21 @@ public:
     QByteArray toXml() const;
 
 private:
+    // Prefix, attributes and declarations, held only by the elements that have any.
+    struct Extras
+    {
+        QString prefix;
+        std::vector<XmlAttribute> attributes;
+        std::vector<XmlNamespaceDeclaration> namespaces;
+    };
+    Extras& extras();
+
     Kind m_kind = Kind::Element;
     QString m_ns;
     QString m_name;
-    QString m_prefix;
     QString m_text;
-    std::vector<XmlAttribute> m_attributes;
-    std::vector<XmlNamespaceDeclaration> m_namespaces;
     std::vector<XmlNode> m_children;
+    std::unique_ptr<Extras> m_extras;
 
     friend class XmlTreeBuilder;
 };
