@@ -4,6 +4,7 @@
 #include "platform/soap/XmlData.h"
 #include "platform/soap/XmlOut.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 
 namespace soap {
@@ -244,18 +245,20 @@ private:
             element.m_children.push_back(XmlNode::text(text.toString()));
     }
 
-    static QString intern(std::vector<QString>& pool, QStringView s)
+    // One shared copy per distinct name; a hash collision just gives a fresh copy.
+    using Pool = QHash<size_t, QString>;
+    static QString intern(Pool& pool, QStringView s)
     {
         if (s.isEmpty()) return {};
-        for (const QString& p : pool)
-            if (p == s) return p;
-        if (pool.size() >= 512) return s.toString();
-        pool.push_back(s.toString());
-        return pool.back();
+        const size_t key = qHash(s);
+        const auto it = pool.constFind(key);
+        if (it != pool.cend()) return *it == s ? *it : s.toString();
+        if (pool.size() >= 4096) return s.toString();
+        return *pool.insert(key, s.toString());
     }
 
-    std::vector<QString> m_uris;
-    std::vector<QString> m_names;
+    Pool m_uris;
+    Pool m_names;
 };
 
 XmlNode XmlNode::parse(const QByteArray& bytes)
