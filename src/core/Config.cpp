@@ -93,9 +93,9 @@ QString ReadConfigEx(const QString& Section, const QString& Key, const QString& 
                      const QString& ProgName)
 {
     if (!FSDM) return Default;
-    ConfigCache().Create();
     QString value;
-    if (ConfigCache().Find(ConfigCacheKey(Section, Key), value)) return value;
+    if (FindCachedConfig(Section, Key, value)) return value;
+    ConfigCache().Create();
 
     const QString word = programWord(ProgName);
     try {

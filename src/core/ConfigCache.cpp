@@ -57,6 +57,25 @@ QString ConfigCacheKey(const QString& Section, const QString& Key)
     return key;
 }
 
+namespace {
+
+// The key of a lookup, built in a buffer kept for the run: cached reads sit in
+// loops and form events and need no allocation (main thread only).
+const QString& lookupKey(const QString& Section, const QString& Key)
+{
+    static QString buffer;
+    buffer.resize(0);
+    buffer.append(Section).append(u' ').append(Key);
+    return buffer;
+}
+
+} // namespace
+
+bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value)
+{
+    return ConfigCache().Find(lookupKey(Section, Key), Value);
+}
+
 void CacheConfigValue(const QString& Section, const QString& Key, const QString& Value)
 {
     ConfigCache().AddIfMissing(ConfigCacheKey(Section, Key), Value);
@@ -64,7 +83,7 @@ void CacheConfigValue(const QString& Section, const QString& Key, const QString&
 
 bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
 {
-    if (!KeepParametersInMemory || !ConfigCache().Find(ConfigCacheKey(Section, Key), Value)) return false;
+    if (!KeepParametersInMemory || !FindCachedConfig(Section, Key, Value)) return false;
     if (ShowConfigReads)
         SQLMonitorAdd(Section + QStringLiteral(" : ") + Key + QStringLiteral(" : ") + Value, false);
     return true;

@@ -39,6 +39,9 @@ extern bool KeepParametersInMemory;
 // gorunsun", read at start), cached reads are echoed to the SQL monitor.
 extern bool ShowConfigReads;
 
+// True and the value when "<Section> <Key>" is cached, whatever
+// KeepParametersInMemory says (the CONFIG reads always use the cache).
+bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value);
 void CacheConfigValue(const QString& Section, const QString& Key, const QString& Value);
 // Only while KeepParametersInMemory: true and the value when cached.
 bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value);

@@ -1,0 +1,191 @@
+// Configuration reads: a cached ReadConfig against a bare hash-map lookup, and
+// an uncached ReadConfig (row in the table) against a bare sqlite3 SELECT on the
+// same CONFIG table in the same run, once with the statement prepared once and
+// reused, once prepared, bound, stepped and finalised per read.
+#include "core/Config.h"
+#include "core/SDM.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int SettingCount = 500;
+const QString Section = QStringLiteral("Sistem");
+const QString Key = QStringLiteral("Parametreleri Hafızada Tut 250");
+
+QString keyName(int i)
+{
+    return QStringLiteral("Parametreleri Hafızada Tut %1").arg(i);
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<TFSDM> dataModule;
+
+    Fixture()
+    {
+        SetProgramFolder(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("DB"));
+        file = dir.filePath(QStringLiteral("DB/KORVANA.db"));
+        ProgramName = QStringLiteral("HOTEL");
+        dataModule = std::make_unique<TFSDM>();
+        db::Connection& connection = *FSDM->DB;
+        connection.setBeforeConnect({});
+        connection.setAfterConnect({});
+        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                       file);
+        connection.execute(QStringLiteral(
+            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
+            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
+            "ALTERNATIVES NVARCHAR(255))"));
+        connection.beginTransaction();
+        for (int i = 0; i < SettingCount; ++i)
+            connection.execute(
+                QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (?,?,?,?)"),
+                {QStringLiteral("HOTEL"), Section, keyName(i), QString::number(i)});
+        connection.commit();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_BareHashLookup(benchmark::State& state)
+{
+    QHash<QString, QString> map;
+    for (int i = 0; i < SettingCount; ++i)
+        map.insert(Section + u' ' + keyName(i), QString::number(i));
+    const QString key = Section + u' ' + Key;
+    for (auto _ : state) {
+        QString value = map.value(key);
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_BareHashLookup);
+
+void BM_CachedReadConfig(benchmark::State& state)
+{
+    fixture();
+    ClearConfigCache();
+    for (int i = 0; i < SettingCount; ++i)
+        ReadConfig(Section, keyName(i), QString());
+    for (auto _ : state) {
+        QString value = ReadConfig(Section, Key, QStringLiteral("0"));
+        benchmark::DoNotOptimize(value);
+    }
+    if (ReadConfig(Section, Key, QString()) != QStringLiteral("250")) state.SkipWithError("wrong value");
+}
+BENCHMARK(BM_CachedReadConfig);
+
+void BM_BarePreparedSelect(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(f.file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        handle,
+        "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?", -1,
+        &statement, nullptr);
+    const QByteArray program = QByteArrayLiteral("HOTEL");
+    const QByteArray section = Section.toUtf8();
+    const QByteArray key = Key.toUtf8();
+    for (auto _ : state) {
+        sqlite3_bind_text(statement, 1, program.constData(), int(program.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, section.constData(), int(section.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, key.constData(), int(key.size()), SQLITE_STATIC);
+        QString value;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)),
+                                      sqlite3_column_bytes(statement, 2));
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(value);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(handle);
+}
+BENCHMARK(BM_BarePreparedSelect);
+
+void BM_UncachedReadConfig(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state) {
+        ClearConfigCache();
+        QString value = ReadConfig(Section, Key, QStringLiteral("0"));
+        benchmark::DoNotOptimize(value);
+    }
+}
+BENCHMARK(BM_UncachedReadConfig);
+
+void BM_BareSelectPreparedPerCall(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(f.file.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray program = QByteArrayLiteral("HOTEL");
+    const QByteArray section = Section.toUtf8();
+    const QByteArray key = Key.toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(
+            handle,
+            "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?",
+            -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, program.constData(), int(program.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 2, section.constData(), int(section.size()), SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, key.constData(), int(key.size()), SQLITE_STATIC);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, 2));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(handle);
+}
+BENCHMARK(BM_BareSelectPreparedPerCall);
+
+// Keeps the times of the runs so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void printRatio(const char* measured, const char* bare, const char* goal) const
+    {
+        const auto m = times.find(measured);
+        const auto b = times.find(bare);
+        if (m != times.end() && b != times.end() && b->second > 0)
+            std::printf("%s / %s: %.2fx (goal: at most %s)\n", measured, bare, m->second / b->second, goal);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_CachedReadConfig", "BM_BareHashLookup", "3x");
+    reporter.printRatio("BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x");
+    reporter.printRatio("BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x");
+    benchmark::Shutdown();
+    return 0;
+}
