@@ -1,6 +1,7 @@
 #include "core/ComboItems.h"
 
 #include "core/FileUtils.h"
+#include "core/ProgramFolders.h"
 #include "core/SDM.h"
 
 #include <QComboBox>
@@ -26,14 +27,6 @@ QStringList comboItems(const QComboBox& comboBox)
     return items;
 }
 
-// TODO: OPTFolder (the program's sub-folders): "OPT" beside the executable, created when missing.
-QString optFolder()
-{
-    const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("OPT"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // The "OPT" file, copied there from the executable's folder when only that
 // folder has it; the executable's file itself when the copy cannot be made.
 QString itemsFile(const QString& optFile, const QString& programFile)
@@ -53,7 +46,7 @@ void LoadComboItems(QComboBox* ComboBox, const QString& FileName)
 {
     if (!ComboBox) return;
     const QString name = comboFileName(*ComboBox, FileName);
-    const QString optFile = FileInFolder(optFolder(), name);
+    const QString optFile = FileInFolder(OPTFolder(), name);
     const QString sourceFile = itemsFile(optFile, FileInFolder(ProgramFolder(), name));
     QStringList items;
     if (LoadTextLines(sourceFile, items)) {
