@@ -33,9 +33,10 @@ QString FileInFolder(const QString& Folder, const QString& Name)
     const QDir folder(NormalizePath(Folder));
     const QString name = NormalizePath(Name);
     if (name.contains(u'/') || folder.exists(name)) return folder.filePath(name);
-    const QStringList matches =
-        folder.entryList({name}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString& match : matches)
+    // Every entry is compared: a name filter would read "[" and "*" as patterns.
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& match : entries)
         if (match.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(match);
     return folder.filePath(name);
 }

@@ -123,6 +123,12 @@ TEST_F(UserFilesTest, UserFolderIsNamedAfterTheUserAndStaysInsideUsers)
 
 TEST(FileNamesTest, WindowsPathsAndSafeNames)
 {
+    testsupport::TempFolder folder;
+    folder.writeFile(QStringLiteral("Rapor[1].TXT"), "x");
+    EXPECT_EQ(FileInFolder(folder.path(), QStringLiteral("rapor[1].txt")),
+              folder.filePath(QStringLiteral("Rapor[1].TXT")));
+    EXPECT_EQ(FileInFolder(folder.path(), QStringLiteral("yok.txt")),
+              folder.filePath(QStringLiteral("yok.txt")));
     EXPECT_EQ(NormalizePath(QStringLiteral("DB\\KORVANA.db")), QStringLiteral("DB/KORVANA.db"));
     EXPECT_EQ(SafeFileName(QStringLiteral("a/b\\c")), QStringLiteral("a_b_c"));
     EXPECT_EQ(SafeFileName(QStringLiteral("..")), QStringLiteral("_"));
