@@ -127,7 +127,7 @@ void WriteConfigEx(const QString& Section, const QString& Key, const QString& Va
 {
     RemoveCachedConfig(Section, Key);
     try {
-        if (!FSDM) throw std::runtime_error("The data module does not exist.");
+        if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
         replaceRow(programWord(ProgName), Section, Key, Value);
     } catch (const ui::SilentAbort&) {
         throw; // the connection's own dialog has spoken
