@@ -1,12 +1,15 @@
 #include "DataModuleFixture.h"
 
+#include "core/ConnectionStringEditor.h"
 #include "core/KrvUtils.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/SilentAbort.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,6 +205,28 @@ TEST_F(ConnectionParamsTest, DatabaseExistenceAsksTheMasterDatabase)
     recording->failOpen(db::DbError(db::DbErrorKind::Connection, "Login failed", "28000"));
     sdm->ADOdb->close();
     EXPECT_FALSE(SQLServerDatabaseExists("OTEL"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConnectionStringEditorTest, EditsThePartsAndNeverShowsThePassword)
+{
+    TConnectionStringEditor editor("Provider=SQLOLEDB;User ID=sa;Password=\"p;w\";Persist Security "
+                                   "Info=True;Initial Catalog=OTEL;Data Source=SRV");
+    auto* password = editor.findChild<QLineEdit*>("ePassword");
+    ASSERT_TRUE(password);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(editor.findChild<QLineEdit*>("eServer")->text(), "SRV");
+    editor.findChild<QLineEdit*>("eDatabase")->setText("OTEL2");
+    EXPECT_EQ(editor.ConnectionString(), "Provider=SQLOLEDB;User ID=sa;Password=\"p;w\";Persist Security "
+                                         "Info=True;Initial Catalog=OTEL2;Data Source=SRV");
+    editor.findChild<QComboBox*>("cbProvider")->setCurrentIndex(1);
+    editor.findChild<QLineEdit*>("eServer")->setText("/p/DB/KORVANA.db");
+    EXPECT_EQ(editor.ConnectionString(),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/p/DB/KORVANA.db;Persist Security Info=False");
+    EXPECT_FALSE(password->isEnabled());
 }
 
 } // namespace
