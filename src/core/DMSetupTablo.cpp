@@ -246,6 +246,23 @@ void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connect
     }
 }
 
+void CreateTableFromDataSet(const db::TableDefinition& DataSet)
+{
+    db::Connection& connection = *FSDM->DB;
+    const db::DdlBuilder ddl = DdlFor(connection);
+    const QHash<QString, db::ColumnInfo> existing = TableColumns(connection, DataSet.name);
+    for (const db::ColumnDefinition& field : DataSet.columns) {
+        if (existing.contains(field.name.toUpper())) continue;
+        if (IsSqlServer(connection))
+            OpenSQLOnQ3(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                            .arg(db::DdlBuilder::bracketed(DataSet.name),
+                                 db::DdlBuilder::bracketed(field.name), ddl.addedColumnType(field)));
+        else
+            for (const QString& statement : ddl.addColumn(DataSet.name, field))
+                OpenSQLOnQ3(statement);
+    }
+}
+
 int NextCounterValue(db::Connection& Connection, const QString& Table, const QString& KeyField)
 {
     if (!IsSqlServer(Connection)) return CounterOnSqlite(Connection, Table, KeyField);

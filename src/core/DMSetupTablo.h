@@ -56,6 +56,11 @@ void AddColumnIfMissing(const QString& Table, const QString& Column, const QStri
 // on SQL Server, widens text columns that are narrower than defined.
 void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connection);
 
+// Adds to a dataset's table every field of its definition that the table
+// lacks, through OpenSQLOnQ3 (errors reach the caller).
+// TODO: CreateTableFromDataSet (the suite dataset's overload passes its design-time fields)
+void CreateTableFromDataSet(const db::TableDefinition& DataSet);
+
 // One schema dataset: the table from its first column when missing, its
 // counter restarted for an integer key, missing columns added, narrow text
 // columns widened. Errors are shown (unless their text contains "expecting:")

@@ -231,4 +231,25 @@ TEST_F(SchemaSqlServerTest, EnsureAccessTablesCreatesTheReducedTablesWithTheirKe
     EXPECT_TRUE(sentContaining("ADD CONSTRAINT [PK_OTEL] PRIMARY KEY CLUSTERED ([OTEL])"));
 }
 
+TEST_F(SchemaSqlServerTest, UpgradeCompanyTablesLooksForItsColumnsInSirketlerOnly)
+{
+    auto setup = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+    db::RecordingBackend& setupRecording = *setup;
+    f.sdm->DBSetup->setBackend(std::move(setup));
+    UpgradeCompanyTables();
+    const QStringList sentOnSetup = setupRecording.statements();
+    EXPECT_TRUE(
+        sentOnSetup.contains("IF NOT EXISTS (SELECT name FROM syscolumns WHERE name = 'QNVVERSION' AND id = "
+                             "OBJECT_ID('SIRKETLER') )  ALTER TABLE SIRKETLER ADD QNVVERSION TINYINT"))
+        << sentOnSetup.join("\n").toStdString();
+    EXPECT_TRUE(
+        sentOnSetup.contains(" IF  EXISTS (SELECT name FROM sysobjects WHERE name = 'SIRKETLER' )  UPDATE "
+                             "SIRKETLER SET QNVVERSION=1 WHERE QNVVERSION IS NULL"));
+    EXPECT_TRUE(
+        sentOnSetup.contains("IF NOT EXISTS (SELECT name FROM syscolumns WHERE name = 'MODUL' AND id = "
+                             "OBJECT_ID('SIRKETLER') )  ALTER TABLE SIRKETLER ADD MODUL SMALLINT"));
+    EXPECT_TRUE(sentOnSetup.last().contains("CREATE TABLE [dbo].[SIRKETLER_YETKI] ([SIRKETYETKIID] [int] "
+                                            "IDENTITY(1,1) NOT NULL, [SIRKETID] [int] NOT NULL"));
+}
+
 } // namespace

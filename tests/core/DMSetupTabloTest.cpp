@@ -143,6 +143,18 @@ TEST_F(EmbeddedSchemaTest, AnAddedDefinitionColumnReachesAnExistingTable)
     EXPECT_EQ(count(*f.sdm->DB, "SELECT ODASAYI FROM OTEL WHERE OTEL='merozdemo'"), 100);
 }
 
+TEST_F(EmbeddedSchemaTest, CreateTableFromDataSetAddsTheFieldsTheTableLacks)
+{
+    startUp();
+    db::TableDefinition user = *FindFrameworkTable(TFrameworkTableSet::Std, "USER");
+    user.columns.append(db::ColumnDefinition{"MASRAFMERKEZLERI", db::ColumnType::String, 500});
+    user.columns.append(db::ColumnDefinition{"ESIFRESI", db::ColumnType::String, 50});
+    CreateTableFromDataSet(user);
+    EXPECT_TRUE(ColumnExists("USER", "MASRAFMERKEZLERI"));
+    EXPECT_TRUE(ColumnExists("USER", "ESIFRESI"));
+    CreateTableFromDataSet(user); // nothing left to add
+}
+
 TEST_F(EmbeddedSchemaTest, ATableNameThatIsAViewIsSkipped)
 {
     startUp();
