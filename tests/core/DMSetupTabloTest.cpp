@@ -155,6 +155,25 @@ TEST_F(EmbeddedSchemaTest, CreateTableFromDataSetAddsTheFieldsTheTableLacks)
     CreateTableFromDataSet(user); // nothing left to add
 }
 
+TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseGetsEveryTableAndIsRecorded)
+{
+    startUp();
+    f.ui.answerNo(); // not the database opened at start
+    ASSERT_TRUE(DMDatabaseYarat("YENI_SIRKET", "1", "1"));
+    db::Connection company("COMPANY");
+    company.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                                f.folder.filePath("DB/YENI_SIRKET.db"));
+    for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Std))
+        EXPECT_TRUE(TableExists(table.name, &company)) << table.name.toStdString();
+    EXPECT_EQ(count(*f.sdm->DBSetup, "SELECT COUNT(*) FROM SIRKETLER WHERE SIRKETADI='YENI_SIRKET'"), 1);
+    EXPECT_TRUE(f.sdm->DatabaseGenelBakimYapilmali);
+    EXPECT_TRUE(f.ini().contains("DB\\KORVANA.db"));
+    EXPECT_TRUE(SelectedDatabaseName.isEmpty());
+
+    EXPECT_THROW(DMDatabaseYarat("YENI_SIRKET", "1", "1"), ui::SilentAbort);
+    EXPECT_EQ(f.ui.messageTexts().last(), "Bu veritabanı zaten mevcut!");
+}
+
 TEST_F(EmbeddedSchemaTest, ATableNameThatIsAViewIsSkipped)
 {
     startUp();
