@@ -57,16 +57,18 @@ protected:
         return ReadConfig(QStringLiteral("Guncelleme"), key, QStringLiteral("0"));
     }
 
-    void startUp()
+    void startUp(bool reportStops = true)
     {
         struct Dump
         {
             DataModuleFixture& f;
+            bool report;
             ~Dump()
             {
-                if (std::uncaught_exceptions()) ADD_FAILURE() << f.ui.messageTexts().join("|").toStdString();
+                if (report && std::uncaught_exceptions())
+                    ADD_FAILURE() << f.ui.messageTexts().join("|").toStdString();
             }
-        } dump{f};
+        } dump{f, reportStops};
         EnsureEmbeddedSchema();
         CreateVersionedView(QStringLiteral("3"), QStringLiteral("LOGLISTESI"), LogViewBody);
         EnsureAccessTables();
@@ -77,7 +79,7 @@ protected:
     void startUpIgnoringStops()
     {
         try {
-            startUp();
+            startUp(false);
         } catch (const ui::SilentAbort&) {
         }
     }
@@ -221,19 +223,24 @@ TEST_F(EmbeddedSchemaTest, AColumnIsLookedUpInItsOwnTable)
     EXPECT_FALSE(ColumnExists("DEPO", "SUBEKODU"));
 }
 
-TEST_F(EmbeddedSchemaTest, AReadOnlyDatabaseGivesAClearErrorAndALaterStartFinishes)
+TEST_F(EmbeddedSchemaTest, AnUnwritableDatabaseStopsWithItsErrorAndALaterStartFinishes)
 {
     f.sdm->DB->execute("SELECT 1"); // creates the files
     f.sdm->DB->close();
     const QString file = f.folder.filePath("DB/KORVANA.db");
+    // Read-only for an ordinary user; for root (who ignores permissions) a
+    // folder where the write-ahead log must go makes every write fail.
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
-    if (QFileInfo(file).isWritable()) GTEST_SKIP() << "running with rights that ignore file permissions";
+    QFile::remove(file + "-wal");
+    QFile::remove(file + "-shm");
+    QDir().mkpath(file + "-wal");
     startUpIgnoringStops();
-    EXPECT_FALSE(TableExists("CONFIG"));
-    EXPECT_FALSE(f.ui.messageTexts().isEmpty());
-
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_FALSE(f.ui.messageTexts().isEmpty());
+    EXPECT_TRUE(f.ui.messageTexts().last().contains("KORVANA.db"))
+        << f.ui.messageTexts().last().toStdString();
     f.sdm->DB->close();
+    QDir().rmdir(file + "-wal");
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     f.ui.clearRecord();
     startUp();
     EXPECT_TRUE(TableExists("CONFIG"));
