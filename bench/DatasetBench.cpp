@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -94,17 +95,23 @@ void BM_PlainSqliteLoop(benchmark::State& state)
 BENCHMARK(BM_BufferedDataset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
 BENCHMARK(BM_PlainSqliteLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
 
-// Keeps the times of the runs so that the ratio can be printed at the end.
+// Keeps each benchmark's time (the median with --benchmark_repetitions) so
+// that the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)))
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (median) medians.insert(run.run_name.function_name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 } // namespace

@@ -208,6 +208,10 @@ QVariant textValue(FieldKind kind, const char* p, int n)
 
 QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind)
 {
+    if (kind == FieldKind::String || kind == FieldKind::Memo) { // text whatever its storage class
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return p ? QVariant(QString::fromUtf8(p, sqlite3_column_bytes(statement, i))) : QVariant();
+    }
     switch (sqlite3_column_type(statement, i)) {
     case SQLITE_NULL:
         return QVariant();
