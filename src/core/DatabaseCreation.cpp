@@ -107,10 +107,19 @@ void CreateCompanyDatabase(const QString& Name)
                          QStringLiteral("]  SET RECOVERY SIMPLE   "));
 }
 
+// A number for the SQL text, or null: nothing else reaches the statement.
+QString NumberOrNull(const QString& Text)
+{
+    bool number = false;
+    const int value = Text.trimmed().toInt(&number);
+    return number ? QString::number(value) : QStringLiteral("null");
+}
+
 void RecordCompany(const QString& Name, const QString& Version, const QString& Module)
 {
     const QString values = QuotedSQL(Name) + QLatin1Char(',') + QuotedSQL(FSDM->DB->connectionString()) +
-                           QLatin1Char(',') + Version + QLatin1Char(',') + Module + QLatin1Char(')');
+                           QLatin1Char(',') + NumberOrNull(Version) + QLatin1Char(',') +
+                           NumberOrNull(Module) + QLatin1Char(')');
     if (MainIsSqlServer())
         RunSQL(QStringLiteral(
                    "IF (SELECT COUNT(*) FROM master.dbo.SYSDATABASES WHERE name='DIVEROVIVI')=1 \r "
