@@ -1,14 +1,14 @@
-// Program block: brings up the application and its main window.
+// The program block.
+#include "app/ProgramStart.h"
 #include "platform/ui/Application.h"
-
-#include <QWidget>
 
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
-    // Placeholder until the main window lands.
-    QWidget mainWindow;
-    mainWindow.setWindowTitle(QStringLiteral("Korvana Otel Yönetim Sistemi"));
-    mainWindow.show();
-    return app.exec();
+    SetProgramGlobals();
+    RegisterLayers();
+    CreateProgramWindows();
+    const int result = app.exec();
+    EndProgram();
+    return result;
 }

@@ -1,4 +1,5 @@
 // Literal builders for SQL text, the business date and small date helpers.
+#include "core/AuditLog.h"
 #include "core/SDM.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/text/DelphiFormat.h"
@@ -68,7 +69,8 @@ QDate ProgramDate()
                ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 ") + insert
                : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + SQLDateValue(today) +
                      QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
-    // TODO: WriteLog("PTARIH", "0", "SETPROGDATE", SQLDateValue(today) + " ONBURO")
+    WriteLog(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+             SQLDateValue(today) + QStringLiteral(" ONBURO"));
     stored = SQLLookupDate(read);
     return stored.isValid() ? stored.date() : today;
 }

@@ -1,0 +1,139 @@
+// Program start to the main window shown (first start and an existing
+// database) and the button's seven writes, beside a bare window of the same size.
+#include "app/Pardune.h"
+#include "app/ProgramStart.h"
+#include "core/ConfigCache.h"
+#include "core/FormClasses.h"
+#include "core/SDM.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/UiServices.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Messages would open modal dialogs: counted instead.
+class CountingUiServices : public ui::UiServices
+{
+public:
+    int messages = 0;
+    void message(ui::MessageKind, const QString&, const QString&) override { ++messages; }
+    ui::Answer ask(const QString&, bool, const QString&) override { return ui::Answer::No; }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&, bool) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+};
+
+CountingUiServices& services()
+{
+    static CountingUiServices counting;
+    return counting;
+}
+
+void resetRun()
+{
+    SQLServerMode = true;
+    DatabaseName.clear();
+    KeepParametersInMemory = false;
+    ClearConfigCache();
+}
+
+TFPardune* startProgram(const QString& folder)
+{
+    resetRun();
+    SetProgramFolder(folder);
+    SetProgramGlobals();
+    TFPardune* window = CreateProgramWindows();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+void endProgram(TFPardune* window)
+{
+    QPointer<TFPardune> open = window;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (open) DestroyForm(open);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EndProgram();
+}
+
+void BM_BareWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<QWidget>();
+        window->resize(480, 231);
+        window->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->isVisible());
+    }
+}
+
+void BM_StartFirst(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        state.ResumeTiming();
+        TFPardune* window = startProgram(folder.path());
+        state.PauseTiming();
+        endProgram(window);
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartExisting(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    endProgram(startProgram(folder.path()));
+    for (auto _ : state) {
+        TFPardune* window = startProgram(folder.path());
+        state.PauseTiming();
+        endProgram(window);
+        state.ResumeTiming();
+    }
+}
+
+void BM_SevenWrites(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    TFPardune* window = startProgram(folder.path());
+    for (auto _ : state)
+        window->btnEArsivClick();
+    if (services().messages != 0) state.SkipWithError("the writes showed errors");
+    endProgram(window);
+}
+
+} // namespace
+
+BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartExisting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SevenWrites)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::Application app(argc, argv);
+    QTemporaryDir tds;
+    qputenv("FREETDSCONF", (tds.path() + QStringLiteral("/freetds.conf")).toUtf8());
+    RegisterLayers();
+    ui::setUiServices(&services());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ui::setUiServices(nullptr);
+    return 0;
+}

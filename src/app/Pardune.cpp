@@ -1,0 +1,132 @@
+#include "app/Pardune.h"
+
+#include "core/Config.h"
+#include "core/ConfigCache.h"
+#include "core/SDM.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+
+TFPardune* FPardune = nullptr;
+
+namespace {
+
+const QString NotActivatedCaption = QStringLiteral("e-Arşiv ve e-Fatura Parametrelerini Aktifleştir");
+const QString ActivatedCaption = QStringLiteral("e-Arşiv ve e-Fatura Parametreleri Aktifleştirildi.");
+
+struct TActivationRow
+{
+    const char* Section;
+    const char* Key;
+};
+
+// Written in this order with the value "1"; keys that exist in an ASCII and
+// a Turkish form are written in both.
+constexpr TActivationRow ActivationRows[] = {
+    {"EFaturaEnt", "EArsiv Aktif"},
+    {"EFaturaEnt", "e-Arşiv Aktif"},
+    {"EFaturaEnt", "EFatura Aktif"},
+    {"EFaturaEnt", "e-Fatura Aktif"},
+    {"EFatura", "EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"},
+    {"EFaturaEnt", "Entegrator Kullaniliyor"},
+    {"EFaturaEnt", "Entegratör Kullanılıyor"},
+};
+
+// Before activation: an amber ring; after: a green disc with a check mark.
+QPixmap stateImage(bool activated)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!activated) {
+        painter.setPen(QPen(QColor(0xd9, 0x8c, 0x1f), 2.5));
+        painter.drawEllipse(QRectF(2, 2, 12, 12));
+        return pixmap;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2e, 0x9e, 0x44));
+    painter.drawEllipse(QRectF(1, 1, 14, 14));
+    QPainterPath check;
+    check.moveTo(4.5, 8.5);
+    check.lineTo(7, 11);
+    check.lineTo(11.5, 5);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(check);
+    return pixmap;
+}
+
+// WriteConfig shows its own error; a value it wrote is in the cache afterwards.
+bool writeActivationRow(const TActivationRow& row)
+{
+    const QString section = QString::fromUtf8(row.Section);
+    const QString key = QString::fromUtf8(row.Key);
+    WriteConfig(section, key, QStringLiteral("1"));
+    QString cached;
+    return ConfigCache().Find(ConfigCacheKey(section, key), cached) && cached == QLatin1String("1");
+}
+
+} // namespace
+
+TFPardune::TFPardune(QWidget* Owner) : TFSimple(Owner)
+{
+    setObjectName(QStringLiteral("FPardune"));
+    setWindowTitle(QStringLiteral("FPardune"));
+    resize(480, 231);
+    BtnPost->hide();
+    BtnVazgec->hide();
+    SetCancelButton(nullptr);
+    cxImageList1 = {stateImage(false), stateImage(true)};
+
+    rdProg = new QGroupBox(Panel3);
+    rdProg->setObjectName(QStringLiteral("rdProg"));
+    rdProg->setGeometry(24, 6, 432, 51);
+    auto* items = new QHBoxLayout(rdProg);
+    FRdProgGroup = new QButtonGroup(rdProg);
+    const QStringList captions = {QStringLiteral("Korvana Önbüro (DevoridI4,KorvanaV5)"),
+                                  QStringLiteral("Korvana Ticari Set (QNVv4,QNVv5)")};
+    for (int index = 0; index < captions.size(); ++index) {
+        auto* item = new QRadioButton(captions[index], rdProg);
+        item->setObjectName(QStringLiteral("rdProg%1").arg(index));
+        FRdProgGroup->addButton(item, index);
+        items->addWidget(item);
+        rdProgItems << item;
+    }
+    rdProgItems[0]->setChecked(true);
+
+    btnEArsiv = new QPushButton(Panel3);
+    btnEArsiv->setObjectName(QStringLiteral("btnEArsiv"));
+    btnEArsiv->setGeometry(24, 79, 432, 41);
+    btnEArsiv->setIconSize(QSize(16, 16));
+    ShowButtonState(false);
+    connect(btnEArsiv, &QPushButton::clicked, this, [this] { btnEArsivClick(); });
+
+    setTabOrder(btnEArsiv, rdProgItems[0]);
+    btnEArsiv->setFocus();
+}
+
+int TFPardune::rdProgItemIndex() const
+{
+    return FRdProgGroup->checkedId();
+}
+
+void TFPardune::btnEArsivClick()
+{
+    ProgramName = rdProgItemIndex() == 1 ? QStringLiteral("QNV") : QStringLiteral("HOTEL");
+    bool allWritten = true;
+    for (const TActivationRow& row : ActivationRows)
+        allWritten = writeActivationRow(row) && allWritten;
+    ShowButtonState(allWritten);
+}
+
+void TFPardune::ShowButtonState(bool Activated)
+{
+    FImageIndex = Activated ? 1 : 0;
+    btnEArsiv->setIcon(QIcon(cxImageList1[FImageIndex]));
+    btnEArsiv->setText(Activated ? ActivatedCaption : NotActivatedCaption);
+}

@@ -1,0 +1,53 @@
+#include "app/ProgramStart.h"
+
+#include "app/Pardune.h"
+#include "core/DataModuleCreate.h"
+#include "core/FormClasses.h"
+#include "core/KrvUtils.h"
+#include "core/SDM.h"
+#include "einvoice/EInvoiceLayer.h"
+#include "forms/FormFactory.h"
+#include "forms/FormMLU.h"
+#include "forms/FormsRegistration.h"
+#include "services/ServiceBindings.h"
+
+#include <QApplication>
+
+void SetProgramGlobals()
+{
+    ProgramIniSection = QStringLiteral("Hotel");
+    ProgramName = QStringLiteral("HOTEL");
+    ModuleId = 1;
+    ProgramVersion = GetAppVersion();
+    QApplication::setApplicationName(QStringLiteral("Korvana Otel Yönetim Sistemi"));
+}
+
+void RegisterLayers()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    // The bindings carry no installation settings here: built-in namespaces, no service host.
+    RegisterServiceBindings({});
+    RegisterEInvoiceLayer();
+    RegisterFormsLayer();
+    // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)
+    SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });
+}
+
+TFPardune* CreateProgramWindows()
+{
+    CreateDataModule();
+    FPardune = CreateForm<TFPardune>();
+    SetApplicationMainForm(FPardune);
+    // TODO: TFLogin2 (the company login, created hidden after the main window)
+    FPardune->show();
+    return FPardune;
+}
+
+void EndProgram()
+{
+    if (!FSDM) return;
+    FSDM->DataModuleDestroy();
+    delete FSDM;
+}

@@ -1,0 +1,348 @@
+// The creation steps of the shared data module, in their order, and the end
+// of its run.
+#include "core/DataModuleCreate.h"
+
+#include "core/Config.h"
+#include "core/ConfigCache.h"
+#include "core/DMSetupTablo.h"
+#include "core/DatabaseCreation.h"
+#include "core/EFaturaHook.h"
+#include "core/FileUtils.h"
+#include "core/GetCurrencyRate.h"
+#include "core/IniValues.h"
+#include "core/KrvUtils.h"
+#include "core/ProgramFolders.h"
+#include "core/Rights.h"
+#include "core/SDM.h"
+#include "core/UsersCfg.h"
+#include "core/VersionedObjects.h"
+#include "core/WaitForms.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <stdexcept>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <pwd.h>
+#include <unistd.h>
+
+bool ExcelBackgroundColours = true;
+int ListOutputType = 0;
+QString StandardTitle2;
+bool ShowReportSQLWithFilters = false;
+bool BalanceColumnsByDifference = false;
+bool ScreenOutputReadOnly = true;
+bool MDIMode = true;
+bool SlowSQLLogActive = false;
+int SlowSQLLimitSeconds = 3;
+bool GridContentBold = false;
+
+namespace {
+
+const QString Sistem = QStringLiteral("Sistem");
+const QString PasswordFlagKey = QStringLiteral("Kullanici Sifreleri Sifreli");
+const QString SuiteWord = QStringLiteral("KORVANA");
+
+TSolarCalendarModeHandler& solarCalendarModeHandler()
+{
+    static TSolarCalendarModeHandler handler;
+    return handler;
+}
+
+// A guarded step: any failure is skipped silently.
+template <class Step> void guarded(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+bool isOne(const QString& value)
+{
+    return value == QLatin1String("1");
+}
+
+// A setting read as an integer; a text that is not one is a conversion error.
+int integerValue(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok) throw std::invalid_argument(("'" + text + "' is not a valid integer value").toStdString());
+    return value;
+}
+
+// A first start in an empty program folder uses the embedded database.
+void useEmbeddedDatabaseOnFirstStart()
+{
+    if (QFile::exists(FileInFolder(ProgramFolder(), DatabaseIniName() + QStringLiteral(".Ini")))) return;
+    WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+}
+
+// The folder of the embedded database file exists before it is opened.
+void ensureEmbeddedDatabaseFolder()
+{
+    if (SQLServerMode || DatabaseName.isEmpty()) return;
+    const QString path = NormalizePath(DatabaseName);
+    QDir().mkpath(QFileInfo(QDir::isAbsolutePath(path) ? path : ProgramFolder() + path).absolutePath());
+}
+
+void readMenuFileName()
+{
+    const QString byUser =
+        ReadConfig(QStringLiteral("Menu"),
+                   QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"), QStringLiteral("0"));
+    const QString name = isOne(byUser) ? WindowsUserName : GetComputerNameStr();
+    MenuFileName = ProgramSubFolder(QStringLiteral("MNU")) + name + QStringLiteral(".MNU");
+}
+
+void readCurrencies()
+{
+    BaseCurrencyCode =
+        ReadConfig(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+    MainCurrencyCode =
+        ReadConfig(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+    MainCurrencyRate = GetCurrencyRate(MainCurrencyCode, QString(), QDate::currentDate());
+    if (!SQLHasRows(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + QuotedSQL(BaseCurrencyCode)))
+        RunSQLQuiet(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES (") + QuotedSQL(BaseCurrencyCode) +
+                    QStringLiteral(",'TURK LIRASI')"));
+}
+
+// One "KORVANA" row of the suite-wide password flag, "1" when any program's row said so.
+void normalisePasswordFlag()
+{
+    const QString row = QStringLiteral("SECTIONSTR=") + QuotedSQL(Sistem) + QStringLiteral(" AND KEYNAME=") +
+                        QuotedSQL(PasswordFlagKey);
+    const QString suiteRow =
+        QStringLiteral("PROGNAME=") + QuotedSQL(SuiteWord) + QStringLiteral(" AND ") + row;
+    RunSQL(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") +
+           QuotedSQL(SuiteWord) + u',' + QuotedSQL(Sistem) + u',' + QuotedSQL(PasswordFlagKey) +
+           QStringLiteral(",CASE WHEN EXISTS (SELECT 1 FROM CONFIG WHERE ") + row +
+           QStringLiteral(
+               " AND VALUESTR='1') THEN '1' ELSE '0' END WHERE NOT EXISTS (SELECT 1 FROM CONFIG WHERE ") +
+           suiteRow + QStringLiteral(");DELETE FROM CONFIG WHERE ") + row +
+           QStringLiteral(" AND PROGNAME<>") + QuotedSQL(SuiteWord));
+    PasswordsScrambled =
+        SQLLookupString(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + suiteRow).trimmed().toInt() ==
+        1;
+}
+
+// The settings of step 17, read in this order; each read leaves its row.
+struct TStartupSetting
+{
+    const char* Section;
+    const char* Key;
+    const char* Default;
+    void (*Apply)(const QString& Value);
+};
+
+const TStartupSetting StartupSettings[] = {
+    {"Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0",
+     [](const QString& v) { ShowReportSQLWithFilters = isOne(v); }},
+    {"Sistem", "Ozel Yetkiniz Yok Mesajı", "", [](const QString& v) { NoRightMessage = v; }},
+    {"Sistem", "Parametreleri Hafızada Tut", "1",
+     [](const QString& v) { KeepParametersInMemory = isOne(v); }},
+    {"DataSet", "Listelerde Std Kayit Sayisi", "1000", [](const QString& v) { StdRecordCount = v; }},
+    // TODO: TKorvanaDB (off when the main connection already carries a user code)
+    {"Sistem", "Log Tutma Aktif", "1", [](const QString& v) { FSDM->LogAktif = isOne(v); }},
+    {"Sistem", "Form Adı Kaydet Modu", "0", [](const QString& v) { CaptionRecording = isOne(v); }},
+    {"Genel Tanimlar", "Mizanda Bakiye Sutunlarini Fark Alarak Hesapla", "0",
+     [](const QString& v) { BalanceColumnsByDifference = isOne(v); }},
+    {"Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin", "1",
+     [](const QString& v) { ScreenOutputReadOnly = isOne(v); }},
+    {"TL", "TL Std Kusurat", "2", nullptr},
+    {"Fatura", "Tutar alanlari kusurat basamak sayisi", "2", nullptr},
+    {"TL", "Borc Gosterim Simgesi", "B", nullptr},
+    {"TL", "Alacak Gosterim Simgesi", "A", nullptr},
+    {"Sistem", "MDI Sistem Std Olarak Aktif", "1",
+     [](const QString& v) { MDIMode = v.isEmpty() || isOne(v); }},
+};
+
+void readStartupSettings()
+{
+    StandardTitle2 = ReadDatabaseIni(QStringLiteral("Rapor Tasarim"),
+                                     QStringLiteral("Raporda Standart Unvan2"), QString());
+    for (const TStartupSetting& setting : StartupSettings) {
+        const QString value = ReadConfig(QString::fromUtf8(setting.Section), QString::fromUtf8(setting.Key),
+                                         QString::fromUtf8(setting.Default));
+        if (setting.Apply) setting.Apply(value);
+    }
+}
+
+// The grid pack's Turkish texts from "<exe dir>DB/Turkce.ini".
+void applyTurkishLocalizer()
+{
+    if (MultiLanguage) return;
+    if (!isOne(ReadConfig(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"),
+                          QStringLiteral("1"))))
+        return;
+    if (!QFile::exists(FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"))))
+        return;
+    // TODO: cxLocalizer1 (the grid layer's localizer takes the file, locale 1055)
+}
+
+} // namespace
+
+void SetSolarCalendarModeHandler(TSolarCalendarModeHandler Handler)
+{
+    solarCalendarModeHandler() = std::move(Handler);
+}
+
+QString LogonUserName()
+{
+    QString name;
+    if (const passwd* entry = getpwuid(geteuid())) name = QString::fromLocal8Bit(entry->pw_name);
+    if (name.isEmpty()) name = qEnvironmentVariable("USER");
+    return name.left(30);
+}
+
+bool GetHostNameAndIP(QString& HostName, QString& IP, QString& ErrorText)
+{
+    char name[101] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        ErrorText = QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
+    HostName = QString::fromLocal8Bit(name);
+    addrinfo hints = {};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    const int error = getaddrinfo(name, nullptr, &hints, &found);
+    if (error != 0 || !found) {
+        ErrorText = QString::fromLocal8Bit(gai_strerror(error));
+        return false;
+    }
+    char dotted[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr, dotted, sizeof dotted);
+    freeaddrinfo(found);
+    IP = QString::fromLatin1(dotted);
+    return true;
+}
+
+QString GetInstallationName()
+{
+    if (ModuleId != 1 && ModuleId != 16 && ModuleId != 1024) return {};
+    if (SQLHasRows(QStringLiteral("SELECT TOP 1 OTEL FROM OTEL")))
+        return FSDM->qRapor->fieldByName(QStringLiteral("OTEL")).asString();
+    RunSQL(QStringLiteral("INSERT INTO OTEL (OTEL,ODASAYI,KISISAYI,UNVAN) VALUES "
+                          "('MEROZDEMO',100,200,'MEROZ DEMO HOTEL')"));
+    return QStringLiteral("MEROZDEMO");
+}
+
+TFSDM* CreateDataModule()
+{
+    auto* sdm = new TFSDM();
+    try {
+        sdm->DataModuleCreate();
+    } catch (const ui::SilentAbort&) {
+        // The stop box has spoken; the later steps are skipped.
+    } catch (const std::exception& error) {
+        ui::Application::showException(error);
+    }
+    return sdm;
+}
+
+void TFSDM::DataModuleCreate()
+{
+    // 1
+    RandomRunNumber = QRandomGenerator::global()->bounded(-1, 14);
+    PresetConnectionString.clear();
+    SelectedDatabaseName.clear();
+    SuiteInstanceName = QStringLiteral("MEROZSQL");
+    RPRFolderName = QStringLiteral("RPR");
+    FR3FolderName = QStringLiteral("FR3");
+    FRFFolderName = QStringLiteral("FRF");
+    StdRecordCount = QStringLiteral("1000");
+    UserLevel = 0;
+    // 2
+    useEmbeddedDatabaseOnFirstStart();
+    ReadConnectionParams();
+    ensureEmbeddedDatabaseFolder();
+    EnsureEmbeddedSchema();
+    // 3
+    CreateVersionedView(
+        QStringLiteral("3"), QStringLiteral("LOGLISTESI"),
+        QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,"
+                       "ICERIK1,KAYITNO,DEGISIKLIK FROM [LOG] WITH(NOLOCK) "),
+        DB);
+    HideWaitForm();
+    // 4
+    RightsFormColumn = QStringLiteral(" FORM ");
+    // 5, 6
+    guarded([] { WindowsUserName = LogonUserName(); });
+    guarded([] {
+        QString error;
+        GetHostNameAndIP(HostName, HostIP, error);
+    });
+    // 7
+    ExcelBackgroundColours = isOne(ReadConfig(
+        QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"), QStringLiteral("1")));
+    // 8
+    ListOutputType = integerValue(ReadComputerConfig(
+        QStringLiteral("Printer"),
+        QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+        QStringLiteral("0")));
+    // 9
+    guarded(readMenuFileName);
+    // 10
+    ShowConfigReads =
+        isOne(ReadConfig(Sistem, QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
+                         QStringLiteral("0")));
+    // 11
+    ProgramDate();
+    // 12
+    guarded(readCurrencies);
+    // 13
+    if (LanguageCode.isEmpty()) LanguageCode = QStringLiteral("tr");
+    MultiLanguage = LanguageCode != QLatin1String("tr");
+    // 14
+    RPRFolder();
+    TSRFolder();
+    EnsureUserFolder();
+    // 15
+    normalisePasswordFlag();
+    // 16
+    InstallationName = GetInstallationName();
+    // 17
+    readStartupSettings();
+    // 18
+    EnsureAccessTables();
+    EnsureLanguageTables();
+    EnsureMenuTables();
+    // 19
+    SlowSQLLogActive =
+        isOne(ReadConfig(Sistem, QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
+    SlowSQLLimitSeconds = integerValue(
+        ReadConfig(Sistem, QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), QStringLiteral("3")));
+    // 20
+    ReadConfig(QStringLiteral("Otel"), QStringLiteral("Hotel Database Name"), QString());
+    // 21
+    GridContentBold = isOne(
+        ReadConfig(Sistem, QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"), QStringLiteral("0")));
+    // 22
+    ReadConfig(
+        QStringLiteral("Onburo Indexleri"),
+        QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin"),
+        QStringLiteral("0"));
+    // 23
+    guarded(applyTurkishLocalizer);
+    // 24
+    GorunumuAyarla();
+    LoadEFaturaCalismaYontemi();
+    // 25
+    const bool solar = isOne(ReadConfig(Sistem, QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
+    if (solarCalendarModeHandler()) solarCalendarModeHandler()(solar);
+    // 26
+    GridEnterIleYenile = isOne(ReadConfig(
+        QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+}
+
+void TFSDM::DataModuleDestroy()
+{
+    DB->close();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class TFSDM;
+
+// Start-up of the shared data module and the settings its creation reads.
+
+// Creates the data module (FSDM) and runs its creation steps. A stop inside
+// the steps ends them there without a further message; any other error is
+// shown. The data module stays, set up as far as the steps went.
+TFSDM* CreateDataModule();
+
+// Settings read by the creation steps for the windows and output of later
+// layers.
+extern bool ExcelBackgroundColours; // Excel/"Excelde Background Renkleri Kullan"
+extern int ListOutputType;          // per-computer Printer/"Listeden Çıktı Türü ..."
+extern QString StandardTitle2;      // Database.Ini Rapor Tasarim/"Raporda Standart Unvan2"
+extern bool ShowReportSQLWithFilters;
+extern bool BalanceColumnsByDifference;
+extern bool ScreenOutputReadOnly;
+extern bool MDIMode;
+extern bool SlowSQLLogActive;
+extern int SlowSQLLimitSeconds;
+extern bool GridContentBold;
+
+// The layer that owns the base form's solar-calendar mode sets it through
+// this handler (wired at start-up); nothing happens without one.
+using TSolarCalendarModeHandler = std::function<void(bool On)>;
+void SetSolarCalendarModeHandler(TSolarCalendarModeHandler Handler);
+
+// The host name and its first IPv4 address in dotted form. False and
+// ErrorText set when the system gives neither.
+bool GetHostNameAndIP(QString& HostName, QString& IP, QString& ErrorText);
+
+// The hotel or company title (table OTEL) for ModuleId 1, 16 and 1024, else
+// empty; an empty OTEL table gets the demo row "MEROZDEMO".
+QString GetInstallationName();
+
+// The Windows logon name stand-in: the login name of the process, at most
+// 30 characters.
+QString LogonUserName();

@@ -1,0 +1,125 @@
+// The main window's activation, driven through Qt's test input.
+#include "ProgramFixture.h"
+
+#include "core/Config.h"
+#include "core/SDM.h"
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString WorkingModeKey =
+    QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)");
+const QString NotActivated = QStringLiteral("e-Arşiv ve e-Fatura Parametrelerini Aktifleştir");
+const QString Activated = QStringLiteral("e-Arşiv ve e-Fatura Parametreleri Aktifleştirildi.");
+
+const QStringList ActivationRows = {
+    QStringLiteral("EFatura|") + WorkingModeKey,
+    QStringLiteral("EFaturaEnt|e-Arşiv Aktif"),
+    QStringLiteral("EFaturaEnt|e-Fatura Aktif"),
+    QStringLiteral("EFaturaEnt|EArsiv Aktif"),
+    QStringLiteral("EFaturaEnt|EFatura Aktif"),
+    QStringLiteral("EFaturaEnt|Entegrator Kullaniliyor"),
+    QStringLiteral("EFaturaEnt|Entegratör Kullanılıyor"),
+};
+
+QStringList activationRowsWithValue(const QString& value)
+{
+    QStringList rows;
+    for (const QString& row : ActivationRows)
+        rows << row + u'|' + value;
+    rows.sort();
+    return rows;
+}
+
+QString rowsOf(const QString& word)
+{
+    return QStringLiteral(
+               "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='%1' AND SECTIONSTR IN "
+               "('EFatura','EFaturaEnt')")
+        .arg(word);
+}
+
+QStringList sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
+}
+
+void press(TFPardune& window, int item)
+{
+    QTest::mouseClick(window.rdProgItems[item], Qt::LeftButton);
+    ASSERT_EQ(window.rdProgItemIndex(), item);
+    QTest::mouseClick(window.btnEArsiv, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(Pardune, LayoutAndFirstState)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    EXPECT_EQ(window.windowTitle(), "FPardune");
+    EXPECT_EQ(window.rdProg->geometry(), QRect(24, 6, 432, 51));
+    EXPECT_EQ(window.btnEArsiv->geometry(), QRect(24, 79, 432, 41));
+    EXPECT_EQ(window.rdProgItems[0]->text(), "Korvana Önbüro (DevoridI4,KorvanaV5)");
+    EXPECT_EQ(window.rdProgItems[1]->text(), "Korvana Ticari Set (QNVv4,QNVv5)");
+    EXPECT_EQ(window.rdProgItemIndex(), 0);
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    EXPECT_EQ(window.btnEArsivImageIndex(), 0);
+    ASSERT_EQ(window.cxImageList1.size(), 2);
+    EXPECT_EQ(window.cxImageList1[0].size(), QSize(16, 16));
+    EXPECT_NE(window.cxImageList1[0].toImage(), window.cxImageList1[1].toImage());
+    EXPECT_FALSE(window.BtnPost->isVisible());
+    EXPECT_FALSE(window.BtnVazgec->isVisible());
+}
+
+TEST(Pardune, PressWritesTheSevenRowsPerProgramWord)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    // A row twice under the same word, and one with another value.
+    for (int copy = 0; copy < 2; ++copy)
+        program.execute("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                        "('HOTEL','EFaturaEnt','EArsiv Aktif','0')");
+
+    press(window, 0);
+    EXPECT_EQ(sorted(program.rows(rowsOf("HOTEL"))), activationRowsWithValue("1"));
+    EXPECT_EQ(window.btnEArsiv->text(), Activated);
+    EXPECT_EQ(window.btnEArsivImageIndex(), 1);
+    EXPECT_EQ(window.btnEArsiv->icon().pixmap(16).toImage(), window.cxImageList1[1].toImage());
+    const QString hotelRows =
+        "SELECT CONFIGID,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='HOTEL' ORDER BY 1";
+    const QStringList hotelBefore = program.rows(hotelRows);
+
+    press(window, 1);
+    EXPECT_EQ(ProgramName, "QNV");
+    EXPECT_EQ(sorted(program.rows(rowsOf("QNV"))), activationRowsWithValue("1"));
+    EXPECT_EQ(program.rows(hotelRows), hotelBefore);
+    EXPECT_EQ(window.btnEArsiv->text(), Activated);
+    EXPECT_TRUE(program.ui->messageTexts().isEmpty()) << program.ui->messageTexts().join("\n").toStdString();
+
+    // The working mode is served from the cache: a change behind the program's back is not seen.
+    program.execute(QStringLiteral("UPDATE CONFIG SET VALUESTR='3' WHERE KEYNAME='%1'").arg(WorkingModeKey));
+    EXPECT_EQ(ReadConfig("EFatura", WorkingModeKey, "0"), "1");
+}
+
+TEST(Pardune, FailedWritesShowTheirErrorsAndKeepTheFirstState)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    program.execute("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                    "('HOTEL','EFaturaEnt','EArsiv Aktif','0')");
+    const QStringList before = program.rows(rowsOf("HOTEL"));
+    program.execute("PRAGMA query_only=1"); // the database takes no writes
+
+    press(window, 0);
+    program.execute("PRAGMA query_only=0");
+    EXPECT_EQ(program.ui->messageTexts().size(), 7);
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    EXPECT_EQ(window.btnEArsivImageIndex(), 0);
+    EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
+}

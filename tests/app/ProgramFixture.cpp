@@ -1,0 +1,90 @@
+#include "ProgramFixture.h"
+
+#include "app/ProgramStart.h"
+#include "core/ConfigCache.h"
+#include "core/FormClasses.h"
+#include "core/GorunumuAyarla.h"
+#include "core/SDM.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void resetRunGlobals()
+{
+    SQLServerMode = true;
+    ServerName.clear();
+    LoginName.clear();
+    PasswordPart.clear();
+    DatabaseName.clear();
+    ActiveDatabaseName.clear();
+    KeepParametersInMemory = false;
+    CurrentSkinName.clear();
+    ClearConfigCache();
+}
+
+} // namespace
+
+ProgramFixture::ProgramFixture()
+{
+    resetRunGlobals();
+    SetProgramFolder(folder.path());
+    folder.writeFile(QStringLiteral("freetds.conf"), QByteArray());
+    qputenv("FREETDSCONF", folder.filePath(QStringLiteral("freetds.conf")).toUtf8());
+    // The layers register once per process, before the scripted services go on top.
+    RegisterLayers();
+    ui = std::make_unique<testsupport::ScriptedUiServices>();
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    stop();
+    ui.reset();
+    SetProgramFolder(QString());
+    qunsetenv("FREETDSCONF");
+    resetRunGlobals();
+}
+
+TFPardune& ProgramFixture::start()
+{
+    ClearConfigCache();
+    SetProgramGlobals();
+    CreateProgramWindows();
+    window = qobject_cast<TFPardune*>(FindApplicationWindow(QStringLiteral("FPardune")));
+    if (!window) throw std::runtime_error("the main window FPardune was not found");
+    return *window;
+}
+
+void ProgramFixture::stop()
+{
+    if (window) {
+        QPointer<TFPardune> open = window;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (open) DestroyForm(open);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = nullptr;
+    }
+    EndProgram();
+    resetRunGlobals();
+}
+
+QStringList ProgramFixture::rows(const QString& sql) const
+{
+    std::unique_ptr<db::Dataset> query = OpenQuery(sql);
+    QStringList result;
+    for (query->first(); !query->eof(); query->next()) {
+        QStringList columns;
+        for (int i = 0; i < query->fieldCount(); ++i)
+            columns << query->field(i).asString();
+        result << columns.join(u'|');
+    }
+    return result;
+}
+
+void ProgramFixture::execute(const QString& sql) const
+{
+    ExecQuery(sql);
+}
