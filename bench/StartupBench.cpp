@@ -5,6 +5,7 @@
 #include "core/ConfigCache.h"
 #include "core/FormClasses.h"
 #include "core/SDM.h"
+#include "forms/FormFactory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiServices.h"
 
@@ -106,6 +107,24 @@ void BM_StartExisting(benchmark::State& state)
     }
 }
 
+// The main window alone, the data module already created.
+void BM_MainWindowOnly(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    endProgram(startProgram(folder.path()));
+    TFPardune* first = startProgram(folder.path());
+    for (auto _ : state) {
+        auto* window = CreateForm<TFPardune>();
+        window->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        DestroyForm(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    endProgram(first);
+}
+
 void BM_SevenWrites(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -121,6 +140,7 @@ void BM_SevenWrites(benchmark::State& state)
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartExisting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SevenWrites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -50,8 +50,8 @@ const QString& nativeStyleName()
 
 void useNativeStyle()
 {
-    nativeStyleName();
-    QApplication::setStyle(QStyleFactory::create(nativeStyleName()));
+    if (QApplication::style()->name().compare(nativeStyleName(), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(nativeStyleName()));
     QApplication::setPalette(QApplication::style()->standardPalette());
     CurrentSkinName = NativeSkin;
 }
@@ -59,7 +59,9 @@ void useNativeStyle()
 void useSkin(const QString& name)
 {
     nativeStyleName();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString fusion = QStringLiteral("Fusion");
+    if (QApplication::style()->name().compare(fusion, Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(fusion));
     QPalette palette = QApplication::style()->standardPalette();
     if (const TSkin* skin = findSkin(name)) {
         palette.setColor(QPalette::Window, QColor(skin->Window));
