@@ -40,8 +40,10 @@ void RowStore::recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast)
 {
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         const std::size_t used = c + 1 == chunks.size() ? valuesInLast : std::size_t(valuesPerChunk);
-        for (std::size_t i = 0; i < used; ++i)
-            chunks[c][i] = QVariant();
+        for (std::size_t i = 0; i < used; ++i) {
+            chunks[c][i].~QVariant(); // in place: no temporary to destroy
+            new (&chunks[c][i]) QVariant();
+        }
     }
     std::lock_guard<std::mutex> lock(poolMutex());
     for (Chunk& chunk : chunks)

@@ -331,8 +331,10 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
             first = false;
         }
         QVariant* values = result.rows.append();
-        for (int i = 0; i < count; ++i)
-            values[i] = columnValue(s, i, kinds[i]);
+        for (int i = 0; i < count; ++i) { // the row's values are null: built in place
+            values[i].~QVariant();
+            new (&values[i]) QVariant(columnValue(s, i, kinds[i]));
+        }
     }
 }
 
