@@ -123,3 +123,19 @@ TEST(Pardune, FailedWritesShowTheirErrorsAndKeepTheFirstState)
     EXPECT_EQ(window.btnEArsivImageIndex(), 0);
     EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
 }
+
+TEST(Pardune, IncompleteConnectionParametersShowTheConnectionError)
+{
+    ProgramFixture program;
+    program.folder.writeFile("Database.Ini", "[Database]\r\nSQL Server 2000=1\r\n");
+    TFPardune& window = program.start();
+    EXPECT_TRUE(window.isVisible());
+    program.ui->clearRecord();
+
+    press(window, 1);
+    const QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 7);
+    EXPECT_TRUE(shown[0].contains("Veritabanı bağlantı parametreleri eksik")) << shown[0].toStdString();
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    EXPECT_EQ(window.btnEArsivImageIndex(), 0);
+}
