@@ -1,12 +1,28 @@
 #pragma once
 
+#include "core/DDSetSelect.h"
 #include "platform/db/Dataset.h"
 
-// The suite's dataset.
-// TODO: TDDSet (the SELECT builder, stamps, change log and counters of the
-// suite's dataset); until then the buffered dataset as it is.
-class TDDSet : public db::Dataset
+// The suite's dataset. Without a command text of its own it builds its
+// SELECT from its properties at each open.
+// TODO: TDDSet (stamps, change log, counters and defaults of the suite's dataset)
+class TDDSet : public db::Dataset, public TDDSetSelectProps
 {
 public:
-    using db::Dataset::Dataset;
+    // Takes the data module's main connection when there is one.
+    explicit TDDSet(const QString& Name = {});
+
+    // Keep the built command text across close and open (no rebuild).
+    bool eNotClrCT = false;
+
+    // eTableName when set; otherwise the word after the first "FROM " of the command text.
+    QString TableNameFind() const;
+    // Closes and opens again, rebuilding the SELECT; whether it is open.
+    bool CloseOpen();
+
+protected:
+    QString commandText() const override;
+
+private:
+    mutable QString FBuiltCommandText;
 };

@@ -1,0 +1,6 @@
+#include "core/KorvanaDB.h"
+
+void TKorvanaDB::StartTrans()
+{
+    if (!inTransaction()) beginTransaction();
+}
