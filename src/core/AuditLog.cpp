@@ -57,8 +57,10 @@ void LoadDatabaseLogSwitch()
     if (ReadConfig(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1")) !=
         QLatin1String("1"))
         return;
-    // TODO: TKorvanaDB (the connection's eUserCode := user code + " (" + HostName + ")" and, when the
-    // user id is set, eUserID := that id, once the connection carries them)
+    FSDM->DB->eUserCode = FSDM->User + QStringLiteral(" (") + HostName + QLatin1Char(')');
+    bool number = false;
+    const int id = FSDM->UserID.trimmed().toInt(&number);
+    if (!FSDM->UserID.trimmed().isEmpty() && number) FSDM->DB->SeteUserID(id);
 }
 
 void RecordAccess(const QString& Status)

@@ -66,10 +66,9 @@ QString SecondsText(double Seconds)
     return text::formatFloat(QStringLiteral("0.###"), Seconds, text::FormatSettings::turkish());
 }
 
-// TODO: TKorvanaDB (the eUserCode of DB; empty until the connection carries it)
 QString MainConnectionUserCode()
 {
-    return QString();
+    return FSDM->DB->eUserCode;
 }
 
 void WriteSlowStatement(const QString& SQL, double Seconds)

@@ -72,6 +72,21 @@ TEST_F(AuditLogTest, WriteLogStoresTheRowAsGiven)
               "UPDATE [USER] SET SIFRESI=*** WHERE USERID=7");
 }
 
+TEST_F(AuditLogTest, TheLogSwitchPutsTheUserOnTheMainConnection)
+{
+    HostName = QStringLiteral("PC1");
+    f.sdm->UserID = QStringLiteral("7");
+    LoadDatabaseLogSwitch();
+    EXPECT_EQ(f.sdm->DB->eUserCode, "KULLANICI (PC1)");
+    EXPECT_EQ(f.sdm->DB->eUserID(), 7);
+
+    f.sdm->DB->eUserCode.clear();
+    WriteConfig("Log", "Database LogTut Aktif", "0");
+    LoadDatabaseLogSwitch();
+    EXPECT_TRUE(f.sdm->DB->eUserCode.isEmpty());
+    HostName.clear();
+}
+
 TEST_F(AuditLogTest, TwoLoginsOfOneUserLeaveOneAccessRowWithTheLaterStatus)
 {
     f.sdm->DB->execute("INSERT INTO [USER] (KODU) VALUES ('KULLANICI')");
