@@ -5,7 +5,8 @@
 
 // The suite's dataset. Without a command text of its own it builds its
 // SELECT from its properties at each open.
-// TODO: TDDSet (stamps, change log, counters and defaults of the suite's dataset)
+// TODO: TDDSet (stamps, change log, counters, field defaults, Clone, refresh and
+// the scroll events themselves, which the buffered dataset does not raise yet)
 class TDDSet : public db::Dataset, public TDDSetSelectProps
 {
 public:
@@ -20,9 +21,18 @@ public:
     // Closes and opens again, rebuilding the SELECT; whether it is open.
     bool CloseOpen();
 
+    // The before- and after-scroll events fire only while the counter is 0.
+    void DisableScrollEvents() { ++FDisableScrollEvents; }
+    void EnableScrollEvents()
+    {
+        if (FDisableScrollEvents > 0) --FDisableScrollEvents;
+    }
+    bool ScrollEventsEnabled() const { return FDisableScrollEvents == 0; }
+
 protected:
     QString commandText() const override;
 
 private:
     mutable QString FBuiltCommandText;
+    int FDisableScrollEvents = 0;
 };

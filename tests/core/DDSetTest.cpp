@@ -185,6 +185,19 @@ TEST(DDSetTableNameFind, PropertyOrWordAfterFrom)
     EXPECT_EQ(set.TableNameFind(), "CONFIG");
 }
 
+TEST(DDSetScrollEvents, CounterNeverGoesBelowZero)
+{
+    TDDSet set;
+    set.EnableScrollEvents();
+    set.DisableScrollEvents();
+    EXPECT_FALSE(set.ScrollEventsEnabled());
+    set.DisableScrollEvents();
+    set.EnableScrollEvents();
+    EXPECT_FALSE(set.ScrollEventsEnabled());
+    set.EnableScrollEvents();
+    EXPECT_TRUE(set.ScrollEventsEnabled());
+}
+
 TEST(TKorvanaDB, StartTransOpensOneTransaction)
 {
     TKorvanaDB connection(QStringLiteral("KorvanaDBTest"));
