@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The screen cursor while a long job runs.
+void HourglassOn();
+// Back to the arrow cursor; closes the please-wait window (one caller).
+void HourglassOff();
+
+// The second please-wait window, the application's window "FBekle" (class
+// TFBekle of the forms layer, created by class name). None of these three
+// ever throws.
+// Creates the window when missing, shows it with the translated text.
+void ShowWaitForm(const QString& Text);
+// Sets the text (untranslated) when the window exists.
+void UpdateWaitForm(const QString& Text);
+// Frees the window when it exists, then HourglassOff.
+void HideWaitForm();
