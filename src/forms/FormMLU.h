@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class QFrame;
+class QKeyEvent;
+class QMouseEvent;
+
+// Results of a window shown modally.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+// What closing a window does with it.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TFormML;
+using TStdFormOnShow = std::function<void(TFormML* AForm)>;
+using TStdFormOnDestroy = std::function<void(TFormML* AForm)>;
+
+// Solar (Persian) date pickers cover the date editors while on (CONFIG
+// Sistem/"Semsi Takvim Aktif", read at data-module creation and after login).
+extern bool SolarCalendarMode;
+
+// Windows of later layers that the maintenance hot keys open. The layers that
+// own them fill this at start-up; an empty entry makes its hot key do nothing.
+struct TFormHotKeyWindows
+{
+    // Ctrl+Alt+L: the language dictionary, for the window.
+    std::function<void(TFormML* Form)> LangDict;
+    // Ctrl+Alt+Y: the rights editor on the window's caption, with the list filter.
+    std::function<void(TFormML* Form, const QString& Filter)> RightsEditor;
+    // The help window for the window's component name (the dialog base's help button).
+    std::function<void(TFormML* Form)> Help;
+};
+TFormHotKeyWindows& FormHotKeyWindows();
+
+// The rights editor's list filter for a window caption.
+QString RightsEditorFilter(const QString& Caption);
+
+// The multi-language base of every window. Construction builds the window's
+// components; FormCreate runs afterwards (CreateForm does both), FormShow at
+// every show, FormClose at every close and FormDestroy before the window is
+// freed (DestroyForm). The window sees every key first (key preview).
+class TFormML : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormML(QWidget* Owner = nullptr);
+    ~TFormML() override;
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose(TCloseAction& Action);
+    virtual void FormDestroy();
+    // Key preview: called before the focused control gets the key; setting
+    // Key to 0 keeps the key from the control.
+    virtual void FormKeyDown(QKeyEvent* Event, int& Key);
+    virtual void FormKeyUp(QKeyEvent* Event, int& Key);
+    // The caption editor for Sender.
+    virtual void EtiketOku(QObject* Sender);
+    // For descendants' labels: opens the caption editor.
+    void Label20DblClick(QObject* Sender) { EtiketOku(Sender); }
+
+    void SetStdFormOnShow(TStdFormOnShow Handler) { FStdFormOnShow = std::move(Handler); }
+    void SetStdFormOnDestroy(TStdFormOnDestroy Handler) { FStdFormOnDestroy = std::move(Handler); }
+    const TStdFormOnShow& StdFormOnShow() const { return FStdFormOnShow; }
+    const TStdFormOnDestroy& StdFormOnDestroy() const { return FStdFormOnDestroy; }
+
+    // Shows the window modally; the modal result.
+    int ShowModal();
+    // Closes a modal window with Result (a TModalResult or a window's own code).
+    void SetModalResult(int Result) { done(Result); }
+
+    // The button that Escape presses (none: Escape does nothing).
+    void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
+
+    // The opener; set by the form router.
+    QPointer<QWidget> FCSRSender;
+    // The untranslated source text of a message window.
+    QString OrgMsg;
+    // Keeps the window off the main window's tab bar and skips the caption step of FormShow.
+    bool NoShowInWindowList = false;
+
+    // The marker panels placed around a clicked control while the caption editor is open.
+    const QList<QFrame*>& Nodes() const { return FNodes; }
+    QWidget* CurrentNodeControl() const { return FCurrentNodeControl; }
+
+    // Runs FormDestroy once; DestroyForm calls it before the window is freed.
+    void RunFormDestroy();
+
+protected:
+    bool event(QEvent* Event) override;
+    void done(int Result) override;
+    void showEvent(QShowEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+    // The caption click of multi-language mode (Ctrl+Shift held).
+    void LabelMouseDown(QObject* Sender, QMouseEvent* Event);
+    void PlaceNodes(QWidget* Control);
+    void HideNodes();
+    // True for windows whose date editors solar pickers cover (dialogs and list forms).
+    virtual bool UsesSolarPickers() const { return false; }
+
+private:
+    void CreateNodes();
+    void InstallCaptionHooks();
+    void NotifyOpener(bool Destroying);
+    bool IsMessageWindow() const;
+    bool PreviewKey(QObject* Watched, QKeyEvent* Event);
+
+    bool inReposition = false;
+    QList<QFrame*> FNodes;
+    QPointer<QWidget> FCurrentNodeControl;
+    TStdFormOnShow FStdFormOnShow;
+    TStdFormOnDestroy FStdFormOnDestroy;
+    QList<QPointer<QObject>> FCaptionHooked;
+    QPointer<QAbstractButton> FCancelButton;
+    bool FDestroyed = false;
+    const QEvent* FPreviewedKey = nullptr;
+    quint64 FPreviewedTimestamp = 0;
+    QPointer<QWidget> FPreviewedReceiver;
+};
