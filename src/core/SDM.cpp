@@ -1,6 +1,7 @@
 #include "core/SDM.h"
 
 #include "core/ConnectionParams_p.h"
+#include "core/StatementLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +119,8 @@ void TFSDM::createConnections()
     dbKORVANA = new db::Connection(QStringLiteral("dbKORVANA"), this);
     dbKORVANA->setConnectionTimeout(100);
     dbKORVANA->setConnectionString(CentralServerConnectionString());
+
+    InstallStatementLogHooks(*this);
 }
 
 void TFSDM::createScratchDatasets()
