@@ -139,3 +139,23 @@ TEST(Pardune, IncompleteConnectionParametersShowTheConnectionError)
     EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
     EXPECT_EQ(window.btnEArsivImageIndex(), 0);
 }
+
+TEST(Pardune, RowsAreWrittenInTheirFixedOrder)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    press(window, 1);
+
+    const QStringList written = program.rows(
+        "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='QNV' ORDER BY CONFIGID");
+    const QStringList expected = {
+        QStringLiteral("EFaturaEnt|EArsiv Aktif|1"),
+        QStringLiteral("EFaturaEnt|e-Arşiv Aktif|1"),
+        QStringLiteral("EFaturaEnt|EFatura Aktif|1"),
+        QStringLiteral("EFaturaEnt|e-Fatura Aktif|1"),
+        QStringLiteral("EFatura|") + WorkingModeKey + QStringLiteral("|1"),
+        QStringLiteral("EFaturaEnt|Entegrator Kullaniliyor|1"),
+        QStringLiteral("EFaturaEnt|Entegratör Kullanılıyor|1"),
+    };
+    EXPECT_EQ(written, expected);
+}
