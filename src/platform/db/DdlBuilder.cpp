@@ -14,6 +14,27 @@ QString sqlServerObjectName(const QString& name)
     return QStringLiteral("[dbo].") + DdlBuilder::bracketed(name);
 }
 
+// Names both dialects give the numeric, date and flag kinds.
+QString scalarTypeName(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case ColumnType::LargeInt:
+        return QStringLiteral("BIGINT");
+    case ColumnType::Float:
+        return QStringLiteral("FLOAT");
+    case ColumnType::DateTime:
+        return QStringLiteral("DATETIME");
+    case ColumnType::Boolean:
+        return QStringLiteral("BIT");
+    case ColumnType::Decimal:
+        return QStringLiteral("DECIMAL(18,2)");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 bool DdlBuilder::isSqlServer() const
@@ -92,22 +113,11 @@ QString DdlBuilder::addedColumnType(const ColumnDefinition& column) const
         return QStringLiteral("IMAGE");
     case ColumnType::AutoInc:
         return QStringLiteral(" INT IDENTITY(1,1) NOT NULL ");
-    case ColumnType::SmallInt:
-        return QStringLiteral("SMALLINT");
     case ColumnType::Integer:
         return QStringLiteral("INTEGER");
-    case ColumnType::LargeInt:
-        return QStringLiteral("BIGINT");
-    case ColumnType::Float:
-        return QStringLiteral("FLOAT");
-    case ColumnType::DateTime:
-        return QStringLiteral("DATETIME");
-    case ColumnType::Boolean:
-        return QStringLiteral("BIT");
-    case ColumnType::Decimal:
-        return QStringLiteral("DECIMAL(18,2)");
+    default:
+        return scalarTypeName(column.type);
     }
-    return {};
 }
 
 QString DdlBuilder::keyColumnSql(const ColumnDefinition& key) const
@@ -235,20 +245,9 @@ QString DdlBuilder::sqliteType(const ColumnDefinition& column) const
     case ColumnType::AutoInc:
     case ColumnType::Integer:
         return QStringLiteral("INTEGER");
-    case ColumnType::SmallInt:
-        return QStringLiteral("SMALLINT");
-    case ColumnType::LargeInt:
-        return QStringLiteral("BIGINT");
-    case ColumnType::Float:
-        return QStringLiteral("FLOAT");
-    case ColumnType::DateTime:
-        return QStringLiteral("DATETIME");
-    case ColumnType::Boolean:
-        return QStringLiteral("BIT");
-    case ColumnType::Decimal:
-        return QStringLiteral("DECIMAL(18,2)");
+    default:
+        return scalarTypeName(column.type);
     }
-    return {};
 }
 
 // T-SQL defaults: a number stays a literal, a function call becomes an
