@@ -1,13 +1,114 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/db/CachedUpdates.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatasetWriter.h"
 #include "platform/db/DbError.h"
+#include "platform/db/MasterLink.h"
 
 namespace db {
+
+// Filled in with the local filter.
+class DatasetFilter
+{
+};
 
 Dataset::Dataset(const QString& name) : m_name(name) {}
 
 Dataset::~Dataset() = default;
+
+QString Dataset::updateTableName() const
+{
+    return {};
+}
+
+void Dataset::setFilterText(const QString& expression)
+{
+    m_filterText = expression;
+}
+
+void Dataset::setFiltered(bool filtered)
+{
+    m_filtered = filtered;
+}
+
+void Dataset::doBeforeOpen()
+{
+    if (events.beforeOpen) events.beforeOpen(*this);
+}
+void Dataset::doAfterOpen()
+{
+    if (events.afterOpen) events.afterOpen(*this);
+}
+void Dataset::doBeforeClose()
+{
+    if (events.beforeClose) events.beforeClose(*this);
+}
+void Dataset::doAfterClose()
+{
+    if (events.afterClose) events.afterClose(*this);
+}
+void Dataset::doBeforeInsert()
+{
+    if (events.beforeInsert) events.beforeInsert(*this);
+}
+void Dataset::doAfterInsert()
+{
+    if (events.afterInsert) events.afterInsert(*this);
+}
+void Dataset::doBeforeEdit()
+{
+    if (events.beforeEdit) events.beforeEdit(*this);
+}
+void Dataset::doAfterEdit()
+{
+    if (events.afterEdit) events.afterEdit(*this);
+}
+void Dataset::doBeforePost()
+{
+    if (events.beforePost) events.beforePost(*this);
+}
+void Dataset::doAfterPost()
+{
+    if (events.afterPost) events.afterPost(*this);
+}
+void Dataset::doBeforeCancel()
+{
+    if (events.beforeCancel) events.beforeCancel(*this);
+}
+void Dataset::doAfterCancel()
+{
+    if (events.afterCancel) events.afterCancel(*this);
+}
+void Dataset::doBeforeDelete()
+{
+    if (events.beforeDelete) events.beforeDelete(*this);
+}
+void Dataset::doAfterDelete()
+{
+    if (events.afterDelete) events.afterDelete(*this);
+}
+void Dataset::doBeforeScroll()
+{
+    if (events.beforeScroll) events.beforeScroll(*this);
+}
+void Dataset::doAfterScroll()
+{
+    if (events.afterScroll) events.afterScroll(*this);
+}
+void Dataset::doOnNewRecord()
+{
+    if (events.onNewRecord) events.onNewRecord(*this);
+}
+void Dataset::doOnStateChange()
+{
+    if (events.onStateChange) events.onStateChange(*this);
+}
+
+PostErrorAction Dataset::doOnPostError(const DbError& error)
+{
+    return events.onPostError ? events.onPostError(*this, error) : PostErrorAction::Fail;
+}
 
 void Dataset::setConnection(Connection* connection)
 {
@@ -23,7 +124,7 @@ void Dataset::setSql(const QString& sql)
 
 void Dataset::open()
 {
-    if (m_active) return;
+    if (isActive()) return;
     if (!m_connection)
         throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
     ResultSet result =
@@ -34,13 +135,13 @@ void Dataset::open()
     m_records.reserve(size_t(m_store.size()));
     for (std::size_t r = 0; r < m_store.size(); ++r)
         m_records.push_back(Record{m_nextRecordId++, m_store.row(r)});
-    m_active = true;
+    m_state = DatasetState::Browse;
     first();
 }
 
 void Dataset::close()
 {
-    m_active = false;
+    m_state = DatasetState::Inactive;
     m_records.clear();
     m_store.clear();
     m_fields.clear();
@@ -62,7 +163,7 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
 
 void Dataset::requireActive(const char* action) const
 {
-    if (!m_active)
+    if (!isActive())
         throw DbError(DbErrorKind::Other, QStringLiteral("%1: kapalı veri kümesinde %2 yapılamaz.")
                                               .arg(m_name, QString::fromLatin1(action)));
 }
@@ -143,13 +244,13 @@ QStringList Dataset::fieldNames() const
 const QVariant& Dataset::value(int column) const
 {
     static const QVariant null;
-    if (!m_active || m_records.empty()) return null;
+    if (!isActive() || m_records.empty()) return null;
     return column >= 0 && column < fieldCount() ? m_records[size_t(m_current)].values[column] : null;
 }
 
 qint64 Dataset::recordId() const
 {
-    return m_active && !m_records.empty() ? m_records[m_current].id : 0;
+    return isActive() && !m_records.empty() ? m_records[m_current].id : 0;
 }
 
 } // namespace db

@@ -1,22 +1,56 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatasetEvents.h"
+#include "platform/db/DatasetObserver.h"
 #include "platform/db/Field.h"
+#include "platform/db/LocateMatch.h"
 #include "platform/db/ResultSet.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
 namespace db {
+
+class CachedUpdates;
+class DatasetFilter;
+class DatasetWriter;
+class MasterLink;
+
+// The internal id of a record; it stays with the record while the dataset is open.
+using Bookmark = qint64;
+
+// Optimistic: post and delete write to the base table at once.
+// BatchOptimistic: they change only the buffer until applyUpdates().
+enum class LockType
+{
+    Optimistic,
+    BatchOptimistic
+};
+
+// The cached state of a record under BatchOptimistic locking.
+enum class UpdateStatus
+{
+    Unmodified,
+    Modified,
+    Inserted,
+    Deleted
+};
 
 // A buffered dataset: opening runs its SQL on its connection, fetches every
 // row and frees the statement (a FreeTDS connection without MARS takes no
 // second statement while results are pending). Fields are typed; the cursor
 // moves over the buffered records. Records carry an internal id that stays
 // with the record (the bookmark).
+//
+// Editing: edit(), insert() or append() put the current record into an edit
+// buffer; post() writes it to the base table (or the cache under
+// BatchOptimistic locking) and cancel() drops it. Moving the cursor while
+// editing posts first; close() discards a pending edit.
 class Dataset
 {
 public:
@@ -36,16 +70,47 @@ public:
     void setSql(const QString& sql);
     // Values bound to "?" in the command text.
     void setParameters(const QVariantList& values) { m_parameters = values; }
+    // The value of the command text's ":name" parameter when no master field of that name binds it.
+    void setParameterValue(const QString& name, const QVariant& value);
+    QVariant parameterValue(const QString& name) const;
 
     // Seconds; 0 means the connection's command time-out.
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int seconds) { m_commandTimeout = seconds; }
 
+    DatasetEvents events;
+
     void open();
     void close();
-    bool isActive() const { return m_active; }
+    bool isActive() const { return m_state != DatasetState::Inactive; }
 
-    // Cursor.
+    // States.
+    DatasetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+    void edit();
+    // A new record before the current one.
+    void insert();
+    // A new record at the end.
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts a pending edit or insert.
+    void checkBrowseMode();
+    // The current edit or insert changed a value.
+    bool modified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+    // Re-reads the current row from the base table by its key.
+    void refreshRecord();
+
+    // Base-table writes: the table and its key columns (default: the single
+    // table after FROM in the command text; its primary key from the catalog,
+    // else the first field).
+    virtual QString updateTableName() const;
+    QStringList keyFields() const;
+    void setKeyFields(const QStringList& names);
+
+    // Cursor; moving it while editing posts first.
     void first();
     void next();
     void prior();
@@ -67,10 +132,61 @@ public:
     QStringList fieldNames() const;
 
     // The value of a column in the current record (null when there is none);
-    // valid until the cursor moves or the dataset closes.
+    // valid until the cursor moves, the value changes or the dataset closes.
     const QVariant& value(int column) const;
     // The internal id of the current record, 0 when there is none.
     qint64 recordId() const;
+
+    // Bookmarks.
+    Bookmark bookmark() const { return recordId(); }
+    // Moves to the record (posting first); false when it is not in the visible list.
+    bool gotoBookmark(Bookmark bookmark);
+    bool bookmarkValid(Bookmark bookmark) const;
+
+    // Without moving the cursor (for a grid model); row is 0-based in the visible list.
+    const QVariant& value(int row, int column) const;
+    Bookmark recordIdAt(int row) const;
+    // The visible row of a record, -1 when it is not visible.
+    int rowOf(Bookmark bookmark) const;
+
+    // Moves to the first record whose fields ("A;B") hold the values; false
+    // (the cursor stays) when none does.
+    bool locate(const QString& fieldNames, const QVariantList& values, LocateOptions options = {});
+
+    // Local filter over the buffered records; a bad expression is a DbError at set time.
+    const QString& filterText() const { return m_filterText; }
+    virtual void setFilterText(const QString& expression);
+    bool isFiltered() const { return m_filtered; }
+    virtual void setFiltered(bool filtered);
+
+    // Observers and bound controls; the counter nests.
+    void addObserver(DatasetObserver* observer);
+    void removeObserver(DatasetObserver* observer);
+    void disableControls() { ++m_controlsDisabled; }
+    // Back at 0, observers get one Reset.
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
+    // Master-detail: the command text's ":name" parameters take the master's
+    // current field of that name; the detail re-opens when the master moves,
+    // opens or posts a changed key, and closes when the master closes.
+    void setMasterSource(Dataset* master);
+    Dataset* masterSource() const { return m_master; }
+
+    // Cached updates.
+    LockType lockType() const { return m_lockType; }
+    // Only while no cached changes are pending.
+    void setLockType(LockType lockType);
+    UpdateStatus updateStatus() const { return updateStatusOf(bookmark()); }
+    UpdateStatus updateStatusOf(Bookmark bookmark) const;
+    bool hasCachedUpdates() const;
+    // Writes the cached changes in one transaction; on failure everything is
+    // rolled back and the cache stays as it was.
+    void applyUpdates();
+    // Back to the values read from the database: inserted records go, deleted ones return.
+    void cancelUpdates();
+    // Marks every record Unmodified (after the changes were written elsewhere).
+    void commitUpdates();
 
 protected:
     struct Record
@@ -84,24 +200,88 @@ protected:
     void requireActive(const char* action) const;
     void setCursor(int index);
 
+    // Steps of the actions; the base bodies call the matching event.
+    virtual void doBeforeOpen();
+    virtual void doAfterOpen();
+    virtual void doBeforeClose();
+    virtual void doAfterClose();
+    virtual void doBeforeInsert();
+    virtual void doAfterInsert();
+    virtual void doBeforeEdit();
+    virtual void doAfterEdit();
+    virtual void doBeforePost();
+    virtual void doAfterPost();
+    virtual void doBeforeCancel();
+    virtual void doAfterCancel();
+    virtual void doBeforeDelete();
+    virtual void doAfterDelete();
+    virtual void doBeforeScroll();
+    virtual void doAfterScroll();
+    virtual void doOnNewRecord();
+    virtual PostErrorAction doOnPostError(const DbError& error);
+    virtual void doOnStateChange();
+
     RowStore m_store;
-    std::vector<Record> m_records;
+    std::vector<Record> m_records; // the visible records
     int m_current = 0;
 
 private:
+    friend class Field;
+
+    // Field writes (Field::setValue and friends); checks state and read-only.
+    void setFieldValue(int column, const QVariant& value);
+    const QVariant& oldFieldValue(int column) const;
+
     void buildFields(const QList<ColumnInfo>& columns);
+    void setState(DatasetState state);
+    void notify(DatasetChange::Kind kind, int row = -1);
+    void beginNewRecord(int position);
+    void applyDefaultExpressions();
+    void checkRequiredFields() const;
+    void writeEditBuffer();
+    void storeEditBuffer();
+    void discardEditBuffer();
+    void removeRecordAt(int position);
+    void writeWithErrorHandling(const std::function<void()>& write);
+    void scrollTo(int index, bool atStart, bool atEnd);
+    DatasetWriter& writer();
+    CachedUpdates& cache();
+    void rebuildVisibleRecords();
+    bool recordPassesFilter(const QVariant* values) const;
 
     QString m_name;
     QPointer<Connection> m_connection;
     QString m_sql;
     QVariantList m_parameters;
+    QHash<QString, QVariant> m_parameterValues; // upper-cased name -> value
     int m_commandTimeout = 0;
-    bool m_active = false;
+    DatasetState m_state = DatasetState::Inactive;
     bool m_eof = true;
     bool m_bof = true;
+    bool m_modified = false;
     qint64 m_nextRecordId = 1;
     std::vector<std::unique_ptr<Field>> m_fields;
-    QHash<QString, int> m_fieldIndex; // upper-cased name -> index
+    std::vector<std::unique_ptr<Field>> m_closedFields; // kept for their settings until the next open
+    QHash<QString, int> m_fieldIndex;                   // upper-cased name -> index
+
+    // The record being edited or inserted.
+    std::vector<QVariant> m_editValues;
+    std::vector<bool> m_editChanged;
+
+    QStringList m_keyFields;
+    std::unique_ptr<DatasetWriter> m_writer;
+    LockType m_lockType = LockType::Optimistic;
+    std::unique_ptr<CachedUpdates> m_cache;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    std::unique_ptr<DatasetFilter> m_filter;
+    std::vector<Record> m_allRecords; // while filtered: every record, the hidden ones too
+
+    std::vector<DatasetObserver*> m_observers;
+    int m_controlsDisabled = 0;
+    Dataset* m_master = nullptr;
+    std::unique_ptr<MasterLink> m_masterLink;
 };
 
 } // namespace db

@@ -5,12 +5,16 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace db {
 
 class Dataset;
 
-// A typed column of a dataset; reads the value of the dataset's current record.
+// A typed column of a dataset; reads and, while the dataset edits, writes
+// the value of the dataset's current record. Its settings (required,
+// read-only, default expression, tag, onChange) survive a close and open of
+// the dataset as long as the column keeps its name.
 class Field
 {
 public:
@@ -29,9 +33,46 @@ public:
     const ColumnInfo& info() const { return m_info; }
     Dataset& dataset() const { return *m_dataset; }
 
-    // Valid until the cursor moves or the dataset closes.
+    // Valid until the cursor moves, the value changes or the dataset closes.
     const QVariant& value() const;
     bool isNull() const { return value().isNull(); }
+    const QVariant& newValue() const { return value(); }
+    // The value before this edit (null for an inserted record); under cached
+    // updates the value read from the database.
+    const QVariant& oldValue() const;
+
+    // Writes, only while the dataset edits or inserts (else DbError); a
+    // read-only field throws. The value is converted to the field's kind (a
+    // value that does not convert is a DbError naming the field).
+    void setValue(const QVariant& value);
+    void setAsString(const QString& value);
+    void setAsInteger(qlonglong value);
+    void setAsFloat(double value);
+    void setAsBoolean(bool value);
+    void setAsDateTime(const QDateTime& value);
+    // Sets NULL.
+    void clear();
+    // Called after a value was set.
+    std::function<void(Field&)> onChange;
+
+    // Checked at post: a NULL value is a DbError naming the field.
+    bool isRequired() const { return m_required; }
+    void setRequired(bool required) { m_required = required; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Applied to a new record: a quoted or plain text, a number,
+    // "GETDATE()"/"getdate" (now) or "NEWID()" (a new GUID); an expression
+    // that is none of these leaves the field NULL.
+    const QString& defaultExpression() const { return m_defaultExpression; }
+    void setDefaultExpression(const QString& expression) { m_defaultExpression = expression; }
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // No calculated or lookup fields here; kept for the callers.
+    bool isCalculated() const { return false; }
+    bool isLookup() const { return false; }
+    // Memo and blob kinds.
+    bool isBlob() const;
 
     // Conversions as Delphi's AsString and friends: null gives "", 0, false, an invalid date.
     QString asString() const;
@@ -45,9 +86,21 @@ public:
     QString displayText() const;
 
 private:
+    friend class Dataset;
+    // A reopened dataset keeps the field object of a column with the same name.
+    void rebind(const ColumnInfo& info, int index)
+    {
+        m_info = info;
+        m_index = index;
+    }
+
     Dataset* m_dataset;
     ColumnInfo m_info;
     int m_index;
+    bool m_required = false;
+    bool m_readOnly = false;
+    QString m_defaultExpression;
+    int m_tag = 0;
 };
 
 } // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/DatasetObserver.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+namespace db {
+
+class Dataset;
+
+// Keeps a detail dataset on the master's current record: the detail's
+// ":name" parameters take the master's fields of those names; the detail
+// re-opens when the master moves, opens or posts a changed value, and closes
+// when the master closes. Either side may go away first.
+class MasterLink : public DatasetObserver
+{
+public:
+    MasterLink(Dataset& detail, Dataset& master);
+    ~MasterLink() override;
+
+    Dataset* master() const { return m_master; }
+    // The value the master gives a parameter; false when it has no such field.
+    bool masterValue(const QString& name, QVariant& value) const;
+    // The master's values of the parameters, remembered at the detail's open.
+    void remember(const QVariantList& values) { m_lastValues = values; }
+
+    void datasetChanged(Dataset& dataset, const DatasetChange& change) override;
+    void datasetDestroyed(Dataset& dataset) override;
+
+private:
+    void follow();
+
+    Dataset& m_detail;
+    Dataset* m_master;
+    QVariantList m_lastValues;
+};
+
+} // namespace db
