@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace db {

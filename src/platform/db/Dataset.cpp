@@ -2,117 +2,96 @@
 
 #include "platform/db/CachedUpdates.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatasetFilter.h"
 #include "platform/db/DatasetWriter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MasterLink.h"
+#include "platform/db/NamedParameters.h"
+#include "platform/db/SqlTokenizer.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <algorithm>
 
 namespace db {
 
-// Filled in with the local filter.
-class DatasetFilter
+namespace {
+
+const QVariant& nullValue()
 {
-};
+    static const QVariant null;
+    return null;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
+// The single table after the first FROM; empty when the FROM names several
+// (a join or a list) or a sub-query.
+QString singleTableAfterFrom(const QString& sql)
+{
+    const QList<SqlToken> tokens = tokenizeSql(sql);
+    int depth = 0;
+    qsizetype i = 0;
+    for (; i < tokens.size(); ++i) {
+        if (tokens[i].isSymbol(QLatin1Char('('))) ++depth;
+        if (tokens[i].isSymbol(QLatin1Char(')'))) --depth;
+        if (depth == 0 && tokens[i].isWord(QLatin1String("FROM"))) break;
+    }
+    auto skipBlanks = [&] {
+        while (++i < tokens.size() && tokens[i].isBlank()) {
+        }
+    };
+    skipBlanks();
+    QString table;
+    while (i < tokens.size() &&
+           (tokens[i].kind == SqlToken::Word || tokens[i].kind == SqlToken::QuotedName)) {
+        table += tokens[i].text;
+        if (i + 1 < tokens.size() && tokens[i + 1].isSymbol(QLatin1Char('.'))) {
+            table += QLatin1Char('.');
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    for (++i; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.isSymbol(QLatin1Char('(')) && depth == 0)
+            ++depth; // a table hint: WITH(NOLOCK)
+        else if (t.isSymbol(QLatin1Char(')')) && depth > 0)
+            --depth;
+        else if (depth > 0)
+            continue;
+        else if (t.isSymbol(QLatin1Char(',')) || t.isWord(QLatin1String("JOIN")))
+            return {};
+        else if (t.isWord(QLatin1String("WHERE")) || t.isWord(QLatin1String("ORDER")) ||
+                 t.isWord(QLatin1String("GROUP")) || t.isWord(QLatin1String("UNION")) ||
+                 t.isWord(QLatin1String("LIMIT")) || t.isSymbol(QLatin1Char(';')))
+            break;
+    }
+    return table;
+}
+
+} // namespace
 
 Dataset::Dataset(const QString& name) : m_name(name) {}
 
-Dataset::~Dataset() = default;
-
-QString Dataset::updateTableName() const
+Dataset::~Dataset()
 {
-    return {};
-}
-
-void Dataset::setFilterText(const QString& expression)
-{
-    m_filterText = expression;
-}
-
-void Dataset::setFiltered(bool filtered)
-{
-    m_filtered = filtered;
-}
-
-void Dataset::doBeforeOpen()
-{
-    if (events.beforeOpen) events.beforeOpen(*this);
-}
-void Dataset::doAfterOpen()
-{
-    if (events.afterOpen) events.afterOpen(*this);
-}
-void Dataset::doBeforeClose()
-{
-    if (events.beforeClose) events.beforeClose(*this);
-}
-void Dataset::doAfterClose()
-{
-    if (events.afterClose) events.afterClose(*this);
-}
-void Dataset::doBeforeInsert()
-{
-    if (events.beforeInsert) events.beforeInsert(*this);
-}
-void Dataset::doAfterInsert()
-{
-    if (events.afterInsert) events.afterInsert(*this);
-}
-void Dataset::doBeforeEdit()
-{
-    if (events.beforeEdit) events.beforeEdit(*this);
-}
-void Dataset::doAfterEdit()
-{
-    if (events.afterEdit) events.afterEdit(*this);
-}
-void Dataset::doBeforePost()
-{
-    if (events.beforePost) events.beforePost(*this);
-}
-void Dataset::doAfterPost()
-{
-    if (events.afterPost) events.afterPost(*this);
-}
-void Dataset::doBeforeCancel()
-{
-    if (events.beforeCancel) events.beforeCancel(*this);
-}
-void Dataset::doAfterCancel()
-{
-    if (events.afterCancel) events.afterCancel(*this);
-}
-void Dataset::doBeforeDelete()
-{
-    if (events.beforeDelete) events.beforeDelete(*this);
-}
-void Dataset::doAfterDelete()
-{
-    if (events.afterDelete) events.afterDelete(*this);
-}
-void Dataset::doBeforeScroll()
-{
-    if (events.beforeScroll) events.beforeScroll(*this);
-}
-void Dataset::doAfterScroll()
-{
-    if (events.afterScroll) events.afterScroll(*this);
-}
-void Dataset::doOnNewRecord()
-{
-    if (events.onNewRecord) events.onNewRecord(*this);
-}
-void Dataset::doOnStateChange()
-{
-    if (events.onStateChange) events.onStateChange(*this);
-}
-
-PostErrorAction Dataset::doOnPostError(const DbError& error)
-{
-    return events.onPostError ? events.onPostError(*this, error) : PostErrorAction::Fail;
+    const std::vector<DatasetObserver*> observers = m_observers;
+    for (DatasetObserver* observer : observers)
+        observer->datasetDestroyed(*this);
+    m_observers.clear();
+    m_masterLink.reset();
 }
 
 void Dataset::setConnection(Connection* connection)
 {
-    if (connection != m_connection) close();
+    if (connection != m_connection) {
+        close();
+        m_writer.reset();
+    }
     m_connection = connection;
 }
 
@@ -120,6 +99,69 @@ void Dataset::setSql(const QString& sql)
 {
     close();
     m_sql = sql;
+    m_writer.reset();
+}
+
+void Dataset::setParameterValue(const QString& name, const QVariant& value)
+{
+    m_parameterValues.insert(name.toUpper(), value);
+}
+
+QVariant Dataset::parameterValue(const QString& name) const
+{
+    return m_parameterValues.value(name.toUpper());
+}
+
+// --- Steps -------------------------------------------------------------------
+
+// clang-format off
+void Dataset::doBeforeOpen() { if (events.beforeOpen) events.beforeOpen(*this); }
+void Dataset::doAfterOpen() { if (events.afterOpen) events.afterOpen(*this); }
+void Dataset::doBeforeClose() { if (events.beforeClose) events.beforeClose(*this); }
+void Dataset::doAfterClose() { if (events.afterClose) events.afterClose(*this); }
+void Dataset::doBeforeInsert() { if (events.beforeInsert) events.beforeInsert(*this); }
+void Dataset::doAfterInsert() { if (events.afterInsert) events.afterInsert(*this); }
+void Dataset::doBeforeEdit() { if (events.beforeEdit) events.beforeEdit(*this); }
+void Dataset::doAfterEdit() { if (events.afterEdit) events.afterEdit(*this); }
+void Dataset::doBeforePost() { if (events.beforePost) events.beforePost(*this); }
+void Dataset::doAfterPost() { if (events.afterPost) events.afterPost(*this); }
+void Dataset::doBeforeCancel() { if (events.beforeCancel) events.beforeCancel(*this); }
+void Dataset::doAfterCancel() { if (events.afterCancel) events.afterCancel(*this); }
+void Dataset::doBeforeDelete() { if (events.beforeDelete) events.beforeDelete(*this); }
+void Dataset::doAfterDelete() { if (events.afterDelete) events.afterDelete(*this); }
+void Dataset::doBeforeScroll() { if (events.beforeScroll) events.beforeScroll(*this); }
+void Dataset::doAfterScroll() { if (events.afterScroll) events.afterScroll(*this); }
+void Dataset::doOnNewRecord() { if (events.onNewRecord) events.onNewRecord(*this); }
+void Dataset::doOnStateChange() { if (events.onStateChange) events.onStateChange(*this); }
+// clang-format on
+
+PostErrorAction Dataset::doOnPostError(const DbError& error)
+{
+    return events.onPostError ? events.onPostError(*this, error) : PostErrorAction::Fail;
+}
+
+// --- Open and close ----------------------------------------------------------
+
+QVariant Dataset::namedParameterValue(const QString& name) const
+{
+    QVariant value;
+    if (m_masterLink && m_masterLink->masterValue(name, value)) return value;
+    return m_parameterValues.value(name.toUpper());
+}
+
+// The command text with its ":name" parameters turned into "?" and their values.
+QString Dataset::boundCommandText(QVariantList& parameters) const
+{
+    const QString text = commandText();
+    parameters = m_parameters;
+    if (!text.contains(QLatin1Char(':'))) return text;
+    const NamedParameters named = NamedParameters::parse(text);
+    if (named.names.isEmpty()) return text;
+    parameters.clear();
+    for (const QString& name : named.names)
+        parameters.append(namedParameterValue(name));
+    if (m_masterLink) m_masterLink->opened(named.names);
+    return named.text;
 }
 
 void Dataset::open()
@@ -127,8 +169,10 @@ void Dataset::open()
     if (isActive()) return;
     if (!m_connection)
         throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
-    ResultSet result =
-        m_connection->query(commandText(), m_parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
+    doBeforeOpen();
+    QVariantList parameters;
+    const QString text = boundCommandText(parameters);
+    ResultSet result = m_connection->query(text, parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
     buildFields(result.columns);
     m_records.clear();
     m_store = std::move(result.rows);
@@ -136,26 +180,66 @@ void Dataset::open()
     for (std::size_t r = 0; r < m_store.size(); ++r)
         m_records.push_back(Record{m_nextRecordId++, m_store.row(r)});
     m_state = DatasetState::Browse;
-    first();
+    m_current = 0;
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        try {
+            m_filter = std::make_unique<DatasetFilter>(m_filterText, *this);
+        } catch (...) {
+            close();
+            throw;
+        }
+        rebuildVisibleRecords();
+    }
+    m_bof = true;
+    m_eof = m_records.empty();
+    doOnStateChange();
+    doAfterOpen();
+    notify(DatasetChange::Opened);
+    if (!m_records.empty()) doAfterScroll();
 }
 
 void Dataset::close()
 {
+    if (!isActive()) return;
+    doBeforeClose();
+    discardEditBuffer();
     m_state = DatasetState::Inactive;
+    m_modified = false;
     m_records.clear();
+    m_allRecords.clear();
+    m_viewFiltered = false;
+    m_filter.reset();
+    m_cache.reset();
     m_store.clear();
+    for (auto& f : m_fields)
+        m_closedFields.push_back(std::move(f));
     m_fields.clear();
     m_fieldIndex.clear();
     m_current = 0;
     m_eof = m_bof = true;
+    doOnStateChange();
+    doAfterClose();
+    notify(DatasetChange::Closed);
 }
 
+// A column keeps the field object (and its settings) of the last open with the same name.
 void Dataset::buildFields(const QList<ColumnInfo>& columns)
 {
+    std::vector<std::unique_ptr<Field>> previous = std::move(m_closedFields);
+    m_closedFields.clear();
     m_fields.clear();
     m_fieldIndex.clear();
-    for (int i = 0; i < columns.size(); ++i)
-        m_fields.push_back(std::make_unique<Field>(*this, columns[i], i));
+    for (int i = 0; i < columns.size(); ++i) {
+        auto reused = std::find_if(previous.begin(), previous.end(), [&](const std::unique_ptr<Field>& f) {
+            return f && f->name().compare(columns[i].name, Qt::CaseInsensitive) == 0;
+        });
+        if (reused != previous.end()) {
+            (*reused)->rebind(columns[i], i);
+            m_fields.push_back(std::move(*reused));
+        } else {
+            m_fields.push_back(std::make_unique<Field>(*this, columns[i], i));
+        }
+    }
     // Backwards, so that a later duplicate name does not hide the first.
     for (int i = int(columns.size()) - 1; i >= 0; --i)
         m_fieldIndex.insert(columns[i].name.toUpper(), i);
@@ -168,58 +252,94 @@ void Dataset::requireActive(const char* action) const
                                               .arg(m_name, QString::fromLatin1(action)));
 }
 
+void Dataset::setState(DatasetState state)
+{
+    if (state == m_state) return;
+    m_state = state;
+    doOnStateChange();
+    notify(DatasetChange::StateChanged, recNo() - 1);
+}
+
+// --- Cursor ------------------------------------------------------------------
+
 void Dataset::setCursor(int index)
 {
     m_current = qBound(0, index, qMax(0, recordCount() - 1));
 }
 
+void Dataset::moveTo(int index)
+{
+    const qint64 before = recordId();
+    setCursor(index);
+    if (recordId() != before) notify(DatasetChange::CurrentChanged, m_current);
+}
+
 void Dataset::first()
 {
     requireActive("First");
-    setCursor(0);
+    checkBrowseMode();
+    doBeforeScroll();
+    moveTo(0);
     m_bof = true;
     m_eof = m_records.empty();
+    doAfterScroll();
 }
 
 void Dataset::last()
 {
     requireActive("Last");
-    setCursor(recordCount() - 1);
+    checkBrowseMode();
+    doBeforeScroll();
+    moveTo(recordCount() - 1);
     m_eof = true;
     m_bof = m_records.empty();
+    doAfterScroll();
 }
 
 void Dataset::next()
 {
     requireActive("Next");
+    checkBrowseMode();
+    doBeforeScroll();
+    if (m_eof) return;
     if (m_current + 1 < recordCount()) {
-        ++m_current;
+        moveTo(m_current + 1);
         m_bof = false;
     } else {
         m_eof = true;
     }
     if (m_records.empty()) m_bof = true;
+    doAfterScroll();
 }
 
 void Dataset::prior()
 {
     requireActive("Prior");
+    checkBrowseMode();
+    doBeforeScroll();
+    if (m_bof) return;
     if (m_current > 0) {
-        --m_current;
+        moveTo(m_current - 1);
         m_eof = false;
     } else {
         m_bof = true;
     }
     if (m_records.empty()) m_eof = true;
+    doAfterScroll();
 }
 
 void Dataset::setRecNo(int recNo)
 {
     requireActive("RecNo");
+    checkBrowseMode();
     if (m_records.empty()) return;
-    setCursor(recNo - 1);
+    doBeforeScroll();
+    moveTo(recNo - 1);
     m_bof = m_eof = false;
+    doAfterScroll();
 }
+
+// --- Fields and values -------------------------------------------------------
 
 Field* Dataset::findField(const QString& name) const
 {
@@ -243,14 +363,647 @@ QStringList Dataset::fieldNames() const
 
 const QVariant& Dataset::value(int column) const
 {
-    static const QVariant null;
-    if (!isActive() || m_records.empty()) return null;
-    return column >= 0 && column < fieldCount() ? m_records[size_t(m_current)].values[column] : null;
+    if (m_records.empty() || column < 0 || column >= fieldCount()) return nullValue();
+    if (isEditing()) return m_editValues[size_t(column)];
+    return m_records[size_t(m_current)].values[column];
+}
+
+const QVariant& Dataset::value(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount()) return nullValue();
+    if (row == m_current && isEditing()) return m_editValues[size_t(column)];
+    return m_records[size_t(row)].values[column];
 }
 
 qint64 Dataset::recordId() const
 {
-    return isActive() && !m_records.empty() ? m_records[m_current].id : 0;
+    return isActive() && !m_records.empty() ? m_records[size_t(m_current)].id : 0;
+}
+
+Bookmark Dataset::recordIdAt(int row) const
+{
+    return row >= 0 && row < recordCount() ? m_records[size_t(row)].id : 0;
+}
+
+const QVariant& Dataset::oldFieldValue(int column) const
+{
+    if (m_records.empty() || column < 0 || column >= fieldCount()) return nullValue();
+    if (m_state == DatasetState::Insert) return nullValue();
+    const Record& record = m_records[size_t(m_current)];
+    if (m_cache) {
+        if (const CachedUpdates::Change* change = m_cache->find(record.id)) {
+            if (change->status == UpdateStatus::Inserted) return nullValue();
+            if (!change->original.empty()) return change->original[size_t(column)];
+        }
+    }
+    return record.values[column];
+}
+
+void Dataset::setFieldValue(int column, const QVariant& value)
+{
+    if (!isEditing())
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
+    Field& f = field(column);
+    if (f.isReadOnly())
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("%1: Field '%2' cannot be modified").arg(m_name, f.name()));
+    m_editValues[size_t(column)] = f.converted(value);
+    m_editChanged[size_t(column)] = true;
+    m_modified = true;
+    notify(DatasetChange::RecordChanged, m_current);
+    if (f.onChange) f.onChange(f);
+}
+
+// --- Editing -----------------------------------------------------------------
+
+void Dataset::edit()
+{
+    requireActive("Edit");
+    if (isEditing()) return;
+    if (m_records.empty()) {
+        insert();
+        return;
+    }
+    doBeforeEdit();
+    const QVariant* values = m_records[size_t(m_current)].values;
+    m_editValues.assign(values, values + fieldCount());
+    m_editChanged.assign(size_t(fieldCount()), false);
+    m_modified = false;
+    setState(DatasetState::Edit);
+    notify(DatasetChange::RecordChanged, m_current);
+    doAfterEdit();
+}
+
+void Dataset::insert()
+{
+    requireActive("Insert");
+    checkBrowseMode();
+    beginNewRecord(m_records.empty() ? 0 : m_current);
+}
+
+void Dataset::append()
+{
+    requireActive("Append");
+    checkBrowseMode();
+    beginNewRecord(recordCount());
+}
+
+void Dataset::beginNewRecord(int position)
+{
+    doBeforeInsert();
+    doBeforeScroll();
+    insertRecordAt(position, Record{m_nextRecordId++, m_store.append()});
+    m_current = position;
+    m_bof = m_eof = false;
+    m_editValues.assign(size_t(fieldCount()), QVariant());
+    m_editChanged.assign(size_t(fieldCount()), false);
+    setState(DatasetState::Insert);
+    notify(DatasetChange::RecordInserted, position);
+    notify(DatasetChange::CurrentChanged, position);
+    try {
+        applyDefaultExpressions();
+        doOnNewRecord();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    m_modified = false;
+    doAfterInsert();
+    doAfterScroll();
+}
+
+void Dataset::applyDefaultExpressions()
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        const Field& f = field(i);
+        if (f.defaultExpression().isEmpty()) continue;
+        const QVariant value = f.defaultValue();
+        if (value.isNull()) continue;
+        m_editValues[size_t(i)] = value;
+        m_editChanged[size_t(i)] = true;
+    }
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (!isEditing()) return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::checkRequiredFields() const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        const Field& f = field(i);
+        if (f.isRequired() && m_editValues[size_t(i)].isNull() &&
+            !(m_state == DatasetState::Insert && f.isAutoIncrement()))
+            throw DbError(DbErrorKind::Other, QStringLiteral("Field '%1' must have a value").arg(f.name()));
+    }
+}
+
+void Dataset::writeWithErrorHandling(const std::function<void()>& write)
+{
+    for (;;) {
+        try {
+            write();
+            return;
+        } catch (const DbError& error) {
+            switch (doOnPostError(error)) {
+            case PostErrorAction::Retry:
+                continue;
+            case PostErrorAction::Abort:
+                throw ui::SilentAbort();
+            case PostErrorAction::Fail:
+                throw;
+            }
+        }
+    }
+}
+
+void Dataset::post()
+{
+    requireActive("Post");
+    if (!isEditing()) return;
+    doBeforePost();
+    writeWithErrorHandling([this] {
+        checkRequiredFields();
+        writeEditBuffer();
+    });
+    storeEditBuffer();
+    const int row = m_current;
+    setState(DatasetState::Browse);
+    m_modified = false;
+    notify(DatasetChange::RecordChanged, row);
+    if (filterActive() && !passesFilter(m_records[size_t(row)].values)) {
+        m_records.erase(m_records.begin() + row);
+        setCursor(m_current);
+        notify(DatasetChange::RecordRemoved, row);
+    }
+    doAfterPost();
+}
+
+// The values in the key columns of a record as read from the database.
+ColumnValues Dataset::keyValues(const QVariant* values)
+{
+    ColumnValues key;
+    for (const QString& name : keyFields())
+        key.add(name, values[fieldByName(name).index()]);
+    return key;
+}
+
+// The non-null values of the columns the base table takes.
+ColumnValues Dataset::insertValues(const QVariant* values)
+{
+    ColumnValues row;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (!values[i].isNull() && writer().isWritable(field(i).name())) row.add(field(i).name(), values[i]);
+    return row;
+}
+
+// Writes the edit buffer to the base table, or to the cache.
+void Dataset::writeEditBuffer()
+{
+    Record& record = m_records[size_t(m_current)];
+    if (m_lockType == LockType::BatchOptimistic) {
+        if (m_state == DatasetState::Insert)
+            cache().markInserted(record.id, record.values);
+        else if (m_modified)
+            cache().markModified(record.id, record.values, fieldCount());
+        return;
+    }
+    if (m_state == DatasetState::Insert) {
+        const QVariant identity = writer().insertRow(insertValues(m_editValues.data()));
+        if (!identity.isNull())
+            if (Field* f = findField(writer().identityColumn()))
+                m_editValues[size_t(f->index())] = f->converted(identity);
+        return;
+    }
+    ColumnValues changes;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_editChanged[size_t(i)] && !sameValue(m_editValues[size_t(i)], record.values[i]) &&
+            writer().isWritable(field(i).name()))
+            changes.add(field(i).name(), m_editValues[size_t(i)]);
+    if (!changes.isEmpty()) writer().updateRow(changes, keyValues(record.values));
+}
+
+void Dataset::storeEditBuffer()
+{
+    QVariant* values = m_records[size_t(m_current)].values;
+    for (int i = 0; i < fieldCount(); ++i)
+        values[i] = std::move(m_editValues[size_t(i)]);
+    discardEditBuffer();
+}
+
+void Dataset::discardEditBuffer()
+{
+    m_editValues.clear();
+    m_editChanged.clear();
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing()) return;
+    doBeforeCancel();
+    const int row = m_current;
+    const bool inserting = m_state == DatasetState::Insert;
+    discardEditBuffer();
+    if (inserting) removeRecordAt(row);
+    setState(DatasetState::Browse);
+    m_modified = false;
+    if (inserting) {
+        notify(DatasetChange::RecordRemoved, row);
+        notify(DatasetChange::CurrentChanged, m_current);
+    } else {
+        notify(DatasetChange::RecordChanged, row);
+    }
+    doAfterCancel();
+}
+
+void Dataset::deleteRecord()
+{
+    requireActive("Delete");
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_records.empty())
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
+    doBeforeDelete();
+    doBeforeScroll();
+    const int row = m_current;
+    const Record record = m_records[size_t(row)];
+    writeWithErrorHandling([&] {
+        if (m_lockType == LockType::BatchOptimistic)
+            cache().markDeleted(record.id, record.values, fieldCount());
+        else
+            writer().deleteRow(keyValues(record.values));
+    });
+    discardEditBuffer();
+    removeRecordAt(row);
+    setState(DatasetState::Browse);
+    m_modified = false;
+    notify(DatasetChange::RecordRemoved, row);
+    notify(DatasetChange::CurrentChanged, m_current);
+    doAfterDelete();
+    doAfterScroll();
+}
+
+void Dataset::insertRecordAt(int position, const Record& record)
+{
+    if (m_viewFiltered) {
+        // Before the visible record it is put in front of, in the full list too.
+        auto at = position < recordCount()
+                      ? std::find_if(m_allRecords.begin(), m_allRecords.end(),
+                                     [&](const Record& r) { return r.id == m_records[size_t(position)].id; })
+                      : m_allRecords.end();
+        m_allRecords.insert(at, record);
+    }
+    m_records.insert(m_records.begin() + position, record);
+}
+
+void Dataset::removeRecordAt(int position)
+{
+    const qint64 id = m_records[size_t(position)].id;
+    m_records.erase(m_records.begin() + position);
+    if (m_viewFiltered)
+        m_allRecords.erase(std::find_if(m_allRecords.begin(), m_allRecords.end(),
+                                        [&](const Record& r) { return r.id == id; }));
+    setCursor(position);
+    if (m_records.empty()) m_bof = m_eof = true;
+}
+
+void Dataset::refreshRecord()
+{
+    requireActive("RefreshRecord");
+    checkBrowseMode();
+    if (m_records.empty()) return;
+    const Record& record = m_records[size_t(m_current)];
+    QStringList columns;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (writer().hasColumn(field(i).name())) columns.append(field(i).name());
+    const ResultSet result = writer().selectRow(columns, keyValues(record.values));
+    if (result.rows.isEmpty())
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("%1: Key value for this row was changed or deleted at the data store.")
+                          .arg(m_name));
+    for (int c = 0; c < result.columns.size(); ++c)
+        if (Field* f = findField(result.columns[c].name))
+            record.values[f->index()] = f->converted(result.rows.value(0, c));
+    notify(DatasetChange::RecordChanged, m_current);
+}
+
+// --- Base table --------------------------------------------------------------
+
+QString Dataset::updateTableName() const
+{
+    return singleTableAfterFrom(commandText());
+}
+
+DatasetWriter& Dataset::writer()
+{
+    const QString table = updateTableName();
+    if (table.isEmpty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: güncellenecek tablo bulunamadı.").arg(m_name));
+    if (!m_connection)
+        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
+    if (!m_writer || m_writer->tableName() != table)
+        m_writer = std::make_unique<DatasetWriter>(*m_connection, table);
+    return *m_writer;
+}
+
+QStringList Dataset::keyFields() const
+{
+    if (!m_keyFields.isEmpty()) return m_keyFields;
+    QStringList key = const_cast<Dataset*>(this)->writer().primaryKey();
+    if (key.isEmpty() && fieldCount() > 0) key.append(field(0).name());
+    return key;
+}
+
+void Dataset::setKeyFields(const QStringList& names)
+{
+    m_keyFields = names;
+}
+
+// --- Bookmarks and search ----------------------------------------------------
+
+int Dataset::rowOf(Bookmark bookmark) const
+{
+    const auto it =
+        std::find_if(m_records.begin(), m_records.end(), [&](const Record& r) { return r.id == bookmark; });
+    return it == m_records.end() ? -1 : int(it - m_records.begin());
+}
+
+bool Dataset::bookmarkValid(Bookmark bookmark) const
+{
+    return bookmark != 0 && rowOf(bookmark) >= 0;
+}
+
+bool Dataset::gotoBookmark(Bookmark bookmark)
+{
+    requireActive("GotoBookmark");
+    checkBrowseMode();
+    const int row = rowOf(bookmark);
+    if (row < 0) return false;
+    doBeforeScroll();
+    moveTo(row);
+    m_bof = m_eof = false;
+    doAfterScroll();
+    return true;
+}
+
+bool Dataset::locate(const QString& fieldNames, const QVariantList& values, LocateOptions options)
+{
+    requireActive("Locate");
+    std::vector<const Field*> fields;
+    for (const QString& name : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields.push_back(&fieldByName(name.trimmed()));
+    if (fields.empty() || qsizetype(fields.size()) != values.size())
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: Locate: %2 alan, %3 değer.")
+                                              .arg(m_name)
+                                              .arg(fields.size())
+                                              .arg(values.size()));
+    checkBrowseMode();
+    for (int row = 0; row < recordCount(); ++row) {
+        bool all = true;
+        for (std::size_t i = 0; i < fields.size() && all; ++i)
+            all = locateMatches(m_records[size_t(row)].values[fields[i]->index()], values[qsizetype(i)],
+                                fields[i]->kind(), options);
+        if (!all) continue;
+        doBeforeScroll();
+        moveTo(row);
+        m_bof = m_eof = false;
+        doAfterScroll();
+        return true;
+    }
+    return false;
+}
+
+// --- Local filter ------------------------------------------------------------
+
+void Dataset::setFilterText(const QString& expression)
+{
+    if (expression == m_filterText) return;
+    if (isActive()) {
+        checkBrowseMode();
+        auto filter = std::make_unique<DatasetFilter>(expression, *this);
+        m_filterText = expression;
+        m_filter = std::move(filter);
+        if (m_filtered) rebuildVisibleRecords();
+    } else {
+        LocalFilter parsed(expression); // a syntax error is reported now
+        m_filterText = expression;
+    }
+}
+
+void Dataset::setFiltered(bool filtered)
+{
+    if (filtered == m_filtered) return;
+    if (isActive()) {
+        checkBrowseMode();
+        if (filtered && !m_filter) m_filter = std::make_unique<DatasetFilter>(m_filterText, *this);
+    }
+    m_filtered = filtered;
+    if (isActive()) rebuildVisibleRecords();
+}
+
+bool Dataset::filterActive() const
+{
+    return m_filtered && m_filter && !m_filter->isEmpty();
+}
+
+bool Dataset::passesFilter(const QVariant* values) const
+{
+    return !filterActive() || m_filter->matches(values);
+}
+
+// The visible list from the full one, keeping the current record when it stays visible.
+void Dataset::rebuildVisibleRecords()
+{
+    const Bookmark current = recordId();
+    if (!m_viewFiltered) m_allRecords = m_records;
+    m_records.clear();
+    for (const Record& r : m_allRecords)
+        if (passesFilter(r.values)) m_records.push_back(r);
+    m_viewFiltered = filterActive();
+    if (!m_viewFiltered) m_allRecords.clear();
+    const int row = rowOf(current);
+    setCursor(row < 0 ? 0 : row);
+    m_bof = row <= 0;
+    m_eof = m_records.empty();
+    notify(DatasetChange::Reset);
+}
+
+// --- Observers ---------------------------------------------------------------
+
+void Dataset::addObserver(DatasetObserver* observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Dataset::removeObserver(DatasetObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void Dataset::enableControls()
+{
+    if (m_controlsDisabled == 0) return;
+    if (--m_controlsDisabled == 0) notify(DatasetChange::Reset);
+}
+
+void Dataset::notify(DatasetChange::Kind kind, int row)
+{
+    if (m_observers.empty() || m_controlsDisabled > 0) return;
+    const DatasetChange change{kind, row};
+    const std::vector<DatasetObserver*> observers = m_observers;
+    for (DatasetObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->datasetChanged(*this, change);
+}
+
+// --- Master-detail -----------------------------------------------------------
+
+Dataset* Dataset::masterSource() const
+{
+    return m_masterLink ? m_masterLink->master() : nullptr;
+}
+
+void Dataset::setMasterSource(Dataset* master)
+{
+    if (master == masterSource()) return;
+    for (Dataset* m = master; m; m = m->masterSource())
+        if (m == this)
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("%1: Circular datalinks are not allowed").arg(m_name));
+    m_masterLink.reset();
+    if (master) m_masterLink = std::make_unique<MasterLink>(*this, *master);
+    if (isActive()) {
+        checkBrowseMode();
+        close();
+        open();
+    }
+}
+
+// --- Cached updates ----------------------------------------------------------
+
+CachedUpdates& Dataset::cache()
+{
+    if (!m_cache) m_cache = std::make_unique<CachedUpdates>();
+    return *m_cache;
+}
+
+void Dataset::setLockType(LockType lockType)
+{
+    if (lockType == m_lockType) return;
+    if (hasCachedUpdates())
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: bekleyen değişiklikler var.").arg(m_name));
+    m_lockType = lockType;
+}
+
+UpdateStatus Dataset::updateStatusOf(Bookmark bookmark) const
+{
+    return m_cache ? m_cache->statusOf(bookmark) : UpdateStatus::Unmodified;
+}
+
+bool Dataset::hasCachedUpdates() const
+{
+    return m_cache && !m_cache->isEmpty();
+}
+
+void Dataset::applyCachedChange(Bookmark bookmark, std::vector<std::pair<QVariant*, QVariant>>& identities)
+{
+    const CachedUpdates::Change& change = *m_cache->find(bookmark);
+    switch (change.status) {
+    case UpdateStatus::Deleted:
+        writer().deleteRow(keyValues(change.original.data()));
+        break;
+    case UpdateStatus::Inserted: {
+        const QVariant identity = writer().insertRow(insertValues(change.values));
+        if (!identity.isNull())
+            if (Field* f = findField(writer().identityColumn()))
+                identities.emplace_back(&change.values[f->index()], f->converted(identity));
+        break;
+    }
+    case UpdateStatus::Modified: {
+        ColumnValues changes;
+        for (int i = 0; i < fieldCount(); ++i)
+            if (!sameValue(change.values[i], change.original[size_t(i)]) &&
+                writer().isWritable(field(i).name()))
+                changes.add(field(i).name(), change.values[i]);
+        writer().updateRow(changes, keyValues(change.original.data()));
+        break;
+    }
+    case UpdateStatus::Unmodified:
+        break;
+    }
+}
+
+void Dataset::applyUpdates()
+{
+    requireActive("ApplyUpdates");
+    checkBrowseMode();
+    if (!hasCachedUpdates()) return;
+    const bool ownTransaction = !m_connection->inTransaction();
+    if (ownTransaction) m_connection->beginTransaction();
+    std::vector<std::pair<QVariant*, QVariant>> identities;
+    try {
+        for (UpdateStatus phase : {UpdateStatus::Deleted, UpdateStatus::Inserted, UpdateStatus::Modified})
+            for (Bookmark bookmark : m_cache->order())
+                if (m_cache->statusOf(bookmark) == phase) applyCachedChange(bookmark, identities);
+        if (ownTransaction) m_connection->commit();
+    } catch (...) {
+        if (ownTransaction && m_connection->inTransaction()) {
+            try {
+                m_connection->rollback();
+            } catch (const DbError&) {
+                // the first error is the one to report
+            }
+        }
+        throw;
+    }
+    for (auto& [slot, value] : identities)
+        *slot = value;
+    m_cache->clear();
+    if (!identities.empty()) notify(DatasetChange::Reset);
+}
+
+void Dataset::cancelUpdates()
+{
+    requireActive("CancelUpdates");
+    cancel();
+    if (!hasCachedUpdates()) return;
+    std::vector<Record>& all = m_viewFiltered ? m_allRecords : m_records;
+    for (Bookmark bookmark : m_cache->order()) {
+        const CachedUpdates::Change& change = *m_cache->find(bookmark);
+        if (change.status == UpdateStatus::Inserted) {
+            all.erase(
+                std::find_if(all.begin(), all.end(), [&](const Record& r) { return r.id == bookmark; }));
+            continue;
+        }
+        std::copy(change.original.begin(), change.original.end(), change.values);
+        if (change.status == UpdateStatus::Deleted) all.push_back(Record{bookmark, change.values});
+    }
+    // Records read from the database have their ids in the order of the result.
+    std::sort(all.begin(), all.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+    m_cache->clear();
+    if (m_viewFiltered)
+        rebuildVisibleRecords();
+    else {
+        setCursor(m_current);
+        m_bof = m_current == 0;
+        m_eof = m_records.empty();
+        notify(DatasetChange::Reset);
+    }
+}
+
+void Dataset::commitUpdates()
+{
+    if (m_cache) m_cache->clear();
 }
 
 } // namespace db

@@ -17,6 +17,7 @@
 namespace db {
 
 class CachedUpdates;
+struct ColumnValues;
 class DatasetFilter;
 class DatasetWriter;
 class MasterLink;
@@ -171,7 +172,7 @@ public:
     // current field of that name; the detail re-opens when the master moves,
     // opens or posts a changed key, and closes when the master closes.
     void setMasterSource(Dataset* master);
-    Dataset* masterSource() const { return m_master; }
+    Dataset* masterSource() const;
 
     // Cached updates.
     LockType lockType() const { return m_lockType; }
@@ -228,26 +229,35 @@ protected:
 private:
     friend class Field;
 
+    friend class MasterLink;
+
     // Field writes (Field::setValue and friends); checks state and read-only.
     void setFieldValue(int column, const QVariant& value);
     const QVariant& oldFieldValue(int column) const;
 
+    QString boundCommandText(QVariantList& parameters) const;
+    QVariant namedParameterValue(const QString& name) const;
     void buildFields(const QList<ColumnInfo>& columns);
     void setState(DatasetState state);
     void notify(DatasetChange::Kind kind, int row = -1);
+    void moveTo(int index);
     void beginNewRecord(int position);
     void applyDefaultExpressions();
     void checkRequiredFields() const;
     void writeEditBuffer();
     void storeEditBuffer();
     void discardEditBuffer();
+    void insertRecordAt(int position, const Record& record);
     void removeRecordAt(int position);
     void writeWithErrorHandling(const std::function<void()>& write);
-    void scrollTo(int index, bool atStart, bool atEnd);
     DatasetWriter& writer();
     CachedUpdates& cache();
+    ColumnValues keyValues(const QVariant* values);
+    ColumnValues insertValues(const QVariant* values);
+    void applyCachedChange(Bookmark bookmark, std::vector<std::pair<QVariant*, QVariant>>& identities);
     void rebuildVisibleRecords();
-    bool recordPassesFilter(const QVariant* values) const;
+    bool filterActive() const;
+    bool passesFilter(const QVariant* values) const;
 
     QString m_name;
     QPointer<Connection> m_connection;
@@ -277,10 +287,10 @@ private:
     bool m_filtered = false;
     std::unique_ptr<DatasetFilter> m_filter;
     std::vector<Record> m_allRecords; // while filtered: every record, the hidden ones too
+    bool m_viewFiltered = false;
 
     std::vector<DatasetObserver*> m_observers;
     int m_controlsDisabled = 0;
-    Dataset* m_master = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
 };
 

@@ -39,8 +39,11 @@ public:
 
     // From the catalog; empty when the table has no primary key.
     QStringList primaryKey();
-    // Whether the table has a writable column of that name (case-insensitive).
+    // Whether the table has a column of that name (case-insensitive), and one that takes values.
+    bool hasColumn(const QString& column);
     bool isWritable(const QString& column);
+    // The identity or rowid column; empty when there is none.
+    QString identityColumn();
 
     // Inserts a row; returns the new identity value, or null when the table has none.
     QVariant insertRow(const ColumnValues& row);

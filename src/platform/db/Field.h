@@ -85,6 +85,12 @@ public:
     // The text a grid shows: dates dd.mm.yyyy, decimals with ",", booleans True/False.
     QString displayText() const;
 
+    // A value converted to the field's kind (DbError naming the field when it
+    // does not convert); an empty text gives NULL for kinds other than texts.
+    QVariant converted(const QVariant& value) const;
+    // The value of the default expression; null when there is none or it is not known.
+    QVariant defaultValue() const;
+
 private:
     friend class Dataset;
     // A reopened dataset keeps the field object of a column with the same name.

@@ -22,8 +22,8 @@ public:
     Dataset* master() const { return m_master; }
     // The value the master gives a parameter; false when it has no such field.
     bool masterValue(const QString& name, QVariant& value) const;
-    // The master's values of the parameters, remembered at the detail's open.
-    void remember(const QVariantList& values) { m_lastValues = values; }
+    // The detail opened with these parameters: their master values are remembered.
+    void opened(const QStringList& names);
 
     void datasetChanged(Dataset& dataset, const DatasetChange& change) override;
     void datasetDestroyed(Dataset& dataset) override;
@@ -31,9 +31,13 @@ public:
 private:
     void follow();
 
+    QVariantList masterValues() const;
+
     Dataset& m_detail;
     Dataset* m_master;
+    QStringList m_names;
     QVariantList m_lastValues;
+    bool m_closedByMaster = false;
 };
 
 } // namespace db

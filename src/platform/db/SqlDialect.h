@@ -44,6 +44,17 @@ public:
     virtual QString viewExistsQuery(const QString& view) const = 0;
     virtual QString databaseExistsQuery(const QString& database) const = 0;
 
+    // The columns of a table, in their order, as rows NAME, PK (1-based place
+    // in the primary key, 0 when not part of it), IDENT (1 for the identity or
+    // rowid column) and COMPUTED (1 for a column that takes no value). The
+    // table may carry a schema ("dbo.T", "S.T") and brackets.
+    virtual QString tableColumnsQuery(const QString& table) const = 0;
+    // Identity read-back: an INSERT text turned into a batch that also selects
+    // the new identity value, or empty when the INSERT runs alone and
+    // lastIdentityQuery() follows it on the same connection.
+    virtual QString insertSelectingIdentity(const QString& insertSql) const = 0;
+    virtual QString lastIdentityQuery() const = 0;
+
     // The pieces one execution call takes: the whole batch on SQL Server, one
     // statement each on SQLite.
     virtual QStringList splitBatch(const QString& sql) const = 0;

@@ -76,6 +76,30 @@ QString SqlServerDialect::databaseExistsQuery(const QString& database) const
         .arg(nationalQuoted(database));
 }
 
+QString SqlServerDialect::tableColumnsQuery(const QString& table) const
+{
+    return QStringLiteral(
+               "SELECT c.name AS NAME, ISNULL(ic.key_ordinal,0) AS PK, CONVERT(INT,c.is_identity) AS IDENT, "
+               "CASE WHEN c.is_computed=1 OR TYPE_NAME(c.system_type_id)='timestamp' THEN 1 ELSE 0 END AS "
+               "COMPUTED FROM sys.columns c "
+               "LEFT JOIN sys.indexes i ON i.object_id=c.object_id AND i.is_primary_key=1 "
+               "LEFT JOIN sys.index_columns ic ON ic.object_id=i.object_id AND ic.index_id=i.index_id AND "
+               "ic.column_id=c.column_id "
+               "WHERE c.object_id=OBJECT_ID(%1) ORDER BY c.column_id")
+        .arg(nationalQuoted(table));
+}
+
+// One batch, so that SCOPE_IDENTITY sees the insert (and no trigger's insert).
+QString SqlServerDialect::insertSelectingIdentity(const QString& insertSql) const
+{
+    return insertSql + QStringLiteral("\nSELECT SCOPE_IDENTITY()");
+}
+
+QString SqlServerDialect::lastIdentityQuery() const
+{
+    return QStringLiteral("SELECT @@IDENTITY");
+}
+
 QStringList SqlServerDialect::splitBatch(const QString& sql) const
 {
     return {sql};

@@ -28,6 +28,10 @@ public:
     QString viewExistsQuery(const QString& view) const override;
     QString databaseExistsQuery(const QString& database) const override;
 
+    QString tableColumnsQuery(const QString& table) const override;
+    QString insertSelectingIdentity(const QString& insertSql) const override;
+    QString lastIdentityQuery() const override;
+
     QStringList splitBatch(const QString& sql) const override;
     QString adaptFixedStatement(const QString& sql) const override;
 };

@@ -79,6 +79,44 @@ QString SqliteDialect::databaseExistsQuery(const QString& database) const
         .arg(quoted(database));
 }
 
+namespace {
+
+QString unbracketed(QString name)
+{
+    name = name.trimmed();
+    if (name.size() >= 2 && ((name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) ||
+                             (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
+QString SqliteDialect::tableColumnsQuery(const QString& table) const
+{
+    // A table of an attached file is written Schema.TABLE.
+    const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
+    const QString name = unbracketed(dot < 0 ? table : table.mid(dot + 1));
+    const QString source = dot < 0 ? QStringLiteral("pragma_table_info(%1)").arg(quoted(name))
+                                   : QStringLiteral("pragma_table_info(%1,%2)")
+                                         .arg(quoted(name), quoted(unbracketed(table.left(dot))));
+    // An INTEGER PRIMARY KEY of one column is the rowid: SQLite numbers it.
+    return QStringLiteral("SELECT name AS NAME, pk AS PK, CASE WHEN pk=1 AND upper(type)='INTEGER' AND "
+                          "(SELECT COUNT(*) FROM %1 WHERE pk>0)=1 THEN 1 ELSE 0 END AS IDENT, 0 AS COMPUTED "
+                          "FROM %1 ORDER BY cid")
+        .arg(source);
+}
+
+QString SqliteDialect::insertSelectingIdentity(const QString&) const
+{
+    return {};
+}
+
+QString SqliteDialect::lastIdentityQuery() const
+{
+    return QStringLiteral("SELECT last_insert_rowid()");
+}
+
 QStringList SqliteDialect::splitBatch(const QString& sql) const
 {
     QStringList statements;

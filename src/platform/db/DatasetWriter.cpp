@@ -1,0 +1,188 @@
+#include "platform/db/DatasetWriter.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlDialect.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+QString bracketed(const QString& column)
+{
+    return QLatin1Char('[') + QString(column).replace(QLatin1Char(']'), QLatin1String("]]")) +
+           QLatin1Char(']');
+}
+
+// A plain name in brackets (USER is a keyword); a name with a schema or its
+// own quoting as written.
+QString tableReference(const QString& table)
+{
+    const bool written = table.contains(QLatin1Char('.')) || table.contains(QLatin1Char('[')) ||
+                         table.contains(QLatin1Char('"'));
+    return written ? table : bracketed(table);
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks.append(QStringLiteral("?"));
+    return marks.join(QLatin1Char(','));
+}
+
+QStringList bracketedAll(const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out.append(bracketed(c));
+    return out;
+}
+
+} // namespace
+
+DatasetWriter::DatasetWriter(Connection& connection, const QString& tableName)
+    : m_connection(connection), m_tableName(tableName)
+{
+}
+
+void DatasetWriter::loadCatalog()
+{
+    if (m_columns) return;
+    const ResultSet result = m_connection.query(m_connection.dialect().tableColumnsQuery(m_tableName));
+    std::vector<TableColumn> columns;
+    for (const auto& row : result.rows)
+        columns.push_back(
+            TableColumn{row[0].toString(), row[1].toInt(), row[2].toInt() != 0, row[3].toInt() != 0});
+    if (columns.empty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: tablo bulunamadı.").arg(m_tableName));
+    m_columns = std::move(columns);
+}
+
+const DatasetWriter::TableColumn* DatasetWriter::findColumn(const QString& name)
+{
+    loadCatalog();
+    for (const TableColumn& c : *m_columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+QStringList DatasetWriter::primaryKey()
+{
+    loadCatalog();
+    std::vector<const TableColumn*> key;
+    for (const TableColumn& c : *m_columns)
+        if (c.keyOrdinal > 0) key.push_back(&c);
+    std::sort(key.begin(), key.end(), [](auto* a, auto* b) { return a->keyOrdinal < b->keyOrdinal; });
+    QStringList names;
+    for (const TableColumn* c : key)
+        names.append(c->name);
+    return names;
+}
+
+bool DatasetWriter::hasColumn(const QString& column)
+{
+    return findColumn(column) != nullptr;
+}
+
+QString DatasetWriter::identityColumn()
+{
+    loadCatalog();
+    for (const TableColumn& c : *m_columns)
+        if (c.identity) return c.name;
+    return {};
+}
+
+bool DatasetWriter::isWritable(const QString& column)
+{
+    const TableColumn* c = findColumn(column);
+    return c && !c->computed;
+}
+
+QString DatasetWriter::whereClause(const ColumnValues& key, QVariantList& parameters) const
+{
+    if (key.isEmpty())
+        throw DbError(DbErrorKind::Other, QStringLiteral("%1: kaydın anahtar alanı yok.").arg(m_tableName));
+    QStringList conditions;
+    for (qsizetype i = 0; i < key.columns.size(); ++i) {
+        if (key.values[i].isNull()) {
+            conditions.append(bracketed(key.columns[i]) + QStringLiteral(" IS NULL"));
+        } else {
+            conditions.append(bracketed(key.columns[i]) + QStringLiteral("=?"));
+            parameters.append(key.values[i]);
+        }
+    }
+    return QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+void DatasetWriter::requireOneRow(qint64 rowsAffected, const char* action) const
+{
+    if (rowsAffected == 0)
+        throw DbError(DbErrorKind::Other,
+                      QStringLiteral("%1: Row cannot be located for %2. Some values may have been changed "
+                                     "since it was last read.")
+                          .arg(m_tableName, QString::fromLatin1(action)));
+}
+
+QVariant DatasetWriter::insertRow(const ColumnValues& row)
+{
+    loadCatalog();
+    const QString sql =
+        row.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableReference(m_tableName))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(tableReference(m_tableName), bracketedAll(row.columns).join(QLatin1Char(',')),
+                       placeholders(row.columns.size()));
+    const auto identity =
+        std::find_if(m_columns->begin(), m_columns->end(), [](auto& c) { return c.identity; });
+    if (identity == m_columns->end() || row.columns.contains(identity->name, Qt::CaseInsensitive)) {
+        m_connection.execute(sql, row.values);
+        return {};
+    }
+    const SqlDialect& dialect = m_connection.dialect();
+    const QString batch = dialect.insertSelectingIdentity(sql);
+    ResultSet result;
+    if (batch.isEmpty()) {
+        m_connection.execute(sql, row.values);
+        result = m_connection.query(dialect.lastIdentityQuery());
+    } else {
+        result = m_connection.query(batch, row.values);
+    }
+    return result.rows.isEmpty() ? QVariant() : result.rows.value(0, 0);
+}
+
+void DatasetWriter::updateRow(const ColumnValues& changes, const ColumnValues& key)
+{
+    if (changes.isEmpty()) return;
+    QStringList assignments;
+    for (const QString& c : changes.columns)
+        assignments.append(bracketed(c) + QStringLiteral("=?"));
+    QVariantList parameters = changes.values;
+    const QString where = whereClause(key, parameters);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2")
+                            .arg(tableReference(m_tableName), assignments.join(QLatin1Char(','))) +
+                        where;
+    requireOneRow(m_connection.execute(sql, parameters), "updating");
+}
+
+void DatasetWriter::deleteRow(const ColumnValues& key)
+{
+    QVariantList parameters;
+    const QString sql =
+        QStringLiteral("DELETE FROM %1").arg(tableReference(m_tableName)) + whereClause(key, parameters);
+    requireOneRow(m_connection.execute(sql, parameters), "deleting");
+}
+
+ResultSet DatasetWriter::selectRow(const QStringList& columns, const ColumnValues& key)
+{
+    QVariantList parameters;
+    const QString list =
+        columns.isEmpty() ? QStringLiteral("*") : bracketedAll(columns).join(QLatin1Char(','));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(list, tableReference(m_tableName)) +
+                        whereClause(key, parameters);
+    return m_connection.query(sql, parameters);
+}
+
+} // namespace db
