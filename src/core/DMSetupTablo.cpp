@@ -1,6 +1,8 @@
 #include "core/DMSetupTablo.h"
 
 #include "core/Config.h"
+#include "core/DDSet.h"
+#include "core/DDSetCounter.h"
 #include "core/DatabaseCreation.h"
 #include "core/MessageDialogs.h"
 #include "core/SDM.h"
@@ -92,23 +94,6 @@ bool SqliteObjectExists(db::Connection& Connection, const QString& Name)
 bool ContainsExpecting(const QString& Text)
 {
     return Text.contains(QLatin1String("expecting:"), Qt::CaseInsensitive);
-}
-
-int CounterOnSqlite(db::Connection& Connection, const QString& Table, const QString& KeyField)
-{
-    const db::ResultSet advanced = Connection.query(
-        QStringLiteral("UPDATE SAYACLAR SET SIRANO=SIRANO+1 WHERE TABLENAME=? RETURNING SIRANO-1"), {Table});
-    if (!advanced.rows.empty() && !advanced.rows[0][0].isNull()) return advanced.rows[0][0].toInt();
-    int id = 1;
-    if (!KeyField.isEmpty() && TableExists(Table, &Connection)) {
-        const db::ResultSet largest =
-            Connection.query(QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2")
-                                 .arg(db::DdlBuilder::bracketed(KeyField), db::DdlBuilder::bracketed(Table)));
-        id = largest.rows[0][0].toInt() + 1;
-    }
-    Connection.execute(QStringLiteral("INSERT OR REPLACE INTO SAYACLAR (TABLENAME,SIRANO) VALUES (?,?)"),
-                       {Table, id + 1});
-    return id;
 }
 
 } // namespace
@@ -263,13 +248,14 @@ void CreateTableFromDataSet(const db::TableDefinition& DataSet)
     }
 }
 
-int NextCounterValue(db::Connection& Connection, const QString& Table, const QString& KeyField)
+void CreateTableFromDataSet(TDDSet& DataSet)
 {
-    if (!IsSqlServer(Connection)) return CounterOnSqlite(Connection, Table, KeyField);
-    const db::ResultSet result =
-        Connection.query(QStringLiteral("DECLARE @ID INT\rEXEC SPREADID2 ") + QuotedSQL(Table) +
-                         QLatin1Char(',') + QuotedSQL(KeyField) + QStringLiteral(", @ID OUTPUT\rSELECT @ID"));
-    return result.rows.empty() ? 0 : result.rows[0][0].toInt();
+    db::TableDefinition table;
+    table.name = DataSet.TableNameFind();
+    for (const TDDFieldDef& field : DataSet.FieldDefs)
+        table.columns.append(field.Column());
+    if (!table.name.isEmpty()) CreateTableFromDataSet(table);
+    DataSet.open();
 }
 
 void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Connection)
@@ -289,7 +275,7 @@ void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Con
         if (key.type == db::ColumnType::Integer) {
             RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME]=") + QuotedSQL(Table.name),
                    &connection);
-            NextCounterValue(connection, Table.name, key.name);
+            SayacBul(connection, Table.name, key.name);
         }
         AddMissingColumns(Table, connection);
     } catch (const ui::SilentAbort&) {

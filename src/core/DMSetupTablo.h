@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DDSetCounter.h"
 #include "core/FrameworkTables.h"
 #include "platform/db/TableDefinition.h"
 
@@ -8,6 +9,7 @@
 namespace db {
 class Connection;
 }
+class TDDSet;
 
 // Schema upkeep of the company and setup databases: catalog tests, tables
 // created when missing, columns added when missing, the schema modules run
@@ -58,8 +60,9 @@ void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connect
 
 // Adds to a dataset's table every field of its definition that the table
 // lacks, through OpenSQLOnQ3 (errors reach the caller).
-// TODO: CreateTableFromDataSet (the suite dataset's overload passes its design-time fields)
 void CreateTableFromDataSet(const db::TableDefinition& DataSet);
+// The same for a suite dataset's designed fields; the dataset is opened at the end.
+void CreateTableFromDataSet(TDDSet& DataSet);
 
 // One schema dataset: the table from its first column when missing, its
 // counter restarted for an integer key, missing columns added, narrow text
@@ -83,7 +86,8 @@ void EnsureLanguageTables();
 // Access databases are not created by the program.
 void AccessDBYarat();
 
-// Next number of a table's counter in SAYACLAR on a connection (the counter
-// procedure on SQL Server, the same steps in C++ on SQLite).
-// TODO: SayacBul (the suite dataset's counter call takes this over)
-int NextCounterValue(db::Connection& Connection, const QString& Table, const QString& KeyField);
+// The schema routines' name for the counter call (SayacBul).
+inline int NextCounterValue(db::Connection& Connection, const QString& Table, const QString& KeyField)
+{
+    return SayacBul(Connection, Table, KeyField);
+}

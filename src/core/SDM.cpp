@@ -70,6 +70,7 @@ TFSDM::TFSDM(QObject* Parent) : QObject(Parent)
     FSDM = this;
     createConnections();
     createScratchDatasets();
+    createSharedDatasets();
 }
 
 TFSDM::~TFSDM()
@@ -88,6 +89,9 @@ void TFSDM::createConnections()
          {QStringLiteral("AUTOLOG"), SiblingDatabaseFileName(QStringLiteral("AUTOLOG"))}});
     DB->setBeforeConnect([](db::Connection& c) { ConnectDB(c); });
     DB->setAfterConnect(MainConnectionAfterConnect);
+    DB->OnBeginTransComplete = [] { DBBeginTransComplete(); };
+    DB->OnCommitTransComplete = [](const db::DbError* e) { DBCommitTransComplete(e); };
+    DB->OnRollbackTransComplete = [](const db::DbError* e) { DBRollbackTransComplete(e); };
 
     DBExcel = new TKorvanaDB(QStringLiteral("DBExcel"), this);
     DBExcel->setConnectionTimeout(45);

@@ -79,6 +79,11 @@ public:
 #define KORVANA_SCRATCH_DATASET(Name) std::unique_ptr<db::Dataset> Name;
 #include "core/ScratchDatasets.def"
 
+    // The shared suite datasets (users, rights, log, configuration, companies, ...).
+#define KORVANA_SHARED_DATASET(Name, Connection, Table, Columns, Filter, Order, Master, MasterFilter)            \
+    std::unique_ptr<TDDSet> Name;
+#include "core/SharedDatasets.def"
+
     // Logged-in user.
     QString User;
     QString UserID;
@@ -106,9 +111,15 @@ public:
     void DBEntBeforeConnect(db::Connection& Connection);
     void DBEntAfterConnect(db::Connection& Connection);
 
+    // A new user starts at level 7.
+    void tUserNewRecord(db::Dataset& DataSet);
+    // Asks first; the user's rights (USERD rows of the code) go with the user.
+    void tUserBeforeDelete(db::Dataset& DataSet);
+
 private:
     void createConnections();
     void createScratchDatasets();
+    void createSharedDatasets();
 };
 
 extern TFSDM* FSDM;

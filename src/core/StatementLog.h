@@ -31,7 +31,7 @@ void DBSetupExecuteComplete(db::Connection& Connection, const QString& SQL, qint
 // Transaction events of DB. With TransLog/"Transaction Log Aktif" on, a
 // begin starts a TRANSACTION_LOG row and every later statement of DB adds a
 // TRANSACTION_SQLS row; commit and rollback close the row with the result.
-// TODO: TKorvanaDB (its begin, commit and rollback call these handlers)
+// TKorvanaDB's transaction events of DB call the three handlers below.
 void DBBeginTransComplete();
 void DBCommitTransComplete(const db::DbError* Error = nullptr);
 void DBRollbackTransComplete(const db::DbError* Error = nullptr);

@@ -117,7 +117,8 @@ TEST_P(DDSetSqlServerSelectTest, OpenSendsTheBuiltSelect)
     GetParam().configure(set);
     set.open();
     ASSERT_FALSE(recording.statements().isEmpty());
-    EXPECT_EQ(recording.statements().last(), GetParam().expected);
+    // A ":name" of the master-detail condition goes to the server as a bound "?".
+    EXPECT_EQ(recording.statements().last(), QString(GetParam().expected).replace(":ID", "?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Properties, DDSetSqlServerSelectTest, ::testing::ValuesIn(selectCases),

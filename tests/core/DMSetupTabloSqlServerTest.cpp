@@ -163,6 +163,7 @@ TEST_F(SchemaSqlServerTest, AnIntegerKeyRestartsItsCounterAndNarrowTextIsWidened
     recording->answer("SELECT TOP 1 * FROM [DEPO2]",
                       columnsOf({{"DEPOID", db::FieldKind::Integer}, {"ADI", db::FieldKind::String, 20}}));
     recording->answer("INFORMATION_SCHEMA.COLUMNS", oneValue("DATA_TYPE", "nvarchar"));
+    recording->answer("EXEC SPREADID2", oneValue("ID", 58));
     BuildTableFromDataSet(
         db::TableDefinition{"DEPO2",
                             {ColumnDefinition{"DEPOID", ColumnType::Integer, 0, false, "", true},
