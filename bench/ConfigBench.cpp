@@ -1,7 +1,8 @@
 // Configuration reads: a cached ReadConfig against a bare hash-map lookup, and
 // an uncached ReadConfig (row in the table) against a bare sqlite3 SELECT on the
 // same CONFIG table in the same run, once with the statement prepared once and
-// reused, once prepared, bound, stepped and finalised per read.
+// reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
+// the bare SELECTs step through the whole result, not only to the first row.
 #include "core/Config.h"
 #include "core/SDM.h"
 
@@ -108,9 +109,10 @@ void BM_BarePreparedSelect(benchmark::State& state)
         sqlite3_bind_text(statement, 2, section.constData(), int(section.size()), SQLITE_STATIC);
         sqlite3_bind_text(statement, 3, key.constData(), int(key.size()), SQLITE_STATIC);
         QString value;
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)),
-                                      sqlite3_column_bytes(statement, 2));
+        while (sqlite3_step(statement) == SQLITE_ROW) // the whole result, as ReadConfig reads it
+            if (value.isNull())
+                value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)),
+                                          sqlite3_column_bytes(statement, 2));
         sqlite3_reset(statement);
         benchmark::DoNotOptimize(value);
     }

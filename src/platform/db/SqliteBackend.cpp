@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <list>
 #include <sqlite3.h>
 
 namespace db {
@@ -284,15 +286,108 @@ struct Deadline
     }
 };
 
+// A statement that changes the schema: never kept, and the kept statements are
+// dropped once it has run.
+bool changesSchema(const QString& sql)
+{
+    static const char* const keywords[] = {"CREATE", "DROP",   "ALTER",  "ATTACH",
+                                           "DETACH", "VACUUM", "REINDEX"};
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char* keyword : keywords)
+        if (text.startsWith(QLatin1String(keyword), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+} // namespace
+
+// Prepared statements of one connection, kept by their text for reuse, the
+// least recently used dropped first. A statement is taken out while it runs
+// and put back reset with its bindings cleared, so that a kept statement never
+// holds a read transaction open and a statement that runs inside another one
+// of the same text gets its own.
+class SqliteStatementCache
+{
+public:
+    static constexpr std::size_t capacity = 32;
+
+    SqliteStatementCache() = default;
+    ~SqliteStatementCache() { clear(); }
+    SqliteStatementCache(const SqliteStatementCache&) = delete;
+    SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
+
+    // The kept statement of this text, or null.
+    sqlite3_stmt* take(const QString& sql)
+    {
+        const auto found = m_index.constFind(sql);
+        if (found == m_index.cend()) return nullptr;
+        const auto entry = *found;
+        sqlite3_stmt* statement = entry->statement;
+        m_index.erase(found);
+        m_entries.erase(entry);
+        return statement;
+    }
+
+    void put(const QString& sql, sqlite3_stmt* statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (m_index.contains(sql)) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        m_entries.push_front({sql, statement});
+        m_index.insert(sql, m_entries.begin());
+        if (m_entries.size() > capacity) {
+            m_index.remove(m_entries.back().sql);
+            sqlite3_finalize(m_entries.back().statement);
+            m_entries.pop_back();
+        }
+    }
+
+    void clear()
+    {
+        for (const Entry& entry : m_entries)
+            sqlite3_finalize(entry.statement);
+        m_entries.clear();
+        m_index.clear();
+    }
+
+private:
+    struct Entry
+    {
+        QString sql;
+        sqlite3_stmt* statement;
+    };
+    std::list<Entry> m_entries; // most recently used first
+    QHash<QString, std::list<Entry>::iterator> m_index;
+};
+
+namespace {
+
+// One statement while it runs: taken from the cache or prepared, and given
+// back to the cache when done. A statement that failed is finalized instead.
 class Statement
 {
 public:
-    Statement(sqlite3* handle, const QByteArray& sql) : m_handle(handle)
+    Statement(sqlite3* handle, SqliteStatementCache& cache, const QString& sql)
+        : m_handle(handle), m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
     {
-        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
+        if (m_statement) return;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
+            SQLITE_OK)
             throw lastError(handle);
+        m_changesSchema = changesSchema(sql);
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
+    ~Statement()
+    {
+        if (!m_statement) return; // the text held no statement
+        if (m_failed || m_changesSchema)
+            sqlite3_finalize(m_statement);
+        else
+            m_cache.put(m_sql, m_statement);
+        if (m_changesSchema) m_cache.clear();
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -304,32 +399,36 @@ public:
         const int rc = sqlite3_step(m_statement);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
+        m_failed = true;
         throw lastError(m_handle);
     }
 
 private:
     sqlite3* m_handle;
+    SqliteStatementCache& m_cache;
+    const QString& m_sql;
     sqlite3_stmt* m_statement = nullptr;
+    bool m_changesSchema = false;
+    bool m_failed = false;
 };
 
+// Columns are described once the first step has run: a kept statement that
+// SQLite compiled again after a schema change has its new columns only then.
 void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
 {
     sqlite3_stmt* s = statement.get();
+    bool hasRow = statement.step();
     const int count = sqlite3_column_count(s);
-    for (int i = 0; i < count; ++i)
-        result.columns.append(describeColumn(handle, s, i));
     QList<FieldKind> kinds;
-    for (const ColumnInfo& column : result.columns)
+    for (int i = 0; i < count; ++i) {
+        ColumnInfo column = describeColumn(handle, s, i);
+        if (hasRow && column.kind == FieldKind::Unknown && sqlite3_column_type(s, i) != SQLITE_NULL)
+            column.kind = kindOfStorage(sqlite3_column_type(s, i));
         kinds.append(column.kind);
+        result.columns.append(std::move(column));
+    }
     result.rows.setWidth(count);
-    bool first = true;
-    while (statement.step()) {
-        if (first) {
-            for (int i = 0; i < count; ++i)
-                if (kinds[i] == FieldKind::Unknown && sqlite3_column_type(s, i) != SQLITE_NULL)
-                    result.columns[i].kind = kinds[i] = kindOfStorage(sqlite3_column_type(s, i));
-            first = false;
-        }
+    for (; hasRow; hasRow = statement.step()) {
         QVariant* values = result.rows.append();
         for (int i = 0; i < count; ++i) { // the row's values are null: built in place
             values[i].~QVariant();
@@ -341,7 +440,8 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
 } // namespace
 
 SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
-    : m_filePath(filePath), m_attached(attached), m_connectionName(nextConnectionName())
+    : m_filePath(filePath), m_attached(attached), m_connectionName(nextConnectionName()),
+      m_statements(std::make_unique<SqliteStatementCache>())
 {
 }
 
@@ -406,6 +506,7 @@ void SqliteBackend::open()
 
 void SqliteBackend::close()
 {
+    m_statements->clear(); // the handle cannot close while statements are left
     m_handle = nullptr;
     if (m_database.isValid()) {
         m_database.close();
@@ -426,7 +527,7 @@ QString SqliteBackend::databaseName() const
 
 void SqliteBackend::runPlain(const QString& sql)
 {
-    Statement statement(m_handle, sql.toUtf8());
+    Statement statement(m_handle, *m_statements, sql);
     while (statement.step()) {
     }
 }
@@ -450,7 +551,7 @@ ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int
     int nextParam = 0;
     const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
     for (const QString& text : statements) {
-        Statement statement(m_handle, text.toUtf8());
+        Statement statement(m_handle, *m_statements, text);
         const int wanted = sqlite3_bind_parameter_count(statement.get());
         for (int p = 1; p <= wanted; ++p)
             bindValue(statement.get(), p, params.value(nextParam++));

@@ -4,10 +4,13 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <memory>
 
 struct sqlite3;
 
 namespace db {
+
+class SqliteStatementCache;
 
 // A further database file opened beside the main one under a schema name
 // (statements then name its tables as Schema.TABLE).
@@ -20,6 +23,7 @@ struct AttachedDatabase
 // SQLite through Qt's QSQLITE driver; statements run on the driver's sqlite3
 // handle. WAL journal, a busy time-out, foreign keys as the schema declares
 // them. A file that exists but is not a SQLite database is never touched.
+// Prepared statements are kept per connection and reused by their text.
 class SqliteBackend : public Backend
 {
 public:
@@ -53,6 +57,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_database;
     sqlite3* m_handle = nullptr;
+    std::unique_ptr<SqliteStatementCache> m_statements;
 };
 
 } // namespace db

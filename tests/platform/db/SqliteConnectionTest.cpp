@@ -200,4 +200,59 @@ TEST_F(SqliteConnectionTest, TransactionsRollBack)
     EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows.value(0, 0).toInt(), 1);
 }
 
+// Statements are kept and reused by their text; these cases run each text twice.
+TEST_F(SqliteConnectionTest, AReusedStatementTakesNewParametersAndMissingOnesAreNull)
+{
+    connection.execute("CREATE TABLE P (A INT PRIMARY KEY, B TEXT)");
+    const QString insert = "INSERT INTO P VALUES (?, ?)";
+    connection.execute(insert, {1, "bir"});
+    connection.execute(insert, {2});
+    EXPECT_THROW(connection.execute(insert, {1, "yine"}), DbError); // a failed run does not spoil the next
+    connection.execute(insert, {3, "üç"});
+    const QString select = "SELECT B FROM P WHERE A = ?";
+    EXPECT_EQ(connection.query(select, {1}).rows.value(0, 0), "bir");
+    EXPECT_TRUE(connection.query(select, {2}).rows.value(0, 0).isNull());
+    EXPECT_EQ(connection.query(select, {3}).rows.value(0, 0), "üç");
+}
+
+TEST_F(SqliteConnectionTest, AReusedStatementSeesOtherConnectionsWritesAndSchemaChanges)
+{
+    connection.execute("CREATE TABLE S (A INT)");
+    connection.execute("INSERT INTO S VALUES (1)");
+    const QString select = "SELECT * FROM S";
+    ASSERT_EQ(connection.query(select).rows.size(), 1u);
+
+    Connection other("OTHER");
+    other.setConnectionString(jetString(folder.filePath("DB/KORVANA.db")));
+    other.execute("INSERT INTO S VALUES (2)");
+    EXPECT_EQ(connection.query(select).rows.size(), 2u); // no read snapshot left open
+    other.execute("ALTER TABLE S ADD COLUMN B NVARCHAR(10) DEFAULT 'x'");
+    const auto widened = connection.query(select);
+    ASSERT_EQ(widened.columns.size(), 2);
+    EXPECT_EQ(widened.columns[1].name, "B");
+    EXPECT_EQ(widened.columns[1].kind, db::FieldKind::String);
+    EXPECT_EQ(widened.rows.value(1, 1), "x");
+
+    connection.execute("DROP TABLE S"); // kept statements do not lock the table
+    try {
+        connection.query(select);
+        ADD_FAILURE() << "read a dropped table";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), "no such table: S");
+    }
+    connection.execute("CREATE TABLE S (C INT, D INT, E INT)");
+    EXPECT_EQ(connection.query(select).columns.size(), 3);
+}
+
+TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)
+{
+    connection.execute("CREATE TABLE K (A INT)");
+    for (int i = 0; i < 100; ++i)
+        connection.query(QString("SELECT A + %1 FROM K").arg(i % 50));
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM K").rows.value(0, 0).toInt(), 0);
+    connection.close();
+    EXPECT_FALSE(QFile::exists(folder.filePath("DB/KORVANA.db-wal"))); // the last handle has closed
+    EXPECT_EQ(connection.query("SELECT A + 1 FROM K").rows.size(), 0u);
+}
+
 } // namespace
