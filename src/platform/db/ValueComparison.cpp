@@ -49,9 +49,10 @@ QVariant convertToNumber(const QVariant& value)
     if (value.typeId() == QMetaType::QString) {
         const std::optional<double> number = parseNumber(value.toString());
         if (!number) return {};
-        const qlonglong whole = qlonglong(*number);
-        if (double(whole) == *number && !value.toString().contains(QLatin1Char('.'))) return QVariant(whole);
-        return QVariant(*number);
+        // Whole numbers stay exact as integers ("9007199254740993").
+        bool whole = false;
+        const qlonglong integer = value.toString().trimmed().toLongLong(&whole);
+        return whole ? QVariant(integer) : QVariant(*number);
     }
     if (isIntegral(value)) return QVariant(value.toLongLong());
     bool ok = false;

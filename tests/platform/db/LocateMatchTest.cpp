@@ -44,6 +44,8 @@ TEST(LocateMatchTest, MatchesByKindAndOptions)
         {"decimal point", 12.5, 12.5, FieldKind::BCD, none, true},
         {"large integer kept exact", qlonglong(9007199254740993), "9007199254740992", FieldKind::LargeInt,
          none, false},
+        {"large integer from its text", qlonglong(9007199254740993), "9007199254740993", FieldKind::LargeInt,
+         none, true},
         {"not a number", 12, "abc", FieldKind::Integer, none, false},
         {"boolean", true, 1, FieldKind::Boolean, none, true},
         {"boolean from text", false, "False", FieldKind::Boolean, none, true},
