@@ -320,6 +320,9 @@ void TDDTransaction::ReadBack(TDDSet& DataSet)
     if (DataSet.isActive()) {
         const db::Bookmark position = DataSet.bookmark();
         const QString table = TableText(DataSet.TableNameFind());
+        // Details do not follow while the rows are visited.
+        DataSet.disableControls();
+        const auto enable = qScopeGuard([&DataSet] { DataSet.enableControls(); });
         for (const db::Bookmark row : DataSet.FInsRecords + DataSet.FUpdRecords)
             if (DataSet.gotoBookmark(row)) ReadBackRow(DataSet, table);
         DataSet.gotoBookmark(position);

@@ -1,0 +1,214 @@
+#include "DDSetFixture.h"
+
+#include "core/DDTransaction.h"
+#include "core/KorvanaDB.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Field.h"
+#include "platform/ui/SilentAbort.h"
+
+namespace {
+
+// A master M and its detail D (detail ids from the counter, ACIKLAMA unique)
+// in one unit of work with cached updates; the statements sent and the
+// transaction events are recorded.
+class UnitOfWorkTest : public DDSetFixture
+{
+protected:
+    UnitOfWorkTest()
+    {
+        exec("CREATE TABLE M (MID INT PRIMARY KEY, ADI NVARCHAR(20))");
+        exec("CREATE TABLE D (DID INT PRIMARY KEY, MID INT, ACIKLAMA NVARCHAR(20) UNIQUE)");
+        exec("INSERT INTO M VALUES (1, 'bir')");
+        exec("INSERT INTO D VALUES (10, 1, 'on')");
+        m.eTableName = "M";
+        d.eTableName = "D";
+        d.eMasterDetayFilter = "MID = :MID";
+        d.eOrder = "DID";
+        d.setMasterSource(&m);
+        unit.SetCachedUpdates(true);
+        m.SeteTransaction(&unit);
+        d.SeteTransaction(&unit);
+        unit.Open();
+        sdm->DB->setWillExecute([this](db::Connection&, const QString& sql) {
+            const bool write =
+                sql.startsWith("INSERT") || sql.startsWith("UPDATE") || sql.startsWith("DELETE");
+            if (write && !sql.contains("SAYACLAR")) writes << sql; // the counter's own statements aside
+        });
+        sdm->DB->OnBeginTransComplete = [this] { events << "begin"; };
+        sdm->DB->OnCommitTransComplete = [this](const db::DbError*) { events << "commit"; };
+        sdm->DB->OnRollbackTransComplete = [this](const db::DbError*) { events << "rollback"; };
+    }
+
+    void addDetail(const QString& text)
+    {
+        d.append();
+        d.fieldByName("ACIKLAMA").setAsString(text);
+        d.post();
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        QStringList values;
+        for (const auto& row : sdm->DB->query(sql).rows) {
+            QStringList fields;
+            for (int c = 0; c < row.size(); ++c)
+                fields << row[c].toString();
+            values << fields.join(',');
+        }
+        return values;
+    }
+
+    TDDSet m{QStringLiteral("tM")};
+    TDDSet d{QStringLiteral("tD")};
+    TDDTransaction unit;
+    QStringList writes;
+    QStringList events;
+};
+
+TEST_F(UnitOfWorkTest, AMasterAndTwoDetailsAreWrittenMastersFirstInOneTransaction)
+{
+    m.append();
+    m.fieldByName("ADI").setAsString("iki");
+    m.post();
+    const int master = m.fieldByName("MID").asInteger();
+    addDetail("a");
+    addDetail("b");
+    EXPECT_TRUE(unit.HasChanges());
+    EXPECT_TRUE(rows("SELECT MID FROM M WHERE ADI='iki'").isEmpty()); // nothing written yet
+    ASSERT_TRUE(unit.Post());
+    EXPECT_EQ(events, QStringList({"begin", "commit"}));
+    ASSERT_EQ(writes.size(), 3);
+    EXPECT_TRUE(writes[0].startsWith("INSERT INTO [M] ([MID],[ADI]) VALUES (?,?)"));
+    EXPECT_TRUE(writes[1].startsWith("INSERT INTO [D] "));
+    EXPECT_TRUE(writes[2].startsWith("INSERT INTO [D] "));
+    EXPECT_EQ(rows("SELECT MID,ACIKLAMA FROM D WHERE MID<>1 ORDER BY DID"),
+              QStringList({QString::number(master) + ",a", QString::number(master) + ",b"}));
+    EXPECT_FALSE(unit.HasChanges());
+}
+
+TEST_F(UnitOfWorkTest, TwoEditsOfARowWriteOneUpdateOfBothFields)
+{
+    exec("ALTER TABLE M ADD NOTU NVARCHAR(20)");
+    m.close();
+    unit.Open();
+    m.edit();
+    m.fieldByName("ADI").setAsString("BİR");
+    m.post();
+    m.edit();
+    m.fieldByName("NOTU").setAsString("not");
+    m.post();
+    ASSERT_TRUE(unit.Post());
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_TRUE(writes[0].startsWith("UPDATE [M] SET [ADI] = ?,[NOTU] = ? WHERE [MID]=?"))
+        << writes[0].toStdString();
+    EXPECT_EQ(rows("SELECT ADI,NOTU FROM M"), QStringList({"BİR,not"}));
+}
+
+TEST_F(UnitOfWorkTest, ARowInsertedAndDeletedBeforePostIsOnlyDeletedById)
+{
+    addDetail("gecici");
+    const int id = d.fieldByName("DID").asInteger();
+    d.deleteRecord();
+    ASSERT_TRUE(unit.Post());
+    EXPECT_EQ(writes, QStringList({"DELETE FROM [D] WHERE [DID]=?"}));
+    EXPECT_TRUE(rows("SELECT DID FROM D WHERE DID=" + QString::number(id)).isEmpty());
+}
+
+TEST_F(UnitOfWorkTest, ADeletedRowIsDeletedByItsFirstField)
+{
+    d.deleteRecord();
+    EXPECT_EQ(rows("SELECT DID FROM D"), QStringList({"10"}));
+    ASSERT_TRUE(unit.Post());
+    EXPECT_TRUE(rows("SELECT DID FROM D").isEmpty());
+}
+
+TEST_F(UnitOfWorkTest, AFailingSecondMemberRollsBackEverythingAndARetryGoesThrough)
+{
+    m.edit();
+    m.fieldByName("ADI").setAsString("değişti");
+    m.post();
+    addDetail("on"); // violates the unique ACIKLAMA of row 10
+    EXPECT_THROW(unit.Post(), db::DbError);
+    EXPECT_EQ(events, QStringList({"begin", "rollback"}));
+    EXPECT_EQ(rows("SELECT ADI FROM M"), QStringList({"bir"}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM D"), QStringList({"1"}));
+    EXPECT_TRUE(unit.HasChanges());
+    EXPECT_EQ(m.fieldByName("ADI").asString(), "değişti");
+
+    d.edit();
+    d.fieldByName("ACIKLAMA").setAsString("on bir");
+    d.post();
+    events.clear();
+    ASSERT_TRUE(unit.Post());
+    EXPECT_EQ(events, QStringList({"begin", "commit"}));
+    EXPECT_EQ(rows("SELECT ADI FROM M"), QStringList({"değişti"}));
+    EXPECT_EQ(rows("SELECT ACIKLAMA FROM D ORDER BY DID"), QStringList({"on", "on bir"}));
+    EXPECT_FALSE(unit.HasChanges());
+}
+
+TEST_F(UnitOfWorkTest, CancelReturnsToTheDatabaseState)
+{
+    m.edit();
+    m.fieldByName("ADI").setAsString("x");
+    m.post();
+    d.deleteRecord();
+    ASSERT_TRUE(unit.Cancel());
+    EXPECT_FALSE(unit.HasChanges());
+    EXPECT_EQ(m.fieldByName("ADI").asString(), "bir");
+    EXPECT_EQ(d.recordCount(), 1);
+    EXPECT_TRUE(unit.Post());
+    EXPECT_TRUE(writes.isEmpty());
+}
+
+TEST_F(UnitOfWorkTest, AReadOnlyUnitRefusesChangesAndHasNone)
+{
+    m.edit();
+    m.fieldByName("ADI").setAsString("x");
+    m.post();
+    unit.ReadOnly = true;
+    EXPECT_FALSE(unit.HasChanges());
+    EXPECT_THROW(m.edit(), ui::SilentAbort);
+    EXPECT_THROW(d.append(), ui::SilentAbort);
+    EXPECT_THROW(d.deleteRecord(), ui::SilentAbort);
+    EXPECT_FALSE(unit.Post());
+}
+
+TEST_F(UnitOfWorkTest, MembersRefuseALocalFilter)
+{
+    d.setFilterText("ACIKLAMA = 'on'");
+    d.setFiltered(true);
+    EXPECT_FALSE(d.isFiltered());
+    EXPECT_EQ(d.filterText(), "");
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList(2, QStringLiteral("Transaction kullanıldığında filtre kullanılamaz.!")));
+}
+
+TEST_F(UnitOfWorkTest, AnIdentityKeyIsReadBackIntoTheRow)
+{
+    exec("CREATE TABLE K (KID INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(20))");
+    exec("INSERT INTO K (ADI) VALUES ('ilk')");
+    TDDSet k(QStringLiteral("tK"));
+    k.eTableName = "K";
+    k.SeteTransaction(&unit);
+    k.open();
+    k.append();
+    k.fieldByName("ADI").setAsString("ikinci");
+    k.post();
+    ASSERT_TRUE(unit.Post());
+    EXPECT_EQ(k.fieldByName("KID").asInteger(), 2);
+    EXPECT_EQ(k.fieldByName("ADI").asString(), "ikinci");
+}
+
+TEST_F(UnitOfWorkTest, FindDataSetAndMembership)
+{
+    EXPECT_EQ(unit.DatasetCount(), 2);
+    EXPECT_EQ(unit.FindDataSet("tD"), &d);
+    EXPECT_EQ(unit.FindDataSet("yok"), nullptr);
+    TDDTransaction other;
+    d.SeteTransaction(&other);
+    EXPECT_EQ(unit.DatasetCount(), 1);
+    EXPECT_EQ(other.FindDataSet("tD"), &d);
+    d.SeteTransaction(&unit);
+}
+
+} // namespace
