@@ -302,6 +302,7 @@ private:
 
     std::unique_ptr<FilterNode> parseNot()
     {
+        const NestingGuard guard(*this);
         if (takeKeyword("NOT")) return join(FilterNode::Not, parseNot(), nullptr);
         // Parentheses group conditions; operands are never parenthesised.
         if (peek().isSymbol("(")) {
@@ -313,6 +314,19 @@ private:
         }
         return parseComparison();
     }
+
+    // Bounds the recursion of NOT and parentheses.
+    struct NestingGuard
+    {
+        static constexpr int kMaxDepth = 200;
+        explicit NestingGuard(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > kMaxDepth)
+                m_parser.failAt(m_parser.peek(), QStringLiteral("expression nested too deeply"));
+        }
+        ~NestingGuard() { --m_parser.m_depth; }
+        Parser& m_parser;
+    };
 
     std::unique_ptr<FilterNode> parseComparison()
     {
@@ -419,6 +433,7 @@ private:
     const QString& m_expression;
     std::vector<Token> m_tokens;
     std::size_t m_next = 0;
+    int m_depth = 0;
 };
 
 // ---------------------------------------------------------------- binding

@@ -254,6 +254,15 @@ TEST(LocalFilterTest, SyntaxErrorsGiveThePosition)
     }
 }
 
+TEST(LocalFilterTest, DeepNestingIsRefused)
+{
+    Table table = sampleTable();
+    EXPECT_EQ(table.matchingRows(QString("(").repeated(150) + "ADET = 5" + QString(")").repeated(150)),
+              std::set<int>{1});
+    EXPECT_THROW(LocalFilter(QString("NOT ").repeated(100000) + "ADET = 5"), db::DbError);
+    EXPECT_THROW(LocalFilter(QString("(").repeated(100000)), db::DbError);
+}
+
 TEST(LocalFilterTest, BindingNamesTheUnknownField)
 {
     Table table = sampleTable();
