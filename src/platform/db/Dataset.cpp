@@ -7,7 +7,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MasterLink.h"
 #include "platform/db/NamedParameters.h"
-#include "platform/db/SqlTokenizer.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <algorithm>
@@ -25,52 +24,6 @@ const QVariant& nullValue()
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     return a.isNull() == b.isNull() && (a.isNull() || a == b);
-}
-
-// The single table after the first FROM; empty when the FROM names several
-// (a join or a list) or a sub-query.
-QString singleTableAfterFrom(const QString& sql)
-{
-    const QList<SqlToken> tokens = tokenizeSql(sql);
-    int depth = 0;
-    qsizetype i = 0;
-    for (; i < tokens.size(); ++i) {
-        if (tokens[i].isSymbol(QLatin1Char('('))) ++depth;
-        if (tokens[i].isSymbol(QLatin1Char(')'))) --depth;
-        if (depth == 0 && tokens[i].isWord(QLatin1String("FROM"))) break;
-    }
-    auto skipBlanks = [&] {
-        while (++i < tokens.size() && tokens[i].isBlank()) {
-        }
-    };
-    skipBlanks();
-    QString table;
-    while (i < tokens.size() &&
-           (tokens[i].kind == SqlToken::Word || tokens[i].kind == SqlToken::QuotedName)) {
-        table += tokens[i].text;
-        if (i + 1 < tokens.size() && tokens[i + 1].isSymbol(QLatin1Char('.'))) {
-            table += QLatin1Char('.');
-            i += 2;
-        } else {
-            break;
-        }
-    }
-    for (++i; i < tokens.size(); ++i) {
-        const SqlToken& t = tokens[i];
-        if (t.isSymbol(QLatin1Char('(')) && depth == 0)
-            ++depth; // a table hint: WITH(NOLOCK)
-        else if (t.isSymbol(QLatin1Char(')')) && depth > 0)
-            --depth;
-        else if (depth > 0)
-            continue;
-        else if (t.isSymbol(QLatin1Char(',')) || t.isWord(QLatin1String("JOIN")))
-            return {};
-        else if (t.isWord(QLatin1String("WHERE")) || t.isWord(QLatin1String("ORDER")) ||
-                 t.isWord(QLatin1String("GROUP")) || t.isWord(QLatin1String("UNION")) ||
-                 t.isWord(QLatin1String("LIMIT")) || t.isSymbol(QLatin1Char(';')))
-            break;
-    }
-    return table;
 }
 
 } // namespace
@@ -465,7 +418,7 @@ void Dataset::beginNewRecord(int position)
         applyDefaultExpressions();
         doOnNewRecord();
     } catch (...) {
-        cancel();
+        leaveEditState();
         throw;
     }
     m_modified = false;
@@ -607,6 +560,13 @@ void Dataset::cancel()
 {
     if (!isEditing()) return;
     doBeforeCancel();
+    leaveEditState();
+    doAfterCancel();
+}
+
+// Back to browsing without the edit; a new record goes.
+void Dataset::leaveEditState()
+{
     const int row = m_current;
     const bool inserting = m_state == DatasetState::Insert;
     discardEditBuffer();
@@ -619,7 +579,6 @@ void Dataset::cancel()
     } else {
         notify(DatasetChange::RecordChanged, row);
     }
-    doAfterCancel();
 }
 
 void Dataset::deleteRecord()
@@ -700,10 +659,10 @@ void Dataset::refreshRecord()
 
 QString Dataset::updateTableName() const
 {
-    return singleTableAfterFrom(commandText());
+    return baseTableOf(commandText());
 }
 
-DatasetWriter& Dataset::writer()
+DatasetWriter& Dataset::writer() const
 {
     const QString table = updateTableName();
     if (table.isEmpty())
@@ -718,7 +677,7 @@ DatasetWriter& Dataset::writer()
 QStringList Dataset::keyFields() const
 {
     if (!m_keyFields.isEmpty()) return m_keyFields;
-    QStringList key = const_cast<Dataset*>(this)->writer().primaryKey();
+    QStringList key = writer().primaryKey();
     if (key.isEmpty() && fieldCount() > 0) key.append(field(0).name());
     return key;
 }
@@ -948,6 +907,8 @@ void Dataset::applyUpdates()
     requireActive("ApplyUpdates");
     checkBrowseMode();
     if (!hasCachedUpdates()) return;
+    if (!m_connection)
+        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
     const bool ownTransaction = !m_connection->inTransaction();
     if (ownTransaction) m_connection->beginTransaction();
     std::vector<std::pair<QVariant*, QVariant>> identities;

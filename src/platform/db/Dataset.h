@@ -247,10 +247,11 @@ private:
     void writeEditBuffer();
     void storeEditBuffer();
     void discardEditBuffer();
+    void leaveEditState();
     void insertRecordAt(int position, const Record& record);
     void removeRecordAt(int position);
     void writeWithErrorHandling(const std::function<void()>& write);
-    DatasetWriter& writer();
+    DatasetWriter& writer() const;
     CachedUpdates& cache();
     ColumnValues keyValues(const QVariant* values);
     ColumnValues insertValues(const QVariant* values);
@@ -279,7 +280,7 @@ private:
     std::vector<bool> m_editChanged;
 
     QStringList m_keyFields;
-    std::unique_ptr<DatasetWriter> m_writer;
+    mutable std::unique_ptr<DatasetWriter> m_writer;
     LockType m_lockType = LockType::Optimistic;
     std::unique_ptr<CachedUpdates> m_cache;
 

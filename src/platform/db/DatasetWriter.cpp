@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <algorithm>
 
@@ -42,6 +43,52 @@ QStringList bracketedAll(const QStringList& columns)
 }
 
 } // namespace
+
+// The single table after the first FROM; empty when the FROM names several
+// (a join or a list) or a sub-query.
+QString baseTableOf(const QString& sql)
+{
+    const QList<SqlToken> tokens = tokenizeSql(sql);
+    int depth = 0;
+    qsizetype i = 0;
+    for (; i < tokens.size(); ++i) {
+        if (tokens[i].isSymbol(QLatin1Char('('))) ++depth;
+        if (tokens[i].isSymbol(QLatin1Char(')'))) --depth;
+        if (depth == 0 && tokens[i].isWord(QLatin1String("FROM"))) break;
+    }
+    auto skipBlanks = [&] {
+        while (++i < tokens.size() && tokens[i].isBlank()) {
+        }
+    };
+    skipBlanks();
+    QString table;
+    while (i < tokens.size() &&
+           (tokens[i].kind == SqlToken::Word || tokens[i].kind == SqlToken::QuotedName)) {
+        table += tokens[i].text;
+        if (i + 1 < tokens.size() && tokens[i + 1].isSymbol(QLatin1Char('.'))) {
+            table += QLatin1Char('.');
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    for (++i; i < tokens.size(); ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.isSymbol(QLatin1Char('(')) && depth == 0)
+            ++depth; // a table hint: WITH(NOLOCK)
+        else if (t.isSymbol(QLatin1Char(')')) && depth > 0)
+            --depth;
+        else if (depth > 0)
+            continue;
+        else if (t.isSymbol(QLatin1Char(',')) || t.isWord(QLatin1String("JOIN")))
+            return {};
+        else if (t.isWord(QLatin1String("WHERE")) || t.isWord(QLatin1String("ORDER")) ||
+                 t.isWord(QLatin1String("GROUP")) || t.isWord(QLatin1String("UNION")) ||
+                 t.isWord(QLatin1String("LIMIT")) || t.isSymbol(QLatin1Char(';')))
+            break;
+    }
+    return table;
+}
 
 DatasetWriter::DatasetWriter(Connection& connection, const QString& tableName)
     : m_connection(connection), m_tableName(tableName)

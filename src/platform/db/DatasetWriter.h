@@ -26,6 +26,10 @@ struct ColumnValues
     bool isEmpty() const { return columns.isEmpty(); }
 };
 
+// The single table after the first FROM of a SELECT text, as written there;
+// empty when the FROM names several (a join or a list) or a sub-query.
+QString baseTableOf(const QString& selectText);
+
 // INSERT, UPDATE, DELETE and the re-read of one row of a base table, with
 // bound parameters, on one connection. What the table holds (its columns,
 // primary key and identity column) is read from the catalog once, at the

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetWriter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordingBackend.h"
 #include "platform/db/SqlDialect.h"
@@ -343,6 +344,21 @@ TEST_F(DatasetEditingTest, RefreshRecordRereadsTheCurrentRowAndFieldSettingsSurv
     dataset.close();
     dataset.open();
     EXPECT_EQ(dataset.fieldByName("ADI").tag(), 7);
+}
+
+TEST(DatasetBaseTable, IsTheSingleTableAfterFrom)
+{
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"SELECT * FROM T", "T"},
+        {"select A from dbo.CARI WITH(NOLOCK) where X=1", "dbo.CARI"},
+        {"SELECT  * FROM [USER] WITH(NOLOCK )  WHERE ( (1=0) )", "[USER]"},
+        {"SELECT (SELECT MAX(A) FROM X) AS Q FROM T ORDER BY Q", "T"},
+        {"SELECT * FROM A JOIN B ON A.ID=B.ID", ""},
+        {"SELECT * FROM A, B", ""},
+        {"SELECT * FROM (SELECT * FROM T) Q", ""},
+    };
+    for (const auto& [sql, table] : cases)
+        EXPECT_EQ(db::baseTableOf(sql), table) << sql;
 }
 
 TEST(DatasetSqlServerWrites, StatementsBindTheirValuesAndReadTheIdentityInTheSameBatch)

@@ -200,6 +200,15 @@ TEST_F(DatasetNavigationTest, DetailFollowsTheMasterAndEitherMayGoFirst)
     master.first();
     EXPECT_EQ(column(*detail, "TXT"), (QStringList{"a", "b", "new"}));
 
+    master.edit();
+    master.fieldByName("ID").setAsInteger(20); // a posted key change
+    EXPECT_EQ(column(*detail, "TXT").size(), 3);
+    master.post();
+    EXPECT_TRUE(detail->isEmpty());
+    master.edit();
+    master.fieldByName("ID").setAsInteger(1);
+    master.post();
+
     master.close();
     EXPECT_FALSE(detail->isActive());
     master.open();
