@@ -1,5 +1,7 @@
 // Opening a 100,000-row, 10-column SQLite query into the buffered dataset and
-// walking it, against a plain sqlite3 prepared-statement loop over the same rows.
+// walking it, against a plain sqlite3 prepared-statement loop over the same rows;
+// and appending and posting 10,000 rows through the dataset, against plain
+// parameterised INSERTs of the same rows, both in one transaction.
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
@@ -91,9 +93,74 @@ void BM_PlainSqliteLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
+constexpr int postedRows = 10000;
+
+QVariantList postedRow(int i)
+{
+    return {QStringLiteral("Kod %1").arg(i), i, i * 0.5, QStringLiteral("Açıklama ğüşiöç %1").arg(i)};
+}
+
+struct PostFixture
+{
+    QTemporaryDir dir;
+    db::Connection connection{"DB"};
+
+    PostFixture()
+    {
+        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                                       dir.filePath("POST.db"));
+        connection.execute("CREATE TABLE POSTED (ID INTEGER PRIMARY KEY AUTOINCREMENT, KOD NVARCHAR(20), "
+                           "ADET INT, TUTAR FLOAT, ACIKLAMA NVARCHAR(60))");
+    }
+    void empty() { connection.execute("DELETE FROM POSTED"); }
+};
+
+void BM_DatasetPostInserts(benchmark::State& state)
+{
+    PostFixture f;
+    db::Dataset dataset("qPost");
+    dataset.setConnection(&f.connection);
+    dataset.setSql("SELECT ID, KOD, ADET, TUTAR, ACIKLAMA FROM POSTED WHERE 1=0");
+    for (auto _ : state) {
+        dataset.open();
+        f.connection.beginTransaction();
+        for (int i = 0; i < postedRows; ++i) {
+            const QVariantList row = postedRow(i);
+            dataset.append();
+            for (int c = 0; c < row.size(); ++c)
+                dataset.field(c + 1).setValue(row[c]);
+            dataset.post();
+        }
+        f.connection.commit();
+        dataset.close();
+        state.PauseTiming();
+        f.empty();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * postedRows);
+}
+
+void BM_PlainInserts(benchmark::State& state)
+{
+    PostFixture f;
+    for (auto _ : state) {
+        f.connection.beginTransaction();
+        for (int i = 0; i < postedRows; ++i)
+            f.connection.execute("INSERT INTO POSTED (KOD, ADET, TUTAR, ACIKLAMA) VALUES (?,?,?,?)",
+                                 postedRow(i));
+        f.connection.commit();
+        state.PauseTiming();
+        f.empty();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * postedRows);
+}
+
 // Measured warm: a program reopens its lists, and the first open of a process pays for fresh memory.
 BENCHMARK(BM_BufferedDataset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
 BENCHMARK(BM_PlainSqliteLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
+BENCHMARK(BM_DatasetPostInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Keeps each benchmark's time (the median with --benchmark_repetitions) so
 // that the ratio can be printed at the end.
@@ -122,11 +189,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto dataset = reporter.times.find("BM_BufferedDataset");
-    const auto plain = reporter.times.find("BM_PlainSqliteLoop");
-    if (dataset != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("buffered dataset / plain sqlite3 loop: %.2fx (goal: at most 2.5x)\n",
-                    dataset->second / plain->second);
+    auto printRatio = [&](const char* name, const char* against, const char* text) {
+        const auto a = reporter.times.find(name);
+        const auto b = reporter.times.find(against);
+        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+            std::printf("%s: %.2fx\n", text, a->second / b->second);
+    };
+    printRatio("BM_BufferedDataset", "BM_PlainSqliteLoop",
+               "buffered dataset / plain sqlite3 loop (goal: at most 2.5x)");
+    printRatio("BM_DatasetPostInserts", "BM_PlainInserts", "dataset posts / plain parameterised inserts");
     benchmark::Shutdown();
     return 0;
 }

@@ -43,7 +43,7 @@ void Dataset::setConnection(Connection* connection)
 {
     if (connection != m_connection) {
         close();
-        m_writer.reset();
+        m_base = {};
     }
     m_connection = connection;
 }
@@ -52,7 +52,7 @@ void Dataset::setSql(const QString& sql)
 {
     close();
     m_sql = sql;
-    m_writer.reset();
+    m_base.resolved = false;
 }
 
 void Dataset::setParameterValue(const QString& name, const QVariant& value)
@@ -163,6 +163,7 @@ void Dataset::close()
     m_viewFiltered = false;
     m_filter.reset();
     m_cache.reset();
+    m_base.resolved = false;
     m_store.clear();
     for (auto& f : m_fields)
         m_closedFields.push_back(std::move(f));
@@ -501,9 +502,10 @@ void Dataset::post()
 // The values in the key columns of a record as read from the database.
 ColumnValues Dataset::keyValues(const QVariant* values)
 {
+    writer();
     ColumnValues key;
-    for (const QString& name : keyFields())
-        key.add(name, values[fieldByName(name).index()]);
+    for (int index : m_base.keyFields)
+        key.add(field(index).name(), values[index]);
     return key;
 }
 
@@ -512,7 +514,7 @@ ColumnValues Dataset::insertValues(const QVariant* values)
 {
     ColumnValues row;
     for (int i = 0; i < fieldCount(); ++i)
-        if (!values[i].isNull() && writer().isWritable(field(i).name())) row.add(field(i).name(), values[i]);
+        if (!values[i].isNull() && isWritableField(i)) row.add(field(i).name(), values[i]);
     return row;
 }
 
@@ -529,15 +531,14 @@ void Dataset::writeEditBuffer()
     }
     if (m_state == DatasetState::Insert) {
         const QVariant identity = writer().insertRow(insertValues(m_editValues.data()));
-        if (!identity.isNull())
-            if (Field* f = findField(writer().identityColumn()))
-                m_editValues[size_t(f->index())] = f->converted(identity);
+        if (!identity.isNull() && m_base.identityField >= 0)
+            m_editValues[size_t(m_base.identityField)] = field(m_base.identityField).converted(identity);
         return;
     }
     ColumnValues changes;
     for (int i = 0; i < fieldCount(); ++i)
         if (m_editChanged[size_t(i)] && !sameValue(m_editValues[size_t(i)], record.values[i]) &&
-            writer().isWritable(field(i).name()))
+            isWritableField(i))
             changes.add(field(i).name(), m_editValues[size_t(i)]);
     if (!changes.isEmpty()) writer().updateRow(changes, keyValues(record.values));
 }
@@ -664,27 +665,53 @@ QString Dataset::updateTableName() const
 
 DatasetWriter& Dataset::writer() const
 {
+    if (!m_base.resolved) resolveBaseTable();
+    return *m_base.writer;
+}
+
+// Once per open: the table, which fields it takes, the identity and the key.
+void Dataset::resolveBaseTable() const
+{
     const QString table = updateTableName();
     if (table.isEmpty())
         throw DbError(DbErrorKind::Other, QStringLiteral("%1: güncellenecek tablo bulunamadı.").arg(m_name));
     if (!m_connection)
         throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
-    if (!m_writer || m_writer->tableName() != table)
-        m_writer = std::make_unique<DatasetWriter>(*m_connection, table);
-    return *m_writer;
+    if (!m_base.writer || m_base.writer->tableName() != table)
+        m_base.writer = std::make_unique<DatasetWriter>(*m_connection, table);
+    DatasetWriter& w = *m_base.writer;
+    m_base.writable.clear();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_base.writable.push_back(w.isWritable(field(i).name()));
+    const Field* identity = findField(w.identityColumn());
+    m_base.identityField = identity ? identity->index() : -1;
+    QStringList key = m_keyFields.isEmpty() ? w.primaryKey() : m_keyFields;
+    if (key.isEmpty() && fieldCount() > 0) key.append(field(0).name());
+    m_base.keyFields.clear();
+    for (const QString& name : key)
+        m_base.keyFields.push_back(fieldByName(name).index());
+    m_base.resolved = true;
+}
+
+bool Dataset::isWritableField(int index) const
+{
+    writer();
+    return m_base.writable[size_t(index)];
 }
 
 QStringList Dataset::keyFields() const
 {
-    if (!m_keyFields.isEmpty()) return m_keyFields;
-    QStringList key = writer().primaryKey();
-    if (key.isEmpty() && fieldCount() > 0) key.append(field(0).name());
-    return key;
+    writer();
+    QStringList names;
+    for (int index : m_base.keyFields)
+        names.append(field(index).name());
+    return names;
 }
 
 void Dataset::setKeyFields(const QStringList& names)
 {
     m_keyFields = names;
+    m_base.resolved = false;
 }
 
 // --- Bookmarks and search ----------------------------------------------------
@@ -883,16 +910,15 @@ void Dataset::applyCachedChange(Bookmark bookmark, std::vector<std::pair<QVarian
         break;
     case UpdateStatus::Inserted: {
         const QVariant identity = writer().insertRow(insertValues(change.values));
-        if (!identity.isNull())
-            if (Field* f = findField(writer().identityColumn()))
-                identities.emplace_back(&change.values[f->index()], f->converted(identity));
+        if (!identity.isNull() && m_base.identityField >= 0)
+            identities.emplace_back(&change.values[m_base.identityField],
+                                    field(m_base.identityField).converted(identity));
         break;
     }
     case UpdateStatus::Modified: {
         ColumnValues changes;
         for (int i = 0; i < fieldCount(); ++i)
-            if (!sameValue(change.values[i], change.original[size_t(i)]) &&
-                writer().isWritable(field(i).name()))
+            if (!sameValue(change.values[i], change.original[size_t(i)]) && isWritableField(i))
                 changes.add(field(i).name(), change.values[i]);
         writer().updateRow(changes, keyValues(change.original.data()));
         break;

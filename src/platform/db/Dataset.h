@@ -252,6 +252,8 @@ private:
     void removeRecordAt(int position);
     void writeWithErrorHandling(const std::function<void()>& write);
     DatasetWriter& writer() const;
+    void resolveBaseTable() const;
+    bool isWritableField(int index) const;
     CachedUpdates& cache();
     ColumnValues keyValues(const QVariant* values);
     ColumnValues insertValues(const QVariant* values);
@@ -280,7 +282,16 @@ private:
     std::vector<bool> m_editChanged;
 
     QStringList m_keyFields;
-    mutable std::unique_ptr<DatasetWriter> m_writer;
+    // The base table of the writes, resolved at the first write after an open.
+    struct BaseTable
+    {
+        std::unique_ptr<DatasetWriter> writer;
+        bool resolved = false;
+        std::vector<char> writable; // per field
+        std::vector<int> keyFields; // field indexes
+        int identityField = -1;
+    };
+    mutable BaseTable m_base;
     LockType m_lockType = LockType::Optimistic;
     std::unique_ptr<CachedUpdates> m_cache;
 
