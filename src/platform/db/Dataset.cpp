@@ -120,14 +120,15 @@ QString Dataset::boundCommandText(QVariantList& parameters) const
 void Dataset::open()
 {
     if (isActive()) return;
+    doBeforeOpen(); // may assign the connection
     if (!m_connection)
         throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
-    doBeforeOpen();
     QVariantList parameters;
     const QString text = boundCommandText(parameters);
     ResultSet result = m_connection->query(text, parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
     buildFields(result.columns);
     m_records.clear();
+    if (result.rows.empty()) result.rows.setWidth(fieldCount()); // new records take a full row
     m_store = std::move(result.rows);
     m_records.reserve(size_t(m_store.size()));
     for (std::size_t r = 0; r < m_store.size(); ++r)
