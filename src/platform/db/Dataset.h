@@ -51,7 +51,8 @@ enum class UpdateStatus
 // Editing: edit(), insert() or append() put the current record into an edit
 // buffer; post() writes it to the base table (or the cache under
 // BatchOptimistic locking) and cancel() drops it. Moving the cursor while
-// editing posts first; close() discards a pending edit.
+// editing posts a changed record first (an unchanged one is cancelled);
+// close() discards a pending edit.
 class Dataset
 {
 public:
@@ -96,7 +97,7 @@ public:
     void post();
     void cancel();
     void deleteRecord();
-    // Posts a pending edit or insert.
+    // Ends a pending edit or insert: posts it when a value changed, else cancels it.
     void checkBrowseMode();
     // The current edit or insert changed a value.
     bool modified() const { return m_modified; }
@@ -111,7 +112,7 @@ public:
     QStringList keyFields() const;
     void setKeyFields(const QStringList& names);
 
-    // Cursor; moving it while editing posts first.
+    // Cursor; moving it while editing ends the edit first (checkBrowseMode).
     void first();
     void next();
     void prior();

@@ -346,6 +346,16 @@ TEST_F(DatasetEditingTest, RefreshRecordRereadsTheCurrentRowAndFieldSettingsSurv
     EXPECT_EQ(dataset.fieldByName("ADI").tag(), 7);
 }
 
+TEST_F(DatasetEditingTest, TheBeforeOpenStepMayAssignTheConnection)
+{
+    db::Dataset late("qLate");
+    late.setSql("SELECT CODE FROM K");
+    EXPECT_THROW(late.open(), DbError);
+    late.events.beforeOpen = [&](db::Dataset& d) { d.setConnection(&connection); };
+    late.open();
+    EXPECT_EQ(late.recordCount(), 1);
+}
+
 TEST(DatasetBaseTable, IsTheSingleTableAfterFrom)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
