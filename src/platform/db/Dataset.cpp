@@ -958,6 +958,7 @@ void Dataset::applyUpdates()
         *slot = value;
     m_cache->clear();
     if (!identities.empty()) notify(DatasetChange::Reset);
+    if (m_masterLink) m_masterLink->follow();
 }
 
 void Dataset::cancelUpdates()
@@ -987,11 +988,13 @@ void Dataset::cancelUpdates()
         m_eof = m_records.empty();
         notify(DatasetChange::Reset);
     }
+    if (m_masterLink) m_masterLink->follow();
 }
 
 void Dataset::commitUpdates()
 {
     if (m_cache) m_cache->clear();
+    if (m_masterLink && isActive()) m_masterLink->follow();
 }
 
 } // namespace db

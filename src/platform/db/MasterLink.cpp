@@ -60,12 +60,14 @@ void MasterLink::datasetChanged(Dataset& master, const DatasetChange& change)
     }
 }
 
-// Re-opens the detail when the master's values of its parameters changed.
 void MasterLink::follow()
 {
     if (!m_detail.isActive() && !m_closedByMaster) return;
-    if (m_detail.isActive() && masterValues() == m_lastValues) return;
-    m_detail.checkBrowseMode();
+    if (m_detail.isActive()) {
+        if (masterValues() == m_lastValues) return;
+        m_detail.checkBrowseMode();
+        if (m_detail.hasCachedUpdates()) return;
+    }
     m_detail.close();
     m_detail.open();
 }

@@ -12,7 +12,9 @@ class Dataset;
 // Keeps a detail dataset on the master's current record: the detail's
 // ":name" parameters take the master's fields of those names; the detail
 // re-opens when the master moves, opens or posts a changed value, and closes
-// when the master closes. Either side may go away first.
+// when the master closes. A detail holding cached updates is not re-opened
+// (that would lose them); it follows once they are applied or cancelled.
+// Either side may go away first.
 class MasterLink : public DatasetObserver
 {
 public:
@@ -25,12 +27,13 @@ public:
     // The detail opened with these parameters: their master values are remembered.
     void opened(const QStringList& names);
 
+    // Re-opens the detail when the master's values of its parameters changed.
+    void follow();
+
     void datasetChanged(Dataset& dataset, const DatasetChange& change) override;
     void datasetDestroyed(Dataset& dataset) override;
 
 private:
-    void follow();
-
     QVariantList masterValues() const;
 
     Dataset& m_detail;

@@ -230,4 +230,31 @@ TEST_F(DatasetNavigationTest, DetailFollowsTheMasterAndEitherMayGoFirst)
     EXPECT_EQ(column(orphan, "TXT"), (QStringList{"c"}));
 }
 
+TEST_F(DatasetNavigationTest, ADetailWithCachedUpdatesFollowsOnlyOnceTheyAreSettled)
+{
+    db::Dataset detail("qD");
+    detail.setConnection(&connection);
+    detail.setSql("SELECT * FROM D WHERE MID = :ID ORDER BY ID");
+    detail.setLockType(db::LockType::BatchOptimistic);
+    detail.setMasterSource(&master);
+    master.open();
+    detail.open();
+    detail.append();
+    detail.fieldByName("MID").setAsInteger(1);
+    detail.fieldByName("TXT").setAsString("pending");
+    master.next(); // would lose the pending row
+    EXPECT_EQ(column(detail, "TXT"), (QStringList{"a", "b", "pending"}));
+    detail.cancelUpdates();
+    EXPECT_EQ(column(detail, "TXT"), (QStringList{"c"}));
+
+    detail.append();
+    detail.fieldByName("MID").setAsInteger(2);
+    detail.fieldByName("TXT").setAsString("d");
+    master.next();
+    detail.applyUpdates();
+    EXPECT_TRUE(detail.isEmpty()) << "master 3 has no details";
+    master.prior();
+    EXPECT_EQ(column(detail, "TXT"), (QStringList{"c", "d"}));
+}
+
 } // namespace
