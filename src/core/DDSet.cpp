@@ -168,6 +168,7 @@ void TDDSet::ClearChangeLists()
     FUpdRecords.clear();
     FModifiedFields.clear();
     Fmdfields.clear();
+    FCachedLogRows.clear();
 }
 
 void TDDSet::setFilterText(const QString& expression)

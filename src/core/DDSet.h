@@ -164,6 +164,7 @@ private:
     bool IsReadOnlyUnit() const;
     bool AuditActive() const;
     void WritePendingLog();
+    void WriteLog(const TDDSetLogRow& Row);
     bool CountersFirstField() const;
 
     // Schema steps.
@@ -197,4 +198,6 @@ private:
     bool FWritingBack = false;
     // The audit row of the post or delete under way, written once it went through.
     std::optional<TDDSetLogRow> FPendingLog;
+    // Audit rows of cached changes, written by the unit of work with the rows.
+    QList<TDDSetLogRow> FCachedLogRows;
 };

@@ -247,14 +247,24 @@ void TDDSet::TrackPostedRow()
 }
 
 // The audit row is written once the change went through, so a failed write
-// leaves no row that tells of it. Its failure never stops the change.
+// leaves no row that tells of it; under cached updates it waits for the unit
+// of work, which writes it with the rows. Its failure never stops the change.
 void TDDSet::WritePendingLog()
 {
     if (!FPendingLog) return;
     const TDDSetLogRow row = *FPendingLog;
     FPendingLog.reset();
+    if (lockType() == db::LockType::BatchOptimistic) {
+        FCachedLogRows.append(row);
+        return;
+    }
+    WriteLog(row);
+}
+
+void TDDSet::WriteLog(const TDDSetLogRow& Row)
+{
     try {
-        WriteLogRow(*connection(), row);
+        WriteLogRow(*connection(), Row);
     } catch (const db::DbError& e) {
         ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + e.text());
     }

@@ -240,6 +240,9 @@ void TDDTransaction::Apply(TDDSet& DataSet, QList<TDDSet*>& Applied)
     ApplyDeletes(DataSet, table);
     ApplyInserts(DataSet, table);
     ApplyUpdates(DataSet, table);
+    // The audit rows go with the changes: rolled back with them, written again on a retry.
+    for (const TDDSetLogRow& row : DataSet.FCachedLogRows)
+        DataSet.WriteLog(row);
 }
 
 void TDDTransaction::ApplyDeletes(TDDSet& DataSet, const QString& Table)

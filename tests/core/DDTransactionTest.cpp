@@ -146,6 +146,30 @@ TEST_F(UnitOfWorkTest, AFailingSecondMemberRollsBackEverythingAndARetryGoesThrou
     EXPECT_FALSE(unit.HasChanges());
 }
 
+TEST_F(UnitOfWorkTest, AuditRowsOfCachedChangesGoWithTheirUnit)
+{
+    logIn("S (PC1)", 0);
+    m.edit();
+    m.fieldByName("ADI").setAsString("iki");
+    m.post();
+    addDetail("on");                  // violates the unique ACIKLAMA of row 10
+    EXPECT_TRUE(logRows().isEmpty()); // nothing is written before the unit posts
+    EXPECT_THROW(unit.Post(), db::DbError);
+    EXPECT_TRUE(logRows().isEmpty()); // rolled back with the rows
+    d.last();
+    d.deleteRecord(); // the offending detail goes
+    ASSERT_TRUE(unit.Post());
+    ASSERT_EQ(logRows().size(), 2);
+    EXPECT_TRUE(logRows().value(0).startsWith("YENILE|M|1|BP : ADI:bir->iki / |"));
+    EXPECT_TRUE(logRows().value(1).startsWith("SIL|D|"));
+
+    m.edit();
+    m.fieldByName("ADI").setAsString("üç");
+    m.post();
+    unit.Cancel();
+    EXPECT_EQ(logRows().size(), 2); // a cancelled change leaves no audit row
+}
+
 TEST_F(UnitOfWorkTest, CancelReturnsToTheDatabaseState)
 {
     m.edit();
