@@ -356,6 +356,28 @@ TEST_F(DatasetEditingTest, TheBeforeOpenStepMayAssignTheConnection)
     EXPECT_EQ(late.recordCount(), 1);
 }
 
+TEST(DatasetAttachedTable, WritesGoToTheTableOfTheAttachedFile)
+{
+    testsupport::TempFolder folder;
+    db::Connection connection("DB");
+    connection.setConnectionString(jetConnectionString(folder.filePath("K.db")));
+    connection.setAttachedDatabases({{"AUTOLOG", "AUTOLOG.db"}});
+    connection.execute("CREATE TABLE AUTOLOG.OLAY (NO INTEGER PRIMARY KEY, METIN NVARCHAR(20))");
+    db::Dataset q("q");
+    q.setConnection(&connection);
+    q.setSql("SELECT NO, METIN FROM AUTOLOG.OLAY");
+    q.open();
+    q.append();
+    q.fieldByName("METIN").setAsString("ilk");
+    q.post();
+    EXPECT_EQ(q.fieldByName("NO").asInteger(), 1);
+    EXPECT_EQ(q.keyFields(), QStringList{"NO"});
+    q.edit();
+    q.fieldByName("METIN").setAsString("değişti");
+    q.post();
+    EXPECT_EQ(connection.query("SELECT METIN FROM AUTOLOG.OLAY").rows.value(0, 0), QVariant("değişti"));
+}
+
 TEST(DatasetBaseTable, IsTheSingleTableAfterFrom)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {
