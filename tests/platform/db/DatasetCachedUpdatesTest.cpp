@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RecordingBackend.h"
+#include "platform/db/SqlDialect.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -136,6 +138,39 @@ TEST_F(DatasetCachedUpdatesTest, CancelUpdatesRestoresAndCommitUpdatesForgets)
         },
         db::DbError)
         << "pending changes keep the lock type";
+}
+
+TEST(DatasetCachedUpdatesSqlServer, AFailingStatementRollsBackTheTransactionItBegan)
+{
+    db::Connection connection("DB");
+    auto recording = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+    auto* backend = recording.get();
+    backend->answer("FROM sys.columns", db::ResultSet::fromValues({"NAME", "PK", "IDENT", "COMPUTED"},
+                                                                  {{"KOD", 1, 0, 0}, {"ADI", 0, 0, 0}}));
+    backend->answer("FROM STOK", db::ResultSet::fromValues({"KOD", "ADI"}, {{"A", "x"}}));
+    backend->fail("INSERT", db::DbError(db::DbErrorKind::PrimaryKey, "Violation of PRIMARY KEY"));
+    db::ResultSet one;
+    one.rowsAffected = 1;
+    backend->answer("UPDATE", one);
+    connection.setBackend(std::move(recording));
+    db::Dataset q("q");
+    q.setConnection(&connection);
+    q.setSql("SELECT KOD, ADI FROM STOK");
+    q.setLockType(db::LockType::BatchOptimistic);
+    q.open();
+    q.edit();
+    q.fieldByName("ADI").setAsString("y");
+    q.post();
+    q.append();
+    q.fieldByName("KOD").setAsString("A");
+    q.post();
+    backend->clearStatements();
+    EXPECT_THROW(q.applyUpdates(), db::DbError);
+    EXPECT_EQ(backend->statements(),
+              (QStringList{"BEGIN TRANSACTION", db::SqlDialect::sqlServer().tableColumnsQuery("STOK"),
+                           "INSERT INTO [STOK] ([KOD]) VALUES (?)", "ROLLBACK TRANSACTION"}));
+    EXPECT_TRUE(q.hasCachedUpdates());
+    EXPECT_FALSE(connection.inTransaction());
 }
 
 } // namespace
