@@ -1,5 +1,7 @@
 #include "core/Translate.h"
 
+#include "core/SDM.h"
+#include "platform/db/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 
 namespace {
@@ -15,11 +17,9 @@ void SetTranslateTextFunction(TTranslateTextFunction Function)
 
 QString Translate(const QString& Text, int Kind)
 {
-    if (!translateTextFunction)
-        return Text;
+    if (!translateTextFunction) return Text;
     const QString translated = translateTextFunction(Text, Kind == tkMessage);
-    if (translated.trimmed().isEmpty())
-        return Text;
+    if (translated.trimmed().isEmpty()) return Text;
     return translated;
 }
 
@@ -43,4 +43,18 @@ QString FormatTranslated(const QString& Translated, const QString& Source, const
 QString TranslateFmt(const QString& Fmt, const QVariantList& Args, int Kind)
 {
     return FormatTranslated(Translate(Fmt, Kind), Fmt, Args);
+}
+
+QString TranslateSentence(const QString& Sentence, const QString& LangCode)
+{
+    if (Sentence.isEmpty() || LangCode.isEmpty()) return Sentence;
+    const QString sql = QStringLiteral("SELECT TOP 1 T.LANGSENT, D.TRANSLATION FROM LANGSENT T\n"
+                                       "INNER JOIN LANGSENTD D ON T.LANGSENTID = D.LANGSENTID\n"
+                                       "WHERE D.LANGCODE = ") +
+                        QuotedSQL(LangCode) + QStringLiteral(" AND T.LANGSENT = ") + QuotedSQL(Sentence);
+    const std::unique_ptr<db::Dataset> query = OpenQuery(sql, FSDM->DBSetup);
+    if (query->isEmpty()) return Sentence;
+    const QString translation = query->field(1).asString();
+    // A blank translation never blanks the sentence.
+    return translation.trimmed().isEmpty() ? Sentence : translation;
 }

@@ -4,7 +4,11 @@
 #include <QVariantList>
 
 // Kinds of translated texts.
-enum TTranslateKind : int { tkScreenText = 0, tkMessage = 1 };
+enum TTranslateKind : int
+{
+    tkScreenText = 0,
+    tkMessage = 1
+};
 
 // The translation service's lookup; the forms layer installs it at start-up.
 // Until then every text stays as it is (the Turkish user interface needs no
@@ -19,6 +23,12 @@ QString Translate(const QString& Text, int Kind = tkScreenText);
 // do not fit Args falls back to Fmt; a mismatch of Fmt itself throws
 // text::FormatError.
 QString TranslateFmt(const QString& Fmt, const QVariantList& Args, int Kind = tkScreenText);
+
+// The translation of a whole sentence into language LangCode from the
+// sentence tables of the setup database (LANGSENT, LANGSENTD); Sentence
+// itself when either is empty, when the sentence has no row for the language
+// or when its translation is blank.
+QString TranslateSentence(const QString& Sentence, const QString& LangCode);
 
 // Formats Fmt with Args in the program's locale (text::FormatError on a mismatch).
 QString FormatText(const QString& Fmt, const QVariantList& Args);

@@ -1,5 +1,12 @@
 #include "forms/ComponentWalk.h"
 
+#include "forms/DelimitedText.h"
+#include "platform/ui/ButtonEdit.h"
+#include "platform/ui/CheckGroup.h"
+#include "platform/ui/ImageComboBox.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/SolarDatePicker.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -12,51 +19,90 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
+#include <QWidgetAction>
 
 namespace {
 
-template <class T>
-bool is(const QObject* component)
+template <class T> bool is(const QObject* component)
 {
     return qobject_cast<const T*>(component) != nullptr;
 }
 
-template <class T>
-T* as(QObject* component)
+template <class T> T* as(QObject* component)
 {
     return qobject_cast<T*>(component);
 }
 
-template <class T>
-const T* as(const QObject* component)
+template <class T> const T* as(const QObject* component)
 {
     return qobject_cast<const T*>(component);
 }
 
-QString actionText(const QObject* c) { return as<QAction>(c)->text(); }
-void setActionText(QObject* c, const QString& s) { as<QAction>(c)->setText(s); }
-QString labelText(const QObject* c) { return as<QLabel>(c)->text(); }
-void setLabelText(QObject* c, const QString& s) { as<QLabel>(c)->setText(s); }
-QString buttonText(const QObject* c) { return as<QAbstractButton>(c)->text(); }
-void setButtonText(QObject* c, const QString& s) { as<QAbstractButton>(c)->setText(s); }
-QString groupTitle(const QObject* c) { return as<QGroupBox>(c)->title(); }
-void setGroupTitle(QObject* c, const QString& s) { as<QGroupBox>(c)->setTitle(s); }
-
-QStringList comboItems(const QObject* c)
+QString actionText(const QObject* c)
 {
-    const auto* combo = as<QComboBox>(c);
+    return as<QAction>(c)->text();
+}
+void setActionText(QObject* c, const QString& s)
+{
+    as<QAction>(c)->setText(s);
+}
+QString labelText(const QObject* c)
+{
+    return as<QLabel>(c)->text();
+}
+void setLabelText(QObject* c, const QString& s)
+{
+    as<QLabel>(c)->setText(s);
+}
+QString buttonText(const QObject* c)
+{
+    return as<QAbstractButton>(c)->text();
+}
+void setButtonText(QObject* c, const QString& s)
+{
+    as<QAbstractButton>(c)->setText(s);
+}
+QString groupTitle(const QObject* c)
+{
+    return as<QGroupBox>(c)->title();
+}
+void setGroupTitle(QObject* c, const QString& s)
+{
+    as<QGroupBox>(c)->setTitle(s);
+}
+
+// Item lists read as a list of texts and written back element by element
+// through the widget's own item text accessors.
+template <class T, int (T::*Count)() const, QString (T::*Text)(int) const>
+QStringList itemsOf(const QObject* c)
+{
+    const T* widget = as<T>(c);
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
+    for (int i = 0; i < (widget->*Count)(); ++i)
+        items << (widget->*Text)(i);
     return items;
 }
 
-void setComboItems(QObject* c, const QStringList& items)
+template <class T, int (T::*Count)() const, void (T::*SetText)(int, const QString&)>
+void setItemsOf(QObject* c, const QStringList& items)
 {
-    auto* combo = as<QComboBox>(c);
-    for (int i = 0; i < combo->count() && i < items.size(); ++i)
-        combo->setItemText(i, items.at(i));
+    T* widget = as<T>(c);
+    for (int i = 0; i < (widget->*Count)() && i < items.size(); ++i)
+        (widget->*SetText)(i, items.at(i));
 }
+
+using ui::ButtonGroupBox;
+constexpr auto groupItems = itemsOf<ButtonGroupBox, &ButtonGroupBox::count, &ButtonGroupBox::itemCaption>;
+constexpr auto setGroupItems =
+    setItemsOf<ButtonGroupBox, &ButtonGroupBox::count, &ButtonGroupBox::setItemCaption>;
+constexpr auto comboItems = itemsOf<QComboBox, &QComboBox::count, &QComboBox::itemText>;
+constexpr auto setComboItems = setItemsOf<QComboBox, &QComboBox::count, &QComboBox::setItemText>;
+constexpr auto tabTexts = itemsOf<QTabWidget, &QTabWidget::count, &QTabWidget::tabText>;
+constexpr auto setTabTexts = setItemsOf<QTabWidget, &QTabWidget::count, &QTabWidget::setTabText>;
+using ui::ButtonEdit;
+constexpr auto editButtons = itemsOf<ButtonEdit, &ButtonEdit::buttonCount, &ButtonEdit::buttonCaption>;
+constexpr auto setEditButtons =
+    setItemsOf<ButtonEdit, &ButtonEdit::buttonCount, &ButtonEdit::setButtonCaption>;
 
 QStringList listItems(const QObject* c)
 {
@@ -74,48 +120,95 @@ void setListItems(QObject* c, const QStringList& items)
         list->item(i)->setText(items.at(i));
 }
 
-QStringList tabTexts(const QObject* c)
+QWidget* containerControl(const QObject* c)
 {
-    const auto* tabs = as<QTabWidget>(c);
-    QStringList items;
-    for (int i = 0; i < tabs->count(); ++i)
-        items << tabs->tabText(i);
-    return items;
+    return as<QWidgetAction>(c)->defaultWidget();
 }
 
-void setTabTexts(QObject* c, const QStringList& items)
+bool anyObject(const QObject*)
 {
-    auto* tabs = as<QTabWidget>(c);
-    for (int i = 0; i < tabs->count() && i < items.size(); ++i)
-        tabs->setTabText(i, items.at(i));
+    return true;
 }
-
-bool anyObject(const QObject*) { return true; }
 
 // Most specific kinds first; the last row matches everything.
 const TComponentAdapter adapters[] = {
-    {"action", is<QAction>, crNone, actionText, setActionText, nullptr, nullptr},
-    {"label", is<QLabel>, crCaptionClick, labelText, setLabelText, nullptr, nullptr},
-    {"button", is<QAbstractButton>, crCaptionClick | crDataControl, buttonText, setButtonText, nullptr, nullptr},
-    {"group box", is<QGroupBox>, crCaptionClick, groupTitle, setGroupTitle, nullptr, nullptr},
-    {"combo box", is<QComboBox>, crDataControl, nullptr, nullptr, comboItems, setComboItems},
-    {"list", is<QListWidget>, crDataControl, nullptr, nullptr, listItems, setListItems},
-    {"tabs", is<QTabWidget>, crNone, nullptr, nullptr, tabTexts, setTabTexts},
-    {"grid", is<QTableView>, crDataGrid, nullptr, nullptr, nullptr, nullptr},
-    {"date edit", is<QDateEdit>, crDateEdit | crDataControl, nullptr, nullptr, nullptr, nullptr},
-    {"widget", is<QWidget>, crDataControl, nullptr, nullptr, nullptr, nullptr},
-    {"component", anyObject, crNone, nullptr, nullptr, nullptr, nullptr},
+    // Pickers are placed by the window itself and cover no other editor.
+    {.Kind = "solar date picker", .Matches = is<ui::SolarDatePicker>},
+    {.Kind = "bar container item",
+     .Matches = is<QWidgetAction>,
+     .Roles = crControlContainer,
+     .Caption = actionText,
+     .SetCaption = setActionText,
+     .Control = containerControl},
+    {.Kind = "action", .Matches = is<QAction>, .Caption = actionText, .SetCaption = setActionText},
+    {.Kind = "label",
+     .Matches = is<QLabel>,
+     .Roles = crCaptionClick,
+     .Caption = labelText,
+     .SetCaption = setLabelText},
+    {.Kind = "check group",
+     .Matches = is<ui::CheckGroup>,
+     .Roles = crCaptionClick | crComposite | crDataControl,
+     .Caption = groupTitle,
+     .SetCaption = setGroupTitle,
+     .Items = groupItems,
+     .SetItems = setGroupItems},
+    {.Kind = "radio group",
+     .Matches = is<ui::RadioGroup>,
+     .Roles = crComposite | crDataControl,
+     .Caption = groupTitle,
+     .SetCaption = setGroupTitle,
+     .Items = groupItems,
+     .SetItems = setGroupItems},
+    {.Kind = "button",
+     .Matches = is<QAbstractButton>,
+     .Roles = crCaptionClick | crDataControl,
+     .Caption = buttonText,
+     .SetCaption = setButtonText},
+    {.Kind = "group box",
+     .Matches = is<QGroupBox>,
+     .Roles = crCaptionClick,
+     .Caption = groupTitle,
+     .SetCaption = setGroupTitle},
+    {.Kind = "image combo box",
+     .Matches = is<ui::ImageComboBox>,
+     .Roles = crDataControl,
+     .Items = comboItems,
+     .SetItems = setComboItems},
+    {.Kind = "combo box",
+     .Matches = is<QComboBox>,
+     .Roles = crDataControl,
+     .Items = comboItems,
+     .SetItems = setComboItems,
+     .ItemsStyle = TItemsStyle::Delimited},
+    {.Kind = "button edit",
+     .Matches = is<ui::ButtonEdit>,
+     .Roles = crComposite | crDataControl,
+     .Buttons = editButtons,
+     .SetButtons = setEditButtons},
+    {.Kind = "list",
+     .Matches = is<QListWidget>,
+     .Roles = crDataControl,
+     .Items = listItems,
+     .SetItems = setListItems},
+    {.Kind = "tabs",
+     .Matches = is<QTabWidget>,
+     .Items = tabTexts,
+     .SetItems = setTabTexts,
+     .ItemsStyle = TItemsStyle::Delimited},
+    {.Kind = "grid", .Matches = is<QTableView>, .Roles = crDataGrid},
+    {.Kind = "date edit", .Matches = is<QDateEdit>, .Roles = crDateEdit | crDataControl},
+    {.Kind = "widget", .Matches = is<QWidget>, .Roles = crDataControl},
+    {.Kind = "component", .Matches = anyObject},
 };
 
 void collectComponents(const QObject* parent, QList<QObject*>& components)
 {
     for (QObject* child : parent->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget->isWindow())
-            continue; // another window's components are its own
-        if (widget || qobject_cast<QAction*>(child))
-            components << child;
-        collectComponents(child, components);
+        if (widget && widget->isWindow()) continue; // another window's components are its own
+        if (widget || qobject_cast<QAction*>(child)) components << child;
+        if (!HasComponentRole(child, crComposite)) collectComponents(child, components);
     }
 }
 
@@ -124,8 +217,7 @@ void collectComponents(const QObject* parent, QList<QObject*>& components)
 const TComponentAdapter& ComponentAdapterFor(const QObject* Component)
 {
     for (const TComponentAdapter& adapter : adapters) {
-        if (adapter.Matches(Component))
-            return adapter;
+        if (adapter.Matches(Component)) return adapter;
     }
     return adapters[std::size(adapters) - 1];
 }
@@ -133,8 +225,7 @@ const TComponentAdapter& ComponentAdapterFor(const QObject* Component)
 bool HasComponentRole(const QObject* Component, TComponentRole Role)
 {
     const unsigned roles = ComponentAdapterFor(Component).Roles;
-    if (!(roles & Role))
-        return false;
+    if (!(roles & Role)) return false;
     // Only editors bound to a field are data controls.
     return Role != crDataControl || IsDataBound(Component);
 }
@@ -163,16 +254,13 @@ QString ComponentCaption(const QObject* Component)
 void SetComponentCaption(QObject* Component, const QString& Caption)
 {
     const TComponentAdapter& adapter = ComponentAdapterFor(Component);
-    if (adapter.SetCaption)
-        adapter.SetCaption(Component, Caption);
+    if (adapter.SetCaption) adapter.SetCaption(Component, Caption);
 }
 
 QString ComponentHint(const QObject* Component)
 {
-    if (const auto* action = qobject_cast<const QAction*>(Component))
-        return action->toolTip();
-    if (const auto* widget = qobject_cast<const QWidget*>(Component))
-        return widget->toolTip();
+    if (const auto* action = qobject_cast<const QAction*>(Component)) return action->toolTip();
+    if (const auto* widget = qobject_cast<const QWidget*>(Component)) return widget->toolTip();
     return {};
 }
 
@@ -182,6 +270,15 @@ void SetComponentHint(QObject* Component, const QString& Hint)
         action->setToolTip(Hint);
     else if (auto* widget = qobject_cast<QWidget*>(Component))
         widget->setToolTip(Hint);
+}
+
+void ClearComponentHints(QObject* Component)
+{
+    SetComponentHint(Component, QString());
+    if (!HasComponentRole(Component, crComposite)) return;
+    const QList<QWidget*> parts = Component->findChildren<QWidget*>();
+    for (QWidget* part : parts)
+        part->setToolTip(QString());
 }
 
 bool HasItems(const QObject* Component)
@@ -198,8 +295,32 @@ QStringList ComponentItems(const QObject* Component)
 void SetComponentItems(QObject* Component, const QStringList& Items)
 {
     const TComponentAdapter& adapter = ComponentAdapterFor(Component);
-    if (adapter.SetItems)
-        adapter.SetItems(Component, Items);
+    if (adapter.SetItems) adapter.SetItems(Component, Items);
+}
+
+QString ComponentItemsText(const QObject* Component)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    const QStringList items = ComponentItems(Component);
+    return adapter.ItemsStyle == TItemsStyle::Delimited ? DelimitedText(items) : items.join(u',');
+}
+
+QStringList ComponentButtons(const QObject* Component)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    return adapter.Buttons ? adapter.Buttons(Component) : QStringList();
+}
+
+void SetComponentButtons(QObject* Component, const QStringList& Captions)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    if (adapter.SetButtons) adapter.SetButtons(Component, Captions);
+}
+
+QWidget* ContainerControl(const QObject* Component)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    return adapter.Control ? adapter.Control(Component) : nullptr;
 }
 
 QList<QObject*> FormComponents(const QWidget* Form)

@@ -1,6 +1,7 @@
 #include "forms/FormMLU.h"
 
 #include "core/Config.h"
+#include "core/DDSet.h"
 #include "core/Passwords.h"
 #include "core/SDM.h"
 #include "core/TextUtils.h"
@@ -8,15 +9,20 @@
 #include "forms/ComponentWalk.h"
 #include "forms/FormFactory.h"
 #include "forms/FormSeams_p.h"
+#include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QSet>
 #include <QShowEvent>
+#include <QWidgetAction>
 
 bool SolarCalendarMode = false;
 
@@ -28,8 +34,8 @@ TFormHotKeyWindows& FormHotKeyWindows()
 
 QString RightsEditorFilter(const QString& Caption)
 {
-    return QStringLiteral("(FORM LIKE ") + QuotedSQL(Caption + QLatin1Char('%')) + QStringLiteral(" OR FORM=")
-           + QuotedSQL(Caption + QStringLiteral(" Menu")) + QLatin1Char(')');
+    return QStringLiteral("(FORM LIKE ") + QuotedSQL(Caption + QLatin1Char('%')) +
+           QStringLiteral(" OR FORM=") + QuotedSQL(Caption + QStringLiteral(" Menu")) + QLatin1Char(')');
 }
 
 namespace {
@@ -47,32 +53,84 @@ QPoint nodePosition(int index, const QRect& r)
 {
     const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
     switch (index) {
-    case 0: return {l - 2, t - 2};
-    case 1: return {l + w / 2 - 2, t - 2};
-    case 2: return {l + w - 2, t - 2};
-    case 3: return {l + w - 2, t + h / 2 - 2};
-    case 4: return {l + w - 2, t + h - 2};
-    case 5: return {l + w / 2 - 2, t + h - 2};
-    case 6: return {l - 2, t + h - 2};
-    default: return {l - 2, t + h / 2 - 2};
+    case 0:
+        return {l - 2, t - 2};
+    case 1:
+        return {l + w / 2 - 2, t - 2};
+    case 2:
+        return {l + w - 2, t - 2};
+    case 3:
+        return {l + w - 2, t + h / 2 - 2};
+    case 4:
+        return {l + w - 2, t + h - 2};
+    case 5:
+        return {l + w / 2 - 2, t + h - 2};
+    case 6:
+        return {l - 2, t + h - 2};
+    default:
+        return {l - 2, t + h / 2 - 2};
     }
 }
 
 bool isCtrlAlt(Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers relevant = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier
-                                                        | Qt::MetaModifier);
-    return relevant == (Qt::ControlModifier | Qt::AltModifier) && QApplication::mouseButtons() == Qt::NoButton;
+    const Qt::KeyboardModifiers relevant =
+        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    return relevant == (Qt::ControlModifier | Qt::AltModifier) &&
+           QApplication::mouseButtons() == Qt::NoButton;
+}
+
+const QString SolarPickerPrefix = QStringLiteral("PERS_");
+
+// Puts Cover where Editor was (same parent, place and layout slot) and hides Editor.
+void coverEditor(QWidget* Editor, QWidget* Cover)
+{
+    QWidget* parent = Editor->parentWidget();
+    Cover->setParent(parent);
+    Cover->setGeometry(Editor->geometry());
+    if (parent && parent->layout()) delete parent->layout()->replaceWidget(Editor, Cover);
+    Editor->hide();
+    Cover->show();
 }
 
 } // namespace
+
+// One filter on the application serves every window. A filter per window
+// would be installed while another window handles a key (a window opened by
+// a hot key): the application's filter list shifts and the handling window
+// would get the same key a second time.
+class TFormMLEventPreview : public QObject
+{
+public:
+    static void Install()
+    {
+        static QPointer<TFormMLEventPreview> preview;
+        if (preview) return;
+        preview = new TFormMLEventPreview(qApp);
+        qApp->installEventFilter(preview);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const QEvent::Type type = Event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(Watched);
+        auto* form = widget ? qobject_cast<TFormML*>(widget->window()) : nullptr;
+        return form && form->PreviewEvent(widget, Event);
+    }
+
+private:
+    using QObject::QObject;
+};
 
 TFormML::TFormML(QWidget* Owner) : QDialog(Owner)
 {
     QFont designFont(QStringLiteral("MS Sans Serif"));
     designFont.setPixelSize(14);
     setFont(designFont);
-    qApp->installEventFilter(this);
+    TFormMLEventPreview::Install();
 }
 
 TFormML::~TFormML()
@@ -86,8 +144,7 @@ TFormML::~TFormML()
 
 void TFormML::RunFormDestroy()
 {
-    if (FDestroyed)
-        return;
+    if (FDestroyed) return;
     FDestroyed = true;
     FormDestroy();
 }
@@ -95,9 +152,8 @@ void TFormML::RunFormDestroy()
 void TFormML::FormCreate()
 {
     CreateNodes();
-    // Solar pickers are placed by the forms that use them (UsesSolarPickers).
-    if (MultiLanguage)
-        InstallCaptionHooks();
+    if (SolarCalendarMode && UsesSolarPickers()) CreateSolarPickers();
+    if (MultiLanguage) InstallCaptionHooks();
 }
 
 void TFormML::CreateNodes()
@@ -115,18 +171,115 @@ void TFormML::CreateNodes()
     }
 }
 
+// Covers the shown date editors of the window with solar pickers: a
+// data-bound one by a picker that writes its field, a plain one by a picker
+// that follows it; a plain one in a bar item by a picker in the same bar.
+void TFormML::CreateSolarPickers()
+{
+    const QList<QObject*> components = FormComponents(this);
+    QSet<const QObject*> barControls;
+    for (const QObject* component : components) {
+        if (const QWidget* control = ContainerControl(component)) barControls << control;
+    }
+    for (QObject* component : components) {
+        if (HasComponentRole(component, crControlContainer)) {
+            QWidget* control = ContainerControl(component);
+            if (control && HasComponentRole(control, crDateEdit) && !IsDataBound(control))
+                CoverBarDateEdit(static_cast<QWidgetAction*>(component), static_cast<QDateEdit*>(control));
+        } else if (HasComponentRole(component, crDateEdit) && !barControls.contains(component)) {
+            auto* edit = static_cast<QDateEdit*>(component);
+            if (!edit->isHidden()) CoverDateEdit(edit);
+        }
+    }
+}
+
+ui::SolarDatePicker* TFormML::NewSolarPicker(const QString& TextHint)
+{
+    auto* picker = new ui::SolarDatePicker(this);
+    picker->setDateKind(ui::SolarDatePicker::DateKind::Solar);
+    picker->setDivider(u'.');
+    picker->setTextHint(TextHint);
+    SemsiTakvim << picker;
+    return picker;
+}
+
+void TFormML::CoverDateEdit(QDateEdit* Edit)
+{
+    ui::SolarDatePicker* picker;
+    if (IsDataBound(Edit)) {
+        picker = NewSolarPicker(DataFieldOf(Edit));
+        picker->setObjectName(SolarPickerPrefix + Edit->objectName());
+        connect(picker, &QDateEdit::editingFinished, this, [this, picker] { SolarPickerExit(picker); });
+    } else {
+        picker = NewSolarPicker(Edit->objectName());
+        connect(picker, &QDateEdit::dateChanged, this, [this, picker] { SolarDateChange(picker); });
+    }
+    coverEditor(Edit, picker);
+}
+
+void TFormML::CoverBarDateEdit(QWidgetAction* Item, QDateEdit* Edit)
+{
+    connect(Edit, &QDateEdit::dateChanged, this, [this, Edit] { SolarDateChange(Edit); });
+    ui::SolarDatePicker* picker = NewSolarPicker(Edit->objectName());
+    picker->setObjectName(SolarPickerPrefix + Edit->objectName());
+    connect(picker, &QDateEdit::dateChanged, this, [this, picker] { SolarDateChange(picker); });
+    picker->setParent(Edit->parentWidget());
+    // A bar item keeps the control it was given: the picker's item takes its place.
+    auto* pickerItem = new QWidgetAction(Item->parent());
+    pickerItem->setDefaultWidget(picker);
+    const QList<QObject*> bars = Item->associatedObjects();
+    for (QObject* bar : bars) {
+        if (auto* widget = qobject_cast<QWidget*>(bar)) widget->insertAction(Item, pickerItem);
+    }
+    Item->setVisible(false);
+}
+
+// The data-bound pickers show their fields of the record; a null field
+// leaves its picker empty.
+void TFormML::FillSolarPickers()
+{
+    if (!TRecDDSET || !TRecDDSET->isActive() || TRecDDSET->isEmpty()) return;
+    for (const QPointer<ui::SolarDatePicker>& picker : std::as_const(SemsiTakvim)) {
+        if (!picker) continue;
+        const db::Field* field = TRecDDSET->findField(picker->textHint());
+        if (field) picker->setPickedDate(field->isNull() ? QDate() : field->asDate());
+    }
+}
+
+void TFormML::SolarPickerExit(QObject* Sender)
+{
+    auto* picker = qobject_cast<ui::SolarDatePicker*>(Sender);
+    if (!picker || picker->isEmpty() || !TRecDDSET || !TRecDDSET->isActive()) return;
+    db::Field& field = TRecDDSET->fieldByName(picker->textHint());
+    if (TRecDDSET->state() == db::DatasetState::Browse) TRecDDSET->edit();
+    // The Gregorian date as year-month-day text, the date form fields take.
+    field.setAsString(picker->gregorianText(u'-'));
+}
+
+void TFormML::SolarDateChange(QObject* Sender)
+{
+    if (auto* picker = qobject_cast<ui::SolarDatePicker*>(Sender)) {
+        if (picker->isEmpty() || picker->textHint().isEmpty()) return;
+        auto* edit = findChild<QDateEdit*>(picker->textHint());
+        if (edit && !qobject_cast<ui::SolarDatePicker*>(edit)) edit->setDate(picker->pickedDate());
+        return;
+    }
+    auto* edit = qobject_cast<QDateEdit*>(Sender);
+    if (!edit || edit->objectName().isEmpty()) return;
+    if (auto* picker = findChild<ui::SolarDatePicker*>(SolarPickerPrefix + edit->objectName()))
+        picker->setPickedDate(edit->date());
+}
+
 void TFormML::InstallCaptionHooks()
 {
     ForEachComponent(this, [this](QObject* component, const TComponentAdapter& adapter) {
-        if ((adapter.Roles & crCaptionClick) && !FNodes.contains(component))
-            FCaptionHooked << component;
+        if ((adapter.Roles & crCaptionClick) && !FNodes.contains(component)) FCaptionHooked << component;
     });
 }
 
 void TFormML::NotifyOpener(bool Destroying)
 {
-    if (!FCSRSender)
-        return;
+    if (!FCSRSender) return;
     auto* opener = qobject_cast<TFormML*>(FCSRSender.data());
     auto handlerOf = [Destroying](TFormML* form) -> std::function<void(TFormML*)> {
         return Destroying ? form->FStdFormOnDestroy : form->FStdFormOnShow;
@@ -137,8 +290,7 @@ void TFormML::NotifyOpener(bool Destroying)
     }
     QWidget* parent = FCSRSender->parentWidget();
     auto* owner = parent ? qobject_cast<TFormML*>(parent->window()) : nullptr;
-    if (owner && handlerOf(owner))
-        handlerOf(owner)(this);
+    if (owner && handlerOf(owner)) handlerOf(owner)(this);
 }
 
 void TFormML::FormShow()
@@ -148,27 +300,27 @@ void TFormML::FormShow()
         if (auto* caption = findChild<QAction*>(QStringLiteral("mnuFormCaption")))
             setWindowTitle(caption->text());
     }
+    FillSolarPickers();
     seams::TranslateForm(this);
 }
 
 void TFormML::FormClose(TCloseAction& Action)
 {
-    if (ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0"))
-            == QLatin1String("0")
-        && ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"),
-                      QStringLiteral("0"))
-               == QLatin1String("1"))
+    if (ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
+            QLatin1String("0") &&
+        ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"),
+                   QStringLiteral("0")) == QLatin1String("1"))
         seams::FormBoyutlariniKaydet(this);
     // List forms decide themselves whether they stay in memory.
-    if (!inherits("TFStdDev"))
-        Action = TCloseAction::caFree;
+    if (!inherits("TFStdDev")) Action = TCloseAction::caFree;
 }
 
 void TFormML::FormDestroy()
 {
     NotifyOpener(true);
-    if (!NoShowInWindowList)
-        seams::RemoveFormTab(this);
+    if (!NoShowInWindowList) seams::RemoveFormTab(this);
+    // The pickers themselves go with their parents.
+    SemsiTakvim.clear();
 }
 
 bool TFormML::event(QEvent* Event)
@@ -189,45 +341,37 @@ void TFormML::done(int Result)
 {
     TCloseAction action = TCloseAction::caHide;
     FormClose(action);
-    if (action == TCloseAction::caNone)
-        return;
+    if (action == TCloseAction::caNone) return;
     QDialog::done(Result);
-    if (action == TCloseAction::caFree)
-        DestroyForm(this);
+    if (action == TCloseAction::caFree) DestroyForm(this);
 }
 
 void TFormML::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
-    if (!Event->spontaneous())
-        FormShow();
+    if (!Event->spontaneous()) FormShow();
 }
 
 void TFormML::keyPressEvent(QKeyEvent* Event)
 {
     // Escape presses the cancel button only; without one it does nothing.
     if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
-        if (FCancelButton && FCancelButton->isVisible() && FCancelButton->isEnabled())
-            FCancelButton->click();
+        if (FCancelButton && FCancelButton->isVisible() && FCancelButton->isEnabled()) FCancelButton->click();
         return;
     }
     QDialog::keyPressEvent(Event);
 }
 
-bool TFormML::PreviewKey(QObject* Watched, QKeyEvent* Event)
+bool TFormML::PreviewKey(QWidget* Watched, QKeyEvent* Event)
 {
-    auto* widget = qobject_cast<QWidget*>(Watched);
-    if (!widget || widget->window() != this)
-        return false;
     // A key the control ignores travels on to its parents: preview it once.
-    const bool travelling = Event == FPreviewedKey && Event->timestamp() == FPreviewedTimestamp
-                            && FPreviewedReceiver && widget != FPreviewedReceiver
-                            && widget->isAncestorOf(FPreviewedReceiver);
+    const bool travelling = Event == FPreviewedKey && Event->timestamp() == FPreviewedTimestamp &&
+                            FPreviewedReceiver && Watched != FPreviewedReceiver &&
+                            Watched->isAncestorOf(FPreviewedReceiver);
     FPreviewedKey = Event;
     FPreviewedTimestamp = Event->timestamp();
-    FPreviewedReceiver = widget;
-    if (travelling)
-        return false;
+    FPreviewedReceiver = Watched;
+    if (travelling) return false;
     int key = Event->key();
     if (Event->type() == QEvent::KeyPress)
         FormKeyDown(Event, key);
@@ -236,7 +380,7 @@ bool TFormML::PreviewKey(QObject* Watched, QKeyEvent* Event)
     return key == 0;
 }
 
-bool TFormML::eventFilter(QObject* Watched, QEvent* Event)
+bool TFormML::PreviewEvent(QWidget* Watched, QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::KeyPress:
@@ -260,15 +404,12 @@ void TFormML::FormKeyDown(QKeyEvent*, int&) {}
 
 void TFormML::FormKeyUp(QKeyEvent* Event, int& Key)
 {
-    if (!isCtrlAlt(Event->modifiers()))
-        return;
+    if (!isCtrlAlt(Event->modifiers())) return;
     const TFormHotKeyWindows& windows = FormHotKeyWindows();
     if (Key == Qt::Key_L) {
-        if (windows.LangDict)
-            windows.LangDict(this);
+        if (windows.LangDict) windows.LangDict(this);
     } else if (Key == Qt::Key_Y) {
-        if (!windows.RightsEditor || !AskMainSystemPassword())
-            return;
+        if (!windows.RightsEditor || !AskMainSystemPassword()) return;
         windows.RightsEditor(this, RightsEditorFilter(windowTitle()));
     }
 }
@@ -294,8 +435,7 @@ void TFormML::PlaceNodes(QWidget* Control)
     QWidget* parent = Control->parentWidget();
     for (int i = 0; i < FNodes.size(); ++i) {
         QPoint at = nodePosition(i, Control->geometry());
-        if (parent)
-            at = parent->mapToGlobal(at);
+        if (parent) at = parent->mapToGlobal(at);
         FNodes[i]->move(mapFromGlobal(at));
     }
     FCurrentNodeControl = Control;
@@ -319,16 +459,14 @@ bool TFormML::IsMessageWindow() const
 void TFormML::EtiketOku(QObject* Sender)
 {
     if (ReadConfig(QStringLiteral("Language"), QStringLiteral("Etikete DblClick Ile Translation Gir"),
-                   QStringLiteral("1"))
-        != QLatin1String("1"))
+                   QStringLiteral("1")) != QLatin1String("1"))
         return;
     const bool messageWindow = IsMessageWindow();
     const QString current = ComponentCaption(Sender);
     const QString source = messageWindow ? OrgMsg : seams::FindOriginalText(current);
-    const std::optional<QString> answer
-        = ui::uiServices().inputText(Translate(QStringLiteral("Yeni Etiket"), tkScreenText), source, current);
-    if (!answer || answer->isEmpty() || *answer == source)
-        return;
+    const std::optional<QString> answer =
+        ui::uiServices().inputText(Translate(QStringLiteral("Yeni Etiket"), tkScreenText), source, current);
+    if (!answer || answer->isEmpty() || *answer == source) return;
     if (messageWindow)
         seams::SetTranslation(FoldTurkishChars(OrgMsg).toUpper(), tkMessage, *answer);
     else

@@ -6,12 +6,20 @@
 #include <QPointer>
 #include <functional>
 
+class QDateEdit;
 class QFrame;
 class QKeyEvent;
 class QMouseEvent;
+class QWidgetAction;
+class TDDSet;
+
+namespace ui {
+class SolarDatePicker;
+}
 
 // Results of a window shown modally.
-enum TModalResult : int {
+enum TModalResult : int
+{
     mrNone = 0,
     mrOk = 1,
     mrCancel = 2,
@@ -23,7 +31,13 @@ enum TModalResult : int {
 };
 
 // What closing a window does with it.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction
+{
+    caNone,
+    caHide,
+    caFree,
+    caMinimize
+};
 
 class TFormML;
 using TStdFormOnShow = std::function<void(TFormML* AForm)>;
@@ -73,6 +87,11 @@ public:
     virtual void EtiketOku(QObject* Sender);
     // For descendants' labels: opens the caption editor.
     void Label20DblClick(QObject* Sender) { EtiketOku(Sender); }
+    // A data-bound solar picker was left: its date goes into its field of
+    // TRecDDSET as Gregorian text.
+    void SolarPickerExit(QObject* Sender);
+    // A date edit or a solar picker changed: the other one follows.
+    void SolarDateChange(QObject* Sender);
 
     void SetStdFormOnShow(TStdFormOnShow Handler) { FStdFormOnShow = std::move(Handler); }
     void SetStdFormOnDestroy(TStdFormOnDestroy Handler) { FStdFormOnDestroy = std::move(Handler); }
@@ -87,6 +106,8 @@ public:
     // The button that Escape presses (none: Escape does nothing).
     void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
 
+    // The record the data-bound solar pickers show and write (not owned).
+    TDDSet* TRecDDSET = nullptr;
     // The opener; set by the form router.
     QPointer<QWidget> FCSRSender;
     // The untranslated source text of a message window.
@@ -97,6 +118,8 @@ public:
     // The marker panels placed around a clicked control while the caption editor is open.
     const QList<QFrame*>& Nodes() const { return FNodes; }
     QWidget* CurrentNodeControl() const { return FCurrentNodeControl; }
+    // The solar date pickers this window placed over its date editors.
+    const QList<QPointer<ui::SolarDatePicker>>& SolarPickers() const { return SemsiTakvim; }
 
     // Runs FormDestroy once; DestroyForm calls it before the window is freed.
     void RunFormDestroy();
@@ -106,7 +129,6 @@ protected:
     void done(int Result) override;
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     // The caption click of multi-language mode (Ctrl+Shift held).
     void LabelMouseDown(QObject* Sender, QMouseEvent* Event);
@@ -117,16 +139,25 @@ protected:
 
 private:
     void CreateNodes();
+    void CreateSolarPickers();
+    ui::SolarDatePicker* NewSolarPicker(const QString& TextHint);
+    void CoverDateEdit(QDateEdit* Edit);
+    void CoverBarDateEdit(QWidgetAction* Item, QDateEdit* Edit);
+    void FillSolarPickers();
     void InstallCaptionHooks();
     void NotifyOpener(bool Destroying);
     bool IsMessageWindow() const;
-    bool PreviewKey(QObject* Watched, QKeyEvent* Event);
+    friend class TFormMLEventPreview;
+    // Key preview and the caption click, for every widget of the window.
+    bool PreviewEvent(QWidget* Watched, QEvent* Event);
+    bool PreviewKey(QWidget* Watched, QKeyEvent* Event);
 
     bool inReposition = false;
     QList<QFrame*> FNodes;
     QPointer<QWidget> FCurrentNodeControl;
     TStdFormOnShow FStdFormOnShow;
     TStdFormOnDestroy FStdFormOnDestroy;
+    QList<QPointer<ui::SolarDatePicker>> SemsiTakvim;
     QList<QPointer<QObject>> FCaptionHooked;
     QPointer<QAbstractButton> FCancelButton;
     bool FDestroyed = false;

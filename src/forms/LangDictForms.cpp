@@ -29,38 +29,28 @@ struct TTextAspect
 constexpr TTextAspect CaptionAspect{"korvanaSourceCaption", "korvanaShownCaption"};
 constexpr TTextAspect ItemsAspect{"korvanaSourceItems", "korvanaShownItems"};
 constexpr TTextAspect TitleAspect{"korvanaSourceTitle", "korvanaShownTitle"};
+constexpr TTextAspect ButtonsAspect{"korvanaSourceButtons", "korvanaShownButtons"};
 
-// How the item list of a kind of component becomes one text.
-enum class TListStyle
+// An editor's buttons as one text: index, ":" and caption of each, joined with ",".
+QString buttonListText(const QStringList& Captions)
 {
-    Joined,
-    Delimited
-};
-
-struct TListKind
-{
-    const char* AdapterKind;
-    TListStyle Style;
-};
-
-// Combo boxes and tab controls use the string list's delimited text; check
-// groups and every other list their item texts joined with ",".
-constexpr TListKind listKinds[] = {
-    {"combo box", TListStyle::Delimited},
-    {"tabs", TListStyle::Delimited},
-    {"list", TListStyle::Joined},
-};
-
-TListStyle listStyleOf(const TComponentAdapter& Adapter)
-{
-    for (const TListKind& kind : listKinds)
-        if (qstrcmp(kind.AdapterKind, Adapter.Kind) == 0) return kind.Style;
-    return TListStyle::Joined;
+    QStringList entries;
+    for (qsizetype i = 0; i < Captions.size(); ++i)
+        entries << QString::number(i) + QLatin1Char(':') + Captions.at(i);
+    return entries.join(u',');
 }
 
-QString listTextOf(const TComponentAdapter& Adapter, const QStringList& Items)
+// One button without a caption: nothing to translate or collect.
+bool isBlankButtonList(const QString& Text)
 {
-    return listStyleOf(Adapter) == TListStyle::Delimited ? DelimitedText(Items) : Items.join(u',');
+    return Text.isEmpty() || Text == QLatin1String("0:");
+}
+
+// Element Index of a translated button list without its "Index:" prefix.
+QString withoutButtonIndex(const QString& Element, qsizetype Index)
+{
+    const QString prefix = QString::number(Index) + QLatin1Char(':');
+    return Element.startsWith(prefix) ? Element.mid(prefix.size()) : Element;
 }
 
 // The text the service wrote for the aspect, when the component still shows it.
@@ -123,36 +113,51 @@ void translateCaption(QObject* Component)
     remember(Component, CaptionAspect, source, shown);
 }
 
-void switchHintOff(QObject* Component)
+// The list rule: the list text Current is translated as one screen text and
+// split at ","; the elements are to be written back element by element when
+// some hold text and they differ from the source (empty otherwise). Source
+// receives the text that was translated.
+QStringList translatedElements(const QObject* Component, TTextAspect Aspect, const QString& Current,
+                               QString& Source)
 {
-    if (qobject_cast<QWidget*>(Component)) SetComponentHint(Component, QString());
-}
-
-// The list rule: the list text is translated as one screen text, split at
-// "," and written back element by element.
-void translateItems(QObject* Component, const TComponentAdapter& Adapter)
-{
-    QStringList items = ComponentItems(Component);
-    const QString current = listTextOf(Adapter, items);
-    if (current.trimmed().isEmpty()) return;
-    const QString source = translationSource(Component, ItemsAspect, current);
-    const QStringList elements = SplitDelimitedText(TranslateText(source, false));
+    Source = translationSource(Component, Aspect, Current);
+    const QStringList elements = SplitDelimitedText(TranslateText(Source, false));
     const bool someText = std::any_of(elements.cbegin(), elements.cend(),
                                       [](const QString& element) { return !element.trimmed().isEmpty(); });
-    if (someText && DelimitedText(elements, u',', true) != source) {
-        for (qsizetype i = 0; i < items.size() && i < elements.size(); ++i)
-            items[i] = elements.at(i);
-        SetComponentItems(Component, items);
-    }
-    remember(Component, ItemsAspect, source, listTextOf(Adapter, ComponentItems(Component)));
+    if (!someText || DelimitedText(elements, u',', true) == Source) return {};
+    return elements;
+}
+
+void translateItems(QObject* Component)
+{
+    const QString current = ComponentItemsText(Component);
+    if (current.trimmed().isEmpty()) return;
+    QString source;
+    const QStringList elements = translatedElements(Component, ItemsAspect, current, source);
+    if (!elements.isEmpty()) SetComponentItems(Component, elements);
+    remember(Component, ItemsAspect, source, ComponentItemsText(Component));
+}
+
+void translateButtons(QObject* Component)
+{
+    QStringList captions = ComponentButtons(Component);
+    const QString current = buttonListText(captions);
+    if (isBlankButtonList(current)) return;
+    QString source;
+    const QStringList elements = translatedElements(Component, ButtonsAspect, current, source);
+    for (qsizetype i = 0; i < captions.size() && i < elements.size(); ++i)
+        captions[i] = withoutButtonIndex(elements.at(i), i);
+    if (!elements.isEmpty()) SetComponentButtons(Component, captions);
+    remember(Component, ButtonsAspect, source, buttonListText(ComponentButtons(Component)));
 }
 
 void translateComponent(QObject* Component)
 {
     const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    if (adapter.Buttons) translateButtons(Component);
     if (adapter.Caption) translateCaption(Component);
-    switchHintOff(Component);
-    if (adapter.Items) translateItems(Component, adapter);
+    if (qobject_cast<QWidget*>(Component)) ClearComponentHints(Component);
+    if (adapter.Items) translateItems(Component);
 }
 
 void translateTitle(QWidget* Form)
@@ -170,8 +175,12 @@ void collectComponent(QObject* Component)
     if (adapter.Caption)
         AddTranslation(untranslated(Component, CaptionAspect, ComponentCaption(Component)), tkScreenText);
     if (adapter.Items)
-        AddTranslation(untranslated(Component, ItemsAspect, listTextOf(adapter, ComponentItems(Component))),
-                       tkScreenText);
+        AddTranslation(untranslated(Component, ItemsAspect, ComponentItemsText(Component)), tkScreenText);
+    if (adapter.Buttons) {
+        const QString buttons =
+            untranslated(Component, ButtonsAspect, buttonListText(ComponentButtons(Component)));
+        if (!isBlankButtonList(buttons)) AddTranslation(buttons, tkScreenText);
+    }
 }
 
 // A new instance of a window class for CollectFormWords, freed with the guard.

@@ -1,8 +1,10 @@
 #include "forms/FormMLU.h"
 
+#include "core/ConfigStoreFixture.h"
 #include "core/SDM.h"
 #include "forms/ComponentWalk.h"
 #include "forms/FormFactory.h"
+#include "forms/SifreGir.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUiServices.h"
 
@@ -81,7 +83,8 @@ TEST(FormMLU, TellsItsOpenerWhenShownAndWhenDestroyed)
     QPointer<TFProbe> opener = CreateForm<TFProbe>();
     QStringList heard;
     opener->SetStdFormOnShow([&heard](TFormML* f) { heard << QStringLiteral("show ") + f->objectName(); });
-    opener->SetStdFormOnDestroy([&heard](TFormML* f) { heard << QStringLiteral("destroy ") + f->objectName(); });
+    opener->SetStdFormOnDestroy(
+        [&heard](TFormML* f) { heard << QStringLiteral("destroy ") + f->objectName(); });
 
     QPointer<TFProbe> opened = CreateForm<TFProbe>();
     opened->setObjectName(QStringLiteral("FOpened"));
@@ -109,7 +112,8 @@ TEST(FormMLU, CaptionComesFromTheMenuCaptionItemUnlessKeptOffTheWindowList)
         item->setObjectName(QStringLiteral("mnuFormCaption"));
         form->NoShowInWindowList = keepOff;
         form->show();
-        EXPECT_EQ(form->windowTitle(), keepOff ? QStringLiteral("Design Caption") : QStringLiteral("Menu Caption"));
+        EXPECT_EQ(form->windowTitle(),
+                  keepOff ? QStringLiteral("Design Caption") : QStringLiteral("Menu Caption"));
         DestroyForm(form);
     }
     flushDeferredDeletes();
@@ -149,6 +153,72 @@ TEST(FormMLU, CtrlAltYFiltersTheRightsEditorOnTheCaptionAndDoesNothingWithoutIt)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     DestroyForm(form);
     flushDeferredDeletes();
+}
+
+// The rights editor's hot key with the real password window, the system
+// password stored as "Gizli".
+class RightsHotKeyTest : public ConfigStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConfigStoreFixture::SetUp();
+        RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
+        WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("Gizli"));
+        FormHotKeyWindows().RightsEditor = [this](TFormML* opener, const QString& filter) {
+            opened << opener->windowTitle() + QStringLiteral(" | ") + filter;
+        };
+        form = CreateForm<TFProbe>();
+        form->show();
+    }
+
+    void TearDown() override
+    {
+        FormHotKeyWindows().RightsEditor = nullptr;
+        DestroyForm(form);
+        flushDeferredDeletes();
+        ConfigStoreFixture::TearDown();
+    }
+
+    // Types Password into the next password window and presses Enter.
+    static void answerPasswordWindow(const QString& password)
+    {
+        testsupport::onNextModal([password](QWidget* modal) {
+            auto* entry = qobject_cast<TFSifreGir*>(modal);
+            if (!entry) {
+                ADD_FAILURE() << "no password window";
+                modal->close();
+                return;
+            }
+            EXPECT_EQ(entry->windowTitle(), QStringLiteral("Please Enter System Password"));
+            QTest::keyClicks(entry->ESifre, password);
+            QTest::keyClick(entry->ESifre, Qt::Key_Return);
+        });
+    }
+
+    QPointer<TFProbe> form;
+    QStringList opened;
+};
+
+TEST_F(RightsHotKeyTest, RightPasswordOpensTheRightsEditorOnTheCaption)
+{
+    answerPasswordWindow(QStringLiteral("Gizli"));
+    sendKeyRelease(form->edit, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("Design Caption | (FORM LIKE 'Design Caption%' OR "
+                                                 "FORM='Design Caption Menu')")});
+    EXPECT_TRUE(uiDouble.asked().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RightsHotKeyTest, WrongOrCancelledPasswordOpensNothing)
+{
+    answerPasswordWindow(QStringLiteral("gizli"));
+    sendKeyRelease(form->edit, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    testsupport::clickOnNextModal(QStringLiteral("BtnVazgec"));
+    sendKeyRelease(form->edit, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(uiDouble.messageTexts(), (QStringList{QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !"),
+                                                    QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")}));
 }
 
 TEST(FormMLU, CtrlShiftClickOnACaptionDoesNothingOutsideMultiLanguageMode)

@@ -6,6 +6,10 @@
 #include "forms/ConfirmMsgForm.h"
 #include "forms/FormFactory.h"
 #include "forms/SIMPLE.h"
+#include "platform/ui/ButtonEdit.h"
+#include "platform/ui/CheckGroup.h"
+#include "platform/ui/ImageComboBox.h"
+#include "platform/ui/RadioGroup.h"
 #include "support/ModalDriver.h"
 
 #include <QComboBox>
@@ -48,7 +52,69 @@ public:
     QTabWidget* tabs;
 };
 
+// A payment dialog with the item editors: a status image combo, a customer
+// edit with two buttons, a code edit with one blank button, a payment-kind
+// radio group and an options check group.
+class TFOdeme : public TFSimple
+{
+    Q_OBJECT
+
+public:
+    explicit TFOdeme(QWidget* owner = nullptr) : TFSimple(owner)
+    {
+        setObjectName(QStringLiteral("FOdeme"));
+        setWindowTitle(QStringLiteral("Ödeme"));
+        auto* layout = new QVBoxLayout(Panel3);
+        status = new ui::ImageComboBox(Panel3);
+        status->addImageItem(QStringLiteral("Açık"), 1, 0);
+        status->addImageItem(QStringLiteral("Kapalı"), 2, 1);
+        customer = new ui::ButtonEdit(Panel3);
+        customer->addButton(QStringLiteral("Ara"), QStringLiteral("Müşteri ara"));
+        customer->addButton(QStringLiteral("Temizle"));
+        code = new ui::ButtonEdit(Panel3);
+        code->addButton(QString());
+        kind = new ui::RadioGroup(QStringLiteral("Ödeme Tipi"), Panel3);
+        kind->addItem(QStringLiteral("Peşin Ödeme"));
+        kind->addItem(QStringLiteral("Taksitli"));
+        kind->setItemIndex(1);
+        options = new ui::CheckGroup(QStringLiteral("Seçenekler"), Panel3);
+        options->addItem(QStringLiteral("Fatura Kes"), true);
+        options->addItem(QStringLiteral("Mail Gönder"));
+        for (QWidget* w : std::initializer_list<QWidget*>{status, customer, code, kind, options})
+            layout->addWidget(w);
+    }
+
+    QStringList texts() const
+    {
+        return QStringList{status->descriptions().join(u'|'),
+                           customer->buttonCaption(0) + u'|' + customer->buttonCaption(1),
+                           kind->title(),
+                           kind->itemCaptions().join(u'|'),
+                           options->title(),
+                           options->itemCaptions().join(u'|')};
+    }
+
+    ui::ImageComboBox* status;
+    ui::ButtonEdit* customer;
+    ui::ButtonEdit* code;
+    ui::RadioGroup* kind;
+    ui::CheckGroup* options;
+};
+
 namespace {
+
+const QList<QPair<QString, QString>> paymentTexts = {
+    {QStringLiteral("ACIK,KAPALI"), QStringLiteral("Open,Closed")},
+    {QStringLiteral("0:ARA,1:TEMIZLE"), QStringLiteral("0:Search,1:Clear")},
+    {QStringLiteral("ODEME TIPI"), QStringLiteral("Payment Type")},
+    {QStringLiteral("PESIN ODEME,TAKSITLI"), QStringLiteral("Cash Payment,Instalments")},
+    {QStringLiteral("SECENEKLER"), QStringLiteral("Options")},
+    {QStringLiteral("FATURA KES,MAIL GONDER"), QStringLiteral("Issue Invoice,Send Mail")},
+};
+
+const QStringList englishPaymentTexts = {"Open|Closed",  "Search|Clear",
+                                         "Payment Type", "Cash Payment|Instalments",
+                                         "Options",      "Issue Invoice|Send Mail"};
 
 // Every text of the dialog, translated.
 const QList<QPair<QString, QString>> customerTexts = {
@@ -238,6 +304,87 @@ TEST_F(TranslateFormTest, CollectFormWordsRefusesTurkish)
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Lütfen Önce Bir Dil Seçiniz.");
     }
+}
+
+class TranslateItemEditorsTest : public LangDictFixture
+{
+protected:
+    void TearDown() override
+    {
+        DestroyForm(dialog);
+        flushDeferredDeletes();
+        LangDictFixture::TearDown();
+    }
+
+    void showAndHide()
+    {
+        dialog->show();
+        dialog->hide();
+    }
+
+    TFOdeme* dialog = nullptr;
+};
+
+TEST_F(TranslateItemEditorsTest, ItemListsAreWrittenBackElementByElement)
+{
+    useEnglish(paymentTexts);
+    dialog = CreateForm<TFOdeme>();
+    dialog->Modal = true;
+    showAndHide();
+    EXPECT_EQ(dialog->texts(), englishPaymentTexts);
+    const int rows = int(langDictRows().size());
+    showAndHide();
+    EXPECT_EQ(dialog->texts(), englishPaymentTexts);
+    EXPECT_EQ(langDictRows().size(), rows);
+
+    // Values, choices and checks stay; no hint is left on the editors' buttons.
+    EXPECT_EQ(dialog->status->itemValue(1), QVariant(2));
+    EXPECT_EQ(dialog->status->imageIndex(1), 1);
+    EXPECT_EQ(dialog->kind->itemIndex(), 1);
+    EXPECT_TRUE(dialog->options->isItemChecked(0));
+    EXPECT_TRUE(dialog->customer->buttonHint(0).isEmpty());
+}
+
+TEST_F(TranslateItemEditorsTest, MissingListsAreRecordedUnderTheirKeysAndABlankButtonIsNot)
+{
+    useEnglish();
+    dialog = CreateForm<TFOdeme>();
+    dialog->Modal = true;
+    showAndHide();
+    const QStringList rows = langDictRows();
+    for (const char* key : {"ACIK,KAPALI", "0:ARA,1:TEMIZLE", "ODEME TIPI", "PESIN ODEME,TAKSITLI",
+                            "SECENEKLER", "FATURA KES,MAIL GONDER"})
+        EXPECT_TRUE(rows.contains(QStringLiteral("DEVORIDI4|0|") + QString::fromUtf8(key) + u'|')) << key;
+    EXPECT_TRUE(rows.filter(QStringLiteral("|0:|")).isEmpty());
+    // The radio and check items are parts of their groups, not texts of their own.
+    EXPECT_TRUE(rows.filter(QStringLiteral("|TAKSITLI|")).isEmpty());
+    EXPECT_EQ(dialog->kind->itemCaptions(), (QStringList{"Peşin Ödeme", "Taksitli"}));
+}
+
+TEST_F(TranslateItemEditorsTest, ShorterButtonTranslationAndAMissingIndex)
+{
+    useEnglish({{QStringLiteral("0:ARA,1:TEMIZLE"), QStringLiteral("Search")},
+                {QStringLiteral("PESIN ODEME,TAKSITLI"), QStringLiteral("Cash Payment")}});
+    dialog = CreateForm<TFOdeme>();
+    dialog->Modal = true;
+    showAndHide();
+    EXPECT_EQ(dialog->customer->buttonCaption(0), QStringLiteral("Search"));
+    EXPECT_EQ(dialog->customer->buttonCaption(1), QStringLiteral("Temizle"));
+    EXPECT_EQ(dialog->kind->itemCaptions(), (QStringList{"Cash Payment", "Taksitli"}));
+}
+
+TEST_F(TranslateItemEditorsTest, CollectFormWordsRecordsTheListsOfAFreshInstance)
+{
+    RegisterWindowClass<TFOdeme>(QStringLiteral("TFOdeme"));
+    useEnglish();
+    dialog = CreateForm<TFOdeme>();
+    CollectFormWords(dialog);
+    HideWaitForm();
+    flushDeferredDeletes();
+    const QStringList rows = langDictRows();
+    EXPECT_TRUE(rows.contains(QStringLiteral("DEVORIDI4|0|0:ARA,1:TEMIZLE|")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("DEVORIDI4|0|FATURA KES,MAIL GONDER|")));
+    EXPECT_TRUE(rows.filter(QStringLiteral("|0:|")).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,272 @@
+#include "core/ConfigStoreFixture.h"
+
+#include "core/DDSet.h"
+#include "forms/FormFactory.h"
+#include "forms/PersianDate.h"
+#include "forms/SIMPLE.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/DbDateEdit.h"
+#include "platform/ui/SolarDatePicker.h"
+#include "support/ModalDriver.h"
+
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+using testsupport::flushDeferredDeletes;
+using ui::SolarDatePicker;
+
+namespace {
+
+ui::DbDateEdit* boundEdit(const QString& name, const QString& field, QWidget* parent)
+{
+    auto* edit = new ui::DbDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDataField(field);
+    return edit;
+}
+
+// A reservation dialog: arrival and departure bound to the record, a
+// cancellation date bound but hidden, a plain report date and a date in the
+// tool bar.
+class TFRezervasyon : public TFSimple
+{
+public:
+    explicit TFRezervasyon(QWidget* owner = nullptr) : TFSimple(owner)
+    {
+        setWindowTitle(QStringLiteral("Rezervasyon"));
+        auto* layout = new QVBoxLayout(Panel3);
+        bar = new QToolBar(Panel3);
+        bar->setObjectName(QStringLiteral("tbUst"));
+        barDate = new ui::DateEdit(bar);
+        barDate->setObjectName(QStringLiteral("edBarTarih"));
+        barItem = qobject_cast<QWidgetAction*>(bar->addWidget(barDate));
+        giris = boundEdit(QStringLiteral("edGiris"), QStringLiteral("GIRIS"), Panel3);
+        cikis = boundEdit(QStringLiteral("edCikis"), QStringLiteral("CIKIS"), Panel3);
+        iptal = boundEdit(QStringLiteral("edIptal"), QStringLiteral("IPTAL"), Panel3);
+        iptal->hide();
+        tarih = new ui::DateEdit(Panel3);
+        tarih->setObjectName(QStringLiteral("edTarih"));
+        for (QWidget* w : std::initializer_list<QWidget*>{bar, giris, cikis, iptal, tarih})
+            layout->addWidget(w);
+    }
+
+    SolarDatePicker* picker(const QString& name) const { return findChild<SolarDatePicker*>(name); }
+    SolarDatePicker* pickerWithHint(const QString& hint) const
+    {
+        for (SolarDatePicker* p : findChildren<SolarDatePicker*>())
+            if (p->textHint() == hint) return p;
+        return nullptr;
+    }
+
+    QToolBar* bar;
+    ui::DateEdit* barDate;
+    QWidgetAction* barItem;
+    ui::DbDateEdit* giris;
+    ui::DbDateEdit* cikis;
+    ui::DbDateEdit* iptal;
+    ui::DateEdit* tarih;
+};
+
+// A window that is neither a dialog nor a list form.
+class TFDuz : public TFormML
+{
+public:
+    explicit TFDuz(QWidget* owner = nullptr) : TFormML(owner)
+    {
+        edit = boundEdit(QStringLiteral("edGiris"), QStringLiteral("GIRIS"), this);
+    }
+    ui::DbDateEdit* edit;
+};
+
+class SolarPickersTest : public ConfigStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConfigStoreFixture::SetUp();
+        SolarCalendarMode = true;
+        FSDM->DB->execute(
+            QStringLiteral("CREATE TABLE RZV (ID INTEGER PRIMARY KEY, GIRIS DATE, CIKIS DATE)"));
+        FSDM->DB->execute(QStringLiteral("INSERT INTO RZV (ID,GIRIS,CIKIS) VALUES (1,'2024-03-20',NULL)"));
+    }
+
+    void TearDown() override
+    {
+        if (form) DestroyForm(form);
+        flushDeferredDeletes();
+        SolarCalendarMode = false;
+        ConfigStoreFixture::TearDown();
+    }
+
+    void openRecord()
+    {
+        record = std::make_unique<TDDSet>(QStringLiteral("tRzv"));
+        record->setSql(QStringLiteral("SELECT ID, GIRIS, CIKIS FROM RZV"));
+        record->open();
+    }
+
+    QVariant storedValue(const QString& column)
+    {
+        return FSDM->DB->query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM RZV"))
+            .rows.at(0)
+            .at(0);
+    }
+
+    QPointer<TFRezervasyon> form;
+    std::unique_ptr<TDDSet> record;
+};
+
+TEST_F(SolarPickersTest, OffTheDateEditorsStay)
+{
+    SolarCalendarMode = false;
+    form = CreateForm<TFRezervasyon>();
+    EXPECT_TRUE(form->SolarPickers().isEmpty());
+    EXPECT_TRUE(form->findChildren<SolarDatePicker*>().isEmpty());
+    EXPECT_FALSE(form->giris->isHidden());
+}
+
+TEST_F(SolarPickersTest, ShownDateEditorsOfADialogAreCovered)
+{
+    form = CreateForm<TFRezervasyon>();
+    auto* layout = static_cast<QVBoxLayout*>(form->Panel3->layout());
+    ASSERT_EQ(form->SolarPickers().size(), 4);
+
+    // Data-bound: named after the edit, knows its field, takes the edit's place.
+    SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
+    ASSERT_NE(giris, nullptr);
+    EXPECT_EQ(giris->textHint(), QStringLiteral("GIRIS"));
+    EXPECT_EQ(giris->dateKind(), SolarDatePicker::DateKind::Solar);
+    EXPECT_EQ(giris->divider(), QChar(u'.'));
+    EXPECT_EQ(layout->indexOf(giris), 1);
+    EXPECT_EQ(layout->indexOf(form->giris), -1);
+    EXPECT_TRUE(form->giris->isHidden());
+    EXPECT_FALSE(giris->isHidden());
+    EXPECT_NE(form->picker(QStringLiteral("PERS_edCikis")), nullptr);
+
+    // A hidden edit keeps its editor.
+    EXPECT_EQ(form->picker(QStringLiteral("PERS_edIptal")), nullptr);
+    EXPECT_EQ(form->pickerWithHint(QStringLiteral("IPTAL")), nullptr);
+
+    // Plain: no name of its own, the edit's name as hint.
+    SolarDatePicker* tarih = form->pickerWithHint(QStringLiteral("edTarih"));
+    ASSERT_NE(tarih, nullptr);
+    EXPECT_TRUE(tarih->objectName().isEmpty());
+    EXPECT_EQ(layout->indexOf(tarih), 4);
+    EXPECT_TRUE(form->tarih->isHidden());
+
+    // In the tool bar: a picker item in place of the edit's item.
+    SolarDatePicker* barPicker = form->picker(QStringLiteral("PERS_edBarTarih"));
+    ASSERT_NE(barPicker, nullptr);
+    EXPECT_EQ(barPicker->parentWidget(), form->bar);
+    EXPECT_EQ(barPicker->textHint(), QStringLiteral("edBarTarih"));
+    EXPECT_FALSE(form->barItem->isVisible());
+    const QList<QAction*> items = form->bar->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(qobject_cast<QWidgetAction*>(items.at(0))->defaultWidget(), barPicker);
+
+    // Shown, the pickers appear where the edits were.
+    form->Modal = true;
+    form->show();
+    EXPECT_TRUE(giris->isVisible());
+    EXPECT_FALSE(form->giris->isVisible());
+}
+
+TEST_F(SolarPickersTest, OtherWindowsKeepTheirDateEditors)
+{
+    QPointer<TFDuz> plain = CreateForm<TFDuz>();
+    EXPECT_TRUE(plain->SolarPickers().isEmpty());
+    EXPECT_FALSE(plain->edit->isHidden());
+    DestroyForm(plain);
+}
+
+TEST_F(SolarPickersTest, ShowFillsThePickersFromTheRecord)
+{
+    openRecord();
+    form = CreateForm<TFRezervasyon>();
+    form->TRecDDSET = record.get();
+    SolarDatePicker* cikis = form->picker(QStringLiteral("PERS_edCikis"));
+    cikis->setPickedDate(QDate(2024, 1, 5)); // left from another record
+    form->Modal = true;
+    form->show();
+
+    SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
+    EXPECT_EQ(giris->pickedDate(), QDate(2024, 3, 20));
+    EXPECT_EQ(giris->text(), QStringLiteral("1403.01.01"));
+    EXPECT_EQ(giris->text(), PersianDateToStr(45371).replace(u'/', u'.')); // 2024-03-20
+    EXPECT_TRUE(cikis->isEmpty());                                         // the record has no departure date
+    EXPECT_TRUE(form->pickerWithHint(QStringLiteral("edTarih"))->isEmpty());
+}
+
+TEST_F(SolarPickersTest, DateEditAndPickerFollowEachOther)
+{
+    form = CreateForm<TFRezervasyon>();
+    SolarDatePicker* barPicker = form->picker(QStringLiteral("PERS_edBarTarih"));
+    form->barDate->setDate(QDate(2024, 3, 21));
+    EXPECT_EQ(barPicker->pickedDate(), QDate(2024, 3, 21));
+    EXPECT_EQ(barPicker->text(), QStringLiteral("1403.01.02"));
+
+    barPicker->setPickedDate(QDate(2024, 9, 22));
+    EXPECT_EQ(form->barDate->date(), QDate(2024, 9, 22));
+
+    // The plain edit's picker has no name: the edit follows it, not back.
+    SolarDatePicker* tarih = form->pickerWithHint(QStringLiteral("edTarih"));
+    tarih->setPickedDate(QDate(2025, 1, 1));
+    EXPECT_EQ(form->tarih->date(), QDate(2025, 1, 1));
+    form->tarih->setDate(QDate(2025, 2, 2));
+    EXPECT_EQ(tarih->pickedDate(), QDate(2025, 1, 1));
+
+    // An emptied picker leaves the edit alone.
+    barPicker->clearDate();
+    EXPECT_EQ(form->barDate->date(), QDate(2024, 9, 22));
+}
+
+TEST_F(SolarPickersTest, PickerOnAWindowWithoutRecordDoesNothing)
+{
+    form = CreateForm<TFRezervasyon>();
+    form->Modal = true;
+    form->show();
+    SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
+    giris->setPickedDate(QDate(2024, 5, 1));
+    giris->setFocus();
+    QTest::keyClick(giris, Qt::Key_Return);
+    form->SolarPickerExit(giris);
+    EXPECT_EQ(giris->pickedDate(), QDate(2024, 5, 1));
+}
+
+TEST_F(SolarPickersTest, LeavingAPickerWritesTheGregorianDateIntoTheRecord)
+{
+    openRecord();
+    form = CreateForm<TFRezervasyon>();
+    form->TRecDDSET = record.get();
+    form->Modal = true;
+    form->show();
+
+    // 20 March 2025 is the last day of a leap year in the picker's calendar.
+    SolarDatePicker* cikis = form->picker(QStringLiteral("PERS_edCikis"));
+    cikis->setPickedDate(QDate(2025, 3, 20));
+    EXPECT_EQ(cikis->text(), QStringLiteral("1403.12.30"));
+    emit cikis->editingFinished();
+    EXPECT_EQ(record->state(), db::DatasetState::Edit);
+    EXPECT_EQ(record->fieldByName(QStringLiteral("CIKIS")).asDate(), QDate(2025, 3, 20));
+    record->post();
+    EXPECT_EQ(storedValue(QStringLiteral("CIKIS")).toDate(), QDate(2025, 3, 20));
+
+    // An empty picker writes nothing.
+    SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
+    giris->clearDate();
+    emit giris->editingFinished();
+    EXPECT_EQ(record->state(), db::DatasetState::Browse);
+    EXPECT_EQ(record->fieldByName(QStringLiteral("GIRIS")).asDate(), QDate(2024, 3, 20));
+}
+
+TEST_F(SolarPickersTest, DestroyForgetsThePickers)
+{
+    form = CreateForm<TFRezervasyon>();
+    ASSERT_FALSE(form->SolarPickers().isEmpty());
+    form->RunFormDestroy();
+    EXPECT_TRUE(form->SolarPickers().isEmpty());
+}
+
+} // namespace
