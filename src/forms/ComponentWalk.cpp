@@ -132,8 +132,9 @@ bool anyObject(const QObject*)
 
 // Most specific kinds first; the last row matches everything.
 const TComponentAdapter adapters[] = {
-    // Pickers are placed by the window itself and cover no other editor.
-    {.Kind = "solar date picker", .Matches = is<ui::SolarDatePicker>},
+    // Pickers are placed by the window itself and cover no other editor; one
+    // that stands for a data-bound edit is bound to its field as well.
+    {.Kind = "solar date picker", .Matches = is<ui::SolarDatePicker>, .Roles = crDataControl},
     {.Kind = "bar container item",
      .Matches = is<QWidgetAction>,
      .Roles = crControlContainer,

@@ -209,6 +209,7 @@ void TFormML::CoverDateEdit(QDateEdit* Edit)
     if (IsDataBound(Edit)) {
         picker = NewSolarPicker(DataFieldOf(Edit));
         picker->setObjectName(SolarPickerPrefix + Edit->objectName());
+        picker->setProperty(DataFieldProperty, DataFieldOf(Edit));
         connect(picker, &QDateEdit::editingFinished, this, [this, picker] { SolarPickerExit(picker); });
     } else {
         picker = NewSolarPicker(Edit->objectName());

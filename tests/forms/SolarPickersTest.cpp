@@ -1,6 +1,7 @@
 #include "core/ConfigStoreFixture.h"
 
 #include "core/DDSet.h"
+#include "core/Rights.h"
 #include "forms/FormFactory.h"
 #include "forms/PersianDate.h"
 #include "forms/SIMPLE.h"
@@ -259,6 +260,24 @@ TEST_F(SolarPickersTest, LeavingAPickerWritesTheGregorianDateIntoTheRecord)
     emit giris->editingFinished();
     EXPECT_EQ(record->state(), db::DatasetState::Browse);
     EXPECT_EQ(record->fieldByName(QStringLiteral("GIRIS")).asDate(), QDate(2024, 3, 20));
+}
+
+TEST_F(SolarPickersTest, RecordPickersFollowTheDialogsEditRight)
+{
+    FSDM->DB->execute(
+        QStringLiteral("CREATE TABLE USERD (USERDID INTEGER PRIMARY KEY, KODU NVARCHAR(15), FORM "
+                       "NVARCHAR(100), LISTE INT, EKLE INT, YENILE INT, SIL INT, SEC INT, COGALT INT, "
+                       "YAZDIR INT, RAPOR INT, DETAY INT, GORUNTULE INT)"));
+    WriteConfig(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
+    RightsActive = true;
+    UserLevel = 0; // no row and no level: no edit right
+    form = CreateForm<TFRezervasyon>();
+    form->Modal = true;
+    form->show();
+    RightsActive = false;
+    EXPECT_FALSE(form->BtnPost->isEnabled());
+    EXPECT_FALSE(form->picker(QStringLiteral("PERS_edGiris"))->isEnabled());
+    EXPECT_TRUE(form->pickerWithHint(QStringLiteral("edTarih"))->isEnabled());
 }
 
 TEST_F(SolarPickersTest, DestroyForgetsThePickers)
