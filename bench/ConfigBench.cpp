@@ -3,6 +3,7 @@
 // same CONFIG table in the same run, once with the statement prepared once and
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
+#include "RatioReporter.h"
 #include "core/Config.h"
 #include "core/SDM.h"
 
@@ -11,8 +12,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <sqlite3.h>
 
@@ -156,26 +155,6 @@ void BM_BareSelectPreparedPerCall(benchmark::State& state)
     sqlite3_close(handle);
 }
 BENCHMARK(BM_BareSelectPreparedPerCall);
-
-// Keeps the times of the runs so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio(const char* measured, const char* bare, const char* goal) const
-    {
-        const auto m = times.find(measured);
-        const auto b = times.find(bare);
-        if (m != times.end() && b != times.end() && b->second > 0)
-            std::printf("%s / %s: %.2fx (goal: at most %s)\n", measured, bare, m->second / b->second, goal);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

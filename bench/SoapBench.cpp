@@ -1,5 +1,9 @@
 // Writing and reading a SOAP envelope with 10,000 array items, against a bare
-// QXmlStreamReader pass over the same bytes.
+// QXmlStreamReader pass over the same bytes. Goals: reading within 4x, writing
+// within 3x of the bare pass. "faults" is the minor page faults per iteration:
+// the received tree's memory is given back to the system when it is freed and
+// faulted in again by the next read.
+#include "RatioReporter.h"
 #include "platform/soap/Bindings.h"
 #include "platform/soap/EnvelopeReader_p.h"
 #include "platform/soap/EnvelopeWriter_p.h"
@@ -9,12 +13,25 @@
 #include <QXmlStreamReader>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kItems = 10000;
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void countFaults(benchmark::State& state, long before)
+{
+    state.counters["faults"] = double(minorFaults() - before) / double(state.iterations());
+}
 
 const soap::Binding& binding()
 {
@@ -66,6 +83,7 @@ QByteArray responseBytes()
 void BM_BareStreamReaderPass(benchmark::State& state)
 {
     const QByteArray bytes = responseBytes();
+    const long faults = minorFaults();
     for (auto _ : state) {
         QXmlStreamReader reader(bytes);
         qsizetype chars = 0;
@@ -78,6 +96,7 @@ void BM_BareStreamReaderPass(benchmark::State& state)
         }
         benchmark::DoNotOptimize(chars);
     }
+    countFaults(state, faults);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
@@ -85,6 +104,7 @@ void BM_ReadEnvelope(benchmark::State& state)
 {
     const QByteArray bytes = responseBytes();
     const soap::Binding& b = binding();
+    const long faults = minorFaults();
     for (auto _ : state) {
         MerozServis::ArrayOfLocations result;
         soap::Invocation call;
@@ -96,6 +116,7 @@ void BM_ReadEnvelope(benchmark::State& state)
         if (result.size() != kItems) state.SkipWithError("wrong item count");
         benchmark::DoNotOptimize(result);
     }
+    countFaults(state, faults);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
@@ -113,6 +134,7 @@ void BM_WriteEnvelope(benchmark::State& state)
     reg.info = &op;
     reg.params = {{QStringLiteral("GetLocationsResult"), {}, QStringLiteral("Locations"), soap::None}};
     qsizetype size = 0;
+    const long faults = minorFaults();
     for (auto _ : state) {
         soap::Invocation call;
         call.interface = &iface;
@@ -122,6 +144,7 @@ void BM_WriteEnvelope(benchmark::State& state)
         size = bytes.size();
         benchmark::DoNotOptimize(bytes);
     }
+    countFaults(state, faults);
     state.SetBytesProcessed(state.iterations() * size);
 }
 
@@ -140,5 +163,9 @@ int main(int argc, char** argv)
         mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_ReadEnvelope", "BM_BareStreamReaderPass", "4x");
+    reporter.printRatio("BM_WriteEnvelope", "BM_BareStreamReaderPass", "3x");
+    benchmark::Shutdown();
 }

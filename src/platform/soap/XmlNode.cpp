@@ -10,8 +10,7 @@
 namespace soap {
 
 XmlNode::XmlNode(const XmlNode& other)
-    : m_kind(other.m_kind), m_ns(other.m_ns), m_name(other.m_name), m_text(other.m_text),
-      m_children(other.m_children),
+    : m_name(other.m_name), m_text(other.m_text), m_children(other.m_children),
       m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
 {
 }
@@ -30,10 +29,22 @@ XmlNode::Extras& XmlNode::extras()
     return *m_extras;
 }
 
-const QString& XmlNode::prefix() const
+const QString& XmlNode::noText()
 {
     static const QString none;
-    return m_extras ? m_extras->prefix : none;
+    return none;
+}
+
+// One shared name for all text nodes, kept for the whole run.
+XmlNode::Name* XmlNode::textName()
+{
+    static Name* const shared = [] {
+        auto* name = new Name;
+        name->kind = Kind::Text;
+        name->ref.ref();
+        return name;
+    }();
+    return shared;
 }
 
 const std::vector<XmlAttribute>& XmlNode::attributes() const
@@ -51,16 +62,18 @@ const std::vector<XmlNamespaceDeclaration>& XmlNode::namespaceDeclarations() con
 XmlNode XmlNode::element(const QString& ns, const QString& name, const QString& prefix)
 {
     XmlNode n;
-    n.m_ns = ns;
-    n.m_name = name;
-    if (!prefix.isEmpty()) n.extras().prefix = prefix;
+    if (ns.isEmpty() && name.isEmpty() && prefix.isEmpty()) return n;
+    n.m_name = new Name;
+    n.m_name->ns = ns;
+    n.m_name->name = name;
+    n.m_name->prefix = prefix;
     return n;
 }
 
 XmlNode XmlNode::text(const QString& text)
 {
     XmlNode n;
-    n.m_kind = Kind::Text;
+    n.m_name = textName();
     n.m_text = text;
     return n;
 }
@@ -103,7 +116,7 @@ void XmlNode::setTextContent(const QString& text)
 
 XmlNode& XmlNode::append(XmlNode child)
 {
-    if (m_kind == Kind::Element && !m_text.isEmpty()) {
+    if (isElement() && !m_text.isEmpty()) {
         m_children.push_back(XmlNode::text(m_text));
         m_text.clear();
     }
@@ -113,7 +126,7 @@ XmlNode& XmlNode::append(XmlNode child)
 
 QString XmlNode::textContent() const
 {
-    if (m_kind == Kind::Text || m_children.empty()) return m_text;
+    if (!isElement() || m_children.empty()) return m_text;
     if (m_children.size() == 1 && !m_children.front().isElement()) return m_children.front().m_text;
     QString s;
     for (const XmlNode& c : m_children)
@@ -138,7 +151,7 @@ const XmlNode* XmlNode::firstChildElement() const
 const XmlNode* XmlNode::childElement(const QString& name) const
 {
     for (const XmlNode& c : m_children)
-        if (c.isElement() && c.m_name == name) return &c;
+        if (c.isElement() && c.name() == name) return &c;
     return nullptr;
 }
 
@@ -150,8 +163,8 @@ const QString* XmlNode::ownNamespaceFor(const QString& prefix) const
 }
 
 // Builds the tree from QXmlStreamReader tokens. The text of an element without
-// child elements stays on the element; names and namespace URIs are interned so
-// that a large document holds one copy of each.
+// child elements stays on the element; element names, names and namespace URIs
+// are interned so that a large document holds one copy of each.
 class XmlTreeBuilder
 {
 public:
@@ -169,13 +182,11 @@ public:
                 throw ConversionError(QStringLiteral("XML entity references are refused"));
             case QXmlStreamReader::StartElement: {
                 XmlNode n;
-                n.m_ns = intern(m_uris, reader.namespaceUri());
-                n.m_name = intern(m_names, reader.name());
+                n.m_name = elementName(reader.namespaceUri(), reader.name(), reader.prefix());
                 const auto decls = reader.namespaceDeclarations();
                 const auto attrs = reader.attributes();
-                if (!reader.prefix().isEmpty() || !decls.isEmpty() || !attrs.isEmpty()) {
+                if (!decls.isEmpty() || !attrs.isEmpty()) {
                     XmlNode::Extras& x = n.extras();
-                    x.prefix = intern(m_names, reader.prefix());
                     for (const auto& d : decls)
                         x.namespaces.push_back(
                             {intern(m_names, d.prefix()), intern(m_uris, d.namespaceUri())});
@@ -253,10 +264,29 @@ private:
         const size_t key = qHash(s);
         const auto it = pool.constFind(key);
         if (it != pool.cend()) return *it == s ? *it : s.toString();
-        if (pool.size() >= 4096) return s.toString();
+        if (pool.size() >= maxPoolSize) return s.toString();
         return *pool.insert(key, s.toString());
     }
 
+    // The shared name of an element; a hash collision just gives a fresh one.
+    QExplicitlySharedDataPointer<XmlNode::Name> elementName(QStringView ns, QStringView name,
+                                                            QStringView prefix)
+    {
+        const size_t key = qHashMulti(0, ns, name, prefix);
+        const auto it = m_elementNames.constFind(key);
+        if (it != m_elementNames.cend() && (*it)->ns == ns && (*it)->name == name && (*it)->prefix == prefix)
+            return *it;
+        QExplicitlySharedDataPointer<XmlNode::Name> made(new XmlNode::Name);
+        made->ns = intern(m_uris, ns);
+        made->name = intern(m_names, name);
+        made->prefix = intern(m_names, prefix);
+        if (it == m_elementNames.cend() && m_elementNames.size() < maxPoolSize)
+            m_elementNames.insert(key, made);
+        return made;
+    }
+
+    static constexpr qsizetype maxPoolSize = 4096;
+    QHash<size_t, QExplicitlySharedDataPointer<XmlNode::Name>> m_elementNames;
     Pool m_uris;
     Pool m_names;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 
 #include <memory>
@@ -42,11 +44,11 @@ public:
     static XmlNode element(const QString& ns, const QString& name, const QString& prefix = {});
     static XmlNode text(const QString& text);
 
-    Kind kind() const { return m_kind; }
-    bool isElement() const { return m_kind == Kind::Element; }
-    const QString& ns() const { return m_ns; }
-    const QString& name() const { return m_name; }
-    const QString& prefix() const;
+    Kind kind() const { return m_name ? m_name->kind : Kind::Element; }
+    bool isElement() const { return kind() == Kind::Element; }
+    const QString& ns() const { return m_name ? m_name->ns : noText(); }
+    const QString& name() const { return m_name ? m_name->name : noText(); }
+    const QString& prefix() const { return m_name ? m_name->prefix : noText(); }
     // Text of a text node, or the text of an element without child nodes.
     const QString& textValue() const { return m_text; }
 
@@ -80,18 +82,26 @@ public:
     QByteArray toXml() const;
 
 private:
-    // Prefix, attributes and declarations, held only by the elements that have any.
+    // Kind, namespace, local name and prefix; never changed once made, so the
+    // nodes of one name share it. None for an element without a name.
+    struct Name : QSharedData
+    {
+        Kind kind = Kind::Element;
+        QString ns;
+        QString name;
+        QString prefix;
+    };
+    // Attributes and declarations, held only by the elements that have any.
     struct Extras
     {
-        QString prefix;
         std::vector<XmlAttribute> attributes;
         std::vector<XmlNamespaceDeclaration> namespaces;
     };
     Extras& extras();
+    static const QString& noText();
+    static Name* textName();
 
-    Kind m_kind = Kind::Element;
-    QString m_ns;
-    QString m_name;
+    QExplicitlySharedDataPointer<Name> m_name;
     QString m_text;
     std::vector<XmlNode> m_children;
     std::unique_ptr<Extras> m_extras;
