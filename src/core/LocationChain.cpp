@@ -26,8 +26,8 @@ const TLocationLevelInfo& infoOf(TLocationLevel level)
 
 } // namespace
 
-// TODO: TDDSet (the chain's datasets on DBSetup, master-detail on ID, call
-// CheckLocationDelete before a delete and set REFTYPE of a new row)
+// The data module's chain datasets (SharedDatasets.cpp) set REFTYPE of a new
+// row and call CheckLocationDelete before a delete.
 
 QString LocationDatasetName(TLocationLevel Level)
 {

@@ -80,7 +80,7 @@ public:
 #include "core/ScratchDatasets.def"
 
     // The shared suite datasets (users, rights, log, configuration, companies, ...).
-#define KORVANA_SHARED_DATASET(Name, Connection, Table, Columns, Filter, Order, Master, MasterFilter)            \
+#define KORVANA_SHARED_DATASET(Name, Connection, Table, Columns, Filter, Order, Master, MasterFilter)        \
     std::unique_ptr<TDDSet> Name;
 #include "core/SharedDatasets.def"
 
@@ -120,6 +120,7 @@ private:
     void createConnections();
     void createScratchDatasets();
     void createSharedDatasets();
+    void linkLocationChain();
 };
 
 extern TFSDM* FSDM;

@@ -1,5 +1,6 @@
 // The data module's shared suite datasets and the handlers hung on them.
 #include "core/FrameworkTables.h"
+#include "core/LocationChain.h"
 #include "core/MessageDialogs.h"
 #include "core/SDM.h"
 #include "platform/db/Field.h"
@@ -66,6 +67,36 @@ void TFSDM::createSharedDatasets()
     tUser->FieldDefs = FrameworkFieldDefs(QStringLiteral("USER"));
     tUser->events.onNewRecord = [this](db::Dataset& d) { tUserNewRecord(d); };
     tUser->events.beforeDelete = [this](db::Dataset& d) { tUserBeforeDelete(d); };
+    linkLocationChain();
+}
+
+// A new location row gets its dataset's level; a row with rows of the next
+// level under it is not deleted.
+void TFSDM::linkLocationChain()
+{
+    const struct
+    {
+        TDDSet* DataSet;
+        TLocationLevel Level;
+    } chain[] = {{TULKE.get(), TLocationLevel::Ulke},
+                 {TSEHIRLER.get(), TLocationLevel::Sehir},
+                 {TILCE.get(), TLocationLevel::Ilce},
+                 {TMAHALLE.get(), TLocationLevel::Mahalle},
+                 {TSEMT.get(), TLocationLevel::Semt}};
+    const auto guardDelete = [](TDDSet& DataSet, int Level) {
+        DataSet.events.beforeDelete = [Level](db::Dataset& d) {
+            CheckLocationDelete(Level, d.fieldByName(QStringLiteral("ID")).asLargeInt());
+        };
+    };
+    for (const auto& link : chain) {
+        const int level = int(link.Level);
+        link.DataSet->events.onNewRecord = [level](db::Dataset& d) {
+            d.fieldByName(QStringLiteral("REFTYPE")).setAsInteger(level);
+        };
+        if (link.Level <= TLocationLevel::Ilce) guardDelete(*link.DataSet, level);
+    }
+    // Designs are parents of the cities.
+    guardDelete(*TDESIGNES, int(TLocationLevel::Ulke));
 }
 
 void TFSDM::tUserNewRecord(db::Dataset& DataSet)

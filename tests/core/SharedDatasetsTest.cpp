@@ -5,6 +5,7 @@
 #include "core/KorvanaDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
+#include "platform/ui/SilentAbort.h"
 
 #include <stdexcept>
 
@@ -77,6 +78,32 @@ TEST_F(SharedDatasetsTest, TheUserDatasetBringsItsTableUpToDate)
     CreateTableFromDataSet(old);
     EXPECT_TRUE(old.isActive());
     EXPECT_TRUE(old.findField("SIFRESIFRELI"));
+}
+
+TEST_F(SharedDatasetsTest, TheLocationChainKeepsLevelsAndGuardsParents)
+{
+    CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Setup, "LOCATIONS"), sdm->DBSetup);
+    TDDSet& countries = *sdm->TULKE;
+    TDDSet& cities = *sdm->TSEHIRLER;
+    countries.open();
+    countries.append();
+    countries.fieldByName("NAME").setAsString("Türkiye");
+    countries.post();
+    EXPECT_EQ(countries.fieldByName("REFTYPE").asInteger(), 1);
+    cities.open();
+    cities.append();
+    cities.fieldByName("NAME").setAsString("İzmir");
+    cities.post();
+    const db::ResultSet city = sdm->DBSetup->query("SELECT REFTYPE, REFID FROM LOCATIONS WHERE NAME='İzmir'");
+    ASSERT_EQ(city.rows.size(), 1u);
+    EXPECT_EQ(city.rows[0][0].toInt(), 2);
+    EXPECT_EQ(city.rows[0][1].toLongLong(), countries.fieldByName("ID").asLargeInt());
+
+    EXPECT_THROW(countries.deleteRecord(), ui::SilentAbort);
+    EXPECT_EQ(ui.messageTexts().value(0), "Tanımlı alt kayıtlar olduğundan bu kaydı silemezsiniz.");
+    cities.deleteRecord();
+    countries.deleteRecord();
+    EXPECT_TRUE(sdm->DBSetup->query("SELECT ID FROM LOCATIONS").rows.empty());
 }
 
 TEST(KorvanaDBTransactions, EventsReportEachEndWithItsError)
