@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 namespace soap {
 
 XmlNode::XmlNode(const XmlNode& other)
@@ -162,6 +164,63 @@ const QString* XmlNode::ownNamespaceFor(const QString& prefix) const
     return nullptr;
 }
 
+namespace {
+
+// Short texts of one document packed into shared blocks: each string refers to
+// its own part of a block, and the block is freed with the last of them. A
+// received tree then costs a few large allocations instead of one per value;
+// a value kept from it keeps its block (a few KiB) alive.
+class TextBlocks
+{
+public:
+    TextBlocks() = default;
+    ~TextBlocks() { release(); }
+    TextBlocks(const TextBlocks&) = delete;
+    TextBlocks& operator=(const TextBlocks&) = delete;
+
+    QString copy(QStringView text)
+    {
+        if (text.isEmpty()) return {};
+        const qsizetype needed = text.size() + 1; // with its terminating null
+        if (needed > blockChars / 8) return text.toString();
+        if (needed > m_left) renew();
+        std::memcpy(m_next, text.data(), std::size_t(text.size()) * sizeof(char16_t));
+        m_next[text.size()] = u'\0';
+        m_block->ref();
+        QString shared(QString::DataPointer(m_block, m_next, text.size()));
+        m_next += needed;
+        m_left -= needed;
+        return shared;
+    }
+
+private:
+    using Block = QTypedArrayData<char16_t>;
+    static constexpr qsizetype blockChars = 2048;
+
+    void renew()
+    {
+        release();
+        const auto [block, data] = Block::allocate(blockChars);
+        Q_CHECK_PTR(block);
+        m_block = block;
+        m_next = data;
+        m_left = blockChars;
+    }
+
+    void release()
+    {
+        if (m_block && !m_block->deref()) Block::deallocate(m_block);
+        m_block = nullptr;
+        m_left = 0;
+    }
+
+    Block* m_block = nullptr;
+    char16_t* m_next = nullptr;
+    qsizetype m_left = 0;
+};
+
+} // namespace
+
 // Builds the tree from QXmlStreamReader tokens. The text of an element without
 // child elements stays on the element; element names, names and namespace URIs
 // are interned so that a large document holds one copy of each.
@@ -193,7 +252,7 @@ public:
                     x.attributes.reserve(std::size_t(attrs.size()));
                     for (const auto& a : attrs)
                         x.attributes.push_back({intern(m_uris, a.namespaceUri()), intern(m_names, a.name()),
-                                                a.value().toString(), intern(m_names, a.prefix())});
+                                                m_texts.copy(a.value()), intern(m_names, a.prefix())});
                 }
                 if (stack.empty()) {
                     if (haveRoot) throw ConversionError(QStringLiteral("XML has more than one root element"));
@@ -243,17 +302,20 @@ private:
         parent.m_text.clear();
     }
 
-    static void addText(XmlNode& element, QStringView text)
+    void addText(XmlNode& element, QStringView text)
     {
         if (element.m_children.empty()) {
-            element.m_text += text;
+            if (element.m_text.isEmpty())
+                element.m_text = m_texts.copy(text);
+            else
+                element.m_text += text;
             return;
         }
         if (isBlank(text)) return;
         if (!element.m_children.back().isElement())
             element.m_children.back().m_text += text;
         else
-            element.m_children.push_back(XmlNode::text(text.toString()));
+            element.m_children.push_back(XmlNode::text(m_texts.copy(text)));
     }
 
     // One shared copy per distinct name; a hash collision just gives a fresh copy.
@@ -289,6 +351,7 @@ private:
     QHash<size_t, QExplicitlySharedDataPointer<XmlNode::Name>> m_elementNames;
     Pool m_uris;
     Pool m_names;
+    TextBlocks m_texts;
 };
 
 XmlNode XmlNode::parse(const QByteArray& bytes)

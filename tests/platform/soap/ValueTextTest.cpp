@@ -155,6 +155,36 @@ TEST(XmlParsing, RefusesDocumentTypesAndMalformedText)
     EXPECT_EQ(n.children()[0].textContent(), QStringLiteral(" x "));
 }
 
+TEST(XmlParsing, ParsedTextsAreIndependentValuesThatOutliveTheTree)
+{
+    QByteArray xml = "<a x=\"é&amp;1\">";
+    for (int i = 0; i < 3000; ++i) // more text than one shared block holds
+        xml += "<v>" + QByteArray::number(i) + "</v>";
+    xml += "<w>a &lt; b</w><long>" + QByteArray(1000, 'z') + "</long><m>x<i/>y</m></a>";
+    QStringList values;
+    QString first, attribute, joined, mixed;
+    {
+        const XmlNode n = XmlNode::parse(xml);
+        for (const XmlNode& c : n.children())
+            values << c.textContent();
+        attribute = n.attributeByName(QStringLiteral("x"))->value;
+        first = n.children()[0].textValue();
+        joined = n.childElement(QStringLiteral("w"))->textValue();
+        mixed = n.childElement(QStringLiteral("m"))->textContent();
+    }
+    ASSERT_EQ(values.size(), 3003);
+    first += QStringLiteral("-changed"); // must not run into the next value
+    EXPECT_EQ(first, QStringLiteral("0-changed"));
+    EXPECT_EQ(values[1], QStringLiteral("1"));
+    EXPECT_EQ(values[2999], QStringLiteral("2999"));
+    EXPECT_EQ(values[0], QStringLiteral("0"));
+    EXPECT_EQ(values[1].utf16()[1], u'\0'); // terminated like any string
+    EXPECT_EQ(attribute, QStringLiteral("é&1"));
+    EXPECT_EQ(joined, QStringLiteral("a < b"));
+    EXPECT_EQ(values[3001], QString(1000, u'z'));
+    EXPECT_EQ(mixed, QStringLiteral("xy"));
+}
+
 TEST(EnvelopeMasking, HidesPasswordsAndCredentialTokens)
 {
     const QByteArray envelope =
