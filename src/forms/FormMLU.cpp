@@ -9,6 +9,7 @@
 #include "forms/ComponentWalk.h"
 #include "forms/FormFactory.h"
 #include "forms/FormSeams_p.h"
+#include "forms/LangDict.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 
@@ -411,7 +412,8 @@ void TFormML::FormKeyUp(QKeyEvent* Event, int& Key)
         if (windows.LangDict) windows.LangDict(this);
     } else if (Key == Qt::Key_Y) {
         if (!windows.RightsEditor || !AskMainSystemPassword()) return;
-        windows.RightsEditor(this, RightsEditorFilter(windowTitle()));
+        const QString caption = TranslationSourceCaption(this);
+        windows.RightsEditor(this, caption, RightsEditorFilter(caption));
     }
 }
 

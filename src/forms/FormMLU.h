@@ -53,8 +53,9 @@ struct TFormHotKeyWindows
 {
     // Ctrl+Alt+L: the language dictionary, for the window.
     std::function<void(TFormML* Form)> LangDict;
-    // Ctrl+Alt+Y: the rights editor on the window's caption, with the list filter.
-    std::function<void(TFormML* Form, const QString& Filter)> RightsEditor;
+    // Ctrl+Alt+Y: the rights editor on the window's untranslated caption
+    // (the form name rights rows are kept under), with the list filter.
+    std::function<void(TFormML* Form, const QString& FormCaption, const QString& Filter)> RightsEditor;
     // The help window for the window's component name (the dialog base's help button).
     std::function<void(TFormML* Form)> Help;
 };

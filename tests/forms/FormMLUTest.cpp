@@ -1,9 +1,11 @@
 #include "forms/FormMLU.h"
 
-#include "core/ConfigStoreFixture.h"
+#include "LangDictFixture.h"
+
 #include "core/SDM.h"
 #include "forms/ComponentWalk.h"
 #include "forms/FormFactory.h"
+#include "forms/SIMPLE.h"
 #include "forms/SifreGir.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUiServices.h"
@@ -157,16 +159,17 @@ TEST(FormMLU, CtrlAltYFiltersTheRightsEditorOnTheCaptionAndDoesNothingWithoutIt)
 
 // The rights editor's hot key with the real password window, the system
 // password stored as "Gizli".
-class RightsHotKeyTest : public ConfigStoreFixture
+class RightsHotKeyTest : public LangDictFixture
 {
 protected:
     void SetUp() override
     {
-        ConfigStoreFixture::SetUp();
+        LangDictFixture::SetUp();
         RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
         WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("Gizli"));
-        FormHotKeyWindows().RightsEditor = [this](TFormML* opener, const QString& filter) {
-            opened << opener->windowTitle() + QStringLiteral(" | ") + filter;
+        FormHotKeyWindows().RightsEditor = [this](TFormML* opener, const QString& caption,
+                                                  const QString& filter) {
+            opened << opener->objectName() + QStringLiteral(" | ") + caption + QStringLiteral(" | ") + filter;
         };
         form = CreateForm<TFProbe>();
         form->show();
@@ -177,7 +180,7 @@ protected:
         FormHotKeyWindows().RightsEditor = nullptr;
         DestroyForm(form);
         flushDeferredDeletes();
-        ConfigStoreFixture::TearDown();
+        LangDictFixture::TearDown();
     }
 
     // Types Password into the next password window and presses Enter.
@@ -204,10 +207,26 @@ TEST_F(RightsHotKeyTest, RightPasswordOpensTheRightsEditorOnTheCaption)
 {
     answerPasswordWindow(QStringLiteral("Gizli"));
     sendKeyRelease(form->edit, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(opened, QStringList{QStringLiteral("Design Caption | (FORM LIKE 'Design Caption%' OR "
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FProbe | Design Caption | (FORM LIKE 'Design Caption%' OR "
                                                  "FORM='Design Caption Menu')")});
     EXPECT_TRUE(uiDouble.asked().isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RightsHotKeyTest, TranslatedDialogIsFilteredOnItsTurkishCaption)
+{
+    useEnglish({{QStringLiteral("MUSTERI KARTI"), QStringLiteral("Customer Card")}});
+    QPointer<TFSimple> dialog = CreateForm<TFSimple>();
+    dialog->setObjectName(QStringLiteral("FMusteri"));
+    dialog->setWindowTitle(QStringLiteral("Müşteri Kartı"));
+    dialog->Modal = true;
+    dialog->show();
+    ASSERT_EQ(dialog->windowTitle(), QStringLiteral("Customer Card"));
+    answerPasswordWindow(QStringLiteral("Gizli"));
+    sendKeyRelease(dialog->BtnPost, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FMusteri | Müşteri Kartı | (FORM LIKE 'Müşteri Kartı%' OR "
+                                                 "FORM='Müşteri Kartı Menu')")});
+    DestroyForm(dialog);
 }
 
 TEST_F(RightsHotKeyTest, WrongOrCancelledPasswordOpensNothing)
