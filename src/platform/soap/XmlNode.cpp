@@ -11,24 +11,13 @@
 
 namespace soap {
 
-XmlNode::XmlNode(const XmlNode& other)
-    : m_name(other.m_name), m_text(other.m_text), m_children(other.m_children),
-      m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
+XmlNode::Tag& XmlNode::ownTag()
 {
-}
-
-XmlNode& XmlNode::operator=(const XmlNode& other)
-{
-    if (this != &other) *this = XmlNode(other);
-    return *this;
-}
-
-XmlNode::~XmlNode() = default;
-
-XmlNode::Extras& XmlNode::extras()
-{
-    if (!m_extras) m_extras = std::make_unique<Extras>();
-    return *m_extras;
+    if (!m_tag)
+        m_tag = new Tag;
+    else
+        m_tag.detach();
+    return *m_tag;
 }
 
 const QString& XmlNode::noText()
@@ -37,14 +26,14 @@ const QString& XmlNode::noText()
     return none;
 }
 
-// One shared name for all text nodes, kept for the whole run.
-XmlNode::Name* XmlNode::textName()
+// One shared tag for all text nodes, kept for the whole run.
+XmlNode::Tag* XmlNode::textTag()
 {
-    static Name* const shared = [] {
-        auto* name = new Name;
-        name->kind = Kind::Text;
-        name->ref.ref();
-        return name;
+    static Tag* const shared = [] {
+        auto* tag = new Tag;
+        tag->kind = Kind::Text;
+        tag->ref.ref();
+        return tag;
     }();
     return shared;
 }
@@ -52,30 +41,30 @@ XmlNode::Name* XmlNode::textName()
 const std::vector<XmlAttribute>& XmlNode::attributes() const
 {
     static const std::vector<XmlAttribute> none;
-    return m_extras ? m_extras->attributes : none;
+    return m_tag ? m_tag->attributes : none;
 }
 
 const std::vector<XmlNamespaceDeclaration>& XmlNode::namespaceDeclarations() const
 {
     static const std::vector<XmlNamespaceDeclaration> none;
-    return m_extras ? m_extras->namespaces : none;
+    return m_tag ? m_tag->namespaces : none;
 }
 
 XmlNode XmlNode::element(const QString& ns, const QString& name, const QString& prefix)
 {
     XmlNode n;
     if (ns.isEmpty() && name.isEmpty() && prefix.isEmpty()) return n;
-    n.m_name = new Name;
-    n.m_name->ns = ns;
-    n.m_name->name = name;
-    n.m_name->prefix = prefix;
+    Tag& tag = n.ownTag();
+    tag.ns = ns;
+    tag.name = name;
+    tag.prefix = prefix;
     return n;
 }
 
 XmlNode XmlNode::text(const QString& text)
 {
     XmlNode n;
-    n.m_name = textName();
+    n.m_tag = textTag();
     n.m_text = text;
     return n;
 }
@@ -97,17 +86,17 @@ const XmlAttribute* XmlNode::attributeByName(const QString& name) const
 void XmlNode::setAttribute(const QString& ns, const QString& name, const QString& value,
                            const QString& prefix)
 {
-    for (XmlAttribute& a : extras().attributes)
+    for (XmlAttribute& a : ownTag().attributes)
         if (a.name == name && a.ns == ns) {
             a.value = value;
             return;
         }
-    extras().attributes.push_back({ns, name, value, prefix});
+    ownTag().attributes.push_back({ns, name, value, prefix});
 }
 
 void XmlNode::declareNamespace(const QString& prefix, const QString& uri)
 {
-    extras().namespaces.push_back({prefix, uri});
+    ownTag().namespaces.push_back({prefix, uri});
 }
 
 void XmlNode::setTextContent(const QString& text)
@@ -222,8 +211,8 @@ private:
 } // namespace
 
 // Builds the tree from QXmlStreamReader tokens. The text of an element without
-// child elements stays on the element; element names, names and namespace URIs
-// are interned so that a large document holds one copy of each.
+// child elements stays on the element; tags, names and namespace URIs are
+// interned so that a large document holds one copy of each.
 class XmlTreeBuilder
 {
 public:
@@ -241,18 +230,22 @@ public:
                 throw ConversionError(QStringLiteral("XML entity references are refused"));
             case QXmlStreamReader::StartElement: {
                 XmlNode n;
-                n.m_name = elementName(reader.namespaceUri(), reader.name(), reader.prefix());
                 const auto decls = reader.namespaceDeclarations();
                 const auto attrs = reader.attributes();
-                if (!decls.isEmpty() || !attrs.isEmpty()) {
-                    XmlNode::Extras& x = n.extras();
+                if (decls.isEmpty() && attrs.isEmpty()) {
+                    n.m_tag = sharedTag(reader.namespaceUri(), reader.name(), reader.prefix());
+                } else {
+                    XmlNode::Tag& tag = n.ownTag();
+                    tag.ns = intern(m_uris, reader.namespaceUri());
+                    tag.name = intern(m_names, reader.name());
+                    tag.prefix = intern(m_names, reader.prefix());
                     for (const auto& d : decls)
-                        x.namespaces.push_back(
+                        tag.namespaces.push_back(
                             {intern(m_names, d.prefix()), intern(m_uris, d.namespaceUri())});
-                    x.attributes.reserve(std::size_t(attrs.size()));
+                    tag.attributes.reserve(std::size_t(attrs.size()));
                     for (const auto& a : attrs)
-                        x.attributes.push_back({intern(m_uris, a.namespaceUri()), intern(m_names, a.name()),
-                                                m_texts.copy(a.value()), intern(m_names, a.prefix())});
+                        tag.attributes.push_back({intern(m_uris, a.namespaceUri()), intern(m_names, a.name()),
+                                                  m_texts.copy(a.value()), intern(m_names, a.prefix())});
                 }
                 if (stack.empty()) {
                     if (haveRoot) throw ConversionError(QStringLiteral("XML has more than one root element"));
@@ -330,25 +323,24 @@ private:
         return *pool.insert(key, s.toString());
     }
 
-    // The shared name of an element; a hash collision just gives a fresh one.
-    QExplicitlySharedDataPointer<XmlNode::Name> elementName(QStringView ns, QStringView name,
-                                                            QStringView prefix)
+    // The tag shared by the elements of one name without attributes; a hash
+    // collision just gives a fresh one.
+    QExplicitlySharedDataPointer<XmlNode::Tag> sharedTag(QStringView ns, QStringView name, QStringView prefix)
     {
         const size_t key = qHashMulti(0, ns, name, prefix);
-        const auto it = m_elementNames.constFind(key);
-        if (it != m_elementNames.cend() && (*it)->ns == ns && (*it)->name == name && (*it)->prefix == prefix)
+        const auto it = m_tags.constFind(key);
+        if (it != m_tags.cend() && (*it)->ns == ns && (*it)->name == name && (*it)->prefix == prefix)
             return *it;
-        QExplicitlySharedDataPointer<XmlNode::Name> made(new XmlNode::Name);
+        QExplicitlySharedDataPointer<XmlNode::Tag> made(new XmlNode::Tag);
         made->ns = intern(m_uris, ns);
         made->name = intern(m_names, name);
         made->prefix = intern(m_names, prefix);
-        if (it == m_elementNames.cend() && m_elementNames.size() < maxPoolSize)
-            m_elementNames.insert(key, made);
+        if (it == m_tags.cend() && m_tags.size() < maxPoolSize) m_tags.insert(key, made);
         return made;
     }
 
     static constexpr qsizetype maxPoolSize = 4096;
-    QHash<size_t, QExplicitlySharedDataPointer<XmlNode::Name>> m_elementNames;
+    QHash<size_t, QExplicitlySharedDataPointer<XmlNode::Tag>> m_tags;
     Pool m_uris;
     Pool m_names;
     TextBlocks m_texts;

@@ -36,19 +36,19 @@ public:
     };
 
     XmlNode() = default;
-    XmlNode(const XmlNode& other);
-    XmlNode& operator=(const XmlNode& other);
+    XmlNode(const XmlNode& other) = default;
+    XmlNode& operator=(const XmlNode& other) = default;
     XmlNode(XmlNode&&) noexcept = default;
     XmlNode& operator=(XmlNode&&) noexcept = default;
-    ~XmlNode();
+    ~XmlNode() = default;
     static XmlNode element(const QString& ns, const QString& name, const QString& prefix = {});
     static XmlNode text(const QString& text);
 
-    Kind kind() const { return m_name ? m_name->kind : Kind::Element; }
+    Kind kind() const { return m_tag ? m_tag->kind : Kind::Element; }
     bool isElement() const { return kind() == Kind::Element; }
-    const QString& ns() const { return m_name ? m_name->ns : noText(); }
-    const QString& name() const { return m_name ? m_name->name : noText(); }
-    const QString& prefix() const { return m_name ? m_name->prefix : noText(); }
+    const QString& ns() const { return m_tag ? m_tag->ns : noText(); }
+    const QString& name() const { return m_tag ? m_tag->name : noText(); }
+    const QString& prefix() const { return m_tag ? m_tag->prefix : noText(); }
     // Text of a text node, or the text of an element without child nodes.
     const QString& textValue() const { return m_text; }
 
@@ -82,29 +82,25 @@ public:
     QByteArray toXml() const;
 
 private:
-    // Kind, namespace, local name and prefix; never changed once made, so the
-    // nodes of one name share it. None for an element without a name.
-    struct Name : QSharedData
+    // What the start tag carries. Shared by copies and by the parsed elements
+    // of one name without attributes; copied before it changes. None for an
+    // element without a name.
+    struct Tag : QSharedData
     {
         Kind kind = Kind::Element;
         QString ns;
         QString name;
         QString prefix;
-    };
-    // Attributes and declarations, held only by the elements that have any.
-    struct Extras
-    {
         std::vector<XmlAttribute> attributes;
         std::vector<XmlNamespaceDeclaration> namespaces;
     };
-    Extras& extras();
+    Tag& ownTag();
     static const QString& noText();
-    static Name* textName();
+    static Tag* textTag();
 
-    QExplicitlySharedDataPointer<Name> m_name;
+    QExplicitlySharedDataPointer<Tag> m_tag;
     QString m_text;
     std::vector<XmlNode> m_children;
-    std::unique_ptr<Extras> m_extras;
 
     friend class XmlTreeBuilder;
 };

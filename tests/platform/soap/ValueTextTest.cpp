@@ -185,6 +185,25 @@ TEST(XmlParsing, ParsedTextsAreIndependentValuesThatOutliveTheTree)
     EXPECT_EQ(mixed, QStringLiteral("xy"));
 }
 
+TEST(XmlParsing, AChangedCopyLeavesTheOriginalAndItsSiblingsAlone)
+{
+    const XmlNode n = XmlNode::parse("<a xmlns:p=\"urn:p\"><p:v>1</p:v><p:v>2</p:v></a>");
+    XmlNode copy = n.children()[0];
+    copy.declareNamespace(QStringLiteral("q"), QStringLiteral("urn:q"));
+    copy.setAttribute({}, QStringLiteral("id"), QStringLiteral("x"));
+    copy.setTextContent(QStringLiteral("9"));
+    for (const XmlNode& v : n.children()) {
+        EXPECT_EQ(v.prefix(), QStringLiteral("p"));
+        EXPECT_EQ(v.ns(), QStringLiteral("urn:p"));
+        EXPECT_TRUE(v.attributes().empty());
+        EXPECT_TRUE(v.namespaceDeclarations().empty());
+    }
+    EXPECT_EQ(n.children()[0].textValue(), QStringLiteral("1"));
+    EXPECT_EQ(copy.name(), QStringLiteral("v"));
+    ASSERT_NE(copy.ownNamespaceFor(QStringLiteral("q")), nullptr);
+    EXPECT_EQ(copy.attributeByName(QStringLiteral("id"))->value, QStringLiteral("x"));
+}
+
 TEST(EnvelopeMasking, HidesPasswordsAndCredentialTokens)
 {
     const QByteArray envelope =
