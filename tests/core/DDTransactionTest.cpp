@@ -235,4 +235,60 @@ TEST_F(UnitOfWorkTest, FindDataSetAndMembership)
     d.SeteTransaction(&unit);
 }
 
+class UnitOfWorkSqlServerTest : public DataModuleFixture, public ::testing::Test
+{
+protected:
+    UnitOfWorkSqlServerTest() : recording(useRecordedSqlServer()) {}
+    db::RecordingBackend& recording;
+};
+
+TEST_F(UnitOfWorkSqlServerTest, StatementsAndTheAuditRowRunWithBoundValuesInOneTransaction)
+{
+    db::ResultSet table = db::ResultSet::fromValues({"MID", "ADI"}, {{1, "bir"}});
+    table.columns[0].kind = db::FieldKind::Integer;
+    table.columns[1].kind = db::FieldKind::String;
+    table.columns[1].size = 20;
+    recording.answer("FROM [M] WITH(NOLOCK", table);
+    recording.answer("EXEC SPREADID2", db::ResultSet::fromValues({""}, {{5}}));
+    sdm->DB->eUserCode = "S (PC1)";
+    TDDTransaction unit;
+    unit.SetCachedUpdates(true);
+    TDDSet m(QStringLiteral("tM"));
+    m.eTableName = "M";
+    m.SeteTransaction(&unit);
+    unit.Open();
+    m.edit();
+    m.fieldByName("ADI").setAsString("O'Neil Ş");
+    m.post();
+    m.append();
+    m.fieldByName("ADI").setAsString("iki");
+    m.post();
+    recording.clearStatements();
+    ASSERT_TRUE(unit.Post());
+    // The writes with their values, in order (the transaction markers carry none).
+    QStringList sent;
+    QList<QVariantList> values;
+    const QList<QVariantList> parameters = recording.parameters();
+    qsizetype next = 0;
+    for (const QString& statement : recording.statements()) {
+        const bool marker = statement.endsWith("TRANSACTION");
+        const bool write = statement.startsWith("INSERT") || statement.startsWith("UPDATE");
+        if (marker || (write && !statement.contains("CONFIG"))) { // the transaction log's setting aside
+            sent << statement;
+            values << (marker ? QVariantList() : parameters.value(next));
+        }
+        if (!marker) ++next;
+    }
+    ASSERT_EQ(sent,
+              QStringList({"BEGIN TRANSACTION", "INSERT INTO [M] ([MID],[ADI]) VALUES (?,?)",
+                           "UPDATE [M] SET [ADI] = ? WHERE [MID]=?",
+                           "INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
+                           "VALUES (?,?,?,?,?,?,?,?)",
+                           "COMMIT TRANSACTION"}));
+    EXPECT_EQ(values[1], QVariantList({5, "iki"}));
+    EXPECT_EQ(values[2], QVariantList({"O'Neil Ş", 1}));
+    EXPECT_EQ(values[3].value(6).toString(), "BP : ADI:bir->O Neil Ş / ");
+    EXPECT_EQ(values[3].value(4).toString(), "M");
+}
+
 } // namespace
