@@ -6,6 +6,7 @@
 #include "core/MessageDialogs.h"
 #include "core/SDM.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlDialect.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ QString TDDSet::commandText() const
 {
     if (!sql().isEmpty()) return sql();
     if (eNotClrCT && !FBuiltCommandText.isEmpty()) return FBuiltCommandText;
-    FBuiltCommandText = DDSetSelectText(*this, connection()->dialect());
+    FBuiltCommandText =
+        DDSetSelectText(*this, connection() ? connection()->dialect() : db::SqlDialect::sqlServer());
     return FBuiltCommandText;
 }
 

@@ -140,7 +140,7 @@ void TDDTransaction::OpenMember(TDDSet& DataSet)
 void TDDTransaction::Open()
 {
     for (TDDSet* member : FDataSets) {
-        if (member->eNotClrCT && member->sql().isEmpty()) continue;
+        if (member->eNotClrCT && member->sql().isEmpty() && member->FBuiltCommandText.isEmpty()) continue;
         if (member->TableNameFind().isEmpty()) continue;
         OpenMember(*member);
     }

@@ -203,6 +203,16 @@ TEST_F(DDSetSqliteSchemaTest, RefreshWithoutBlinkStaysOnTheRowAndShowsNewValues)
     EXPECT_FALSE(t->controlsDisabled());
 }
 
+TEST_F(DDSetSqliteSchemaTest, WithoutAConnectionTheMainOneIsTaken)
+{
+    TDDSet set;
+    set.setConnection(nullptr);
+    set.eTableName = "T";
+    set.open();
+    EXPECT_EQ(set.connection(), sdm->DB);
+    EXPECT_EQ(set.recordCount(), 1);
+}
+
 TEST_F(DDSetSqliteSchemaTest, CloseClearsTheCommandTextUnlessKept)
 {
     TDDSet set;
