@@ -226,7 +226,7 @@ void Dataset::moveTo(int index)
 {
     const qint64 before = recordId();
     setCursor(index);
-    if (recordId() != before) notify(DatasetChange::CurrentChanged, m_current);
+    if (recordId() != before) notify(DatasetChange::CurrentChanged, recNo() - 1);
 }
 
 void Dataset::first()
@@ -493,9 +493,9 @@ void Dataset::post()
     m_modified = false;
     notify(DatasetChange::RecordChanged, row);
     if (filterActive() && !passesFilter(m_records[size_t(row)].values)) {
-        m_records.erase(m_records.begin() + row);
-        setCursor(m_current);
+        hideRecordAt(row);
         notify(DatasetChange::RecordRemoved, row);
+        notify(DatasetChange::CurrentChanged, recNo() - 1);
     }
     doAfterPost();
 }
@@ -577,7 +577,7 @@ void Dataset::leaveEditState()
     m_modified = false;
     if (inserting) {
         notify(DatasetChange::RecordRemoved, row);
-        notify(DatasetChange::CurrentChanged, m_current);
+        notify(DatasetChange::CurrentChanged, recNo() - 1);
     } else {
         notify(DatasetChange::RecordChanged, row);
     }
@@ -608,7 +608,7 @@ void Dataset::deleteRecord()
     setState(DatasetState::Browse);
     m_modified = false;
     notify(DatasetChange::RecordRemoved, row);
-    notify(DatasetChange::CurrentChanged, m_current);
+    notify(DatasetChange::CurrentChanged, recNo() - 1);
     doAfterDelete();
     doAfterScroll();
 }
@@ -629,10 +629,16 @@ void Dataset::insertRecordAt(int position, const Record& record)
 void Dataset::removeRecordAt(int position)
 {
     const qint64 id = m_records[size_t(position)].id;
-    m_records.erase(m_records.begin() + position);
     if (m_viewFiltered)
         m_allRecords.erase(std::find_if(m_allRecords.begin(), m_allRecords.end(),
                                         [&](const Record& r) { return r.id == id; }));
+    hideRecordAt(position);
+}
+
+// Out of the visible list only; a filtered view keeps it in the full list.
+void Dataset::hideRecordAt(int position)
+{
+    m_records.erase(m_records.begin() + position);
     setCursor(position);
     if (m_records.empty()) m_bof = m_eof = true;
 }

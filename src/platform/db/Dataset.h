@@ -251,6 +251,7 @@ private:
     void leaveEditState();
     void insertRecordAt(int position, const Record& record);
     void removeRecordAt(int position);
+    void hideRecordAt(int position);
     void writeWithErrorHandling(const std::function<void()>& write);
     DatasetWriter& writer() const;
     void resolveBaseTable() const;

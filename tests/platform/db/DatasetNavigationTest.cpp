@@ -148,6 +148,34 @@ TEST_F(DatasetNavigationTest, LocalFilterHidesRecordsAndABadExpressionIsRefusedA
     EXPECT_EQ(column(master, "ID"), (QStringList{"1", "2", "3", "1000"}));
 }
 
+TEST_F(DatasetNavigationTest, ARecordPostedOutOfTheFilterMovesTheCursorOnUntilTheViewIsEmpty)
+{
+    RecordingObserver observer;
+    master.setFilterText("ID <= 2");
+    master.setFiltered(true);
+    master.open();
+    master.addObserver(&observer);
+    using K = DatasetChange::Kind;
+    for (int newId : {9, 8}) {
+        observer.changes.clear();
+        master.edit();
+        master.fieldByName("ID").setAsInteger(newId);
+        master.post();
+        const auto kinds = observer.kinds();
+        ASSERT_GE(kinds.size(), 2u);
+        EXPECT_EQ(kinds[kinds.size() - 2], std::make_pair(K::RecordRemoved, 0));
+        EXPECT_EQ(kinds.back(), std::make_pair(K::CurrentChanged, master.recNo() - 1));
+    }
+    EXPECT_EQ(master.recordCount(), 0);
+    EXPECT_TRUE(master.eof());
+    EXPECT_TRUE(master.bof());
+    EXPECT_EQ(master.recordId(), 0);
+    EXPECT_EQ(observer.kinds().back(), std::make_pair(K::CurrentChanged, -1));
+    master.setFiltered(false);
+    EXPECT_EQ(column(master, "ID"), (QStringList{"9", "8", "3", "4"})) << "hidden, not dropped";
+    master.removeObserver(&observer);
+}
+
 TEST_F(DatasetNavigationTest, LocateFindsTurkishTextsCaseInsensitiveAndPartial)
 {
     using db::LocateOption;
