@@ -504,6 +504,11 @@ void Dataset::post()
 ColumnValues Dataset::keyValues(const QVariant* values)
 {
     writer();
+    if (!m_base.missingKeyFields.isEmpty())
+        throw DbError(
+            DbErrorKind::MissingColumn,
+            QStringLiteral("%1: %2 tablosunun anahtar alanı sorguda yok (%3); kayıt bulunamaz.")
+                .arg(m_name, m_base.writer->tableName(), m_base.missingKeyFields.join(QStringLiteral(", "))));
     ColumnValues key;
     for (int index : m_base.keyFields)
         key.add(field(index).name(), values[index]);
@@ -695,8 +700,13 @@ void Dataset::resolveBaseTable() const
     QStringList key = m_keyFields.isEmpty() ? w.primaryKey() : m_keyFields;
     if (key.isEmpty() && fieldCount() > 0) key.append(field(0).name());
     m_base.keyFields.clear();
-    for (const QString& name : key)
-        m_base.keyFields.push_back(fieldByName(name).index());
+    m_base.missingKeyFields.clear();
+    for (const QString& name : key) {
+        if (const Field* f = findField(name))
+            m_base.keyFields.push_back(f->index());
+        else
+            m_base.missingKeyFields.append(name);
+    }
     m_base.resolved = true;
 }
 
@@ -709,6 +719,7 @@ bool Dataset::isWritableField(int index) const
 QStringList Dataset::keyFields() const
 {
     writer();
+    if (!m_base.missingKeyFields.isEmpty()) return {};
     QStringList names;
     for (int index : m_base.keyFields)
         names.append(field(index).name());

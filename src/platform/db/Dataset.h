@@ -107,8 +107,10 @@ public:
 
     // Base-table writes: the table and its key columns (default: the single
     // table after FROM in the command text; its primary key from the catalog,
-    // else the first field).
+    // else the first field). An insert needs no key; updating, deleting or
+    // re-reading a record is a DbError while a key column is not a field.
     virtual QString updateTableName() const;
+    // Empty while a key column is not a field.
     QStringList keyFields() const;
     void setKeyFields(const QStringList& names);
 
@@ -289,8 +291,9 @@ private:
     {
         std::unique_ptr<DatasetWriter> writer;
         bool resolved = false;
-        std::vector<char> writable; // per field
-        std::vector<int> keyFields; // field indexes
+        std::vector<char> writable;   // per field
+        std::vector<int> keyFields;   // field indexes
+        QStringList missingKeyFields; // key columns the command text does not select
         int identityField = -1;
     };
     mutable BaseTable m_base;

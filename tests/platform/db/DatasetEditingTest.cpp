@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +115,54 @@ TEST_F(DatasetEditingTest, UpdateWritesOnlyTheChangedColumnsByTheCatalogKey)
     connection.execute("UPDATE P SET W='other' WHERE B=2"); // another user's change stays
     dataset.post();
     EXPECT_EQ(rows("SELECT V, W FROM P ORDER BY B"), (std::vector<QVariantList>{{"x", "w"}, {"z", "other"}}));
+}
+
+TEST_F(DatasetEditingTest, WithoutItsKeyColumnsARecordCanBeInsertedButNotUpdatedOrDeleted)
+{
+    connection.execute("CREATE TABLE D (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODE NVARCHAR(10), X INT)");
+    connection.execute("INSERT INTO D (CODE, X) VALUES ('A', 10)");
+    dataset.setSql("SELECT CODE, X FROM D");
+    dataset.open();
+    dataset.append();
+    dataset.fieldByName("CODE").setAsString("C");
+    dataset.fieldByName("X").setAsInteger(30);
+    dataset.post();
+    EXPECT_EQ(rows("SELECT ID, CODE, X FROM D ORDER BY ID"),
+              (std::vector<QVariantList>{{1, "A", 10}, {2, "C", 30}}));
+    EXPECT_TRUE(dataset.keyFields().isEmpty());
+
+    auto expectMissingKey = [&](const std::function<void()>& write) {
+        try {
+            write();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.kind(), db::DbErrorKind::MissingColumn);
+            EXPECT_TRUE(error.text().contains("qT")) << error.text().toStdString();
+            EXPECT_TRUE(error.text().contains("(ID)")) << error.text().toStdString();
+        }
+    };
+    dataset.first();
+    dataset.edit();
+    dataset.fieldByName("X").setAsInteger(11);
+    expectMissingKey([&] { dataset.post(); });
+    EXPECT_EQ(dataset.state(), DatasetState::Edit);
+    dataset.cancel();
+    expectMissingKey([&] { dataset.deleteRecord(); });
+    expectMissingKey([&] { dataset.refreshRecord(); });
+    EXPECT_EQ(dataset.recordCount(), 2);
+    EXPECT_EQ(rows("SELECT ID, CODE, X FROM D ORDER BY ID"),
+              (std::vector<QVariantList>{{1, "A", 10}, {2, "C", 30}}));
+
+    // A table without a catalog key is written by the first field.
+    connection.execute("CREATE TABLE N (A INT, B INT)");
+    connection.execute("INSERT INTO N VALUES (1, 2)");
+    dataset.setSql("SELECT B, A FROM N");
+    dataset.open();
+    EXPECT_EQ(dataset.keyFields(), QStringList{"B"});
+    dataset.edit();
+    dataset.fieldByName("A").setAsInteger(5);
+    dataset.post();
+    EXPECT_EQ(rows("SELECT A, B FROM N"), (std::vector<QVariantList>{{5, 2}}));
 }
 
 TEST_F(DatasetEditingTest, KeyViolationGoesThroughThePostErrorEventAndKeepsTheInsert)
