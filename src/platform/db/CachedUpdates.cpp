@@ -58,6 +58,7 @@ void CachedUpdates::clear()
 {
     m_changes.clear();
     m_order.clear();
+    m_orderBefore.clear();
 }
 
 } // namespace db

@@ -27,6 +27,11 @@ public:
     // Bookmarks of the changed records in the order they were first changed.
     const std::vector<Bookmark>& order() const { return m_order; }
 
+    // The records as they stood before the first change, in their order; kept
+    // until the cache is cleared.
+    const std::vector<Bookmark>& orderBeforeChanges() const { return m_orderBefore; }
+    void keepOrderBeforeChanges(std::vector<Bookmark> order) { m_orderBefore = std::move(order); }
+
     void markInserted(Bookmark bookmark, QVariant* values);
     // Before the first stored change of a record read from the database.
     void markModified(Bookmark bookmark, QVariant* values, int width);
@@ -40,6 +45,7 @@ private:
 
     QHash<Bookmark, Change> m_changes;
     std::vector<Bookmark> m_order;
+    std::vector<Bookmark> m_orderBefore;
 };
 
 } // namespace db

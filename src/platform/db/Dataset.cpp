@@ -530,9 +530,9 @@ void Dataset::writeEditBuffer()
     Record& record = m_records[size_t(m_current)];
     if (m_lockType == LockType::BatchOptimistic) {
         if (m_state == DatasetState::Insert)
-            cache().markInserted(record.id, record.values);
+            cacheForChange(record.id).markInserted(record.id, record.values);
         else if (m_modified)
-            cache().markModified(record.id, record.values, fieldCount());
+            cacheForChange().markModified(record.id, record.values, fieldCount());
         return;
     }
     if (m_state == DatasetState::Insert) {
@@ -604,7 +604,7 @@ void Dataset::deleteRecord()
     const Record record = m_records[size_t(row)];
     writeWithErrorHandling([&] {
         if (m_lockType == LockType::BatchOptimistic)
-            cache().markDeleted(record.id, record.values, fieldCount());
+            cacheForChange().markDeleted(record.id, record.values, fieldCount());
         else
             writer().deleteRow(keyValues(record.values));
     });
@@ -814,6 +814,12 @@ void Dataset::setFiltered(bool filtered)
     if (isActive()) rebuildVisibleRecords();
 }
 
+// Every record in its order, those hidden by the filter too.
+std::vector<Dataset::Record>& Dataset::allRecords()
+{
+    return m_viewFiltered ? m_allRecords : m_records;
+}
+
 bool Dataset::filterActive() const
 {
     return m_filtered && m_filter && !m_filter->isEmpty();
@@ -895,9 +901,17 @@ void Dataset::setMasterSource(Dataset* master)
 
 // --- Cached updates ----------------------------------------------------------
 
-CachedUpdates& Dataset::cache()
+// The cache, which notes the order of the records before the first change
+// (without the new record being posted).
+CachedUpdates& Dataset::cacheForChange(Bookmark newRecord)
 {
     if (!m_cache) m_cache = std::make_unique<CachedUpdates>();
+    if (m_cache->isEmpty()) {
+        std::vector<Bookmark> order;
+        for (const Record& r : allRecords())
+            if (r.id != newRecord) order.push_back(r.id);
+        m_cache->keepOrderBeforeChanges(std::move(order));
+    }
     return *m_cache;
 }
 
@@ -983,24 +997,27 @@ void Dataset::cancelUpdates()
     requireActive("CancelUpdates");
     cancel();
     if (!hasCachedUpdates()) return;
-    std::vector<Record>& all = m_viewFiltered ? m_allRecords : m_records;
+    const Bookmark current = recordId();
+    QHash<Bookmark, QVariant*> values;
+    for (const Record& r : allRecords())
+        values.insert(r.id, r.values);
     for (Bookmark bookmark : m_cache->order()) {
         const CachedUpdates::Change& change = *m_cache->find(bookmark);
-        if (change.status == UpdateStatus::Inserted) {
-            all.erase(
-                std::find_if(all.begin(), all.end(), [&](const Record& r) { return r.id == bookmark; }));
-            continue;
-        }
+        if (change.status == UpdateStatus::Inserted) continue;
         std::copy(change.original.begin(), change.original.end(), change.values);
-        if (change.status == UpdateStatus::Deleted) all.push_back(Record{bookmark, change.values});
+        values.insert(bookmark, change.values); // a deleted record comes back
     }
-    // Records read from the database have their ids in the order of the result.
-    std::sort(all.begin(), all.end(), [](const Record& a, const Record& b) { return a.id < b.id; });
+    std::vector<Record> restored;
+    restored.reserve(m_cache->orderBeforeChanges().size());
+    for (Bookmark bookmark : m_cache->orderBeforeChanges())
+        if (QVariant* v = values.value(bookmark)) restored.push_back(Record{bookmark, v});
+    allRecords() = std::move(restored);
     m_cache->clear();
-    if (m_viewFiltered)
+    if (m_viewFiltered) {
         rebuildVisibleRecords();
-    else {
-        setCursor(m_current);
+    } else {
+        const int row = rowOf(current);
+        setCursor(row < 0 ? m_current : row);
         m_bof = m_current == 0;
         m_eof = m_records.empty();
         notify(DatasetChange::Reset);

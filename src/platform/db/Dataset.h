@@ -258,11 +258,12 @@ private:
     DatasetWriter& writer() const;
     void resolveBaseTable() const;
     bool isWritableField(int index) const;
-    CachedUpdates& cache();
+    CachedUpdates& cacheForChange(Bookmark newRecord = 0);
     ColumnValues keyValues(const QVariant* values);
     ColumnValues insertValues(const QVariant* values);
     void applyCachedChange(Bookmark bookmark, std::vector<std::pair<QVariant*, QVariant>>& identities);
     void rebuildVisibleRecords();
+    std::vector<Record>& allRecords();
     bool filterActive() const;
     bool passesFilter(const QVariant* values) const;
 

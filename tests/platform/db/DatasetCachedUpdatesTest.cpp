@@ -140,6 +140,45 @@ TEST_F(DatasetCachedUpdatesTest, CancelUpdatesRestoresAndCommitUpdatesForgets)
         << "pending changes keep the lock type";
 }
 
+TEST_F(DatasetCachedUpdatesTest, CancelUpdatesPutsEveryRecordBackInItsPlace)
+{
+    dataset.insert();
+    dataset.fieldByName("KOD").setAsString("0");
+    dataset.fieldByName("ADI").setAsString("Sıfır");
+    dataset.post();
+    dataset.applyUpdates();
+    const QStringList applied = {"0:Sıfır", "A:Ali", "B:Buğra", "C:Cem"};
+    ASSERT_EQ(visible(), applied);
+
+    dataset.last();
+    dataset.edit();
+    dataset.fieldByName("ADI").setAsString("x");
+    dataset.post();
+    dataset.setRecNo(3);
+    dataset.deleteRecord();
+    dataset.first();
+    dataset.deleteRecord();
+    dataset.insert();
+    dataset.fieldByName("KOD").setAsString("N");
+    dataset.post();
+    EXPECT_EQ(visible(), (QStringList{"N:", "A:Ali", "C:x"}));
+    dataset.last();
+    dataset.cancelUpdates();
+    EXPECT_EQ(visible(), applied);
+    EXPECT_EQ(dataset.fieldByName("KOD").asString(), "C") << "the cursor stays on its record";
+    EXPECT_EQ(dataset.fieldByName("ADI").asString(), "Cem");
+
+    dataset.setFilterText("ADET >= 2");
+    dataset.setFiltered(true);
+    dataset.first();
+    dataset.deleteRecord();
+    EXPECT_EQ(visible(), (QStringList{"C:Cem"}));
+    dataset.cancelUpdates();
+    EXPECT_EQ(visible(), (QStringList{"B:Buğra", "C:Cem"}));
+    dataset.setFiltered(false);
+    EXPECT_EQ(visible(), applied) << "the records the filter hid keep their places";
+}
+
 TEST(DatasetCachedUpdatesSqlServer, AFailingStatementRollsBackTheTransactionItBegan)
 {
     db::Connection connection("DB");
