@@ -792,8 +792,8 @@ void Dataset::setFilterText(const QString& expression)
 {
     if (expression == m_filterText) return;
     if (isActive()) {
+        auto filter = std::make_unique<DatasetFilter>(expression, *this); // a refused text changes nothing
         checkBrowseMode();
-        auto filter = std::make_unique<DatasetFilter>(expression, *this);
         m_filterText = expression;
         m_filter = std::move(filter);
         if (m_filtered) rebuildVisibleRecords();
@@ -807,8 +807,8 @@ void Dataset::setFiltered(bool filtered)
 {
     if (filtered == m_filtered) return;
     if (isActive()) {
-        checkBrowseMode();
         if (filtered && !m_filter) m_filter = std::make_unique<DatasetFilter>(m_filterText, *this);
+        checkBrowseMode();
     }
     m_filtered = filtered;
     if (isActive()) rebuildVisibleRecords();

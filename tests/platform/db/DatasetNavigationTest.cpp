@@ -148,6 +148,29 @@ TEST_F(DatasetNavigationTest, LocalFilterHidesRecordsAndABadExpressionIsRefusedA
     EXPECT_EQ(column(master, "ID"), (QStringList{"1", "2", "3", "1000"}));
 }
 
+TEST_F(DatasetNavigationTest, ARefusedFilterLeavesThePendingEditAlone)
+{
+    master.open();
+    master.edit();
+    master.fieldByName("ADI").setAsString("x");
+    EXPECT_THROW(master.setFilterText("NOPE = 1"), DbError);
+    EXPECT_THROW(master.setFilterText("ADI = 'x' AND"), DbError);
+    EXPECT_EQ(master.state(), db::DatasetState::Edit);
+    EXPECT_EQ(master.fieldByName("ADI").asString(), "x");
+    EXPECT_EQ(master.filterText(), "");
+    master.cancel();
+
+    master.close();
+    master.setFilterText("NOPE = 1"); // the fields are known only once open
+    master.open();
+    master.edit();
+    master.fieldByName("ADI").setAsString("y");
+    EXPECT_THROW(master.setFiltered(true), DbError);
+    EXPECT_FALSE(master.isFiltered());
+    EXPECT_EQ(master.state(), db::DatasetState::Edit);
+    EXPECT_EQ(master.fieldByName("ADI").asString(), "y");
+}
+
 TEST_F(DatasetNavigationTest, ARecordPostedOutOfTheFilterMovesTheCursorOnUntilTheViewIsEmpty)
 {
     RecordingObserver observer;
