@@ -820,6 +820,14 @@ std::vector<Dataset::Record>& Dataset::allRecords()
     return m_viewFiltered ? m_allRecords : m_records;
 }
 
+void Dataset::setFilterOptions(FilterOptions options)
+{
+    if (options == m_filterOptions) return;
+    if (filterActive()) checkBrowseMode();
+    m_filterOptions = options;
+    if (filterActive()) rebuildVisibleRecords();
+}
+
 bool Dataset::filterActive() const
 {
     return m_filtered && m_filter && !m_filter->isEmpty();
@@ -827,7 +835,7 @@ bool Dataset::filterActive() const
 
 bool Dataset::passesFilter(const QVariant* values) const
 {
-    return !filterActive() || m_filter->matches(values);
+    return !filterActive() || m_filter->matches(values, m_filterOptions);
 }
 
 // The visible list from the full one, keeping the current record when it stays visible.

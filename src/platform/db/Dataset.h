@@ -4,6 +4,7 @@
 #include "platform/db/DatasetEvents.h"
 #include "platform/db/DatasetObserver.h"
 #include "platform/db/Field.h"
+#include "platform/db/LocalFilter.h"
 #include "platform/db/LocateMatch.h"
 #include "platform/db/ResultSet.h"
 
@@ -162,6 +163,9 @@ public:
     virtual void setFilterText(const QString& expression);
     bool isFiltered() const { return m_filtered; }
     virtual void setFiltered(bool filtered);
+    // CaseInsensitive: texts compare with Turkish case folding.
+    FilterOptions filterOptions() const { return m_filterOptions; }
+    void setFilterOptions(FilterOptions options);
 
     // Observers and bound controls; the counter nests.
     void addObserver(DatasetObserver* observer);
@@ -303,6 +307,7 @@ private:
 
     QString m_filterText;
     bool m_filtered = false;
+    FilterOptions m_filterOptions;
     std::unique_ptr<DatasetFilter> m_filter;
     std::vector<Record> m_allRecords; // while filtered: every record, the hidden ones too
     bool m_viewFiltered = false;

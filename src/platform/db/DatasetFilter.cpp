@@ -24,9 +24,9 @@ DatasetFilter::DatasetFilter(const QString& expression, const Dataset& dataset)
     m_filter.bind(*this);
 }
 
-bool DatasetFilter::matches(const QVariant* values) const
+bool DatasetFilter::matches(const QVariant* values, FilterOptions options) const
 {
-    return m_filter.matches(BufferedRecord(values));
+    return m_filter.matches(BufferedRecord(values), options);
 }
 
 int DatasetFilter::fieldIndex(const QString& name) const

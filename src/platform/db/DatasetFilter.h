@@ -17,7 +17,7 @@ public:
     DatasetFilter(const QString& expression, const Dataset& dataset);
 
     bool isEmpty() const { return m_filter.isEmpty(); }
-    bool matches(const QVariant* values) const;
+    bool matches(const QVariant* values, FilterOptions options = {}) const;
 
 private:
     int fieldIndex(const QString& name) const override;

@@ -171,6 +171,21 @@ TEST_F(DatasetNavigationTest, ARefusedFilterLeavesThePendingEditAlone)
     EXPECT_EQ(master.fieldByName("ADI").asString(), "y");
 }
 
+TEST_F(DatasetNavigationTest, ACaseInsensitiveFilterFoldsTurkishLetters)
+{
+    master.setFilterText("ADI LIKE 'i%' OR ILCE = 'ŞİŞLİ'");
+    master.setFiltered(true);
+    master.open();
+    EXPECT_EQ(column(master, "ID"), (QStringList{"2"}));
+    master.setFilterOptions(db::FilterOption::CaseInsensitive);
+    EXPECT_EQ(column(master, "ID"), (QStringList{"1", "2"})) << "İSTANBUL and Şişli fold, Iğdır does not";
+    master.close();
+    master.open();
+    EXPECT_EQ(column(master, "ID"), (QStringList{"1", "2"})) << "kept across a reopen";
+    master.setFilterOptions({});
+    EXPECT_EQ(column(master, "ID"), (QStringList{"2"}));
+}
+
 TEST_F(DatasetNavigationTest, ARecordPostedOutOfTheFilterMovesTheCursorOnUntilTheViewIsEmpty)
 {
     RecordingObserver observer;
