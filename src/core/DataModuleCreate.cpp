@@ -148,8 +148,9 @@ const TStartupSetting StartupSettings[] = {
     {"Sistem", "Parametreleri Hafızada Tut", "1",
      [](const QString& v) { KeepParametersInMemory = isOne(v); }},
     {"DataSet", "Listelerde Std Kayit Sayisi", "1000", [](const QString& v) { StdRecordCount = v; }},
-    // TODO: TKorvanaDB (off when the main connection already carries a user code)
-    {"Sistem", "Log Tutma Aktif", "1", [](const QString& v) { FSDM->LogAktif = isOne(v); }},
+    // Off when the main connection already carries a user code (its datasets write the audit rows).
+    {"Sistem", "Log Tutma Aktif", "1",
+     [](const QString& v) { FSDM->LogAktif = isOne(v) && FSDM->DB->eUserCode.isEmpty(); }},
     {"Sistem", "Form Adı Kaydet Modu", "0", [](const QString& v) { CaptionRecording = isOne(v); }},
     {"Genel Tanimlar", "Mizanda Bakiye Sutunlarini Fark Alarak Hesapla", "0",
      [](const QString& v) { BalanceColumnsByDifference = isOne(v); }},

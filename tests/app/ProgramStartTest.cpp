@@ -105,6 +105,7 @@ TEST(ProgramStart, StoredSettingsReachTheirGlobals)
     program.start();
     EXPECT_TRUE(MDIMode); // an empty value counts as "1"
     EXPECT_EQ(StdRecordCount, "250");
+    EXPECT_TRUE(FSDM->LogAktif); // the main connection has no user code before the login
     EXPECT_EQ(program.rows("SELECT ADI FROM DOVIZ WHERE KODU='USD'"), QStringList{"TURK LIRASI"});
 }
 
