@@ -45,54 +45,6 @@ bool CountsAsChanged(const db::Field& Field)
     return LogValueText(Field, true) != LogValueText(Field);
 }
 
-QString DecimalText(double Value)
-{
-    return QString::number(Value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString DateTimeText(const QDateTime& Value)
-{
-    return Value.time() == QTime(0, 0) ? Value.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                       : Value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-}
-
-QDateTime AsDateTime(const QVariant& Value)
-{
-    switch (Value.metaType().id()) {
-    case QMetaType::QDate:
-        return QDateTime(Value.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), Value.toTime());
-    case QMetaType::QString:
-        return QDateTime::fromString(Value.toString(), Qt::ISODate);
-    default:
-        return Value.toDateTime();
-    }
-}
-
-// The text of a value the dataset no longer holds as current, as the field's
-// own text conversion gives it.
-QString VariantText(db::FieldKind Kind, const QVariant& Value)
-{
-    if (Value.isNull()) return {};
-    switch (Kind) {
-    case db::FieldKind::Date:
-        return AsDateTime(Value).date().toString(QStringLiteral("dd.MM.yyyy"));
-    case db::FieldKind::Time:
-        return AsDateTime(Value).time().toString(QStringLiteral("HH:mm:ss"));
-    case db::FieldKind::DateTime:
-        return DateTimeText(AsDateTime(Value));
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::BCD:
-        return DecimalText(Value.toDouble());
-    case db::FieldKind::Boolean:
-        return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return Value.toString();
-    }
-}
-
 QString DumpLine(const db::Field& Field, bool ShowChange)
 {
     QString line = Field.name().leftJustified(NamePadding, QLatin1Char(' ')) + QLatin1Char(':');
@@ -124,7 +76,7 @@ bool IsSecretLogField(const QString& FieldName)
 
 QString LogValueText(const db::Field& Field, bool Old)
 {
-    return Old ? VariantText(Field.kind(), Field.oldValue()) : Field.asString();
+    return Old ? Field.oldAsString() : Field.asString();
 }
 
 bool EditChangedLoggedValue(const db::Dataset& DataSet)

@@ -278,22 +278,68 @@ QVariant Field::defaultValue() const
     return convertedOrNull(expression, m_info.kind);
 }
 
-QString Field::asString() const
+namespace {
+
+bool booleanOf(const QVariant& v)
 {
-    const QVariant v = value();
+    if (v.isNull()) return false;
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    return v.toBool();
+}
+
+QDateTime dateTimeOf(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QString:
+        return QDateTime::fromString(v.toString(), Qt::ISODate);
+    default:
+        return {};
+    }
+}
+
+QString displayTextOf(FieldKind kind, const QVariant& v)
+{
     if (v.isNull()) return {};
-    switch (m_info.kind) {
+    switch (kind) {
     case FieldKind::Date:
+        return dateTimeOf(v).date().toString(QStringLiteral("dd.MM.yyyy"));
     case FieldKind::Time:
-    case FieldKind::DateTime:
+        return dateTimeOf(v).time().toString(QStringLiteral("HH:mm:ss"));
+    case FieldKind::DateTime: {
+        const QDateTime dt = dateTimeOf(v);
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                        : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
     case FieldKind::Float:
     case FieldKind::Currency:
     case FieldKind::BCD:
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     case FieldKind::Boolean:
-        return displayText();
+        return booleanOf(v) ? QStringLiteral("True") : QStringLiteral("False");
     default:
         return v.toString();
     }
+}
+
+} // namespace
+
+QString Field::asString() const
+{
+    return displayTextOf(m_info.kind, value());
+}
+
+QString Field::oldAsString() const
+{
+    return displayTextOf(m_info.kind, oldValue());
 }
 
 int Field::asInteger() const
@@ -316,30 +362,12 @@ double Field::asFloat() const
 
 bool Field::asBoolean() const
 {
-    const QVariant v = value();
-    if (v.isNull()) return false;
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        return s == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    }
-    return v.toBool();
+    return booleanOf(value());
 }
 
 QDateTime Field::asDateTime() const
 {
-    const QVariant v = value();
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QString:
-        return QDateTime::fromString(v.toString(), Qt::ISODate);
-    default:
-        return {};
-    }
+    return dateTimeOf(value());
 }
 
 QDate Field::asDate() const
@@ -349,27 +377,7 @@ QDate Field::asDate() const
 
 QString Field::displayText() const
 {
-    const QVariant v = value();
-    if (v.isNull()) return {};
-    switch (m_info.kind) {
-    case FieldKind::Date:
-        return asDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case FieldKind::Time:
-        return asDateTime().time().toString(QStringLiteral("HH:mm:ss"));
-    case FieldKind::DateTime: {
-        const QDateTime dt = asDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                        : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    }
-    case FieldKind::Float:
-    case FieldKind::Currency:
-    case FieldKind::BCD:
-        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    case FieldKind::Boolean:
-        return asBoolean() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return v.toString();
-    }
+    return displayTextOf(m_info.kind, value());
 }
 
 } // namespace db

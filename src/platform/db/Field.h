@@ -76,6 +76,8 @@ public:
 
     // Conversions as Delphi's AsString and friends: null gives "", 0, false, an invalid date.
     QString asString() const;
+    // asString of oldValue().
+    QString oldAsString() const;
     int asInteger() const;
     qlonglong asLargeInt() const;
     double asFloat() const;
