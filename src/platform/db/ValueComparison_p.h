@@ -20,6 +20,12 @@ enum class Domain
 
 Domain domainOf(FieldKind kind);
 
+// The same stored value: nulls equal nulls only.
+inline bool sameValue(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() == b.isNull() && (a.isNull() || a == b);
+}
+
 // The value read in the domain: a qlonglong or double for numbers, a QDateTime
 // (UTC spec, wall-clock time; a bare time lies on 1899-12-30) for moments, a
 // QString for texts. A null QVariant when the value is null or cannot be read.
