@@ -229,8 +229,13 @@ void TDDSet::RefreshRecord()
 
 void TDDSet::RefreshWithoutBlink()
 {
-    // Bookmarks are record ids of one open: the row is found again by its key values.
-    const QStringList keys = isActive() ? keyFields() : QStringList();
+    // Bookmarks are record ids of one open: the row is found again by its key
+    // values, or by its position when the rows have no single base table (a join).
+    QStringList keys;
+    try {
+        if (isActive()) keys = keyFields();
+    } catch (const db::DbError&) {
+    }
     QVariantList keyValues;
     for (const QString& key : keys)
         keyValues.append(fieldByName(key).value());

@@ -203,6 +203,19 @@ TEST_F(DDSetSqliteSchemaTest, RefreshWithoutBlinkStaysOnTheRowAndShowsNewValues)
     EXPECT_FALSE(t->controlsDisabled());
 }
 
+TEST_F(DDSetSqliteSchemaTest, RefreshWithoutBlinkOfAJoinKeepsThePosition)
+{
+    exec("INSERT INTO T (TID, ADI) VALUES (30, 'Sonra')");
+    TDDSet join;
+    join.eNotClrCT = true; // keeps its command text across the reopen
+    join.setSql("SELECT A.TID, B.ADI FROM T A JOIN T B ON A.TID = B.TID ORDER BY A.TID");
+    join.open();
+    join.last();
+    join.RefreshWithoutBlink();
+    EXPECT_EQ(join.fieldByName("TID").asInteger(), 30);
+    EXPECT_FALSE(join.controlsDisabled());
+}
+
 TEST_F(DDSetSqliteSchemaTest, WithoutAConnectionTheMainOneIsTaken)
 {
     TDDSet set;
