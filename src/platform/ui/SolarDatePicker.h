@@ -6,7 +6,8 @@ namespace ui {
 
 // A date picker that shows and takes dates in the solar (Jalali) calendar or
 // in the Gregorian one, as year, month and day with a divider. It may hold
-// no date (it starts empty). A QDate is one day whatever the calendar, so
+// no date (it starts empty); the first key that types, the first step and
+// the popup of an empty picker start from today. A QDate is one day whatever the calendar, so
 // the picked date converts without loss. The text hint is free text its
 // owner keeps on it (the window's date pickers name their field with it).
 class SolarDatePicker : public QDateEdit
@@ -40,8 +41,19 @@ public:
     // Divider; empty while the picker is empty.
     QString gregorianText(QChar divider = u'/') const;
 
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void applyFormat();
+    // Puts today in an empty picker, its first section selected for typing over.
+    void startFromToday();
+    // The cursor (or selection) starts a section other than the first.
+    bool atSectionStart() const;
 
     DateKind m_kind = DateKind::Solar;
     QChar m_divider = u'/';
