@@ -324,6 +324,15 @@ QWidget* ContainerControl(const QObject* Component)
     return adapter.Control ? adapter.Control(Component) : nullptr;
 }
 
+QObject* OwningComponent(QWidget* Widget)
+{
+    QWidget* component = Widget;
+    for (QWidget* ancestor = Widget; ancestor && !ancestor->isWindow(); ancestor = ancestor->parentWidget()) {
+        if (HasComponentRole(ancestor, crComposite)) component = ancestor;
+    }
+    return component;
+}
+
 QList<QObject*> FormComponents(const QWidget* Form)
 {
     QList<QObject*> components;

@@ -79,6 +79,11 @@ void SetComponentButtons(QObject* Component, const QStringList& Captions);
 // The control of a container item; null for other kinds.
 QWidget* ContainerControl(const QObject* Component);
 
+// The component a widget of a window stands for: the outermost composite
+// among its ancestors within the window (a composite's parts are not
+// components), else the widget itself.
+QObject* OwningComponent(QWidget* Widget);
+
 // The components a window owns, in creation order: its descendant widgets and
 // actions, without those of other windows inside it and without the parts of
 // composite editors. The list is taken once, so components created while a

@@ -388,15 +388,18 @@ bool TFormML::PreviewEvent(QWidget* Watched, QEvent* Event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return PreviewKey(Watched, static_cast<QKeyEvent*>(Event));
-    case QEvent::MouseButtonPress:
-        if (FCaptionHooked.contains(Watched)) {
+    case QEvent::MouseButtonPress: {
+        // A press on a part of a composite (a check group's item) is a press on the composite.
+        QObject* component = OwningComponent(Watched);
+        if (FCaptionHooked.contains(component)) {
             auto* mouse = static_cast<QMouseEvent*>(Event);
             if ((mouse->modifiers() & Qt::ControlModifier) && (mouse->modifiers() & Qt::ShiftModifier)) {
-                LabelMouseDown(Watched, mouse);
+                LabelMouseDown(component, mouse);
                 return true;
             }
         }
         return false;
+    }
     default:
         return false;
     }

@@ -10,12 +10,17 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedUiServices.h"
 
+#include "platform/ui/CheckGroup.h"
+#include "platform/ui/RadioGroup.h"
+
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,6 +49,22 @@ public:
     QLabel* label;
     QLineEdit* edit;
     bool sawLabelAtCreate = false;
+};
+
+// A window with a check group and a radio group.
+class TFGroups : public TFProbe
+{
+public:
+    explicit TFGroups(QWidget* owner = nullptr) : TFProbe(owner)
+    {
+        checks = new ui::CheckGroup(QStringLiteral("Seçenekler"), this);
+        checks->addItem(QStringLiteral("Kahvaltı"));
+        radios = new ui::RadioGroup(QStringLiteral("Tip"), this);
+        radios->addItem(QStringLiteral("Tek"));
+        radios->move(0, 120);
+    }
+    ui::CheckGroup* checks;
+    ui::RadioGroup* radios;
 };
 
 struct MultiLanguageOn
@@ -277,6 +298,31 @@ TEST(FormMLU, CtrlShiftClickOpensTheCaptionEditorInMultiLanguageMode)
     EXPECT_EQ(ui.asked().size(), 2);
     EXPECT_EQ(form->label->text(), QStringLiteral("Adı"));
     DestroyForm(form);
+    flushDeferredDeletes();
+}
+
+TEST(FormMLU, CtrlShiftClickOnAGroupItemEditsTheHookedGroupsCaption)
+{
+    MultiLanguageOn multiLanguage;
+    testsupport::ScriptedUiServices ui;
+    QPointer<TFGroups> groups = CreateForm<TFGroups>();
+    groups->show();
+    auto* checkItem = groups->checks->findChild<QCheckBox*>();
+    auto* radioItem = groups->radios->findChild<QRadioButton*>();
+    ASSERT_NE(checkItem, nullptr);
+    ASSERT_NE(radioItem, nullptr);
+
+    ui.answerText(QStringLiteral("Seçenekler"));
+    QTest::mouseClick(checkItem, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(ui.asked().size(), 1);
+    EXPECT_EQ(ui.asked().at(0).text, QStringLiteral("Seçenekler"));
+    EXPECT_EQ(ui.asked().at(0).detail, QStringLiteral("Seçenekler"));
+    EXPECT_FALSE(checkItem->isChecked()); // the click went to the caption editor only
+
+    // A radio group has no caption hook, nor have its items.
+    QTest::mouseClick(radioItem, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ui.asked().size(), 1);
+    DestroyForm(groups);
     flushDeferredDeletes();
 }
 
