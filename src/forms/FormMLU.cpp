@@ -94,7 +94,26 @@ void coverEditor(QWidget* Editor, QWidget* Cover)
     Cover->show();
 }
 
+bool isOrInside(const QWidget* Container, const QWidget* Widget)
+{
+    return Widget == Container || Container->isAncestorOf(Widget);
+}
+
 } // namespace
+
+TDDSetRef::~TDDSetRef()
+{
+    if (FDataSet) FDataSet->removeObserver(this);
+}
+
+TDDSetRef& TDDSetRef::operator=(TDDSet* DataSet)
+{
+    if (DataSet == FDataSet) return *this;
+    if (FDataSet) FDataSet->removeObserver(this);
+    FDataSet = DataSet;
+    if (FDataSet) FDataSet->addObserver(this);
+    return *this;
+}
 
 // One filter on the application serves every window. A filter per window
 // would be installed while another window handles a key (a window opened by
@@ -192,6 +211,8 @@ void TFormML::CreateSolarPickers()
             if (!edit->isHidden()) CoverDateEdit(edit);
         }
     }
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* Old, QWidget* Now) { SolarPickerFocusChanged(Old, Now); });
 }
 
 ui::SolarDatePicker* TFormML::NewSolarPicker(const QString& TextHint)
@@ -211,7 +232,6 @@ void TFormML::CoverDateEdit(QDateEdit* Edit)
         picker = NewSolarPicker(DataFieldOf(Edit));
         picker->setObjectName(SolarPickerPrefix + Edit->objectName());
         picker->setProperty(DataFieldProperty, DataFieldOf(Edit));
-        connect(picker, &QDateEdit::editingFinished, this, [this, picker] { SolarPickerExit(picker); });
     } else {
         picker = NewSolarPicker(Edit->objectName());
         connect(picker, &QDateEdit::dateChanged, this, [this, picker] { SolarDateChange(picker); });
@@ -236,15 +256,28 @@ void TFormML::CoverBarDateEdit(QWidgetAction* Item, QDateEdit* Edit)
     Item->setVisible(false);
 }
 
-// The data-bound pickers show their fields of the record; a null field
-// leaves its picker empty.
+// The data-bound pickers show their fields of the record; a null field or
+// an empty record leaves its picker empty.
 void TFormML::FillSolarPickers()
 {
-    if (!TRecDDSET || !TRecDDSET->isActive() || TRecDDSET->isEmpty()) return;
+    if (!TRecDDSET || !TRecDDSET->isActive()) return;
+    const bool noRecord = TRecDDSET->isEmpty();
     for (const QPointer<ui::SolarDatePicker>& picker : std::as_const(SemsiTakvim)) {
         if (!picker) continue;
         const db::Field* field = TRecDDSET->findField(picker->textHint());
-        if (field) picker->setPickedDate(field->isNull() ? QDate() : field->asDate());
+        if (field) picker->setPickedDate(noRecord || field->isNull() ? QDate() : field->asDate());
+    }
+}
+
+// A data-bound picker is left when focus moves from it to another control of
+// this window; not when the window hides or loses activation, when the
+// picker's popup opens, nor when the cancel button takes the click.
+void TFormML::SolarPickerFocusChanged(QWidget* Old, QWidget* Now)
+{
+    if (!Old || !Now || Now->window() != this || Now == FCancelButton) return;
+    for (const QPointer<ui::SolarDatePicker>& picker : std::as_const(SemsiTakvim)) {
+        if (picker && IsDataBound(picker) && isOrInside(picker, Old) && !isOrInside(picker, Now))
+            SolarPickerExit(picker);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/DatasetObserver.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QList>
@@ -37,6 +39,27 @@ enum class TCloseAction
     caHide,
     caFree,
     caMinimize
+};
+
+// A record dataset reference that becomes null when the dataset is destroyed.
+class TDDSetRef : private db::DatasetObserver
+{
+public:
+    TDDSetRef() = default;
+    ~TDDSetRef() override;
+    TDDSetRef(const TDDSetRef&) = delete;
+    TDDSetRef& operator=(const TDDSetRef&) = delete;
+    TDDSetRef& operator=(TDDSet* DataSet);
+
+    TDDSet* get() const { return FDataSet; }
+    TDDSet* operator->() const { return FDataSet; }
+    operator TDDSet*() const { return FDataSet; }
+
+private:
+    void datasetChanged(db::Dataset&, const db::DatasetChange&) override {}
+    void datasetDestroyed(db::Dataset&) override { FDataSet = nullptr; }
+
+    TDDSet* FDataSet = nullptr;
 };
 
 class TFormML;
@@ -107,8 +130,9 @@ public:
     // The button that Escape presses (none: Escape does nothing).
     void SetCancelButton(QAbstractButton* Button) { FCancelButton = Button; }
 
-    // The record the data-bound solar pickers show and write (not owned).
-    TDDSet* TRecDDSET = nullptr;
+    // The record the data-bound solar pickers show and write (not owned;
+    // null once the dataset is gone).
+    TDDSetRef TRecDDSET;
     // The opener; set by the form router.
     QPointer<QWidget> FCSRSender;
     // The untranslated source text of a message window.
@@ -145,6 +169,7 @@ private:
     void CoverDateEdit(QDateEdit* Edit);
     void CoverBarDateEdit(QWidgetAction* Item, QDateEdit* Edit);
     void FillSolarPickers();
+    void SolarPickerFocusChanged(QWidget* Old, QWidget* Now);
     void InstallCaptionHooks();
     void NotifyOpener(bool Destroying);
     bool IsMessageWindow() const;

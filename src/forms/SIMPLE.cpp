@@ -28,7 +28,8 @@ QPushButton* barButton(const QString& name, const QString& caption, QWidget* par
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
+    // No tab stop, but a click takes focus (the field being left is left).
+    button->setFocusPolicy(Qt::ClickFocus);
     button->setAutoDefault(false);
     button->setMinimumWidth(100);
     return button;

@@ -73,8 +73,9 @@ TEST_F(DialogFixture, TitleBandShowsTheCaptionAndButtonsAreNoTabStops)
     EXPECT_EQ(dialog->Panel2->text(), QStringLiteral("Kayıt Düzenle"));
     EXPECT_EQ(dialog->BtnPost->text(), QStringLiteral("&Kaydet"));
     EXPECT_EQ(dialog->BtnVazgec->text(), QStringLiteral("&Vazgeç"));
-    EXPECT_EQ(dialog->BtnPost->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(dialog->BtnVazgec->focusPolicy(), Qt::NoFocus);
+    // A click takes focus (the field is left before the button acts); Tab does not.
+    EXPECT_EQ(dialog->BtnPost->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(dialog->BtnVazgec->focusPolicy(), Qt::ClickFocus);
     EXPECT_FALSE(dialog->btnStartDesign->isVisible());
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     for (const QPushButton* button : buttons)

@@ -10,6 +10,9 @@
 #include "platform/ui/SolarDatePicker.h"
 #include "support/ModalDriver.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -53,6 +56,13 @@ public:
             layout->addWidget(w);
     }
 
+    // The saving step sees the arrival date as the record holds it then.
+    void BtnPostClick() override
+    {
+        if (TRecDDSET) arrivalAtSave = TRecDDSET->fieldByName(QStringLiteral("GIRIS")).asDate();
+        TFSimple::BtnPostClick();
+    }
+
     SolarDatePicker* picker(const QString& name) const { return findChild<SolarDatePicker*>(name); }
     SolarDatePicker* pickerWithHint(const QString& hint) const
     {
@@ -68,6 +78,7 @@ public:
     ui::DbDateEdit* cikis;
     ui::DbDateEdit* iptal;
     ui::DateEdit* tarih;
+    QDate arrivalAtSave;
 };
 
 // A window that is neither a dialog nor a list form.
@@ -106,6 +117,23 @@ protected:
         record = std::make_unique<TDDSet>(QStringLiteral("tRzv"));
         record->setSql(QStringLiteral("SELECT ID, GIRIS, CIKIS FROM RZV"));
         record->open();
+    }
+
+    // Shows the dialog as the active window, so that focus moves as on screen.
+    void showActive()
+    {
+        form->Modal = true;
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    }
+
+    // Focuses the picker and types Text over its date.
+    static void typeInto(SolarDatePicker* picker, const QString& text)
+    {
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(picker, text);
     }
 
     QVariant storedValue(const QString& column)
@@ -223,17 +251,23 @@ TEST_F(SolarPickersTest, DateEditAndPickerFollowEachOther)
     EXPECT_EQ(form->barDate->date(), QDate(2024, 9, 22));
 }
 
-TEST_F(SolarPickersTest, PickerOnAWindowWithoutRecordDoesNothing)
+TEST_F(SolarPickersTest, PickerWithoutAnOpenRecordWritesNothing)
 {
     form = CreateForm<TFRezervasyon>();
-    form->Modal = true;
-    form->show();
     SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
     giris->setPickedDate(QDate(2024, 5, 1));
-    giris->setFocus();
-    QTest::keyClick(giris, Qt::Key_Return);
-    form->SolarPickerExit(giris);
-    EXPECT_EQ(giris->pickedDate(), QDate(2024, 5, 1));
+    EXPECT_NO_THROW(form->SolarPickerExit(giris)); // no record
+
+    openRecord();
+    record->close();
+    form->TRecDDSET = record.get();
+    EXPECT_NO_THROW(form->SolarPickerExit(giris));
+    EXPECT_EQ(record->state(), db::DatasetState::Inactive);
+
+    // A record freed before the window is forgotten by it.
+    record.reset();
+    EXPECT_EQ(form->TRecDDSET.get(), nullptr);
+    EXPECT_NO_THROW(form->SolarPickerExit(giris));
 }
 
 TEST_F(SolarPickersTest, LeavingAPickerWritesTheGregorianDateIntoTheRecord)
@@ -241,14 +275,15 @@ TEST_F(SolarPickersTest, LeavingAPickerWritesTheGregorianDateIntoTheRecord)
     openRecord();
     form = CreateForm<TFRezervasyon>();
     form->TRecDDSET = record.get();
-    form->Modal = true;
-    form->show();
+    showActive();
 
     // 20 March 2025 is the last day of a leap year in the picker's calendar.
     SolarDatePicker* cikis = form->picker(QStringLiteral("PERS_edCikis"));
-    cikis->setPickedDate(QDate(2025, 3, 20));
-    EXPECT_EQ(cikis->text(), QStringLiteral("1403.12.30"));
-    emit cikis->editingFinished();
+    typeInto(cikis, QStringLiteral("1403.12.30"));
+    EXPECT_EQ(cikis->pickedDate(), QDate(2025, 3, 20));
+    EXPECT_EQ(record->state(), db::DatasetState::Browse); // not left yet
+    QTest::keyClick(cikis, Qt::Key_Return);               // Enter moves to the next field
+    EXPECT_NE(form->focusWidget(), cikis);
     EXPECT_EQ(record->state(), db::DatasetState::Edit);
     EXPECT_EQ(record->fieldByName(QStringLiteral("CIKIS")).asDate(), QDate(2025, 3, 20));
     record->post();
@@ -257,9 +292,67 @@ TEST_F(SolarPickersTest, LeavingAPickerWritesTheGregorianDateIntoTheRecord)
     // An empty picker writes nothing.
     SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
     giris->clearDate();
-    emit giris->editingFinished();
+    giris->setFocus();
+    form->pickerWithHint(QStringLiteral("edTarih"))->setFocus();
     EXPECT_EQ(record->state(), db::DatasetState::Browse);
     EXPECT_EQ(record->fieldByName(QStringLiteral("GIRIS")).asDate(), QDate(2024, 3, 20));
+}
+
+TEST_F(SolarPickersTest, CancelledDialogLeavesTheRecordUntouched)
+{
+    openRecord();
+    form = CreateForm<TFRezervasyon>();
+    form->TRecDDSET = record.get();
+    showActive();
+    SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
+    typeInto(giris, QStringLiteral("1403.07.01"));
+
+    // Opening the picker's popup does not leave it.
+    QStyleOptionComboBox option;
+    option.initFrom(giris);
+    const QRect arrow =
+        giris->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, giris);
+    QTest::mouseClick(giris, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    ASSERT_TRUE(giris->calendarWidget()->isVisible());
+    giris->calendarWidget()->window()->close();
+    EXPECT_EQ(record->state(), db::DatasetState::Browse);
+
+    // Neither does a click on the cancel button, nor Escape.
+    giris->setFocus();
+    QTest::mouseClick(form->BtnVazgec, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(record->state(), db::DatasetState::Browse);
+    showActive();
+    typeInto(giris, QStringLiteral("1403.07.01"));
+    QTest::keyClick(giris, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(record->state(), db::DatasetState::Browse);
+    EXPECT_EQ(record->fieldByName(QStringLiteral("GIRIS")).asDate(), QDate(2024, 3, 20));
+}
+
+TEST_F(SolarPickersTest, SaveClickedFromAPickerFindsTheTypedDateInTheRecord)
+{
+    openRecord();
+    form = CreateForm<TFRezervasyon>();
+    form->TRecDDSET = record.get();
+    showActive();
+    typeInto(form->picker(QStringLiteral("PERS_edGiris")), QStringLiteral("1403.07.01"));
+    QTest::mouseClick(form->BtnPost, Qt::LeftButton);
+    EXPECT_EQ(form->arrivalAtSave, QDate(2024, 9, 22));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SolarPickersTest, EmptyRecordEmptiesThePickers)
+{
+    FSDM->DB->execute(QStringLiteral("DELETE FROM RZV"));
+    openRecord();
+    form = CreateForm<TFRezervasyon>();
+    form->TRecDDSET = record.get();
+    SolarDatePicker* giris = form->picker(QStringLiteral("PERS_edGiris"));
+    giris->setPickedDate(QDate(2024, 1, 5)); // left from another record
+    form->Modal = true;
+    form->show();
+    EXPECT_TRUE(giris->isEmpty());
 }
 
 TEST_F(SolarPickersTest, RecordPickersFollowTheDialogsEditRight)
