@@ -141,7 +141,9 @@ void TDDSet::doBeforeInsert()
 
 void TDDSet::doBeforeEdit()
 {
-    if (!eAllowedUpdateKinds.testFlag(ukModify) || IsReadOnlyUnit()) throw ui::SilentAbort();
+    // Values the unit of work writes back (new ids, re-read rows) are no user edit.
+    if (!FWritingBack && (!eAllowedUpdateKinds.testFlag(ukModify) || IsReadOnlyUnit()))
+        throw ui::SilentAbort();
     db::Dataset::doBeforeEdit();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/SqlDialect.h"
 
 #include <QScopeGuard>
+#include <exception>
 
 namespace {
 
@@ -216,9 +217,17 @@ bool TDDTransaction::Post()
         throw;
     }
     if (connection) Commit(*connection);
-    for (TDDSet* member : FDataSets)
-        ReadBack(*member);
+    // Every member is read back even when one fails; the first error is reported.
+    std::exception_ptr readBackError;
+    for (TDDSet* member : FDataSets) {
+        try {
+            ReadBack(*member);
+        } catch (...) {
+            if (!readBackError) readBackError = std::current_exception();
+        }
+    }
     ClearModifiedFlags();
+    if (readBackError) std::rethrow_exception(readBackError);
     return true;
 }
 
@@ -320,18 +329,20 @@ void TDDTransaction::ClearModifiedFlags()
 // The written rows show what the database holds; the cache of the member is then clean.
 void TDDTransaction::ReadBack(TDDSet& DataSet)
 {
-    if (DataSet.isActive()) {
-        const db::Bookmark position = DataSet.bookmark();
-        const QString table = TableText(DataSet.TableNameFind());
-        // Details do not follow while the rows are visited.
-        DataSet.disableControls();
-        const auto enable = qScopeGuard([&DataSet] { DataSet.enableControls(); });
-        for (const db::Bookmark row : DataSet.FInsRecords + DataSet.FUpdRecords)
-            if (DataSet.gotoBookmark(row)) ReadBackRow(DataSet, table);
-        DataSet.gotoBookmark(position);
-        if (DataSet.lockType() == db::LockType::BatchOptimistic) DataSet.commitUpdates();
-    }
-    DataSet.ClearChangeLists();
+    // The rows are committed: whatever happens while they are re-read, nothing of them stays pending.
+    const auto committed = qScopeGuard([&DataSet] {
+        if (DataSet.isActive() && DataSet.lockType() == db::LockType::BatchOptimistic) DataSet.commitUpdates();
+        DataSet.ClearChangeLists();
+    });
+    if (!DataSet.isActive()) return;
+    const db::Bookmark position = DataSet.bookmark();
+    const QString table = TableText(DataSet.TableNameFind());
+    // Details do not follow while the rows are visited.
+    DataSet.disableControls();
+    const auto enable = qScopeGuard([&DataSet] { DataSet.enableControls(); });
+    for (const db::Bookmark row : DataSet.FInsRecords + DataSet.FUpdRecords)
+        if (DataSet.gotoBookmark(row)) ReadBackRow(DataSet, table);
+    DataSet.gotoBookmark(position);
 }
 
 void TDDTransaction::ReadBackRow(TDDSet& DataSet, const QString& Table)

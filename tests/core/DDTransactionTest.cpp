@@ -223,6 +223,28 @@ TEST_F(UnitOfWorkTest, AnIdentityKeyIsReadBackIntoTheRow)
     EXPECT_EQ(k.fieldByName("ADI").asString(), "ikinci");
 }
 
+TEST_F(UnitOfWorkTest, InsertOnlyMembersGetTheirRowsReadBackAndNothingStaysPending)
+{
+    exec("CREATE TABLE K (KID INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(20))");
+    TDDSet k(QStringLiteral("tK"));
+    k.eTableName = "K";
+    k.SeteTransaction(&unit);
+    k.open();
+    k.eAllowedUpdateKinds = ukInsert;
+    d.eAllowedUpdateKinds = ukInsert;
+    addDetail("yeni");
+    k.append();
+    k.fieldByName("ADI").setAsString("kimlikli");
+    k.post();
+    ASSERT_TRUE(unit.Post());
+    EXPECT_FALSE(unit.HasChanges());
+    EXPECT_EQ(k.fieldByName("KID").asInteger(), 1);
+    EXPECT_EQ(rows("SELECT ACIKLAMA FROM D ORDER BY DID"), QStringList({"on", "yeni"}));
+    writes.clear();
+    ASSERT_TRUE(unit.Post());
+    EXPECT_TRUE(writes.isEmpty()) << writes.join('\n').toStdString();
+}
+
 TEST_F(UnitOfWorkTest, FindDataSetAndMembership)
 {
     EXPECT_EQ(unit.DatasetCount(), 2);
