@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/DDSetCounter.h"
 #include "core/FrameworkTables.h"
 #include "platform/db/TableDefinition.h"
 
@@ -85,9 +84,3 @@ void EnsureLanguageTables();
 
 // Access databases are not created by the program.
 void AccessDBYarat();
-
-// The schema routines' name for the counter call (SayacBul).
-inline int NextCounterValue(db::Connection& Connection, const QString& Table, const QString& KeyField)
-{
-    return SayacBul(Connection, Table, KeyField);
-}

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/ConfigCache.h"
+#include "core/DDSetCounter.h"
 #include "core/DMSetupTablo.h"
 #include "core/DatabaseCreation.h"
 #include "core/FrameworkTables.h"
@@ -125,8 +126,8 @@ TEST_F(EmbeddedSchemaTest, ACounterRestartsFromTheLargestIdWhenItsDefinitionRuns
     f.sdm->DB->execute("INSERT INTO DEPO (DEPOID,DEPOADI) VALUES (12,'A'),(57,'B')");
     BuildTableFromDataSet(*FindFrameworkTable(TFrameworkTableSet::Std, "DEPO"), f.sdm->DB);
     EXPECT_EQ(count(*f.sdm->DB, "SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='DEPO'"), 59);
-    EXPECT_EQ(NextCounterValue(*f.sdm->DB, "DEPO", "DEPOID"), 59);
-    EXPECT_EQ(NextCounterValue(*f.sdm->DB, "YOKTABLO", "ID"), 1);
+    EXPECT_EQ(SayacBul(*f.sdm->DB, "DEPO", "DEPOID"), 59);
+    EXPECT_EQ(SayacBul(*f.sdm->DB, "YOKTABLO", "ID"), 1);
     EXPECT_EQ(count(*f.sdm->DB, "SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='YOKTABLO'"), 2);
 }
 
