@@ -161,12 +161,8 @@ BENCHMARK(BM_BareSelectPreparedPerCall);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_CachedReadConfig", "BM_BareHashLookup", "3x");
-    reporter.printRatio("BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x");
-    reporter.printRatio("BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x");
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"BM_CachedReadConfig", "BM_BareHashLookup", "3x"},
+                                    {"BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x"},
+                                    {"BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x"}});
 }

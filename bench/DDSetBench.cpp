@@ -117,10 +117,5 @@ BENCHMARK(BM_DDSetPostedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_DDSetPostedRows/iterations:3", "BM_PlainParameterisedInserts/iterations:3", "3x");
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv, {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "3x"}});
 }

@@ -2,6 +2,7 @@
 // walking it, against a plain sqlite3 prepared-statement loop over the same rows;
 // and appending and posting 10,000 rows through the dataset, against plain
 // parameterised INSERTs of the same rows, both in one transaction.
+#include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
@@ -9,9 +10,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <set>
 #include <sqlite3.h>
 
 namespace {
@@ -162,42 +160,12 @@ BENCHMARK(BM_PlainSqliteLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->
 BENCHMARK(BM_DatasetPostInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Keeps each benchmark's time (the median with --benchmark_repetitions) so
-// that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.function_name)))
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            if (median) medians.insert(run.run_name.function_name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto printRatio = [&](const char* name, const char* against, const char* text) {
-        const auto a = reporter.times.find(name);
-        const auto b = reporter.times.find(against);
-        if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-            std::printf("%s: %.2fx\n", text, a->second / b->second);
-    };
-    printRatio("BM_BufferedDataset", "BM_PlainSqliteLoop",
-               "buffered dataset / plain sqlite3 loop (goal: at most 2.5x)");
-    printRatio("BM_DatasetPostInserts", "BM_PlainInserts", "dataset posts / plain parameterised inserts");
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "2.5x"},
+                                    {"BM_DatasetPostInserts", "BM_PlainInserts", nullptr}});
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-// A console reporter that keeps the time of every run, so that a benchmark's
-// main can print the ratio of a measured run to its bare baseline at the end.
+// A console reporter that keeps the time of every benchmark (the median when
+// run with --benchmark_repetitions), so that a benchmark's main can print the
+// ratio of a measured benchmark to its bare baseline at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,19 +17,47 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !m_medians.count(name)))
+                m_times[name] = run.GetAdjustedRealTime();
+            if (median) m_medians.insert(name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
+    // goal may be null when the pair has none.
     void printRatio(const char* measured, const char* bare, const char* goal) const
     {
         const auto m = m_times.find(measured);
         const auto b = m_times.find(bare);
-        if (m != m_times.end() && b != m_times.end() && b->second > 0)
-            std::printf("%s / %s: %.2fx (goal: at most %s)\n", measured, bare, m->second / b->second, goal);
+        if (m == m_times.end() || b == m_times.end() || b->second <= 0) return;
+        std::printf("%s / %s: %.2fx", measured, bare, m->second / b->second);
+        if (goal) std::printf(" (goal: at most %s)", goal);
+        std::printf("\n");
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::set<std::string> m_medians;
 };
+
+struct BenchmarkRatio
+{
+    const char* measured;
+    const char* bare;
+    const char* goal;
+};
+
+// Runs the registered benchmarks and prints the ratios at the end.
+inline int runBenchmarksWithRatios(int argc, char** argv, std::initializer_list<BenchmarkRatio> ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const BenchmarkRatio& ratio : ratios)
+        reporter.printRatio(ratio.measured, ratio.bare, ratio.goal);
+    benchmark::Shutdown();
+    return 0;
+}

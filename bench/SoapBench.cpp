@@ -162,10 +162,7 @@ int main(int argc, char** argv)
         mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
         mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_ReadEnvelope", "BM_BareStreamReaderPass", "4x");
-    reporter.printRatio("BM_WriteEnvelope", "BM_BareStreamReaderPass", "3x");
-    benchmark::Shutdown();
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"BM_ReadEnvelope", "BM_BareStreamReaderPass", "4x"},
+                                    {"BM_WriteEnvelope", "BM_BareStreamReaderPass", "3x"}});
 }
