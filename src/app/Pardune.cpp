@@ -1,7 +1,7 @@
 #include "app/Pardune.h"
 
-#include "core/Config.h"
-#include "core/ConfigCache.h"
+#include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
 #include "core/SDM.h"
 
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/SIMPLE.h"
+#include "forms/base/SIMPLE.h"
 
 #include <QList>
 #include <QPixmap>

@@ -2,13 +2,13 @@
 
 #include "app/Pardune.h"
 #include "core/DataModuleCreate.h"
-#include "core/FormClasses.h"
-#include "core/KrvUtils.h"
+#include "core/windows/FormClasses.h"
+#include "core/util/KrvUtils.h"
 #include "core/SDM.h"
 #include "einvoice/EInvoiceLayer.h"
-#include "forms/FormFactory.h"
-#include "forms/FormMLU.h"
-#include "forms/FormsRegistration.h"
+#include "forms/base/FormFactory.h"
+#include "forms/base/FormMLU.h"
+#include "forms/base/FormsRegistration.h"
 #include "services/ServiceBindings.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "core/SDM.h"
 
-#include "core/ConnectionParams_p.h"
-#include "core/StatementLog.h"
+#include "core/data/ConnectionParams_p.h"
+#include "core/logs/StatementLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,5 +132,5 @@ void TFSDM::createScratchDatasets()
 #define KORVANA_SCRATCH_DATASET(Name)                                                                        \
     Name = std::make_unique<db::Dataset>(QStringLiteral(#Name));                                             \
     Name->setConnection(DB);
-#include "core/ScratchDatasets.def"
+#include "core/data/ScratchDatasets.def"
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DDSet.h"
-#include "core/KorvanaDB.h"
-#include "core/PasswordScramble.h"
+#include "core/data/DDSet.h"
+#include "core/data/KorvanaDB.h"
+#include "core/security/PasswordScramble.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -77,12 +77,12 @@ public:
 
     // Scratch datasets of the SQL routines; a routine leaves its result open in its own one.
 #define KORVANA_SCRATCH_DATASET(Name) std::unique_ptr<db::Dataset> Name;
-#include "core/ScratchDatasets.def"
+#include "core/data/ScratchDatasets.def"
 
     // The shared suite datasets (users, rights, log, configuration, companies, ...).
 #define KORVANA_SHARED_DATASET(Name, Connection, Table, Columns, Filter, Order, Master, MasterFilter)        \
     std::unique_ptr<TDDSet> Name;
-#include "core/SharedDatasets.def"
+#include "core/data/SharedDatasets.def"
 
     // Logged-in user.
     QString User;

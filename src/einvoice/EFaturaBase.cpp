@@ -1,7 +1,7 @@
 #include "einvoice/EFaturaBase.h"
 
-#include "core/Config.h"
-#include "core/ErrorLog.h"
+#include "core/config/Config.h"
+#include "core/logs/ErrorLog.h"
 
 TEFaturaCalismaYontemi EFaturaCalismaYontemi = TEFaturaCalismaYontemi::Yok;
 TWSDL WSDL;

@@ -1,9 +1,9 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/ConfigCache.h"
-#include "core/FormClasses.h"
-#include "core/GorunumuAyarla.h"
+#include "core/config/ConfigCache.h"
+#include "core/windows/FormClasses.h"
+#include "core/util/GorunumuAyarla.h"
 #include "core/SDM.h"
 
 #include <QApplication>

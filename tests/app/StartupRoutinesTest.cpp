@@ -2,13 +2,13 @@
 // skin, the installation name, the location delete guard and the folders.
 #include "ProgramFixture.h"
 
-#include "core/Config.h"
-#include "core/ConfigCache.h"
+#include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
 #include "core/DataModuleCreate.h"
-#include "core/GetCurrencyRate.h"
-#include "core/GorunumuAyarla.h"
-#include "core/LocationChain.h"
-#include "core/ProgramFolders.h"
+#include "core/util/GetCurrencyRate.h"
+#include "core/util/GorunumuAyarla.h"
+#include "core/util/LocationChain.h"
+#include "core/config/ProgramFolders.h"
 #include "core/SDM.h"
 #include "platform/ui/SilentAbort.h"
 

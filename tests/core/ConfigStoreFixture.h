@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "core/SDM.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/RecordingBackend.h"

@@ -1,7 +1,7 @@
 #include "DDSetFixture.h"
 
-#include "core/DMSetupTablo.h"
-#include "core/FrameworkTables.h"
+#include "core/schema/DMSetupTablo.h"
+#include "core/schema/FrameworkTables.h"
 
 DDSetFixture::DDSetFixture()
 {

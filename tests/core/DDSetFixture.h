@@ -2,7 +2,7 @@
 
 #include "DataModuleFixture.h"
 
-#include "core/DDSet.h"
+#include "core/data/DDSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DataModuleFixture.h"
 
-#include "core/ConfigCache.h"
+#include "core/config/ConfigCache.h"
 
 #include <QDir>
 

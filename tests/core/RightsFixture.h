@@ -2,9 +2,9 @@
 
 #include "ConfigStoreFixture.h"
 
-#include "core/ConfigCache.h"
-#include "core/FrameworkTables.h"
-#include "core/Rights.h"
+#include "core/config/ConfigCache.h"
+#include "core/schema/FrameworkTables.h"
+#include "core/security/Rights.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DdlBuilder.h"
 

@@ -2,10 +2,10 @@
 
 #include "core/ConfigStoreFixture.h"
 
-#include "core/FormClasses.h"
-#include "core/FrameworkTables.h"
-#include "core/SQLMonitor.h"
-#include "forms/LangDict.h"
+#include "core/windows/FormClasses.h"
+#include "core/schema/FrameworkTables.h"
+#include "core/logs/SQLMonitor.h"
+#include "forms/translation/LangDict.h"
 #include "platform/db/DdlBuilder.h"
 
 #include <QPlainTextEdit>

@@ -1,0 +1,161 @@
+#include "core/config/Config.h"
+
+#include "core/util/KrvUtils.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/SDM.h"
+#include "core/logs/SQLMonitor.h"
+#include "core/windows/StatusBar.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/SilentAbort.h"
+
+namespace {
+
+QString programWord(const QString& progName)
+{
+    return progName.isEmpty() ? ProgramName : progName;
+}
+
+QString rowCondition(const QString& word, const QString& section, const QString& key)
+{
+    return QStringLiteral(" WHERE PROGNAME=") + QuotedSQL(word) + QStringLiteral(" AND SECTIONSTR=") +
+           QuotedSQL(section) + QStringLiteral(" AND KEYNAME=") + QuotedSQL(key);
+}
+
+QString insertValues(const QString& word, const QString& section, const QString& key, const QString& value)
+{
+    return QStringLiteral(" (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + QuotedSQL(word) + u',' +
+           QuotedSQL(section) + u',' + QuotedSQL(key) + u',' + QuotedSQL(value) + u')';
+}
+
+QString errorText(const std::exception& error)
+{
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error)) return dbError->text();
+    return QString::fromUtf8(error.what());
+}
+
+// The stored value, or nullopt when the row is missing. Throws on a database error.
+std::optional<QString> selectStoredValue(const QString& word, const QString& section, const QString& key)
+{
+    db::Dataset& query = *FSDM->qConfig;
+    query.close();
+    query.setConnection(FSDM->DB);
+    query.setSql(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG") +
+                 rowCondition(word, section, key));
+    try {
+        query.open();
+    } catch (...) {
+        query.close();
+        throw;
+    }
+    std::optional<QString> value;
+    if (!query.isEmpty()) value = query.fieldByName(QStringLiteral("VALUESTR")).asString();
+    query.close();
+    return value;
+}
+
+// Inserts the default of a missing row; false (and the error in the status bar) on failure.
+bool insertDefaultRow(const QString& word, const QString& section, const QString& key, const QString& value)
+{
+    try {
+        FSDM->DB->execute(QStringLiteral("INSERT INTO CONFIG") + insertValues(word, section, key, value));
+        return true;
+    } catch (const std::exception& error) {
+        SetStatusText(QStringLiteral("Config tablosuna yazilamadi: ") + errorText(error), 0);
+        return false;
+    }
+}
+
+// DELETE and INSERT as one unit: a failed insert leaves the old row in place.
+void replaceRow(const QString& word, const QString& section, const QString& key, const QString& value)
+{
+    db::Connection& connection = *FSDM->DB;
+    const bool ownTransaction = !connection.inTransaction();
+    if (ownTransaction) connection.beginTransaction();
+    try {
+        connection.execute(QStringLiteral("DELETE FROM [CONFIG]") + rowCondition(word, section, key));
+        connection.execute(QStringLiteral("INSERT INTO [CONFIG]") + insertValues(word, section, key, value));
+        if (ownTransaction) connection.commit();
+    } catch (...) {
+        if (ownTransaction && connection.inTransaction()) {
+            try {
+                connection.rollback();
+            } catch (const std::exception&) {
+                // The original error is the one to show.
+            }
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+QString ReadConfigEx(const QString& Section, const QString& Key, const QString& Default,
+                     const QString& ProgName)
+{
+    if (!FSDM) return Default;
+    QString value;
+    if (FindCachedConfig(Section, Key, value)) return value;
+    ConfigCache().Create();
+
+    const QString word = programWord(ProgName);
+    try {
+        const std::optional<QString> stored = selectStoredValue(word, Section, Key);
+        if (stored) {
+            value = *stored;
+        } else {
+            // Not cached when the row could not be stored: the next read tries again.
+            if (!insertDefaultRow(word, Section, Key, Default)) return Default;
+            value = Default;
+        }
+    } catch (const std::exception&) {
+        // A passing database fault must not stick for the run: the default, uncached.
+        return Default;
+    }
+    if (ShowConfigReads && SQLMonitorActive)
+        SQLMonitorAdd(Section + QStringLiteral(" : ") + Key + QStringLiteral(" : ") + value, false);
+    CacheConfigValue(Section, Key, value);
+    return value;
+}
+
+QString ReadConfig(const QString& Section, const QString& Key, const QString& Default,
+                   const QString& ProgName)
+{
+    return ReadConfigEx(Section, Key, Default, ProgName);
+}
+
+void WriteConfigEx(const QString& Section, const QString& Key, const QString& Value, const QString& ProgName)
+{
+    RemoveCachedConfig(Section, Key);
+    try {
+        if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
+        replaceRow(programWord(ProgName), Section, Key, Value);
+    } catch (const ui::SilentAbort&) {
+        throw; // the connection's own dialog has spoken
+    } catch (const std::exception& error) {
+        ShowMsg(errorText(error));
+        return;
+    }
+    CacheConfigValue(Section, Key, Value);
+}
+
+void WriteConfig(const QString& Section, const QString& Key, const QString& Value)
+{
+    WriteConfigEx(Section, Key, Value, ProgramName);
+}
+
+QString ComputerSection(const QString& Section)
+{
+    return GetComputerNameStr() + u'-' + Section;
+}
+
+QString ReadComputerConfig(const QString& Section, const QString& Key, const QString& Default)
+{
+    return ReadConfig(ComputerSection(Section), Key, Default);
+}
+
+void WriteComputerConfig(const QString& Section, const QString& Key, const QString& Value)
+{
+    const QString section = ComputerSection(Section);
+    WriteConfig(section, Key, Value);
+    RemoveCachedConfig(section, Key);
+}

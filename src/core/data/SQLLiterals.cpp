@@ -1,0 +1,106 @@
+// Literal builders for SQL text, the business date and small date helpers.
+#include "core/logs/AuditLog.h"
+#include "core/SDM.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/text/DelphiFormat.h"
+
+#include <stdexcept>
+
+namespace {
+
+const db::SqlDialect& modeDialect()
+{
+    return SQLServerMode ? db::SqlDialect::sqlServer() : db::SqlDialect::sqlite();
+}
+
+int numberPart(const QString& Text, int From, int Length)
+{
+    bool ok = false;
+    const QString part = Text.mid(From, Length);
+    const int value = part.toInt(&ok);
+    if (!ok) throw std::invalid_argument(("'" + part + "' is not a valid integer value").toStdString());
+    return value;
+}
+
+} // namespace
+
+QString QuotedSQL(const QString& Text)
+{
+    return db::SqlDialect::quoted(Text);
+}
+
+QString SQLDateValue(const QDate& Date)
+{
+    return modeDialect().dateLiteral(Date);
+}
+
+QString SQLDateValue(const QDateTime& Date)
+{
+    return SQLDateValue(Date.date());
+}
+
+QString SQLDateTimeValue(const QDateTime& DateTime)
+{
+    return modeDialect().dateTimeLiteral(DateTime);
+}
+
+QString SQLTimeLiteral(const QString& Format, const QTime& Time)
+{
+    if (!SQLServerMode) return modeDialect().timeLiteral(Time);
+    return QuotedSQL(
+        text::formatDateTime(Format, QDateTime(QDate(1899, 12, 30), Time), text::FormatSettings::turkish()));
+}
+
+QString SQLProgramDate()
+{
+    return SQLDateValue(ProgramDate());
+}
+
+QDate ProgramDate()
+{
+    const QDate today = QDate::currentDate();
+    if (ModuleId > 8 || !ProgramDateFollowsNightAudit) return today;
+    const QString read = QStringLiteral("SELECT TARIH FROM PTARIH WITH (NOLOCK)");
+    QDateTime stored = SQLLookupDate(read);
+    if (stored.isValid()) return stored.date();
+    const QString insert =
+        QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(") + SQLDateValue(today) + QLatin1Char(')');
+    RunSQL(FSDM->DB->dialect().kind() == db::SqlDialect::Kind::SqlServer
+               ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 ") + insert
+               : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + SQLDateValue(today) +
+                     QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));
+    WriteLog(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+             SQLDateValue(today) + QStringLiteral(" ONBURO"));
+    stored = SQLLookupDate(read);
+    return stored.isValid() ? stored.date() : today;
+}
+
+QDate ParseDDMMYYYY(const QString& Text)
+{
+    const QDate date(numberPart(Text, 6, 4), numberPart(Text, 3, 2), numberPart(Text, 0, 2));
+    if (!date.isValid()) throw std::invalid_argument(("'" + Text + "' is not a valid date").toStdString());
+    return date;
+}
+
+QDate FirstDayOfMonth(const QDate& Date)
+{
+    return QDate(Date.year(), Date.month(), 1);
+}
+
+QDate LastDayOfMonth(const QDate& Date)
+{
+    static const int daysPerMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = Date.month();
+    const int days = month == 2 && QDate::isLeapYear(Date.year()) ? 29 : daysPerMonth[month - 1];
+    return QDate(Date.year(), month, days);
+}
+
+QDate FirstDayOfYear(const QDate& Date)
+{
+    return QDate(Date.year(), 1, 1);
+}
+
+QDate LastDayOfYear(const QDate& Date)
+{
+    return QDate(Date.year(), 12, 31);
+}

@@ -1,0 +1,51 @@
+#include "core/logs/ErrorLog.h"
+
+#include "core/util/FileUtils.h"
+#include "core/config/IniValues.h"
+#include "core/SDM.h"
+#include "core/logs/SecretRedaction.h"
+#include "platform/ini/IniFile.h"
+#include "platform/text/DelphiFormat.h"
+#include "platform/text/FormatSettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// Throws when the file cannot be written.
+void WriteEntry(const QString& Path, const QString& Section, const QString& Key, const QString& Value)
+{
+    ini::IniFile log(Path);
+    QString key = Key;
+    for (int n = 2; log.valueExists(Section, key); ++n)
+        key = Key + QStringLiteral(" (%1)").arg(n);
+    log.writeString(Section, key, Value);
+}
+
+} // namespace
+
+void WriteErrorLogFile(const QString& Text)
+{
+    try {
+        const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Errors"));
+        QDir().mkpath(folder);
+        const QDateTime now = QDateTime::currentDateTime();
+        const text::FormatSettings& settings = text::FormatSettings::turkish();
+        const QString date = text::formatDateTime(settings.shortDateFormat, now, settings);
+        const QString key = text::formatDateTime(settings.longTimeFormat, now, settings) +
+                            QStringLiteral(" : ") + (FSDM ? FSDM->User : QString());
+        const QString value = SingleLineIniValue(RedactSecrets(Text));
+        const QString path = FileInFolder(folder, QStringLiteral("ErrorLog.Txt"));
+        try {
+            WriteEntry(path, date, key, value);
+        } catch (const std::exception&) {
+            // The next entry starts a new file; this one is the first in it.
+            QFile::rename(path, FileInFolder(folder, date + QStringLiteral("ErrorLog.Txt")));
+            WriteEntry(path, date, key, value);
+        }
+    } catch (const std::exception&) {
+        // The error log never stops its caller.
+    }
+}

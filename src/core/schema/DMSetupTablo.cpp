@@ -1,0 +1,366 @@
+#include "core/schema/DMSetupTablo.h"
+
+#include "core/config/Config.h"
+#include "core/data/DDSet.h"
+#include "core/data/DDSetCounter.h"
+#include "core/schema/DatabaseCreation.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/SDM.h"
+#include "core/logs/SQLMonitor.h"
+#include "core/schema/VersionedObjects.h"
+#include "core/windows/WaitForms.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/DdlBuilder.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QHash>
+
+namespace {
+
+const QString AddedColumnsSection = QStringLiteral("Guncelleme YeniAlanlar");
+
+db::Connection& ConnectionOr(db::Connection* Connection)
+{
+    return Connection ? *Connection : *FSDM->DB;
+}
+
+bool IsSqlServer(const db::Connection& Connection)
+{
+    return IsSqlServerConnection(Connection);
+}
+
+db::DdlBuilder DdlFor(const db::Connection& Connection)
+{
+    return db::DdlBuilder(IsSqlServer(Connection) ? db::SqlDialect::sqlServer() : db::SqlDialect::sqlite());
+}
+
+bool HasRows(db::Connection& Connection, const QString& SQL)
+{
+    return !Connection.query(SQL).rows.empty();
+}
+
+// The table's columns by upper-cased name.
+QHash<QString, db::ColumnInfo> TableColumns(db::Connection& Connection, const QString& Table)
+{
+    QHash<QString, db::ColumnInfo> columns;
+    for (const db::ColumnInfo& column : Connection.query(DdlFor(Connection).firstRowQuery(Table)).columns)
+        columns.insert(column.name.toUpper(), column);
+    return columns;
+}
+
+// The framework definition of a table in any set.
+const db::TableDefinition* AnyFrameworkTable(const QString& Table)
+{
+    for (TFrameworkTableSet set : {TFrameworkTableSet::Std, TFrameworkTableSet::Setup,
+                                   TFrameworkTableSet::Access, TFrameworkTableSet::Menu})
+        if (const db::TableDefinition* table = FindFrameworkTable(set, Table)) return table;
+    return nullptr;
+}
+
+void WidenIfNarrow(db::Connection& Connection, const QString& Table, const db::ColumnDefinition& Column,
+                   const db::ColumnInfo& Existing)
+{
+    if (Column.type != db::ColumnType::String || Existing.size <= 0 ||
+        Existing.size >= Column.effectiveSize())
+        return;
+    const db::DdlBuilder ddl = DdlFor(Connection);
+    const db::ResultSet type = Connection.query(ddl.columnDataTypeQuery(Table, Column.name));
+    if (type.rows.empty()) return;
+    Connection.execute(
+        ddl.widenColumn(Table, Column.name, type.rows[0][0].toString(), Column.effectiveSize()));
+}
+
+bool TableExistsQuietly(const QString& Table, db::Connection& Connection)
+{
+    try {
+        return TableExists(Table, &Connection);
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+bool SqliteObjectExists(db::Connection& Connection, const QString& Name)
+{
+    try {
+        return HasRows(Connection,
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE name=") + QuotedSQL(Name));
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+bool ContainsExpecting(const QString& Text)
+{
+    return Text.contains(QLatin1String("expecting:"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool IsSqlServerConnection(const db::Connection& Connection)
+{
+    if (Connection.backend() || !Connection.connectionString().isEmpty())
+        return Connection.dialect().kind() == db::SqlDialect::Kind::SqlServer;
+    ReadConnectionParams();
+    return SQLServerMode;
+}
+
+// ---- catalog ------------------------------------------------------------------
+
+bool TableExists(const QString& Table, db::Connection* Connection)
+{
+    db::Connection& connection = ConnectionOr(Connection);
+    return HasRows(connection, DdlFor(connection).tableExistsQuery(Table));
+}
+
+bool ObjectProperty(const QString& Name, const QString& Property, db::Connection* Connection)
+{
+    db::Connection& connection = ConnectionOr(Connection);
+    const db::ResultSet result = connection.query(DdlFor(connection).objectPropertyQuery(Name, Property));
+    return !result.rows.empty() && result.rows[0][0].toInt() == 1;
+}
+
+bool IsView(const QString& Name, db::Connection* Connection)
+{
+    return ObjectProperty(Name, QStringLiteral("IsView"), Connection);
+}
+
+bool ColumnExists(const QString& Table, const QString& Column, db::Connection* Connection)
+{
+    db::Connection& connection = ConnectionOr(Connection);
+    return HasRows(connection, DdlFor(connection).columnExistsQuery(Table, Column));
+}
+
+// ---- running schema statements --------------------------------------------------
+
+bool SchemaErrorsReported()
+{
+    return ReadComputerConfig(QStringLiteral("Database Islemleri"),
+                              QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+                              QStringLiteral("0")) == QLatin1String("1");
+}
+
+bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported)
+{
+    try {
+        Connection.execute(SQL);
+        return true;
+    } catch (const db::DbError& e) {
+        if (Reported)
+            ReportSQLError(e.text() + QLatin1Char(' ') + SQL);
+        else
+            SQLMonitorAdd(QStringLiteral("***********************          Hata : ") + e.text() +
+                              QLatin1Char('\r') + SQL,
+                          true);
+        return false;
+    }
+}
+
+// ---- tables and columns -----------------------------------------------------------
+
+void CreateTableIfMissing(const QString& Table, const QString& KeyField, const QString& ColumnsSQL,
+                          db::Connection* Connection)
+{
+    db::Connection& connection = ConnectionOr(Connection);
+    if (!IsSqlServer(connection)) {
+        if (const db::TableDefinition* table = AnyFrameworkTable(Table))
+            CreateTableIfMissing(*table, &connection);
+        else
+            SQLMonitorAdd(QStringLiteral("***********************          Hata : ") + Table +
+                              QStringLiteral(" için tablo tanımı yok."),
+                          true);
+        return;
+    }
+    const db::DdlBuilder ddl = DdlFor(connection);
+    RunSchemaSQL(ddl.createTableIfMissing(Table, ColumnsSQL), connection, false);
+    RunSchemaSQL(ddl.addPrimaryKeyIfMissing(Table, KeyField), connection, false);
+}
+
+bool CreateTableIfMissing(const db::TableDefinition& Table, db::Connection* Connection)
+{
+    db::Connection& connection = ConnectionOr(Connection);
+    const db::DdlBuilder ddl = DdlFor(connection);
+    if (IsSqlServer(connection)) {
+        CreateTableIfMissing(Table.name, Table.keyColumn().name, ddl.columnsSql(Table), &connection);
+    } else if (!TableExistsQuietly(Table.name, connection)) {
+        for (const QString& statement : ddl.createTable(Table))
+            if (!RunSchemaSQL(statement, connection, false)) break;
+    }
+    try {
+        return TableExists(Table.name, &connection);
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+void AddColumnIfMissing(const QString& Table, const QString& Column, const QString& TypeSQL)
+{
+    const QString key = Table + QLatin1Char(' ') + Column + QStringLiteral(" Eklendi");
+    if (ReadConfig(AddedColumnsSection, key, QStringLiteral("0")) != QLatin1String("0")) return;
+    db::Connection& connection = *FSDM->DB;
+    try {
+        if (!ColumnExists(Table, Column, &connection)) {
+            // SQLite cannot add an identity column to a table.
+            if (!IsSqlServer(connection) && TypeSQL.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive))
+                return;
+            RunSchemaSQL(QStringLiteral("ALTER TABLE %1 ADD %2 ")
+                                 .arg(db::DdlBuilder::bracketed(Table), db::DdlBuilder::bracketed(Column)) +
+                             TypeSQL,
+                         connection, SchemaErrorsReported());
+        }
+        if (ColumnExists(Table, Column, &connection))
+            WriteConfig(AddedColumnsSection, key, QStringLiteral("1"));
+    } catch (const db::DbError& e) {
+        SQLMonitorAdd(QStringLiteral("***********************          Hata : ") + e.text(), true);
+    }
+}
+
+void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connection)
+{
+    const db::DdlBuilder ddl = DdlFor(Connection);
+    const QHash<QString, db::ColumnInfo> existing = TableColumns(Connection, Table.name);
+    for (const db::ColumnDefinition& column : Table.columns) {
+        const auto found = existing.constFind(column.name.toUpper());
+        if (found == existing.constEnd()) {
+            for (const QString& statement : ddl.addColumn(Table.name, column))
+                Connection.execute(statement);
+        } else if (IsSqlServer(Connection)) {
+            WidenIfNarrow(Connection, Table.name, column, *found);
+        }
+    }
+}
+
+void CreateTableFromDataSet(const db::TableDefinition& DataSet)
+{
+    db::Connection& connection = *FSDM->DB;
+    const db::DdlBuilder ddl = DdlFor(connection);
+    const QHash<QString, db::ColumnInfo> existing = TableColumns(connection, DataSet.name);
+    for (const db::ColumnDefinition& field : DataSet.columns) {
+        if (existing.contains(field.name.toUpper())) continue;
+        if (IsSqlServer(connection))
+            OpenSQLOnQ3(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                            .arg(db::DdlBuilder::bracketed(DataSet.name),
+                                 db::DdlBuilder::bracketed(field.name), ddl.addedColumnType(field)));
+        else
+            for (const QString& statement : ddl.addColumn(DataSet.name, field))
+                OpenSQLOnQ3(statement);
+    }
+}
+
+void CreateTableFromDataSet(TDDSet& DataSet)
+{
+    db::TableDefinition table;
+    table.name = DataSet.TableNameFind();
+    for (const TDDFieldDef& field : DataSet.FieldDefs)
+        table.columns.append(field.Column());
+    if (!table.name.isEmpty()) CreateTableFromDataSet(table);
+    DataSet.open();
+}
+
+void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Connection)
+{
+    if (Table.columns.isEmpty() || Table.name.isEmpty()) return;
+    db::Connection& connection = ConnectionOr(Connection);
+    ShowWaitForm(Table.name + QStringLiteral(" is checked now..."));
+    const db::ColumnDefinition& key = Table.keyColumn();
+    try {
+        if (IsSqlServer(connection)) {
+            const QString keySql = DdlFor(connection).keyColumnSql(key);
+            if (keySql.isEmpty()) return;
+            CreateTableIfMissing(Table.name, key.name, keySql, &connection);
+        } else if (!CreateTableIfMissing(Table, &connection)) {
+            return;
+        }
+        if (key.type == db::ColumnType::Integer) {
+            RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME]=") + QuotedSQL(Table.name),
+                   &connection);
+            SayacBul(connection, Table.name, key.name);
+        }
+        AddMissingColumns(Table, connection);
+    } catch (const ui::SilentAbort&) {
+        // The error was shown; the next table goes on.
+    } catch (const db::DbError& e) {
+        if (!ContainsExpecting(e.text())) ShowMsg(e.text());
+    }
+}
+
+void CreateDataModuleTables(TSchemaModule Module)
+{
+    db::Connection* connection = Module == TSchemaModule::TFDMSETUPTABLO ? FSDM->DBSetup : FSDM->DB;
+    if (Module == TSchemaModule::TFDMSETUPTABLO) EnsureSetupDatabaseExists();
+    for (const db::TableDefinition& table : SchemaModuleTables(Module)) {
+        bool view = false;
+        try {
+            view = IsView(table.name, connection);
+        } catch (const db::DbError&) {
+        }
+        if (view) continue;
+        BuildTableFromDataSet(table, connection);
+        if (table.name.toUpper() == QLatin1String("SAYACLAR")) CreateSpreadId2(connection);
+    }
+    HideWaitForm();
+}
+
+void EnsureAccessTables()
+{
+    for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Access))
+        CreateTableIfMissing(table, FSDM->DB);
+}
+
+void EnsureMenuTables()
+{
+    if (!IsSqlServer(*FSDM->DB)) return;
+    for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Menu))
+        CreateTableIfMissing(table, FSDM->DB);
+}
+
+void EnsureLanguageTables()
+{
+    db::Connection& setup = *FSDM->DBSetup;
+    const bool sqlServer = IsSqlServer(*FSDM->DB);
+    bool found = false;
+    try {
+        found = sqlServer ? SQLLookupInteger(QStringLiteral(
+                                "SELECT ISNULL(object_id(N'DIVEROVIVI.DBO.LANGCODE'),0) ")) != 0
+                          : TableExists(QStringLiteral("LANGCODE"), &setup);
+    } catch (const db::DbError&) {
+    }
+    if (!found) ShowStopError(QStringLiteral("Tablo bulunamadı önce genel bakımı çalıştırınız."));
+    if (sqlServer) {
+        RunSchemaSQL(QStringLiteral("CREATE UNIQUE INDEX LANGDICT_IDX ON [LANGDICT] ([APPNAME],[TYPE],[TR])\r"
+                                    "    WITH (IGNORE_DUP_KEY = ON);"),
+                     setup, false);
+    } else {
+        // IGNORE_DUP_KEY: a duplicate row is dropped without an error.
+        if (!SqliteObjectExists(setup, QStringLiteral("LANGDICT_IDX")))
+            RunSchemaSQL(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS LANGDICT_IDX ON [LANGDICT] "
+                                        "([APPNAME],[TYPE],[TR])"),
+                         setup, false);
+        if (!SqliteObjectExists(setup, QStringLiteral("LANGDICT_IGNORE_DUP_KEY")))
+            RunSchemaSQL(
+                QStringLiteral("CREATE TRIGGER IF NOT EXISTS LANGDICT_IGNORE_DUP_KEY BEFORE INSERT ON "
+                               "[LANGDICT] WHEN EXISTS (SELECT 1 FROM [LANGDICT] WHERE [APPNAME] IS "
+                               "NEW.[APPNAME] AND [TYPE] IS NEW.[TYPE] AND [TR] IS NEW.[TR]) BEGIN SELECT "
+                               "RAISE(IGNORE); END"),
+                setup, false);
+    }
+    const QString rows = QStringLiteral("('TR','TURKCE'),('EN','ENGLISH'),('DE','DEUTSCH'),('NL','DUTCH'),"
+                                        "('FR','FRENCH'),('RU','RUSSIAN'),('IT','ITALIAN'),('AR','ARABIC'),"
+                                        "('TH','THAI'),('FA','PERSIAN')");
+    if (sqlServer) {
+        RunSchemaSQL(
+            QStringLiteral("IF (SELECT COUNT(*) FROM LANGCODE)=0 \r INSERT INTO LANGCODE (LANGCODE,LANGNAME) "
+                           "VALUES ") +
+                rows,
+            setup, false);
+        return;
+    }
+    try {
+        if (HasRows(setup, QStringLiteral("SELECT LANGCODE FROM LANGCODE LIMIT 1"))) return;
+    } catch (const db::DbError&) {
+    }
+    RunSchemaSQL(QStringLiteral("INSERT INTO LANGCODE (LANGCODE,LANGNAME) VALUES ") + rows, setup, false);
+}
+
+void AccessDBYarat() {}

@@ -1,0 +1,82 @@
+#include "core/windows/FormClasses.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QHash<QString, TFormConstructor>& formClasses()
+{
+    static QHash<QString, TFormConstructor> classes;
+    return classes;
+}
+
+} // namespace
+
+void RegisterFormClass(const QString& ClassName, TFormConstructor Constructor)
+{
+    formClasses().insert(ClassName.toUpper(), std::move(Constructor));
+}
+
+bool IsFormClassRegistered(const QString& ClassName)
+{
+    return formClasses().contains(ClassName.toUpper());
+}
+
+QWidget* CreateFormOfClass(const QString& ClassName, QWidget* Owner)
+{
+    const auto it = formClasses().constFind(ClassName.toUpper());
+    if (it == formClasses().constEnd())
+        return nullptr;
+    return (*it)(Owner);
+}
+
+QWidget* FindApplicationWindow(const QString& Name)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName().compare(Name, Qt::CaseInsensitive) == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+int FormDestroyEventType()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void DestroyForm(QWidget* Form)
+{
+    if (!Form)
+        return;
+    QEvent destroying(static_cast<QEvent::Type>(FormDestroyEventType()));
+    QCoreApplication::sendEvent(Form, &destroying);
+    Form->hide();
+    Form->setObjectName(QString());
+    Form->deleteLater();
+}
+
+namespace {
+
+QPointer<QWidget>& mainForm()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+} // namespace
+
+void SetApplicationMainForm(QWidget* Form)
+{
+    mainForm() = Form;
+}
+
+QWidget* ApplicationMainForm()
+{
+    return mainForm() ? mainForm().data() : QApplication::activeWindow();
+}

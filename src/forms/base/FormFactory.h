@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/windows/FormClasses.h"
+
+#include <QString>
+#include <utility>
+
+class QWidget;
+
+// Creates every window of the program in two phases: the constructor builds
+// the window's components, then its FormCreate runs (a base constructor cannot
+// reach the derived window). The window is hidden; Owner is its parent
+// (nullptr: owned by the application).
+template <class T, class... Args>
+T* CreateForm(QWidget* Owner = nullptr, Args&&... args)
+{
+    auto* form = new T(Owner, std::forward<Args>(args)...);
+    try {
+        form->FormCreate();
+    } catch (...) {
+        delete form;
+        throw;
+    }
+    return form;
+}
+
+// Windows are freed with DestroyForm (core/FormClasses.h).
+
+// Registers window class T under ClassName, so that CreateFormOfClass makes it.
+template <class T>
+void RegisterWindowClass(const QString& ClassName)
+{
+    RegisterFormClass(ClassName, [](QWidget* Owner) -> QWidget* { return CreateForm<T>(Owner); });
+}
