@@ -67,6 +67,12 @@ public:
     void setDefaultExpression(const QString& expression) { m_defaultExpression = expression; }
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // The caption a grid or an export shows; the field name when none was set.
+    QString displayLabel() const { return m_displayLabel.isEmpty() ? m_info.name : m_displayLabel; }
+    void setDisplayLabel(const QString& label) { m_displayLabel = label; }
+    // Hidden fields stay in the dataset but are left out of grids and exports.
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
 
     // No calculated or lookup fields here; kept for the callers.
     bool isCalculated() const { return false; }
@@ -109,6 +115,8 @@ private:
     bool m_readOnly = false;
     QString m_defaultExpression;
     int m_tag = 0;
+    QString m_displayLabel;
+    bool m_visible = true;
 };
 
 } // namespace db
