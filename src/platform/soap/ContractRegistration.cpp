@@ -20,7 +20,9 @@ void registerInterface(Binding& binding, const InterfaceInfo& info, const char* 
     InvokableRegistry& r = binding.interfaces();
     r.registerInterface(info, ns, utf8(encoding));
     r.registerDefaultSoapAction(info, utf8(defaultAction).replace(QLatin1String("%namespace%"), ns));
-    r.registerInvokeOptions(info, parseInvokeOptions(invokeOptions));
+    const InvokeOptions options = parseInvokeOptions(invokeOptions);
+    if (options & HttpPort) r.markHttpPort(info);
+    if (options & ~HttpPort) r.registerInvokeOptions(info, options & ~HttpPort);
 }
 
 void registerMethod(Binding& binding, const InterfaceInfo& info, const char* operation,
@@ -62,6 +64,17 @@ void registerType(Binding& binding, const TypeInfo& type, const char* nsLabel, c
     types.registerType(type, binding.ns(nsLabel), utf8(xmlName));
     const SerializeOptions o = parseSerializeOptions(options);
     if (o) types.registerSerializeOptions(type, o);
+}
+
+void registerLeafClass(Binding& binding, const TypeInfo& leaf, const TypeInfo& base)
+{
+    TypeRegistry& types = binding.types();
+    const TypeRegistration* reg = types.find(base);
+    if (!reg)
+        throw SoapError(QStringLiteral("%1 is registered before its base %2")
+                            .arg(QString::fromUtf8(leaf.name), QString::fromUtf8(base.name)));
+    const TypeRegistration copy = *reg;
+    types.registerType(leaf, copy.ns, copy.xmlName);
 }
 
 } // namespace soap

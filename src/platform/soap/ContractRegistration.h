@@ -16,5 +16,7 @@ void registerHeader(Binding& binding, const InterfaceInfo& info, const TypeInfo&
                     const char* nsLabel, bool required, const char* use);
 void registerType(Binding& binding, const TypeInfo& type, const char* nsLabel, const char* xmlName,
                   const char* options);
+// The leaf of a generator-suffix pair, under the XML name and namespace of its base.
+void registerLeafClass(Binding& binding, const TypeInfo& leaf, const TypeInfo& base);
 
 } // namespace soap

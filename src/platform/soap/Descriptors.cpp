@@ -58,7 +58,11 @@ SerializeOptions parseSerializeOptions(const char* words)
 
 InvokeOptions parseInvokeOptions(const char* words)
 {
-    return parseWords(words, {{"document", Document}, {"literal", Literal}, {"has-namespace", HasNamespace}},
+    return parseWords(words,
+                      {{"document", Document},
+                       {"literal", Literal},
+                       {"has-namespace", HasNamespace},
+                       {"http-port", HttpPort}},
                       "invoke option");
 }
 

@@ -105,7 +105,8 @@ const XmlNode* resultElement(const InterfaceRegistration& iface, const Operation
 {
     const QString returnName = iface.returnNameOf(slot);
     if (!returnName.isEmpty()) return response.childElement(returnName);
-    if (!rpc) return nullptr;
+    // Document style without a return name: the service's "<operation>Result", its first child.
+    if (!rpc) return response.firstChildElement();
     for (const XmlNode& c : response.children()) {
         if (!c.isElement()) continue;
         bool isInOut = false;
@@ -129,12 +130,12 @@ void readWrappedResult(ValueReader& reader, const InterfaceRegistration& iface, 
     const XmlNode* el = resultElement(iface, op, response, call.slot, rpc);
     if (el) {
         reader.readValue(*call.result.type, call.result.data, *el);
-    } else if (iface.returnNameOf(call.slot).isEmpty() && !rpc) {
-        // No return name: the response element itself holds the result.
-        reader.readValue(*call.result.type, call.result.data, response);
     } else if (!(op.returnFlags & Optional)) {
-        throw ConversionError(QStringLiteral("the response of %1 has no element %2")
-                                  .arg(op.xmlName, iface.returnNameOf(call.slot)));
+        const QString returnName = iface.returnNameOf(call.slot);
+        throw ConversionError(
+            returnName.isEmpty()
+                ? QStringLiteral("the response of %1 holds no result").arg(op.xmlName)
+                : QStringLiteral("the response of %1 has no element %2").arg(op.xmlName, returnName));
     }
 }
 

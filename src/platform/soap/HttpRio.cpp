@@ -34,6 +34,11 @@ QString HttpRio::endpoint()
 void HttpRio::invoke(const Binding& binding, const Invocation& call)
 {
     m_incoming.clear();
+    if (call.interface->httpPort)
+        throw SoapError(
+            QStringLiteral("%1 is an HTTP GET/POST port, not a SOAP port; operation %2 is not sent")
+                .arg(QString::fromUtf8(call.interface->info->name),
+                     call.interface->operations[call.slot].xmlName));
     const QString url = endpoint();
     if (url.isEmpty())
         throw TransportError(TransportError::Kind::NoEndpoint, QStringLiteral("no endpoint configured"));

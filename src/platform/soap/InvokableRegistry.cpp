@@ -73,6 +73,11 @@ void InvokableRegistry::registerInvokeOptions(const InterfaceInfo& info, InvokeO
     get(info).options |= options;
 }
 
+void InvokableRegistry::markHttpPort(const InterfaceInfo& info)
+{
+    get(info).httpPort = true;
+}
+
 void InvokableRegistry::registerMethodInfo(const InterfaceInfo& info, const char* name,
                                            const QString& externalName, const QString& returnName,
                                            MemberFlags returnFlags)

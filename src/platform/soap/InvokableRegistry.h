@@ -52,6 +52,7 @@ struct InterfaceRegistration
     QString encoding; // empty: "utf-8"
     QString defaultAction;
     InvokeOptions options = NoInvokeOptions;
+    bool httpPort = false;                         // an HTTP GET/POST port of the service description
     std::vector<OperationRegistration> operations; // slot order
     std::vector<HeaderRegistration> headers;
     std::vector<const TypeInfo*> faults;
@@ -70,6 +71,8 @@ public:
                                              const QString& encoding);
     void registerDefaultSoapAction(const InterfaceInfo& info, const QString& pattern);
     void registerInvokeOptions(const InterfaceInfo& info, InvokeOptions options);
+    // The interface is an HTTP GET/POST port: its calls are refused.
+    void markHttpPort(const InterfaceInfo& info);
     void registerMethodInfo(const InterfaceInfo& info, const char* operation, const QString& externalName,
                             const QString& returnName, MemberFlags returnFlags);
     void registerSoapAction(const InterfaceInfo& info, const char* operation, const QString& action);

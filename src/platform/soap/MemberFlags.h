@@ -31,9 +31,10 @@ using SerializeOptions = unsigned;
 enum InvokeOption : unsigned
 {
     NoInvokeOptions = 0,
-    Document = 1 << 0,    // document style; rpc/encoded without it
-    Literal = 1 << 1,     // literal-parameter convention
-    HasNamespace = 1 << 2 // the interface namespace is given explicitly
+    Document = 1 << 0,     // document style; rpc/encoded without it
+    Literal = 1 << 1,      // literal-parameter convention
+    HasNamespace = 1 << 2, // the interface namespace is given explicitly
+    HttpPort = 1 << 3      // table word only: an HTTP GET/POST port, never called over SOAP
 };
 using InvokeOptions = unsigned;
 

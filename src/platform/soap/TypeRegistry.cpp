@@ -88,6 +88,13 @@ const TypeInfo* TypeRegistry::findClassWithTrait(const QString& ns, const QStrin
     return nullptr;
 }
 
+bool TypeRegistry::sameXmlType(const TypeInfo& a, const TypeInfo& b) const
+{
+    const TypeRegistration* ra = find(a);
+    const TypeRegistration* rb = find(b);
+    return ra && rb && ra->ns == rb->ns && ra->xmlName == rb->xmlName;
+}
+
 SerializeOptions TypeRegistry::options(const TypeInfo& type) const
 {
     const auto it = m_options.constFind(&type);

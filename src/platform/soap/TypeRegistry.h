@@ -63,6 +63,11 @@ public:
     // Registered class of that name with the trait; null when none.
     const TypeInfo* findClassWithTrait(const QString& ns, const QString& name, unsigned trait) const;
 
+    // Every registration in registration order.
+    const std::vector<TypeRegistration>& registrations() const { return m_registrations; }
+    // Whether both types are registered under the same namespace and XML name.
+    bool sameXmlType(const TypeInfo& a, const TypeInfo& b) const;
+
     SerializeOptions options(const TypeInfo& type) const;
     const ClassLayout& layout(const TypeInfo& classType) const;
     QString resolveNamespace(const char* label) const;

@@ -143,7 +143,8 @@ void ValueWriter::writeObject(const Remotable& obj, const TypeInfo& declared, co
     m_out.startElement(ns, name);
     for (const XmlAttribute& a : extraAttributes)
         m_out.attribute(a.ns, a.name, a.value);
-    if (m_rpc || &dyn != &declared) writeXsiType(dyn);
+    // A leaf of a generator-suffix pair travels under its base's name: no xsi:type.
+    if (m_rpc || (&dyn != &declared && !m_types.sameXmlType(dyn, declared))) writeXsiType(dyn);
     writeMemberAttributes(obj, layout);
     writeMemberContent(obj, layout);
     m_out.endElement();

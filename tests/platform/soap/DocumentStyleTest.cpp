@@ -247,3 +247,34 @@ TEST_F(DocumentStyle, HandWrittenConversionsRunAroundTheDefaultOnes)
     EXPECT_TRUE(result->Inner()->OriginalXml.contains(QLatin1String(">5<")))
         << result->Inner()->OriginalXml.toStdString();
 }
+
+TEST_F(DocumentStyle, ALeafOfASuffixPairTravelsUnderItsBaseNameAndReadsAsTheBase)
+{
+    server.answer(envelope(R"(<LabelResponse xmlns="urn:test:svc" xmlns:t="urn:test:svc"><LabelResult>
+        <Memo xsi:type="t:Memo"><Text>back</Text></Memo></LabelResult></LabelResponse>)"));
+    soaptest::Tagged tagged;
+    auto memo = std::make_unique<soaptest::Memo>();
+    memo->setText_(QStringLiteral("out"));
+    tagged.setMemo(std::move(memo));
+    const auto result = proxy->Label(&tagged, QString());
+
+    EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, envelope(R"(<Label xmlns="urn:test:svc"><tagged>
+        <Memo><Text>out</Text></Memo></tagged><code></code></Label>)")));
+    ASSERT_TRUE(result && result->Memo());
+    EXPECT_EQ(typeid(*result->Memo()), typeid(soaptest::Memo2));
+    EXPECT_EQ(result->Memo()->Text_(), QStringLiteral("back"));
+}
+
+TEST_F(DocumentStyle, WithoutAReturnNameTheResultIsTheFirstChildOfTheResponse)
+{
+    server.answer(envelope(R"(<BareResponse xmlns="urn:test:svc"><BareResult>
+        <Code.Kind>a</Code.Kind><Code.Kind>b</Code.Kind></BareResult></BareResponse>)"));
+    EXPECT_EQ(QStringList(proxy->Bare(QStringLiteral("s"))),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    server.answer(envelope(R"(<BareResponse xmlns="urn:test:svc"><BareResult/></BareResponse>)"));
+    EXPECT_TRUE(proxy->Bare(QStringLiteral("s")).isEmpty());
+
+    server.answer(envelope(R"(<BareResponse xmlns="urn:test:svc"/>)"));
+    EXPECT_THROW(proxy->Bare(QStringLiteral("s")), soap::ConversionError);
+}
