@@ -7,6 +7,6 @@
 
 // Registers the SOAP bindings of the service clients with the runtime; start-up
 // calls it once. settingsByUnit holds the installation settings of each binding
-// unit by its name ("MerozServis", "ttmesaj"); a unit without an entry gets the
-// built-in namespaces and no service host.
+// unit by its name ("MerozServis", "ttmesaj", "kpsPublic", "JandarmaKBS", ...); a
+// unit without an entry gets the built-in namespaces and no service host.
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);

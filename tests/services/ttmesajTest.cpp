@@ -70,7 +70,7 @@ TEST_F(TtmesajTest, ProcedureWritesMessageAndAcceptsAnEmptyResponse)
     EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, serviceFixture("sendSMSbyInteractive.request.xml")));
 }
 
-TEST(ServiceBindings, RegistersBothUnitsOnceWithTheirSettings)
+TEST(ServiceBindings, RegistersEveryUnitOnceWithItsSettings)
 {
     soap::Bindings::instance().remove(QStringLiteral("ttmesaj"));
     soap::BindingSettings sms;
@@ -81,6 +81,8 @@ TEST(ServiceBindings, RegistersBothUnitsOnceWithTheirSettings)
     const soap::Binding& binding = soap::Bindings::instance().get(QStringLiteral("ttmesaj"));
     EXPECT_EQ(binding.ns("Placeholder"), QStringLiteral("urn:provider"));
     EXPECT_EQ(ttmesaj::GetService1Soap()->rio().url(), QStringLiteral("https://sms.example/service1.asmx"));
-    EXPECT_TRUE(soap::Bindings::instance().contains(QStringLiteral("MerozServis")));
+    for (const char* unit : {"MerozServis", "kpsPublic", "NavisionHotelWebService", "KVDCRM", "WsTamsoOtel",
+                             "OdeonHotel", "OdeonKeyDefinition", "JandarmaKBS"})
+        EXPECT_TRUE(soap::Bindings::instance().contains(QString::fromLatin1(unit))) << unit;
     soap::Bindings::instance().remove(QStringLiteral("ttmesaj"));
 }

@@ -1,0 +1,7 @@
+#include "services/NavisionHotelWebService.h"
+
+#define SOAP_UNIT NavisionHotelWebService
+#define SOAP_CONTRACT "services/NavisionHotelWebService.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT

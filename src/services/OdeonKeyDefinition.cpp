@@ -1,0 +1,7 @@
+#include "services/OdeonKeyDefinition.h"
+
+#define SOAP_UNIT OdeonKeyDefinition
+#define SOAP_CONTRACT "services/OdeonKeyDefinition.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT

@@ -1,0 +1,7 @@
+#include "services/WsTamsoOtel.h"
+
+#define SOAP_UNIT WsTamsoOtel
+#define SOAP_CONTRACT "services/WsTamsoOtel.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT
