@@ -1,6 +1,8 @@
 // Writing and reading a SOAP envelope with 10,000 array items, against a bare
 // QXmlStreamReader pass over the same bytes. Goals: reading within 4x, writing
-// within 3x of the bare pass. "faults" is the minor page faults per iteration:
+// within 3x of the bare pass. Registering the seven contract units of the
+// identity, customer, CRM, sales-invoice, tour-operator and gendarmerie
+// services: goal under 5 ms for all seven. "faults" is the minor page faults per iteration:
 // the received tree's memory is given back to the system when it is freed and
 // faulted in again by the next read.
 #include "RatioReporter.h"
@@ -8,7 +10,14 @@
 #include "platform/soap/EnvelopeReader_p.h"
 #include "platform/soap/EnvelopeWriter_p.h"
 #include "platform/soap/XmlNode.h"
+#include "services/JandarmaKBS.h"
+#include "services/KVDCRM.h"
 #include "services/MerozServis.h"
+#include "services/NavisionHotelWebService.h"
+#include "services/OdeonHotel.h"
+#include "services/OdeonKeyDefinition.h"
+#include "services/WsTamsoOtel.h"
+#include "services/kpsPublic.h"
 
 #include <QXmlStreamReader>
 
@@ -148,11 +157,32 @@ void BM_WriteEnvelope(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// Each iteration registers the seven units afresh.
+void BM_RegisterSevenContractUnits(benchmark::State& state)
+{
+    const char* units[] = {"kpsPublic",  "NavisionHotelWebService", "KVDCRM",     "WsTamsoOtel",
+                           "OdeonHotel", "OdeonKeyDefinition",      "JandarmaKBS"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* unit : units)
+            soap::Bindings::instance().remove(QString::fromLatin1(unit));
+        state.ResumeTiming();
+        kpsPublic::RegisterkpsPublic({});
+        NavisionHotelWebService::RegisterNavisionHotelWebService({});
+        KVDCRM::RegisterKVDCRM({});
+        WsTamsoOtel::RegisterWsTamsoOtel({});
+        OdeonHotel::RegisterOdeonHotel({});
+        OdeonKeyDefinition::RegisterOdeonKeyDefinition({});
+        JandarmaKBS::RegisterJandarmaKBS({});
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BareStreamReaderPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEnvelope)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteEnvelope)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterSevenContractUnits)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,7 @@
 
 #include "platform/soap/SoapError.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <cstring>
 
 namespace soap {
 
@@ -15,19 +14,34 @@ struct Word
     unsigned bit;
 };
 
+bool isSeparator(char c)
+{
+    return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Words separated by blanks or commas; called for every row at registration, so no allocation.
 unsigned parseWords(const char* words, std::initializer_list<Word> known, const char* what)
 {
     unsigned result = 0;
-    const QStringList list = QString::fromUtf8(words ? words : "")
-                                 .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    for (const QString& w : list) {
+    for (const char* p = words ? words : ""; *p;) {
+        if (isSeparator(*p)) {
+            ++p;
+            continue;
+        }
+        const char* end = p;
+        while (*end && !isSeparator(*end))
+            ++end;
+        const std::size_t length = std::size_t(end - p);
         bool found = false;
         for (const Word& k : known)
-            if (w == QLatin1String(k.text)) {
+            if (std::strlen(k.text) == length && std::strncmp(k.text, p, length) == 0) {
                 result |= k.bit;
                 found = true;
             }
-        if (!found) throw SoapError(QStringLiteral("unknown %1 \"%2\"").arg(QLatin1String(what), w));
+        if (!found)
+            throw SoapError(QStringLiteral("unknown %1 \"%2\"")
+                                .arg(QLatin1String(what), QString::fromUtf8(p, qsizetype(length))));
+        p = end;
     }
     return result;
 }

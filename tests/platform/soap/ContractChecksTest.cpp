@@ -54,3 +54,13 @@ TEST(MemberOrderHelper, NamesEveryClassWhoseOwnMembersAreOutOfOrdinalOrder)
         EXPECT_FALSE(f.startsWith(QLatin1String("Pair:"))) << f.toStdString();
     }
 }
+
+TEST(TableWords, AreReadBetweenBlanksAndCommasAndAnUnknownWordIsRefused)
+{
+    EXPECT_EQ(soap::parseMemberFlags("optional, nillable"), soap::Optional | soap::Nillable);
+    EXPECT_EQ(soap::parseMemberFlags(" \tref "), soap::Ref);
+    EXPECT_EQ(soap::parseMemberFlags(""), soap::None);
+    EXPECT_EQ(soap::parseInvokeOptions("document,literal"), soap::Document | soap::Literal);
+    EXPECT_THROW(soap::parseMemberFlags("optional nilable"), soap::SoapError);
+    EXPECT_THROW(soap::parseSerializeOptions("holder"), soap::SoapError);
+}
