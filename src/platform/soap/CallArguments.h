@@ -16,19 +16,20 @@ public:
     template <class P> void add(typename ParamOf<P>::type value)
     {
         using T = typename ParamOf<P>::value;
+        using H = Held<T>;
         const TypeInfo& type = typeOf<T>();
         if constexpr (ParamOf<P>::inOut) {
             m_refs.push_back({&type, &value, false});
         } else if constexpr (isOwnedObject<T>) {
-            if constexpr (std::is_base_of_v<Remotable, T>) {
+            if constexpr (std::is_base_of_v<Remotable, H>) {
                 // Direct references point at the Remotable part of the object.
-                m_refs.push_back({&type, static_cast<Remotable*>(const_cast<T*>(value)), true});
+                m_refs.push_back({&type, static_cast<Remotable*>(const_cast<H*>(value)), true});
             } else {
                 m_refs.push_back(
-                    {&type, keep(value ? std::make_unique<T>(*value) : std::unique_ptr<T>()), false});
+                    {&type, keep(value ? std::make_unique<H>(*value) : std::unique_ptr<H>()), false});
             }
         } else {
-            m_refs.push_back({&type, const_cast<T*>(&value), false});
+            m_refs.push_back({&type, const_cast<H*>(&value), false});
         }
     }
 

@@ -118,6 +118,7 @@ struct TypeInfo
     RawOps raw{}; // RawXml
     EnumOps enumeration{};
     ArrayOps array{};
+    TypeGetter simpleBase = nullptr; // a named simple type: the type it stands on
 };
 
 // Static shape of a service interface: operations in slot order.

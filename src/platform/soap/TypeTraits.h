@@ -30,6 +30,29 @@ struct ObjectTag
 ObjectTag soapStorageTag(XsLexicalValue*);
 ObjectTag soapStorageTag(XmlData*);
 
+// A named simple type of a contract (a type registered under its own XML name,
+// held as its base type) declares this tag next to its declaration.
+template <class Base> struct SimpleOf
+{
+    using base = Base;
+};
+
+// The C++ type that holds a value: the base of a named simple type, else the type.
+template <class T> struct HeldOf
+{
+    using type = T;
+};
+template <class T>
+requires requires
+{
+    typename decltype(soapStorageTag(static_cast<T*>(nullptr)))::base;
+}
+struct HeldOf<T>
+{
+    using type = typename decltype(soapStorageTag(static_cast<T*>(nullptr)))::base;
+};
+template <class T> using Held = typename HeldOf<T>::type;
+
 template <class T, class = void> struct StorageOf
 {
     using type = T;
@@ -40,9 +63,9 @@ struct StorageOf<
 {
     using type = std::unique_ptr<T>;
 };
-template <class T> using Storage = typename StorageOf<T>::type;
+template <class T> using Storage = typename StorageOf<Held<T>>::type;
 
-template <class T> constexpr bool isOwnedObject = !std::is_same_v<Storage<T>, T>;
+template <class T> constexpr bool isOwnedObject = !std::is_same_v<Storage<T>, Held<T>>;
 
 // Array types of a contract derive from one of these.
 template <class Item> struct ObjectArray : std::vector<std::unique_ptr<Item>>
@@ -52,7 +75,7 @@ template <class Item> struct ValueArray : QList<Item>
 {
 };
 template <class Item>
-using ArrayBase = std::conditional_t<isOwnedObject<Item>, ObjectArray<Item>, ValueArray<Item>>;
+using ArrayBase = std::conditional_t<isOwnedObject<Item>, ObjectArray<Held<Item>>, ValueArray<Held<Item>>>;
 
 // Descriptor of a built-in value type (declared here, defined with the runtime).
 template <class T> const TypeInfo& builtinType();
@@ -119,6 +142,17 @@ template <class T> const TypeInfo& typeOf()
         return builtinType<T>();
 }
 
+// Descriptor of a named simple type: the kind and conversions of its base,
+// its own name, and the base it stands for. Its registration names only it.
+template <class Self, class Base> const TypeInfo& namedSimpleType(const char* name)
+{
+    static_assert(!ContractType<Base> && !std::is_enum_v<Base> && !std::is_same_v<Base, XmlData>,
+                  "a named simple type stands on a simple type");
+    static const TypeInfo info{typeOf<Base>().kind, name, typeOf<Base>().scalar, {}, nullptr, {}, {}, {},
+                               &typeOf<Base>};
+    return info;
+}
+
 // Parameter passing: objects by pointer (the caller keeps them), in-out values by
 // reference, other values by const reference.
 template <class T> struct InOut
@@ -126,13 +160,13 @@ template <class T> struct InOut
 };
 template <class T> struct ParamOf
 {
-    using type = std::conditional_t<isOwnedObject<T>, const T*, const T&>;
+    using type = std::conditional_t<isOwnedObject<T>, const Held<T>*, const Held<T>&>;
     using value = T;
     static constexpr bool inOut = false;
 };
 template <class T> struct ParamOf<InOut<T>>
 {
-    using type = T&;
+    using type = Storage<T>&;
     using value = T;
     static constexpr bool inOut = true;
 };

@@ -52,6 +52,10 @@ void ValueWriter::writeNil(const QString& ns, const QString& name)
 
 QString ValueWriter::typeQName(const TypeInfo& type)
 {
+    if (type.simpleBase) {
+        const TypeRegistration* reg = m_types.find(type);
+        return reg ? m_out.qualifiedName(reg->ns, reg->xmlName) : typeQName(type.simpleBase());
+    }
     if (isSimpleKind(type.kind) || type.kind == TypeKind::RawXml)
         return m_out.qualifiedName(xsdNs(), QString::fromUtf8(type.name));
     if (const TypeRegistration* reg = m_types.find(type)) return m_out.qualifiedName(reg->ns, reg->xmlName);
