@@ -1,0 +1,12 @@
+#include "einvoice/EInvoiceBindings.h"
+
+#include "einvoice/EntCyberSoft.h"
+#include "einvoice/EntUyumSoft.h"
+#include "einvoice/WSDLEntegrasyon.h"
+
+void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
+{
+    EntUyumSoft::RegisterEntUyumSoft(settingsByUnit.value(QStringLiteral("EntUyumSoft")));
+    EntCyberSoft::RegisterEntCyberSoft(settingsByUnit.value(QStringLiteral("EntCyberSoft")));
+    WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
+}
