@@ -2,6 +2,7 @@
 
 #include "einvoice/EntCyberSoft.h"
 #include "einvoice/EntUyumSoft.h"
+#include "einvoice/UBLTR21.h"
 #include "einvoice/WSDLEntegrasyon.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -9,4 +10,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     EntUyumSoft::RegisterEntUyumSoft(settingsByUnit.value(QStringLiteral("EntUyumSoft")));
     EntCyberSoft::RegisterEntCyberSoft(settingsByUnit.value(QStringLiteral("EntCyberSoft")));
     WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
+    UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
 }
