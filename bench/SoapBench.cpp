@@ -9,6 +9,7 @@
 #include "platform/soap/Bindings.h"
 #include "platform/soap/EnvelopeReader_p.h"
 #include "platform/soap/EnvelopeWriter_p.h"
+#include "platform/soap/SoapNamespaces.h"
 #include "platform/soap/XmlNode.h"
 #include "services/JandarmaKBS.h"
 #include "services/KVDCRM.h"
@@ -149,7 +150,7 @@ void BM_WriteEnvelope(benchmark::State& state)
         call.interface = &iface;
         call.slot = slotOf("GetLocations");
         call.arguments = {{&soap::typeOf<MerozServis::ArrayOfLocations>(), &items}};
-        const QByteArray bytes = soap::detail::writeRequest(b, call, {});
+        const QByteArray bytes = soap::detail::writeRequest(b, call, {}, soap::soapEnvelopeNs());
         size = bytes.size();
         benchmark::DoNotOptimize(bytes);
     }

@@ -5,6 +5,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/util/KrvUtils.h"
 #include "core/SDM.h"
+#include "einvoice/EInvoiceBindings.h"
 #include "einvoice/EInvoiceLayer.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormMLU.h"
@@ -29,6 +30,7 @@ void RegisterLayers()
     registered = true;
     // The bindings carry no installation settings here: built-in namespaces, no service host.
     RegisterServiceBindings({});
+    RegisterEInvoiceBindings({});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
     // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)

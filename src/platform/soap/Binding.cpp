@@ -12,7 +12,13 @@ Binding::Binding(const QString& name, const BindingSettings& settings)
 void Binding::defineNamespace(const char* label, const QString& defaultUri)
 {
     const QString key = QString::fromUtf8(label);
-    m_namespaces.insert(key, m_settings.namespaces.value(key, defaultUri));
+    const QString uri = m_settings.namespaces.value(key, defaultUri);
+    const auto it = m_namespaces.constFind(key);
+    // Units whose types share a binding must not give one label two meanings.
+    if (it != m_namespaces.cend() && *it != uri)
+        throw SoapError(
+            QStringLiteral("binding %1 already has namespace %2 as %3, not %4").arg(m_name, key, *it, uri));
+    m_namespaces.insert(key, uri);
 }
 
 QString Binding::ns(const char* label) const

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace soap {
 
@@ -19,8 +20,13 @@ public:
     const BindingSettings& settings() const { return m_settings; }
 
     // Declares a namespace label with its built-in value; the settings may override it.
+    // A label declared again must keep its URI (SoapError otherwise).
     void defineNamespace(const char* label, const QString& defaultUri);
     QString ns(const char* label) const;
+
+    // Element names (local, case-insensitive) the monitor masks besides the usual secret names.
+    void addSecretElement(const QString& localName) { m_secretElements << localName; }
+    const QStringList& secretElements() const { return m_secretElements; }
 
     TypeRegistry& types() { return m_types; }
     const TypeRegistry& types() const { return m_types; }
@@ -33,6 +39,7 @@ private:
     QString m_name;
     BindingSettings m_settings;
     QHash<QString, QString> m_namespaces;
+    QStringList m_secretElements;
     TypeRegistry m_types;
     InvokableRegistry m_interfaces;
 };

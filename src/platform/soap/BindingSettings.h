@@ -12,6 +12,15 @@ struct BindingSettings
     QHash<QString, QString> namespaces;
     // Base address ("https://host[:port]") of the service; empty when not configured.
     QString serviceHost;
+
+    // Whether an endpoint or WSDL location may be plain http://.
+    enum class PlainHttp
+    {
+        LoopbackOnly, // only to this computer (127.0.0.0/8, ::1, localhost)
+        Never,
+        Always
+    };
+    PlainHttp plainHttp = PlainHttp::LoopbackOnly;
 };
 
 } // namespace soap

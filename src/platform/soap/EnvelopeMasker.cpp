@@ -9,15 +9,16 @@ namespace soap {
 
 namespace {
 
-void maskNode(XmlNode& node)
+void maskNode(XmlNode& node, const QStringList& moreSecretNames)
 {
     if (!node.isElement()) return;
-    if (EnvelopeMasker::isSecretName(node.name())) {
+    if (EnvelopeMasker::isSecretName(node.name()) ||
+        moreSecretNames.contains(node.name(), Qt::CaseInsensitive)) {
         node.setTextContent(QStringLiteral("***"));
         return;
     }
     for (XmlNode& c : node.children())
-        maskNode(c);
+        maskNode(c, moreSecretNames);
 }
 
 } // namespace
@@ -30,11 +31,11 @@ bool EnvelopeMasker::isSecretName(const QString& localName)
     return secret.match(localName).hasMatch();
 }
 
-QString EnvelopeMasker::mask(const QByteArray& envelope)
+QString EnvelopeMasker::mask(const QByteArray& envelope, const QStringList& moreSecretNames)
 {
     try {
         XmlNode root = XmlNode::parse(envelope);
-        maskNode(root);
+        maskNode(root, moreSecretNames);
         return QString::fromUtf8(root.toXml());
     } catch (const SoapError&) {
         return QStringLiteral("[%1 bytes, not well-formed XML]").arg(envelope.size());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace soap {
 
@@ -11,7 +12,8 @@ namespace soap {
 class EnvelopeMasker
 {
 public:
-    static QString mask(const QByteArray& envelope);
+    // moreSecretNames: further local element names to mask (case-insensitive).
+    static QString mask(const QByteArray& envelope, const QStringList& moreSecretNames = {});
     static bool isSecretName(const QString& localName);
 };
 

@@ -23,7 +23,8 @@ void writeHeaders(ValueWriter& writer, const Binding& binding, const InterfaceRe
 {
     if (headers.empty()) return;
     XmlOut& out = writer.out();
-    out.startElement(soapEnvelopeNs(), QStringLiteral("Header"));
+    const QString envelopeNs = writer.envelopeNamespace();
+    out.startElement(envelopeNs, QStringLiteral("Header"));
     for (const SoapHeader* h : headers) {
         const TypeInfo& type = h->soapTypeInfo();
         QString name = h->headerElementName();
@@ -32,8 +33,8 @@ void writeHeaders(ValueWriter& writer, const Binding& binding, const InterfaceRe
         if (h->writeElement(writer, ns, name)) continue;
         std::vector<XmlAttribute> extra;
         if (h->MustUnderstand)
-            extra.push_back({soapEnvelopeNs(), QStringLiteral("mustUnderstand"), QStringLiteral("1"), {}});
-        if (!h->Actor.isEmpty()) extra.push_back({soapEnvelopeNs(), QStringLiteral("actor"), h->Actor, {}});
+            extra.push_back({envelopeNs, QStringLiteral("mustUnderstand"), QStringLiteral("1"), {}});
+        if (!h->Actor.isEmpty()) extra.push_back({envelopeNs, QStringLiteral("actor"), h->Actor, {}});
         writer.writeObject(*h, type, ns, name, extra);
     }
     out.endElement();
@@ -44,7 +45,7 @@ void writeWrappedOrRpc(ValueWriter& writer, const InterfaceRegistration& iface,
 {
     XmlOut& out = writer.out();
     out.startElement(iface.ns, op.xmlName);
-    if (rpc) out.attribute(soapEnvelopeNs(), QStringLiteral("encodingStyle"), soapEncodingNs());
+    if (rpc) out.attribute(writer.envelopeNamespace(), QStringLiteral("encodingStyle"), soapEncodingNs());
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
         const ParamRegistration& p = op.params[i];
         const ValueRef& arg = call.arguments[i];
@@ -69,7 +70,7 @@ void writeLiteral(ValueWriter& writer, const Binding& binding, const OperationRe
 } // namespace
 
 QByteArray writeRequest(const Binding& binding, const Invocation& call,
-                        const std::vector<const SoapHeader*>& headers)
+                        const std::vector<const SoapHeader*>& headers, const QString& envelopeNs)
 {
     const InterfaceRegistration& iface = *call.interface;
     const OperationRegistration& op = iface.operations[call.slot];
@@ -78,16 +79,16 @@ QByteArray writeRequest(const Binding& binding, const Invocation& call,
     QByteArray bytes;
     bytes.reserve(4096);
     XmlOut out(&bytes);
-    ValueWriter writer(out, binding, rpc);
+    ValueWriter writer(out, binding, rpc, envelopeNs);
     out.startDocument();
-    out.predeclare(QStringLiteral("soap"), soapEnvelopeNs());
+    out.predeclare(QStringLiteral("soap"), envelopeNs);
     out.predeclare(QStringLiteral("xsi"), xsiNs());
     out.predeclare(QStringLiteral("xsd"), xsdNs());
     if (rpc) out.predeclare(QStringLiteral("soapenc"), soapEncodingNs());
     if (!iface.ns.isEmpty()) out.predeclare(QStringLiteral("ns1"), iface.ns);
-    out.startElement(soapEnvelopeNs(), QStringLiteral("Envelope"));
+    out.startElement(envelopeNs, QStringLiteral("Envelope"));
     writeHeaders(writer, binding, iface, headers);
-    out.startElement(soapEnvelopeNs(), QStringLiteral("Body"));
+    out.startElement(envelopeNs, QStringLiteral("Body"));
     if (!rpc && (iface.options & Literal))
         writeLiteral(writer, binding, op, call);
     else

@@ -5,10 +5,26 @@
 #include "platform/soap/EnvelopeMasker.h"
 #include "platform/soap/EnvelopeReader_p.h"
 #include "platform/soap/EnvelopeWriter_p.h"
+#include "platform/soap/PlainHttpCheck_p.h"
+#include "platform/soap/SoapNamespaces.h"
 #include "platform/soap/TransportError.h"
 #include "platform/soap/WsdlAddress_p.h"
 
 namespace soap {
+
+QString HttpRio::envelopeNamespace() const
+{
+    return m_soap12 ? soap12EnvelopeNs() : soapEnvelopeNs();
+}
+
+QString HttpRio::endpointFor(const Binding& binding)
+{
+    const BindingSettings::PlainHttp policy = binding.settings().plainHttp;
+    if (m_url.isEmpty()) detail::checkPlainHttp(m_wsdlLocation, policy);
+    const QString url = endpoint();
+    detail::checkPlainHttp(url, policy);
+    return url;
+}
 
 void HttpRio::setWsdlLocation(const QString& location)
 {
@@ -39,18 +55,20 @@ void HttpRio::invoke(const Binding& binding, const Invocation& call)
             QStringLiteral("%1 is an HTTP GET/POST port, not a SOAP port; operation %2 is not sent")
                 .arg(QString::fromUtf8(call.interface->info->name),
                      call.interface->operations[call.slot].xmlName));
-    const QString url = endpoint();
+    const QString url = endpointFor(binding);
     if (url.isEmpty())
         throw TransportError(TransportError::Kind::NoEndpoint, QStringLiteral("no endpoint configured"));
 
     const InterfaceRegistration& iface = *call.interface;
-    const QByteArray request = detail::writeRequest(binding, call, m_outgoing);
-    if (m_monitor) m_monitor(Direction::Request, EnvelopeMasker::mask(request));
+    const QByteArray request = detail::writeRequest(binding, call, m_outgoing, envelopeNamespace());
+    if (m_monitor) m_monitor(Direction::Request, EnvelopeMasker::mask(request, binding.secretElements()));
 
     const QString charset = iface.encoding.isEmpty() ? QStringLiteral("utf-8") : iface.encoding;
     const net::HttpResponse response =
-        m_transport.post(url, iface.soapActionOf(iface.operations[call.slot]), charset, request);
-    if (m_monitor) m_monitor(Direction::Response, EnvelopeMasker::mask(response.body));
+        m_transport.post(url, iface.soapActionOf(iface.operations[call.slot]), charset, request,
+                         m_soap12 ? HttpTransport::Version::Soap12 : HttpTransport::Version::Soap11);
+    if (m_monitor)
+        m_monitor(Direction::Response, EnvelopeMasker::mask(response.body, binding.secretElements()));
 
     if (response.status != 200) {
         // A fault may come with any error status; anything else is an HTTP failure.

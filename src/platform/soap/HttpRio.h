@@ -39,6 +39,10 @@ public:
     void setPort(const QString& port) { m_port = port; }
 
     HttpTransport& transport() { return m_transport; }
+    // SOAP 1.2 envelopes and content type in place of SOAP 1.1 (off by default).
+    bool soap12() const { return m_soap12; }
+    void setSoap12(bool on) { m_soap12 = on; }
+    QString envelopeNamespace() const;
     void setMonitor(Monitor monitor) { m_monitor = std::move(monitor); }
 
     // Header objects stay the caller's; they are written with every call until removed.
@@ -48,10 +52,14 @@ public:
     const std::vector<std::unique_ptr<Remotable>>& incomingHeaders() const { return m_incoming; }
 
     // Posts the call and reads the answer; throws TransportError, ConversionError
-    // or the service's fault.
+    // or the service's fault. A plain http:// address that the binding's
+    // settings do not allow is refused before anything is sent.
     void invoke(const Binding& binding, const Invocation& call);
     // The endpoint the next call posts to (reads the WSDL when one is set).
     QString endpoint();
+
+private:
+    QString endpointFor(const Binding& binding);
 
 private:
     QString m_url;
@@ -59,6 +67,7 @@ private:
     QString m_service;
     QString m_port;
     QString m_wsdlEndpoint;
+    bool m_soap12 = false;
     HttpTransport m_transport;
     Monitor m_monitor;
     std::vector<const SoapHeader*> m_outgoing;

@@ -31,6 +31,11 @@ bool holdsLineBreak(const QString& s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
 }
 
+bool holdsQuote(const QString& s)
+{
+    return s.contains(QLatin1Char('"'));
+}
+
 } // namespace
 
 net::HttpResponse HttpTransport::send(const net::HttpRequest& request) const
@@ -43,17 +48,24 @@ net::HttpResponse HttpTransport::send(const net::HttpRequest& request) const
 }
 
 net::HttpResponse HttpTransport::post(const QString& url, const QString& soapAction, const QString& charset,
-                                      const QByteArray& envelope) const
+                                      const QByteArray& envelope, Version version) const
 {
     if (holdsLineBreak(url) || holdsLineBreak(soapAction) || holdsLineBreak(charset))
         throw TransportError(TransportError::Kind::InvalidRequest,
                              QStringLiteral("SOAP action or endpoint holds a line break"));
+    if (holdsQuote(soapAction) || holdsQuote(charset))
+        throw TransportError(TransportError::Kind::InvalidRequest,
+                             QStringLiteral("SOAP action or charset holds a quote"));
     net::HttpRequest request;
     request.method = "POST";
     request.url = url;
     request.body = envelope;
-    request.headers = {{"Content-Type", "text/xml; charset=" + charset.toLatin1()},
-                       {"SOAPAction", '"' + soapAction.toUtf8() + '"'}};
+    if (version == Version::Soap12)
+        request.headers = {{"Content-Type", "application/soap+xml; charset=" + charset.toLatin1() +
+                                                "; action=\"" + soapAction.toUtf8() + '"'}};
+    else
+        request.headers = {{"Content-Type", "text/xml; charset=" + charset.toLatin1()},
+                           {"SOAPAction", '"' + soapAction.toUtf8() + '"'}};
     return send(request);
 }
 

@@ -17,7 +17,8 @@ public:
         TlsFailed,
         TooLarge,
         HttpStatus,
-        Transfer
+        Transfer,
+        PlainHttpRefused // an http:// address the binding's settings do not allow
     };
 
     TransportError(Kind kind, const QString& message, int httpStatus = 0)

@@ -12,6 +12,20 @@
 
 namespace soap::detail {
 
+namespace {
+
+// Converts text into storage; a refused value names where it was found.
+void convertText(const TypeInfo& type, void* storage, const QString& text, const QString& where)
+{
+    try {
+        type.scalar.fromText(storage, text);
+    } catch (const ConversionError& e) {
+        throw ConversionError(QStringLiteral("%1: %2").arg(where, e.message()));
+    }
+}
+
+} // namespace
+
 ValueReader::ValueReader(const Binding& binding, const XmlNode& envelope, const XmlNode& body)
     : m_binding(binding), m_types(binding.types()), m_envelope(envelope), m_body(body)
 {
@@ -132,17 +146,20 @@ void ValueReader::readValue(const TypeInfo& type, void* storage, const XmlNode& 
                 return;
             }
         }
-        throw ConversionError(
-            QStringLiteral("\"%1\" is not a value of %2").arg(text, QString::fromUtf8(type.name)));
+        throw ConversionError(QStringLiteral("%1: \"%2\" is not a value of %3")
+                                  .arg(element.name(), text, QString::fromUtf8(type.name)));
     }
-    case TypeKind::RawXml:
-        type.raw.set(storage, std::make_unique<XmlData>(copyChildren(element)));
+    case TypeKind::RawXml: {
+        auto raw = std::make_unique<XmlData>(copyChildren(element));
+        raw->setAttributes(element.attributes());
+        type.raw.set(storage, std::move(raw));
         return;
+    }
     case TypeKind::Variant:
         *static_cast<QVariant*>(storage) = variantOf(element);
         return;
     default:
-        type.scalar.fromText(storage, element.textContent());
+        convertText(type, storage, element.textContent(), element.name());
         return;
     }
 }
@@ -187,18 +204,18 @@ void ValueReader::readMembers(Remotable& obj, const XmlNode& element)
         if (!a) continue;
         void* field = m.info->field(obj);
         if (m.type->kind == TypeKind::Enum) {
-            XmlNode holder = XmlNode::element({}, {});
+            XmlNode holder = XmlNode::element({}, element.name() + QStringLiteral("/@") + m.xmlName);
             holder.append(XmlNode::text(a->value));
             readValue(*m.type, field, holder);
         } else if (isSimpleKind(m.type->kind)) {
-            m.type->scalar.fromText(field, a->value);
+            convertText(*m.type, field, a->value, element.name() + QStringLiteral("/@") + m.xmlName);
         }
         if (m.info->specified) *m.info->specified(obj) = true;
     }
     if (layout.textMember >= 0) {
         const MemberLayout& m = layout.members[std::size_t(layout.textMember)];
         if (isSimpleKind(m.type->kind)) {
-            m.type->scalar.fromText(m.info->field(obj), element.textContent());
+            convertText(*m.type, m.info->field(obj), element.textContent(), element.name());
             if (m.info->specified) *m.info->specified(obj) = true;
         }
     }

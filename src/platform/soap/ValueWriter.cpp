@@ -17,18 +17,20 @@ QString enumText(const TypeInfo& type, const void* storage)
     return QString::fromUtf8(*e.xmlName ? e.xmlName : e.name);
 }
 
-ValueWriter::ValueWriter(XmlOut& out, const Binding& binding, bool rpc)
-    : m_out(out), m_binding(binding), m_types(binding.types()), m_rpc(rpc), m_xsi(xsiNs())
+ValueWriter::ValueWriter(XmlOut& out, const Binding& binding, bool rpc, const QString& envelopeNs)
+    : m_out(out), m_binding(binding), m_types(binding.types()), m_rpc(rpc),
+      m_envelopeNs(envelopeNs.isEmpty() ? soapEnvelopeNs() : envelopeNs), m_xsi(xsiNs())
 {
 }
 
 QString ValueWriter::envelopeNamespace() const
 {
-    return soapEnvelopeNs();
+    return m_envelopeNs;
 }
 
 void ValueWriter::writeDefault(const Remotable& obj, const QString& ns, const QString& name,
-                               const std::vector<XmlAttribute>& extraAttributes)
+                               const std::vector<XmlAttribute>& extraAttributes,
+                               const QString& childNamespace)
 {
     const TypeInfo& dyn = obj.soapTypeInfo();
     const ClassLayout& layout = m_types.layout(dyn);
@@ -37,7 +39,7 @@ void ValueWriter::writeDefault(const Remotable& obj, const QString& ns, const QS
         m_out.attribute(a.ns, a.name, a.value);
     if (m_rpc) writeXsiType(dyn);
     writeMemberAttributes(obj, layout);
-    writeMemberContent(obj, layout);
+    writeMemberContent(obj, layout, childNamespace);
     m_out.endElement();
 }
 
@@ -114,6 +116,8 @@ void ValueWriter::writeValue(const TypeInfo& type, const void* storage, const QS
             return;
         }
         m_out.startElement(ns, name);
+        for (const XmlAttribute& a : raw->attributes())
+            m_out.attribute(a.ns, a.name, a.value);
         for (const XmlNode& n : raw->nodes())
             m_out.node(n);
         m_out.endElement();
@@ -172,7 +176,8 @@ void ValueWriter::writeMemberAttributes(const Remotable& obj, const ClassLayout&
     }
 }
 
-void ValueWriter::writeMemberContent(const Remotable& obj, const ClassLayout& layout)
+void ValueWriter::writeMemberContent(const Remotable& obj, const ClassLayout& layout,
+                                     const QString& childNamespace)
 {
     auto& o = const_cast<Remotable&>(obj);
     for (const MemberLayout& m : layout.members) {
@@ -187,7 +192,9 @@ void ValueWriter::writeMemberContent(const Remotable& obj, const ClassLayout& la
                 m_out.characters(m.type->scalar.toText(field));
             continue;
         }
-        const QString& ns = m_rpc && !(flags & Ref) && !*m.info->nsLabel ? QString() : m.ns;
+        const bool ownNamespace = (flags & Ref) || *m.info->nsLabel;
+        QString ns = m_rpc && !ownNamespace ? QString() : m.ns;
+        if (!childNamespace.isEmpty() && !ownNamespace && !(flags & Unqualified)) ns = childNamespace;
         writeValue(*m.type, field, ns, m.xmlName, flags, m.itemName);
     }
 }

@@ -10,14 +10,15 @@ namespace soap::detail {
 class ValueWriter : public WriteContext
 {
 public:
-    ValueWriter(XmlOut& out, const Binding& binding, bool rpc);
+    ValueWriter(XmlOut& out, const Binding& binding, bool rpc, const QString& envelopeNs = {});
 
     XmlOut& out() override { return m_out; }
     const Binding& binding() const override { return m_binding; }
     bool rpcStyle() const override { return m_rpc; }
     QString envelopeNamespace() const override;
     void writeDefault(const Remotable& obj, const QString& ns, const QString& name,
-                      const std::vector<XmlAttribute>& extraAttributes = {}) override;
+                      const std::vector<XmlAttribute>& extraAttributes = {},
+                      const QString& childNamespace = {}) override;
 
     // One value held at storage (or, with direct, the object itself) as element ns:name.
     void writeValue(const TypeInfo& type, const void* storage, const QString& ns, const QString& name,
@@ -33,7 +34,8 @@ private:
     void writeArray(const TypeInfo& type, const void* storage, const QString& ns, const QString& name,
                     MemberFlags flags, const QString& itemName);
     void writeMemberAttributes(const Remotable& obj, const ClassLayout& layout);
-    void writeMemberContent(const Remotable& obj, const ClassLayout& layout);
+    void writeMemberContent(const Remotable& obj, const ClassLayout& layout,
+                            const QString& childNamespace = {});
     void writeXsiType(const TypeInfo& type);
     QString typeQName(const TypeInfo& type);
 
@@ -41,6 +43,7 @@ private:
     const Binding& m_binding;
     const TypeRegistry& m_types;
     bool m_rpc;
+    QString m_envelopeNs;
     QString m_xsi;
 };
 

@@ -24,8 +24,11 @@ public:
     virtual bool rpcStyle() const = 0;
     virtual QString envelopeNamespace() const = 0;
     // Writes obj as the element ns:name by the descriptors, with extra attributes.
+    // A non-empty childNamespace holds the members that are neither ref nor
+    // registered with a namespace of their own.
     virtual void writeDefault(const Remotable& obj, const QString& ns, const QString& name,
-                              const std::vector<XmlAttribute>& extraAttributes = {}) = 0;
+                              const std::vector<XmlAttribute>& extraAttributes = {},
+                              const QString& childNamespace = {}) = 0;
 };
 
 } // namespace soap

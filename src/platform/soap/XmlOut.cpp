@@ -71,11 +71,14 @@ void XmlOut::startElement(const QString& ns, const QString& name)
             found = true;
             break;
         }
+    for (const Binding& b : own)
+        if (!found && b.uri == ns && b.prefix.isEmpty()) found = true; // declared here as the default
     const QString* bound = nullptr;
     if (!found && !ns.isEmpty() && (bound = prefixInScope(ns))) {
         prefix = *bound;
         found = true;
     }
+    if (!found && !ns.isEmpty() && (bound = boundUri(QString())) && *bound == ns) found = true;
     const bool declareOwn = !found && !ns.isEmpty();
     if (declareOwn) {
         int n = m_generated;
@@ -115,7 +118,18 @@ QString XmlOut::qualifiedName(const QString& ns, const QString& local)
 
 void XmlOut::characters(const QString& text)
 {
-    m_writer.writeCharacters(text);
+    // A carriage return written raw would come back as a line feed.
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
+         cr = text.indexOf(QLatin1Char('\r'), from)) {
+        if (cr > from) m_writer.writeCharacters(text.mid(from, cr - from));
+        m_writer.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from == 0)
+        m_writer.writeCharacters(text);
+    else if (from < text.size())
+        m_writer.writeCharacters(text.mid(from));
 }
 
 void XmlOut::endElement()
@@ -127,7 +141,7 @@ void XmlOut::endElement()
 void XmlOut::node(const XmlNode& node)
 {
     if (!node.isElement()) {
-        m_writer.writeCharacters(node.textValue());
+        characters(node.textValue());
         return;
     }
     for (const XmlNamespaceDeclaration& d : node.namespaceDeclarations())
@@ -155,7 +169,7 @@ void XmlOut::node(const XmlNode& node)
     m_scopes.push_back(std::move(own));
     for (const XmlAttribute& a : node.attributes())
         attribute(a.ns, a.name, a.value);
-    if (node.children().empty() && !node.textValue().isEmpty()) m_writer.writeCharacters(node.textValue());
+    if (node.children().empty() && !node.textValue().isEmpty()) characters(node.textValue());
     for (const XmlNode& child : node.children())
         this->node(child);
     endElement();

@@ -1,0 +1,14 @@
+#include "einvoice/EInvoiceBindings.h"
+
+#include "einvoice/EntCyberSoft.h"
+#include "einvoice/EntUyumSoft.h"
+#include "einvoice/UBLTR21.h"
+#include "einvoice/WSDLEntegrasyon.h"
+
+void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
+{
+    EntUyumSoft::RegisterEntUyumSoft(settingsByUnit.value(QStringLiteral("EntUyumSoft")));
+    EntCyberSoft::RegisterEntCyberSoft(settingsByUnit.value(QStringLiteral("EntCyberSoft")));
+    WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
+    UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/soap/BindingSettings.h"
+
+#include <QHash>
+#include <QString>
+
+// Registers every SOAP unit of the e-invoice layer with the runtime once; start-up
+// calls it beside RegisterServiceBindings. settingsByUnit holds the installation
+// settings of each unit by its name ("EntUyumSoft", "EntCyberSoft",
+// "WSDLEntegrasyon", ...); a unit without an entry gets the built-in namespaces,
+// no service host and plain http on loopback only.
+void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);

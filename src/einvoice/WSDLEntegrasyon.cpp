@@ -1,0 +1,7 @@
+#include "einvoice/WSDLEntegrasyon.h"
+
+#define SOAP_UNIT WSDLEntegrasyon
+#define SOAP_CONTRACT "einvoice/WSDLEntegrasyon.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT
