@@ -4,8 +4,8 @@
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
 #include "RatioReporter.h"
-#include "core/config/Config.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
 
 #include <QCoreApplication>
 #include <QDir>

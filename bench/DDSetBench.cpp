@@ -3,8 +3,8 @@
 // parameterised INSERTs of the same rows, both inside one transaction on the
 // same embedded database, in the same run.
 #include "RatioReporter.h"
-#include "core/data/DDSet.h"
 #include "core/SDM.h"
+#include "core/data/DDSet.h"
 #include "platform/db/Field.h"
 
 #include <QCoreApplication>
@@ -117,5 +117,6 @@ BENCHMARK(BM_DDSetPostedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv, {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "3x"}});
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "3x"}});
 }

@@ -2,9 +2,9 @@
 // database) and the button's seven writes, beside a bare window of the same size.
 #include "app/Pardune.h"
 #include "app/ProgramStart.h"
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
-#include "core/SDM.h"
 #include "forms/base/FormFactory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiServices.h"
