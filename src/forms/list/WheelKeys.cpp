@@ -19,9 +19,13 @@ protected:
         if (Event->type() != QEvent::Wheel || !Watched->isWidgetType()) return false;
         auto* wheel = static_cast<QWheelEvent*>(Event);
         // A wheel event the widget ignores travels on to its parents: translate it once.
-        if (wheel == FLast && wheel->timestamp() == FLastTimestamp) return false;
+        auto* widget = static_cast<QWidget*>(Watched);
+        const bool travelling = wheel == FLast && wheel->timestamp() == FLastTimestamp && FLastReceiver &&
+                                widget != FLastReceiver && widget->isAncestorOf(FLastReceiver);
         FLast = wheel;
         FLastTimestamp = wheel->timestamp();
+        FLastReceiver = widget;
+        if (travelling) return false;
         const int delta = wheel->angleDelta().y();
         if (delta == 0) return false;
         const Qt::Key key = delta < 0 ? Qt::Key_Down : Qt::Key_Up;
@@ -33,6 +37,7 @@ protected:
 private:
     const QEvent* FLast = nullptr;
     quint64 FLastTimestamp = 0;
+    QPointer<QWidget> FLastReceiver;
 };
 
 int attached = 0;

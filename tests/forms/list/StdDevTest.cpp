@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
 
 using testsupport::flushDeferredDeletes;
 
@@ -275,6 +277,48 @@ TEST_F(StdDevTest, ShowSQLNamesTheStatementTheDatabaseAndTheForm)
     EXPECT_TRUE(text.startsWith("SELECT "));
     EXPECT_TRUE(text.contains("\nDB: "));
     EXPECT_TRUE(text.endsWith("\nFormName FKISILER"));
+}
+
+TEST_F(StdDevTest, ASelectionListGivesNinetyNineOnlyWhenARecordWasChosen)
+{
+    const auto closeChoosing = [](bool chosen) {
+        testsupport::onNextModal([chosen](QWidget* modal) {
+            auto* list = static_cast<TFKisiler*>(modal);
+            EXPECT_TRUE(list->SecModu);
+            EXPECT_EQ(list->tDBG->eFilter, "KISIID>2");
+            list->Secildi = chosen;
+            list->SetModalResult(mrCancel);
+        });
+    };
+    QWidget* form = nullptr;
+    closeChoosing(true);
+    EXPECT_EQ(ShowSelectForm("TFKisiler", form, "KISIID>2"), 99);
+    closeChoosing(false);
+    EXPECT_EQ(ShowSelectForm("TFKisiler", form, "KISIID>2"), mrCancel);
+    EXPECT_EQ(form, nullptr);
+}
+
+TEST_F(StdDevTest, TheWheelAlsoReachesTheWidgetAsArrowKeys)
+{
+    TFKisiler* form = open();
+    auto* second = new QLineEdit(form->TSG);
+    second->show();
+    struct KeyProbe : QObject
+    {
+        QList<int> keys;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(event)->key();
+            return false;
+        }
+    } probe;
+    second->installEventFilter(&probe);
+    for (int delta : {-120, 120}) {
+        QWheelEvent wheel(QPointF(2, 2), second->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(second, &wheel);
+    }
+    EXPECT_EQ(probe.keys, QList<int>({Qt::Key_Down, Qt::Key_Up}));
 }
 
 } // namespace
