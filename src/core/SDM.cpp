@@ -36,6 +36,8 @@ QString DatabaseName;
 bool ProgramDateFollowsNightAudit = true;
 QString ActiveDatabaseName;
 QString UserBranchId;
+QString UserBranchCodes;
+QString BranchFilter;
 QStringList InstalledSQLServerInstances;
 QString FirstSQLServerInstance;
 bool SuiteInstanceInstalled = false;

@@ -45,6 +45,10 @@ extern QString DatabaseName;
 extern bool ProgramDateFollowsNightAudit;
 extern QString ActiveDatabaseName;
 extern QString UserBranchId;
+// The logged-in user's branch codes (comma list); empty until someone logs in.
+extern QString UserBranchCodes;
+// The SQL condition of the user's branch (the form router sets it at each open).
+extern QString BranchFilter;
 extern QStringList InstalledSQLServerInstances;
 extern QString FirstSQLServerInstance;
 extern bool SuiteInstanceInstalled;
@@ -115,6 +119,13 @@ public:
     void tUserNewRecord(db::Dataset& DataSet);
     // Asks first; the user's rights (USERD rows of the code) go with the user.
     void tUserBeforeDelete(db::Dataset& DataSet);
+    // A new rate row is dated with the program date.
+    void tDovizDNewRecord(db::Dataset& DataSet);
+    void tKurGirNewRecord(db::Dataset& DataSet);
+    // An empty, unfiltered currency table gets TL, USD, EURO and GBP.
+    void tDovizAfterOpen(db::Dataset& DataSet);
+    // A new message is from the logged-in user, now, unread.
+    void tMesajNewRecord(db::Dataset& DataSet);
 
 private:
     void createConnections();

@@ -4,6 +4,7 @@
 #include "core/data/ConnectionParams_p.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
+#include "core/windows/FormRouter.h"
 #include "core/config/IniValues.h"
 #include "core/util/KrvUtils.h"
 #include "core/SDM.h"
@@ -78,14 +79,13 @@ QStringList missingParameters()
     return missing;
 }
 
-// The database selection dialog registers itself as "TFDYSec".
-// TODO: OpenForm (the form router opens it, mode 0, tag 0, no filter)
+// The database selection dialog "TFDYSec", modally through the form router;
+// false while no layer has registered it.
 bool OpenDatabaseSelection()
 {
-    QWidget* form = CreateFormOfClass(QStringLiteral("TFDYSec"));
-    if (!form) return false;
-    if (auto* dialog = qobject_cast<QDialog*>(form)) dialog->exec();
-    DestroyForm(form);
+    const QString className = QStringLiteral("TFDYSec");
+    if (!IsFormClassRegistered(className)) return false;
+    OpenForm(className, 0, nullptr, true);
     return true;
 }
 

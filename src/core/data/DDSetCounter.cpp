@@ -46,12 +46,14 @@ int TakeOnSqlite(db::Connection& Connection, const QString& Table, const QString
     return id;
 }
 
-int OnSqlite(db::Connection& Connection, const QString& Table, const QString& KeyField)
+// Runs Take inside an immediate write transaction (or the caller's open one).
+template <class Take>
+auto UnderWriteLock(db::Connection& Connection, Take take)
 {
-    if (Connection.inTransaction()) return TakeOnSqlite(Connection, Table, KeyField);
+    if (Connection.inTransaction()) return take();
     Connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        const int id = TakeOnSqlite(Connection, Table, KeyField);
+        const auto id = take();
         Connection.execute(QStringLiteral("COMMIT"));
         return id;
     } catch (...) {
@@ -64,6 +66,52 @@ int OnSqlite(db::Connection& Connection, const QString& Table, const QString& Ke
     }
 }
 
+int OnSqlite(db::Connection& Connection, const QString& Table, const QString& KeyField)
+{
+    return UnderWriteLock(Connection, [&] { return TakeOnSqlite(Connection, Table, KeyField); });
+}
+
+// A table without a usable row starts at 1; the row keeps 2.
+qint64 RestartDocumentCounter(db::Connection& Connection, const QString& Table)
+{
+    Connection.execute(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME]=?"), {Table});
+    Connection.execute(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME,SIRANO) VALUES (?,2)"), {Table});
+    return 1;
+}
+
+qint64 DocumentCounterOnSqlite(db::Connection& Connection, const QString& Table)
+{
+    return UnderWriteLock(Connection, [&]() -> qint64 {
+        const db::ResultSet advanced = Connection.query(
+            QStringLiteral("UPDATE SAYACLAR SET SIRANO=SIRANO+1 WHERE [TABLENAME]=? AND SIRANO IS NOT NULL "
+                           "RETURNING SIRANO-1"),
+            {Table});
+        if (!advanced.rows.empty() && !advanced.rows[0][0].isNull()) return advanced.rows[0][0].toLongLong();
+        return RestartDocumentCounter(Connection, Table);
+    });
+}
+
+// One batch in one transaction; the range lock of the UPDATE also holds a
+// second workstation back while the first creates the row.
+qint64 DocumentCounterOnSqlServer(db::Connection& Connection, const QString& Table)
+{
+    const QString table = db::SqlDialect::quoted(Table);
+    const QString batch =
+        QStringLiteral("SET NOCOUNT ON\rDECLARE @N BIGINT\rBEGIN TRAN\r"
+                       "UPDATE SAYACLAR WITH (UPDLOCK, HOLDLOCK) SET @N = SIRANO, SIRANO = SIRANO + 1 "
+                       "WHERE [TABLENAME] = ") +
+        table +
+        QStringLiteral(" AND SIRANO IS NOT NULL\rIF @N IS NULL\rBEGIN\r"
+                       "DELETE FROM SAYACLAR WHERE [TABLENAME] = ") +
+        table + QStringLiteral("\rINSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (") + table +
+        QStringLiteral(", 2)\rSET @N = 1\rEND\rCOMMIT\rSELECT @N");
+    const db::ResultSet result = Connection.query(batch);
+    if (result.rows.empty() || result.rows[0][0].isNull())
+        throw db::DbError(db::DbErrorKind::Other,
+                          QStringLiteral("SAYACLAR: %1 için yeni numara alınamadı.").arg(Table));
+    return result.rows[0][0].toLongLong();
+}
+
 } // namespace
 
 int SayacBul(db::Connection& Connection, const QString& Table, const QString& KeyField)
@@ -71,4 +119,11 @@ int SayacBul(db::Connection& Connection, const QString& Table, const QString& Ke
     if (Connection.dialect().kind() == db::SqlDialect::Kind::SqlServer)
         return OnSqlServer(Connection, Table, KeyField);
     return OnSqlite(Connection, Table, KeyField);
+}
+
+qint64 TakeDocumentCounter(db::Connection& Connection, const QString& Table)
+{
+    if (Connection.dialect().kind() == db::SqlDialect::Kind::SqlServer)
+        return DocumentCounterOnSqlServer(Connection, Table);
+    return DocumentCounterOnSqlite(Connection, Table);
 }

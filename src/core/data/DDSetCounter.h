@@ -18,3 +18,9 @@ class Connection;
 // transaction (or the caller's open one) with UPDATE ... RETURNING. A failure,
 // or an answer without a number, is a db::DbError.
 int SayacBul(db::Connection& Connection, const QString& Table, const QString& KeyField);
+
+// The document counter of a table: hands out SAYACLAR's SIRANO of the table
+// and advances it by one, both under the write lock. A table without a row,
+// or with a null number, gets the row (Table, 2) and the result 1. A failure
+// is a db::DbError.
+qint64 TakeDocumentCounter(db::Connection& Connection, const QString& Table);

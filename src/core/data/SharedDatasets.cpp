@@ -5,6 +5,7 @@
 #include "core/SDM.h"
 #include "platform/db/Field.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <stdexcept>
 
@@ -67,6 +68,10 @@ void TFSDM::createSharedDatasets()
     tUser->FieldDefs = FrameworkFieldDefs(QStringLiteral("USER"));
     tUser->events.onNewRecord = [this](db::Dataset& d) { tUserNewRecord(d); };
     tUser->events.beforeDelete = [this](db::Dataset& d) { tUserBeforeDelete(d); };
+    tDovizD->events.onNewRecord = [this](db::Dataset& d) { tDovizDNewRecord(d); };
+    tKurGir->events.onNewRecord = [this](db::Dataset& d) { tKurGirNewRecord(d); };
+    tDoviz->events.afterOpen = [this](db::Dataset& d) { tDovizAfterOpen(d); };
+    tMesaj->events.onNewRecord = [this](db::Dataset& d) { tMesajNewRecord(d); };
     linkLocationChain();
 }
 
@@ -111,4 +116,34 @@ void TFSDM::tUserBeforeDelete(db::Dataset& DataSet)
     RunSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") +
                QuotedSQL(DataSet.fieldByName(QStringLiteral("KODU")).asString()),
            DataSet.connection());
+}
+
+void TFSDM::tDovizDNewRecord(db::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("TARIH")).setAsDateTime(QDateTime(ProgramDate(), QTime()));
+}
+
+void TFSDM::tKurGirNewRecord(db::Dataset& DataSet)
+{
+    tDovizDNewRecord(DataSet);
+}
+
+void TFSDM::tDovizAfterOpen(db::Dataset& DataSet)
+{
+    auto& currencies = static_cast<TDDSet&>(DataSet);
+    if (currencies.sql().contains(QLatin1String("WHERE"), Qt::CaseInsensitive) ||
+        !currencies.eFilter.isEmpty() || !currencies.isEmpty())
+        return;
+    for (const char* code : {"TL", "USD", "EURO", "GBP"}) {
+        currencies.append();
+        currencies.field(0).setAsString(QLatin1String(code));
+        currencies.post();
+    }
+}
+
+void TFSDM::tMesajNewRecord(db::Dataset& DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("GONDEREN")).setAsString(User);
+    DataSet.fieldByName(QStringLiteral("TARIH")).setAsDateTime(QDateTime::currentDateTime());
+    DataSet.fieldByName(QStringLiteral("OKUNDU")).setAsInteger(0);
 }

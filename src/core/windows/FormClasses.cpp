@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <stdexcept>
 
 namespace {
 
@@ -32,6 +33,18 @@ QWidget* CreateFormOfClass(const QString& ClassName, QWidget* Owner)
     if (it == formClasses().constEnd())
         return nullptr;
     return (*it)(Owner);
+}
+
+QString FormClassNotRegisteredMessage(const QString& ClassName)
+{
+    return QStringLiteral("Pencere sınıfı kayıtlı değil: ") + ClassName;
+}
+
+QWidget* CreateRegisteredForm(const QString& ClassName, QWidget* Owner)
+{
+    QWidget* form = CreateFormOfClass(ClassName, Owner);
+    if (!form) throw std::runtime_error(FormClassNotRegisteredMessage(ClassName).toStdString());
+    return form;
 }
 
 QWidget* FindApplicationWindow(const QString& Name)

@@ -15,6 +15,10 @@ bool IsFormClassRegistered(const QString& ClassName);
 // The new window, created hidden with Owner as parent (nullptr: the
 // application); nullptr when no such class is registered.
 QWidget* CreateFormOfClass(const QString& ClassName, QWidget* Owner = nullptr);
+// The error text of a class that no layer registered; it names the class.
+QString FormClassNotRegisteredMessage(const QString& ClassName);
+// CreateFormOfClass; an unregistered class is a std::runtime_error naming it.
+QWidget* CreateRegisteredForm(const QString& ClassName, QWidget* Owner = nullptr);
 
 // The top-level window named Name that the application owns, or nullptr.
 QWidget* FindApplicationWindow(const QString& Name);

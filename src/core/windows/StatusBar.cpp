@@ -16,9 +16,8 @@
 
 namespace {
 
-// TODO: UserBranchCode, UserBranchCodes — the login's branch of the user; nobody has logged in yet.
+// TODO: UserBranchCode — the login's branch of the user; nobody has logged in yet.
 const QString UserBranchCode;
-const QString UserBranchCodes;
 
 QString branchPart()
 {

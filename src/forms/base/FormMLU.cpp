@@ -5,6 +5,8 @@
 #include "core/security/Passwords.h"
 #include "core/SDM.h"
 #include "core/util/TextUtils.h"
+#include "core/windows/FormRouter.h"
+#include "core/windows/FormTabs.h"
 #include "core/messages/Translate.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
@@ -345,7 +347,7 @@ void TFormML::FormClose(TCloseAction& Action)
             QLatin1String("0") &&
         ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"),
                    QStringLiteral("0")) == QLatin1String("1"))
-        seams::FormBoyutlariniKaydet(this);
+        ::FormBoyutlariniKaydet(this);
     // List forms decide themselves whether they stay in memory.
     if (!inherits("TFStdDev")) Action = TCloseAction::caFree;
 }
@@ -353,7 +355,7 @@ void TFormML::FormClose(TCloseAction& Action)
 void TFormML::FormDestroy()
 {
     NotifyOpener(true);
-    if (!NoShowInWindowList) seams::RemoveFormTab(this);
+    if (!NoShowInWindowList) RemoveFormTab(this);
     // The pickers themselves go with their parents.
     SemsiTakvim.clear();
 }

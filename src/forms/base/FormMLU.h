@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/windows/RoutedForm.h"
 #include "platform/db/DatasetObserver.h"
 
 #include <QAbstractButton>
@@ -91,13 +92,18 @@ QString RightsEditorFilter(const QString& Caption);
 // components; FormCreate runs afterwards (CreateForm does both), FormShow at
 // every show, FormClose at every close and FormDestroy before the window is
 // freed (DestroyForm). The window sees every key first (key preview).
-class TFormML : public QDialog
+class TFormML : public QDialog, public TRoutedForm
 {
     Q_OBJECT
 
 public:
     explicit TFormML(QWidget* Owner = nullptr);
     ~TFormML() override;
+
+    // What the form router sets and reads.
+    TRoutedFormKind RoutedFormKind() const override { return TRoutedFormKind::Plain; }
+    void SetFCSRSender(QWidget* Sender) override { FCSRSender = Sender; }
+    bool IsBeingDestroyed() const override { return FDestroyed; }
 
     virtual void FormCreate();
     virtual void FormShow();

@@ -29,10 +29,5 @@ inline void SetTranslation(const QString& Text, int Kind, const QString& Transla
     ::SetTranslation(Text, Kind, Translation);
 }
 
-// TODO: RemoveFormTab — the form router's tab bar; there is no tab bar yet.
-inline void RemoveFormTab(QWidget*) {}
-
-// TODO: FormBoyutlariniKaydet — the form router's size store (FORMLAR); nothing to store yet.
-inline void FormBoyutlariniKaydet(QWidget*) {}
 
 } // namespace seams

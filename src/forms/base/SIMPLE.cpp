@@ -7,6 +7,7 @@
 #include "core/windows/StatusBar.h"
 #include "core/util/TextUtils.h"
 #include "forms/base/ComponentWalk.h"
+#include "core/windows/FormTabs.h"
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
 #include "platform/text/TurkishText.h"
@@ -202,7 +203,7 @@ void TFSimple::FormClose(TCloseAction& Action)
 {
     // The size store of the base form does not run for dialogs.
     if (!Modal) {
-        seams::RemoveFormTab(this);
+        RemoveFormTab(this);
         Action = TCloseAction::caFree;
     }
 }
@@ -210,7 +211,7 @@ void TFSimple::FormClose(TCloseAction& Action)
 void TFSimple::FormDestroy()
 {
     TFormML::FormDestroy();
-    seams::RemoveFormTab(this);
+    RemoveFormTab(this);
 }
 
 void TFSimple::BtnPostClick()

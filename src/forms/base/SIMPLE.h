@@ -16,6 +16,10 @@ class TFSimple : public TFormML
 public:
     explicit TFSimple(QWidget* Owner = nullptr);
 
+    TRoutedFormKind RoutedFormKind() const override { return TRoutedFormKind::Dialog; }
+    void SetModal(bool AModal) override { Modal = AModal; }
+    void SetFCSRFilitre(const QString& Filter) override { FCSRFilitre = Filter; }
+
     void FormCreate() override;
     void FormShow() override;
     void FormKeyDown(QKeyEvent* Event, int& Key) override;

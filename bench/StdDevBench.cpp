@@ -1,0 +1,137 @@
+// A list form opened through the form router over a 100,000-row table (the
+// list cut to its standard 1000 rows) until its first paint, against a bare
+// base window over the same dataset opened with the same SELECT, in the same run.
+#include "RatioReporter.h"
+#include "core/DataModuleCreate.h"
+#include "core/SDM.h"
+#include "core/config/ConfigCache.h"
+#include "core/data/DDSet.h"
+#include "core/schema/DMSetupTablo.h"
+#include "core/schema/FrameworkTables.h"
+#include "core/windows/FormClasses.h"
+#include "core/windows/FormRouter.h"
+#include "forms/base/FormFactory.h"
+#include "forms/list/StdDev.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int RowCount = 100000;
+
+class TFBenchList : public TFStdDev
+{
+public:
+    explicit TFBenchList(QWidget* owner = nullptr) : TFStdDev(owner)
+    {
+        setObjectName(QStringLiteral("FBenchList"));
+        setWindowTitle(QStringLiteral("Misafirler"));
+        tDBG->eTableName = QStringLiteral("MISAFIR");
+    }
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TFSDM> dataModule;
+    std::unique_ptr<QWidget> mainWindow;
+
+    Fixture()
+    {
+        SetProgramFolder(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("DB"));
+        KeepParametersInMemory = true;
+        dataModule = std::make_unique<TFSDM>();
+        TKorvanaDB& connection = *FSDM->DB;
+        connection.setBeforeConnect({});
+        connection.setAfterConnect({});
+        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                       dir.filePath(QStringLiteral("DB/KORVANA.db")));
+        connection.execute(QStringLiteral(
+            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
+            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
+            "ALTERNATIVES NVARCHAR(255))"));
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("FORMLAR")),
+                             FSDM->DB);
+        connection.execute(QStringLiteral(
+            "CREATE TABLE MISAFIR (MISAFIRID INT PRIMARY KEY, ADI NVARCHAR(30), SOYADI NVARCHAR(30), ODANO "
+            "NVARCHAR(10), TUTAR FLOAT)"));
+        connection.StartTrans();
+        for (int i = 1; i <= RowCount; ++i)
+            connection.execute(QStringLiteral("INSERT INTO MISAFIR VALUES (?,?,?,?,?)"),
+                               {i, QStringLiteral("Ad %1").arg(i), QStringLiteral("Soyad %1").arg(i),
+                                QString::number(100 + i % 400), i * 1.5});
+        connection.CommitTrans();
+        StdRecordCount = QStringLiteral("1000");
+        MDIMode = true;
+        CacheConfigValue(QStringLiteral("Sistem"),
+                         QStringLiteral("Standart Ekran Boyutu %70 den kucukse buyut"), QStringLiteral("0"));
+        mainWindow = std::make_unique<QWidget>();
+        mainWindow->resize(1000, 700);
+        mainWindow->show();
+        SetApplicationMainForm(mainWindow.get());
+        RegisterWindowClass<TFBenchList>(QStringLiteral("TFBenchList"));
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void paint(QWidget* Form)
+{
+    Form->repaint();
+    QCoreApplication::processEvents();
+}
+
+void BM_BareFormOverTheSameSelect(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state) {
+        auto* form = CreateForm<TFormML>();
+        TDDSet list(QStringLiteral("tList"));
+        list.eTableName = QStringLiteral("MISAFIR");
+        list.eTop = StdRecordCount;
+        list.open();
+        form->show();
+        paint(form);
+        if (list.recordCount() != 1000) state.SkipWithError("rows missing");
+        state.PauseTiming();
+        DestroyForm(form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareFormOverTheSameSelect)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ListFormThroughTheRouter(benchmark::State& state)
+{
+    fixture();
+    for (auto _ : state) {
+        QWidget* form = nullptr;
+        OpenForm(QStringLiteral("TFBenchList"), form);
+        paint(form);
+        if (static_cast<TFBenchList*>(form)->tDBG->recordCount() != 1000) state.SkipWithError("rows missing");
+        state.PauseTiming();
+        DestroyForm(form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListFormThroughTheRouter)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runBenchmarksWithRatios(argc, argv,
+                                   {{"BM_ListFormThroughTheRouter", "BM_BareFormOverTheSameSelect", "2x"}});
+}

@@ -1,0 +1,196 @@
+#include "core/windows/FormTabs.h"
+
+#include "core/messages/MessageDialogs.h"
+#include "core/windows/FormClasses.h"
+#include "core/windows/RoutedForm.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPointer>
+#include <QTabBar>
+#include <QToolTip>
+#include <QWidget>
+#include <exception>
+
+namespace {
+
+const QString TabBarName = QStringLiteral("PCForms");
+constexpr int TabBarHeight = 25;
+
+// The bar keeps each tab's window; the tab goes when its window does.
+class TFormTabBar : public QTabBar
+{
+public:
+    explicit TFormTabBar(QWidget* MainForm) : QTabBar(MainForm)
+    {
+        setObjectName(TabBarName);
+        setTabsClosable(true);
+        setExpanding(false);
+        setFixedHeight(TabBarHeight);
+        connect(this, &QTabBar::tabBarClicked, this, [this](int Index) {
+            if (Index < 0) return;
+            setCurrentIndex(Index);
+            PCFFormShow();
+        });
+        connect(this, &QTabBar::tabCloseRequested, this, [this](int Index) { FormTabCanClose(Index); });
+        MainForm->installEventFilter(this);
+        AlignToBottom();
+        show();
+    }
+
+    QWidget* FormAt(int Index) const
+    {
+        return Index >= 0 && Index < FForms.size() ? FForms.at(Index).data() : nullptr;
+    }
+    int IndexOf(const QWidget* Form) const
+    {
+        for (int i = 0; i < FForms.size(); ++i)
+            if (Form && FForms.at(i) == Form) return i;
+        return -1;
+    }
+    void InsertFormTab(QWidget* Form)
+    {
+        FForms.insert(0, Form);
+        insertTab(0, QString());
+    }
+    void RemoveFormTabAt(int Index)
+    {
+        FForms.removeAt(Index);
+        removeTab(Index);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == parent() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
+            AlignToBottom();
+        return QTabBar::eventFilter(Watched, Event);
+    }
+
+    // The hint of a tab is its window's caption.
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(Event);
+            if (QWidget* form = FormAt(tabAt(help->pos()))) {
+                QToolTip::showText(help->globalPos(), form->windowTitle(), this);
+                return true;
+            }
+        }
+        return QTabBar::event(Event);
+    }
+
+private:
+    void AlignToBottom()
+    {
+        auto* owner = parentWidget();
+        setGeometry(0, owner->height() - TabBarHeight, owner->width(), TabBarHeight);
+        raise();
+    }
+
+    // The tab itself never goes here: closing the window removes it.
+    void FormTabCanClose(int Index)
+    {
+        if (QWidget* form = FormAt(Index)) form->close();
+    }
+
+    QList<QPointer<QWidget>> FForms;
+};
+
+TFormTabBar* tabBar()
+{
+    QWidget* main = ApplicationMainForm();
+    return main ? dynamic_cast<TFormTabBar*>(main->findChild<QTabBar*>(TabBarName)) : nullptr;
+}
+
+bool isBeingDestroyed(QWidget* Form)
+{
+    const TRoutedForm* routed = RoutedFormOf(Form);
+    return routed && routed->IsBeingDestroyed();
+}
+
+} // namespace
+
+QTabBar* EnsureFormTabBar()
+{
+    if (TFormTabBar* bar = tabBar()) return bar;
+    QWidget* main = ApplicationMainForm();
+    return main ? new TFormTabBar(main) : nullptr;
+}
+
+QTabBar* FormTabBar()
+{
+    return tabBar();
+}
+
+int FormTabIndex(QWidget* Form)
+{
+    const TFormTabBar* bar = tabBar();
+    return bar ? bar->IndexOf(Form) : -1;
+}
+
+QString FormTabCaption(const QString& Caption)
+{
+    const qsizetype dash = Caption.indexOf(u'-');
+    if (dash < 0) return Caption;
+    return Caption.left(dash) + Caption.mid(dash, 20);
+}
+
+void AddFormTab(const QString& Caption, QWidget* Form)
+{
+    auto* bar = static_cast<TFormTabBar*>(EnsureFormTabBar());
+    if (!bar || !Form || bar->IndexOf(Form) >= 0) return;
+    bar->InsertFormTab(Form);
+    SetFormTabCaption(Caption, Form);
+    bar->setCurrentIndex(0);
+}
+
+void SetFormTabCaption(const QString& Caption, QWidget* Form)
+{
+    auto* bar = static_cast<TFormTabBar*>(EnsureFormTabBar());
+    const int index = bar ? bar->IndexOf(Form) : -1;
+    if (index >= 0) bar->setTabText(index, FormTabCaption(Caption));
+}
+
+void SelectFormTab(QWidget* Form)
+{
+    TFormTabBar* bar = tabBar();
+    const int index = bar ? bar->IndexOf(Form) : -1;
+    if (index >= 0) bar->setCurrentIndex(index);
+}
+
+void RemoveFormTab(QWidget* Form)
+{
+    TFormTabBar* bar = tabBar();
+    if (!bar || !Form) return;
+    try {
+        const int index = bar->IndexOf(Form);
+        if (index >= 0) bar->RemoveFormTabAt(index);
+        const QString caption = FormTabCaption(Form->windowTitle());
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!caption.isEmpty() && bar->tabText(i) == caption) {
+                bar->RemoveFormTabAt(i);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        ShowMsg(QString::fromUtf8(e.what()));
+    }
+}
+
+void PCFFormShow()
+{
+    TFormTabBar* bar = tabBar();
+    if (!bar) return;
+    const int index = bar->currentIndex();
+    QWidget* form = bar->FormAt(index);
+    if (!form || isBeingDestroyed(form)) {
+        if (index >= 0) bar->RemoveFormTabAt(index);
+        return;
+    }
+    if (form->isMinimized())
+        form->showNormal();
+    else
+        form->show();
+    form->raise();
+}

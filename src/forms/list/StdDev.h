@@ -1,0 +1,225 @@
+#pragma once
+
+#include "forms/base/FormMLU.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QWidgetAction;
+class TDDSet;
+
+namespace ui {
+class ButtonEdit;
+}
+
+// The process-wide name a bare standard form takes at creation (nothing
+// assigns it: a bare form keeps its own name).
+extern QString StdFormName;
+// The caption of the form whose rights are being edited (read by the rights editor).
+extern QString RightsFormCaption;
+
+// The standard list form: a list of one table's records, a record page and a
+// detail page, standard actions with rights, a date and branch bar, and the
+// per-form settings of its FORMLAR row. Concrete list windows derive from it
+// and replace its virtual operations where they need to.
+class TFStdDev : public TFormML
+{
+    Q_OBJECT
+
+public:
+    explicit TFStdDev(QWidget* Owner = nullptr);
+    ~TFStdDev() override;
+
+    // What the form router sets and reads.
+    TRoutedFormKind RoutedFormKind() const override { return TRoutedFormKind::ListForm; }
+    TDDSet* ListDataSet() override;
+    void SetAP(int Page) override { AP = Page; }
+    void SetModal(bool AModal) override { Modal = AModal; }
+    void SetSecModu(bool ASecModu) override { SecModu = ASecModu; }
+    bool RecordChosen() const override { return Secildi; }
+    void SetOrgEFilter(const QString& Filter) override { OrgEFilter = Filter; }
+    void SetFCSRFilitre(const QString& Filter) override { FCSRFilitre = Filter; }
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose(TCloseAction& Action) override;
+    void FormDestroy() override;
+    void FormKeyDown(QKeyEvent* Event, int& Key) override;
+    // False keeps the window open.
+    virtual bool FormCloseQuery();
+    void FormDeactivate();
+    void FormResize();
+
+    // The overridable operations, in slot order.
+    virtual void BtnVazgecClick();
+    virtual void RecordShow();
+    virtual void RecordNoShow();
+    virtual void PCChange();
+    virtual void ADetayExecute();
+    virtual void Filitrele();
+    virtual void UpdateBatch_DigerDetayTablolar() {}
+    virtual void CancelBatch_DigerDetayTablolar() {}
+
+    // Steps of creation and showing that later parts of the form fill in.
+    virtual void SetTarihAralik() {}
+    virtual void SetLayoutPaths() {}
+    virtual void BuildFilterTabs() {}
+    virtual void PrepareOptionsCombos() {}
+    virtual void AlanlariOku() {}
+    // Saves the edited record (the record actions replace it).
+    virtual void AKaydetExecute();
+
+    void ReadFormValues();
+    void FormTasariminiYukle();
+    QString CTSD_Olustur() const;
+    // The rights of user or group UG for the form key FC on the actions and SMenu's items.
+    void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+
+    // The record page's dataset; assigning it chains the form's before-insert.
+    TDDSet* tRec() const { return FtRec; }
+    void SettRec(TDDSet* DataSet);
+
+    // Status text of the list dataset's state.
+    static QString StateText(int State);
+
+    // Record navigation.
+    void AIlkKayitExecute();
+    void AOncekiExecute();
+    void ASonrakiExecute();
+    void ASonKayitExecute();
+    // Enables the navigation actions by the list's position.
+    void UpdateNavigationActions();
+
+    // Tool commands.
+    void AYetkilerExecute();
+    void YetkiTanmlar1Click();
+    void AFormTasAcExecute();
+    void btnFormCalismaParametreleriClick();
+    void btnFormBoyutlariniKaydetClick();
+    void LanguageDesign1Click();
+    void ADilTabloExecute();
+    void elefonRehberi1Click();
+    void HesapMakinesi1Click();
+    void Manual1Click();
+    void AShowSQLExecute();
+    void bbislemPopup();
+    // The text AShowSQLExecute shows.
+    QString ShowSQLText() const;
+
+    // Components.
+    QTabWidget* PC;
+    QPointer<QWidget> TSG, TSR, TSD;
+    QWidget* Panel3; // record panel of the record page
+    QWidget* LC;     // layout control of the record page (hidden)
+    std::unique_ptr<TDDSet> tDBG;
+    std::unique_ptr<TDDSet> TDBD;
+    QToolBar* BMBarCaption;
+    QToolBar* BMBarSmlStd;
+    QToolBar* BMBarDBNav;
+    QToolBar* PStdT;
+    QAction* mnuFormCaption;
+    QAction* mnuRecInfo;
+    QDateEdit* SDTP1;
+    QDateEdit* SDTP2;
+    ui::ButtonEdit* BESubeler;
+    QWidgetAction* BESubelerItem;
+    QMenu* mnuSTools;
+    QMenu* pMnuAraclar;
+    QMenu* PMnuListele;
+    QMenu* bbislem;
+    QAction* bbislemItem;
+    QStatusBar* SBar;
+    QMenuBar* StdMenu;
+
+#define STDDEV_ACTION(Name, Caption, Category) QAction* Name;
+#include "forms/list/StdDevActions.def"
+
+    // Fields.
+    TDDSet* tGrid = nullptr;
+    TDDSet* tDetay = nullptr;
+    int AP = 0;
+    bool Modal = false;
+    bool SecModu = false;
+    bool Secildi = false;
+    bool Browser = false;
+    bool KaydettenSonraKapatma = false;
+    bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true,
+         YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
+    bool TasarimAktif = true;
+    bool KayitSayfasiAktif = false;
+    QString DETAYTABLO, DETAYKEY, MASTERKEY;
+    QString FormMaxKayitSayisi;
+    QString CTSG, CTSR, CTSD;
+    QString StdKayitFormCaption, StdDetayFormCaption;
+    QString TarihFilitrelemeAlani;
+    bool TarihFiltresiAktif = false;
+    QString TarihFilitresi;
+    QString FilitrelemeAlani;
+    int TabGenisligi = 0;
+    QString TabSql, Tabs, TabFilitresi;
+    QString OrgEFilter, FCSRFilitre;
+    QString ZorunluAlan;
+    QStringList ZorunluAlanlar;
+    QString IslemMode;
+    QString RaporDizin, FOzelYazdirDizin;
+    std::unique_ptr<TDDSet> qForm;
+    // Whether the list view allows editing and inserting (FORMLAR LGIRIS, DGIRIS).
+    bool DBGEditing = false;
+    bool DBDEditing = false;
+    // The list data source edits automatically.
+    bool dsDBGAutoEdit = true;
+
+protected:
+    void done(int Result) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    bool UsesSolarPickers() const override
+    {
+        return true;
+    }
+
+    QString FGridFilter;
+
+private:
+    void CreateComponents();
+    void CreateBars();
+    void CreateActions();
+    void CreateMenus();
+    void ConnectHandlers();
+    void PrepareDataSets();
+    void PrepareDetailDataSet();
+    void ApplyBarShortcuts();
+    void ApplyBarColours();
+    void InsertFormRow();
+    void ApplyFormRow(db::Dataset& Row);
+    void ApplyRequiredFields();
+    void ApplyLabels(const QString& Labels);
+    void ApplyStoredSize();
+    void OpenListDataSet();
+    void FocusOpeningPage();
+    void RemoveUnusedPages();
+    void ApplyOpeningPageCaption();
+    void SetCaptionBar(const QString& Text);
+    void dsDBGStateChange();
+    void tRecBeforeInsert(db::Dataset& DataSet);
+    void SaveBeforeMoving();
+    void MoveList(void (db::Dataset::*Move)());
+    bool OnListPage() const;
+    bool OnRecordPage() const;
+    bool OnDetailPage() const;
+    void HandleEnter(QKeyEvent* Event, int& Key);
+    QAction* ActionOfDigit(int Digit) const;
+
+    TDDSet* FtRec = nullptr;
+    std::function<void(db::Dataset&)> FStoredBeforeInsert;
+    bool FInResize = false;
+};

@@ -1,0 +1,161 @@
+// The standard list form's keyboard handling, record navigation and record counter.
+#include "forms/list/StdDev.h"
+
+#include "core/SDM.h"
+#include "core/data/DDSet.h"
+#include "core/util/ExternalPrograms.h"
+#include "core/windows/FormRouter.h"
+#include "core/windows/StatusBar.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+// Forms whose Ctrl+Insert on the record page does nothing.
+const QStringList OwnCtrlInsertForms = {QStringLiteral("FAdisyon"), QStringLiteral("FMuhFisi"),
+                                        QStringLiteral("FStokFis"), QStringLiteral("FFaturaT"),
+                                        QStringLiteral("FSiparis"), QStringLiteral("FUretimTalep")};
+
+bool isEnter(int Key)
+{
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+// Controls that take Enter themselves: grids and memos, and what sits inside them.
+bool takesEnter(const QWidget* Control)
+{
+    for (const QWidget* w = Control; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+            qobject_cast<const QTextEdit*>(w))
+            return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
+} // namespace
+
+void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
+{
+    const Qt::KeyboardModifiers modifiers =
+        Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (QWidget* focused = QApplication::focusWidget()) SetStatusText(focused->objectName(), 0);
+
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && Key == Qt::Key_F12) {
+        RunCalculator();
+        Key = 0;
+        return;
+    }
+    if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && Key == Qt::Key_F11) {
+        ShowFormWithRight(QStringLiteral("TFRehber"), 0, this);
+        Key = 0;
+        return;
+    }
+    if (modifiers == Qt::NoModifier && (Key == Qt::Key_End || Key == Qt::Key_Home)) {
+        TDDSet* target = OnListPage() ? tGrid : OnDetailPage() ? tDetay : nullptr;
+        if (target && target->isActive() && !takesEnter(QApplication::focusWidget())) {
+            Key == Qt::Key_End ? target->last() : target->first();
+            return;
+        }
+    }
+    if (modifiers == Qt::ControlModifier && Key == Qt::Key_Delete) {
+        Key = 0;
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && Key == Qt::Key_Insert && OnRecordPage() &&
+        !OwnCtrlInsertForms.contains(objectName(), Qt::CaseInsensitive) && tGrid && tGrid->isActive()) {
+        if (!tGrid->isEditing()) tGrid->edit();
+        tGrid->post();
+        tGrid->insert();
+        return;
+    }
+    if (isEnter(Key)) HandleEnter(Event, Key);
+}
+
+// Enter moves to the next control (Shift: the previous one), except in grids and memos.
+void TFStdDev::HandleEnter(QKeyEvent* Event, int& Key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!(Event->modifiers() & Qt::ControlModifier) && takesEnter(focused)) {
+        if (OnListPage()) RecordNoShow();
+        return;
+    }
+    focusNextPrevChild(!(Event->modifiers() & Qt::ShiftModifier));
+    Key = 0;
+}
+
+void TFStdDev::RecordNoShow()
+{
+    if (!tGrid || !tGrid->isActive()) {
+        UpdateNavigationActions();
+        return;
+    }
+    // A record being inserted is counted already; it is the last one.
+    const int count = tGrid->recordCount();
+    const bool newRecord = tGrid->state() == db::DatasetState::Insert;
+    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(newRecord ? count : tGrid->recNo()).arg(count));
+    UpdateNavigationActions();
+    // The record and detail pages follow the list's current record.
+    if (FtRec && OnRecordPage()) FtRec->CloseOpen();
+    if (tDetay && OnDetailPage()) tDetay->CloseOpen();
+}
+
+void TFStdDev::UpdateNavigationActions()
+{
+    const bool open = tGrid && tGrid->isActive() && !tGrid->isEmpty();
+    const bool atStart = !open || tGrid->recNo() <= 1;
+    const bool atEnd = !open || tGrid->recNo() >= tGrid->recordCount();
+    AIlkKayit->setEnabled(!atStart);
+    AOnceki->setEnabled(!atStart);
+    ASonraki->setEnabled(!atEnd);
+    ASonKayit->setEnabled(!atEnd);
+}
+
+// In the commercial product the record being edited is saved first; a failed save keeps the position.
+void TFStdDev::SaveBeforeMoving()
+{
+    if (ModuleId != 16 || !OnListPage() || !tGrid || tGrid->state() == db::DatasetState::Browse) return;
+    Browser = true;
+    struct BrowserOff
+    {
+        bool& Flag;
+        ~BrowserOff() { Flag = false; }
+    } browserOff{Browser};
+    AKaydetExecute();
+}
+
+void TFStdDev::MoveList(void (db::Dataset::*Move)())
+{
+    if (!tGrid || !tGrid->isActive()) return;
+    SaveBeforeMoving();
+    (tGrid->*Move)();
+}
+
+void TFStdDev::AIlkKayitExecute()
+{
+    MoveList(&db::Dataset::first);
+}
+
+void TFStdDev::AOncekiExecute()
+{
+    MoveList(&db::Dataset::prior);
+}
+
+void TFStdDev::ASonrakiExecute()
+{
+    MoveList(&db::Dataset::next);
+    if (FtRec && OnRecordPage() && !FtRec->isActive()) FtRec->open();
+    if (tDetay && OnDetailPage() && !tDetay->isActive()) tDetay->open();
+    SetCaptionBar(CTSD_Olustur());
+}
+
+void TFStdDev::ASonKayitExecute()
+{
+    MoveList(&db::Dataset::last);
+}

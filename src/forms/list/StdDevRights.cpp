@@ -1,0 +1,173 @@
+// The standard list form's rights and tool commands.
+#include "forms/list/StdDev.h"
+
+#include "core/SDM.h"
+#include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
+#include "core/data/DDSet.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/security/Passwords.h"
+#include "core/security/Rights.h"
+#include "core/util/ExternalPrograms.h"
+#include "core/util/FileUtils.h"
+#include "core/windows/FormRouter.h"
+#include "forms/translation/LangDict.h"
+#include "platform/ui/UiServices.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+QString RightsFormCaption;
+
+namespace {
+
+// The digit of a main-menu item: its position + 1 for the first nine, 9 after.
+int menuDigit(int Position)
+{
+    return Position < 9 ? Position + 1 : 9;
+}
+
+} // namespace
+
+QAction* TFStdDev::ActionOfDigit(int Digit) const
+{
+    switch (Digit) {
+    case 2:
+        return AEkle;
+    case 3:
+        return AYenile;
+    case 4:
+        return ASil;
+    case 5:
+        return ASec;
+    case 6:
+        return ACogalt;
+    case 7:
+        return AYazdir;
+    case 8:
+        return AListele;
+    case 9:
+        return ADetay;
+    default:
+        return nullptr;
+    }
+}
+
+void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu)
+{
+    bool* const rights[] = {&YetkiEkle,   &YetkiYenile, &YetkiSil,     &YetkiSec,
+                            &YetkiCogalt, &YetkiYazdir, &YetkiListele, &YetkiDetay};
+    for (bool* right : rights)
+        *right = true;
+    if (!RightsActive) return;
+    for (int digit = 2; digit <= 9; ++digit) {
+        QAction* action = ActionOfDigit(digit);
+        action->setEnabled(HasRight(UG, FC, QString::number(digit)));
+        *rights[digit - 2] = action->isEnabled();
+    }
+    if (SMenu) {
+        const QList<QAction*> items = SMenu->actions();
+        for (int i = 0; i < items.size(); ++i)
+            items[i]->setEnabled(HasRight(UG, FC + QStringLiteral(" MENU"), QString::number(menuDigit(i))));
+    }
+    if (!TSR) {
+        DBGEditing = AYenile->isEnabled();
+        dsDBGAutoEdit = AYenile->isEnabled();
+    }
+}
+
+void TFStdDev::AYetkilerExecute()
+{
+    YetkiTanmlar1Click();
+    ClearRightsCache();
+}
+
+void TFStdDev::YetkiTanmlar1Click()
+{
+    if (!AskMainSystemPassword()) return;
+    RightsFormCaption = TranslationSourceCaption(this);
+    OpenForm(QStringLiteral("TFYetkiTDev"), 0, this, true, RightsEditorFilter(RightsFormCaption));
+}
+
+void TFStdDev::AFormTasAcExecute()
+{
+    if (!AskMainSystemPassword()) return;
+    OpenForm(QStringLiteral("TFFormList"), 1, this, true,
+             QStringLiteral("FORMADI=") + QuotedSQL(objectName().toUpper()));
+}
+
+void TFStdDev::btnFormCalismaParametreleriClick()
+{
+    if (!AskMainSystemPassword()) return;
+    OpenForm(QStringLiteral("TFConfig"), 0, this, true,
+             QStringLiteral("PROGNAME=") + QuotedSQL(ProgramName) + QStringLiteral(" AND SECTIONSTR LIKE ") +
+                 QuotedSQL(windowTitle() + QLatin1Char('%')));
+    ClearConfigCache();
+}
+
+void TFStdDev::btnFormBoyutlariniKaydetClick()
+{
+    if (!Confirm(QStringLiteral("Form Boyutları Değiştirilecektir; Emin misiniz ?"))) return;
+    const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    RunSQL(QStringLiteral("UPDATE FORMLAR SET WSTATE=") + QString::number(state) +
+           QStringLiteral(", WIDTH = ") + QString::number(width()) + QStringLiteral(",HEIGHT = ") +
+           QString::number(height()) + QStringLiteral(" WHERE FORMADI=") + QuotedSQL(objectName()));
+}
+
+void TFStdDev::LanguageDesign1Click()
+{
+    RunNotepad(
+        FileInFolder(ProgramFolder(), QStringLiteral("Lng\\") + objectName() + QStringLiteral(".Lng")));
+}
+
+void TFStdDev::ADilTabloExecute()
+{
+    if (const auto& open = FormHotKeyWindows().LangDict) open(this);
+}
+
+void TFStdDev::elefonRehberi1Click()
+{
+    ShowFormWithRight(QStringLiteral("TFRehber"), 0, this);
+}
+
+void TFStdDev::HesapMakinesi1Click()
+{
+    RunCalculator();
+}
+
+void TFStdDev::Manual1Click()
+{
+    OpenForm(QStringLiteral("TFManual"), 0, this, true);
+}
+
+QString TFStdDev::ShowSQLText() const
+{
+    const auto openState = [](const TDDSet& DataSet) {
+        return DataSet.isActive() ? QStringLiteral("(Acık) ") : QStringLiteral("(Kapalı) ");
+    };
+    QString text = tGrid ? ListCommandText(*tGrid) : QString();
+    if (tDetay) text += QStringLiteral("\nDetay : ") + openState(*tDetay) + ListCommandText(*tDetay);
+    if (FtRec) text += QStringLiteral("\nRecord : ") + openState(*FtRec) + ListCommandText(*FtRec);
+    const db::Connection* connection = tGrid ? tGrid->connection() : nullptr;
+    text += QStringLiteral("\nDB: ") + ConnectionDatabaseName(connection);
+    text += QStringLiteral("\nFormName ") + objectName();
+    return text;
+}
+
+void TFStdDev::AShowSQLExecute()
+{
+    ui::uiServices().message(ui::MessageKind::Information, ShowSQLText());
+}
+
+void TFStdDev::bbislemPopup()
+{
+    bool isNumber = false;
+    const int level =
+        ReadConfig(QStringLiteral("Genel"), QStringLiteral("Yetki Seviyesi - Servisler"), QStringLiteral("0"))
+            .toInt(&isNumber);
+    const int minimum = isNumber ? level : 0;
+    for (QAction* item : bbislem->actions())
+        if (item->text().contains(QLatin1String("Servis"), Qt::CaseInsensitive))
+            item->setEnabled(UserLevel >= minimum);
+}
