@@ -1,9 +1,13 @@
 # make run: install what is missing, build, start the program.
 # make test: install what is missing, build, run every test offscreen.
+# make fuzz: build the fuzz targets with clang (own build folder), run each FUZZ_SECONDS.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench fuzz clean
 
 all: build
 
@@ -27,5 +31,14 @@ test: build
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x $$b ] && $$b; done
 
+fuzz:
+	@tools/install-deps --fuzz
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DKORVANA_FUZZ=ON >/dev/null; \
+	fi
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@tools/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(FUZZ_DIR)

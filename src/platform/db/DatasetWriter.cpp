@@ -11,19 +11,13 @@ namespace db {
 
 namespace {
 
-QString bracketed(const QString& column)
-{
-    return QLatin1Char('[') + QString(column).replace(QLatin1Char(']'), QLatin1String("]]")) +
-           QLatin1Char(']');
-}
-
-// A plain name in brackets (USER is a keyword); a name with a schema or its
-// own quoting as written.
-QString tableReference(const QString& table)
+// A plain name quoted (USER is a keyword); a name with a schema or its own
+// quoting as written.
+QString tableReference(const SqlDialect& dialect, const QString& table)
 {
     const bool written = table.contains(QLatin1Char('.')) || table.contains(QLatin1Char('[')) ||
                          table.contains(QLatin1Char('"'));
-    return written ? table : bracketed(table);
+    return written ? table : dialect.quotedName(table);
 }
 
 QString placeholders(qsizetype count)
@@ -34,11 +28,11 @@ QString placeholders(qsizetype count)
     return marks.join(QLatin1Char(','));
 }
 
-QStringList bracketedAll(const QStringList& columns)
+QStringList quotedNames(const SqlDialect& dialect, const QStringList& columns)
 {
     QStringList out;
     for (const QString& c : columns)
-        out.append(bracketed(c));
+        out.append(dialect.quotedName(c));
     return out;
 }
 
@@ -155,9 +149,9 @@ QString DatasetWriter::whereClause(const ColumnValues& key, QVariantList& parame
     QStringList conditions;
     for (qsizetype i = 0; i < key.columns.size(); ++i) {
         if (key.values[i].isNull()) {
-            conditions.append(bracketed(key.columns[i]) + QStringLiteral(" IS NULL"));
+            conditions.append(m_connection.dialect().quotedName(key.columns[i]) + QStringLiteral(" IS NULL"));
         } else {
-            conditions.append(bracketed(key.columns[i]) + QStringLiteral("=?"));
+            conditions.append(m_connection.dialect().quotedName(key.columns[i]) + QStringLiteral("=?"));
             parameters.append(key.values[i]);
         }
     }
@@ -177,11 +171,12 @@ QVariant DatasetWriter::insertRow(const ColumnValues& row)
 {
     loadCatalog();
     const QString sql =
-        row.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableReference(m_tableName))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(tableReference(m_tableName), bracketedAll(row.columns).join(QLatin1Char(',')),
-                       placeholders(row.columns.size()));
+        row.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                            .arg(tableReference(m_connection.dialect(), m_tableName))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(tableReference(m_connection.dialect(), m_tableName),
+                                 quotedNames(m_connection.dialect(), row.columns).join(QLatin1Char(',')),
+                                 placeholders(row.columns.size()));
     const auto identity =
         std::find_if(m_columns->begin(), m_columns->end(), [](auto& c) { return c.identity; });
     if (identity == m_columns->end() || row.columns.contains(identity->name, Qt::CaseInsensitive)) {
@@ -205,12 +200,13 @@ void DatasetWriter::updateRow(const ColumnValues& changes, const ColumnValues& k
     if (changes.isEmpty()) return;
     QStringList assignments;
     for (const QString& c : changes.columns)
-        assignments.append(bracketed(c) + QStringLiteral("=?"));
+        assignments.append(m_connection.dialect().quotedName(c) + QStringLiteral("=?"));
     QVariantList parameters = changes.values;
     const QString where = whereClause(key, parameters);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2")
-                            .arg(tableReference(m_tableName), assignments.join(QLatin1Char(','))) +
-                        where;
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2")
+            .arg(tableReference(m_connection.dialect(), m_tableName), assignments.join(QLatin1Char(','))) +
+        where;
     requireOneRow(m_connection.execute(sql, parameters), "updating");
 }
 
@@ -218,17 +214,20 @@ void DatasetWriter::deleteRow(const ColumnValues& key)
 {
     QVariantList parameters;
     const QString sql =
-        QStringLiteral("DELETE FROM %1").arg(tableReference(m_tableName)) + whereClause(key, parameters);
+        QStringLiteral("DELETE FROM %1").arg(tableReference(m_connection.dialect(), m_tableName)) +
+        whereClause(key, parameters);
     requireOneRow(m_connection.execute(sql, parameters), "deleting");
 }
 
 ResultSet DatasetWriter::selectRow(const QStringList& columns, const ColumnValues& key)
 {
     QVariantList parameters;
-    const QString list =
-        columns.isEmpty() ? QStringLiteral("*") : bracketedAll(columns).join(QLatin1Char(','));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(list, tableReference(m_tableName)) +
-                        whereClause(key, parameters);
+    const QString list = columns.isEmpty()
+                             ? QStringLiteral("*")
+                             : quotedNames(m_connection.dialect(), columns).join(QLatin1Char(','));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2").arg(list, tableReference(m_connection.dialect(), m_tableName)) +
+        whereClause(key, parameters);
     return m_connection.query(sql, parameters);
 }
 

@@ -44,8 +44,7 @@ bool DdlBuilder::isSqlServer() const
 
 QString DdlBuilder::bracketed(const QString& name)
 {
-    return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QStringLiteral("]]")) +
-           QLatin1Char(']');
+    return SqlDialect::bracketed(name);
 }
 
 QString DdlBuilder::tableExistsQuery(const QString& table) const

@@ -100,7 +100,8 @@ struct FilterNode
         Like,
     };
     Kind kind;
-    std::unique_ptr<FilterNode> left, right; // And, Or; Not uses left
+    // And and Or hold their whole chain (a AND b AND c) flat; Not holds one.
+    std::vector<std::unique_ptr<FilterNode>> operands;
     CompareOp op = CompareOp::Equal;
     FilterOperand a, b;   // IsNull uses a
     bool negated = false; // IS NOT NULL, NOT LIKE
@@ -274,36 +275,43 @@ private:
         fail(m_expression, token.position, message);
     }
 
-    static std::unique_ptr<FilterNode> join(FilterNode::Kind kind, std::unique_ptr<FilterNode> left,
-                                            std::unique_ptr<FilterNode> right)
+    static std::unique_ptr<FilterNode> negation(std::unique_ptr<FilterNode> operand)
     {
         auto node = std::make_unique<FilterNode>();
+        node->kind = FilterNode::Not;
+        node->operands.push_back(std::move(operand));
+        return node;
+    }
+
+    // operand (keyword operand)*, one node for the whole chain.
+    template <typename ParseOperand>
+    std::unique_ptr<FilterNode> parseChain(FilterNode::Kind kind, const char* keyword,
+                                           ParseOperand parseOperand)
+    {
+        std::unique_ptr<FilterNode> first = parseOperand();
+        if (!peek().isKeyword(keyword)) return first;
+        auto node = std::make_unique<FilterNode>();
         node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
+        node->operands.push_back(std::move(first));
+        while (takeKeyword(keyword))
+            node->operands.push_back(parseOperand());
         return node;
     }
 
     std::unique_ptr<FilterNode> parseOr()
     {
-        std::unique_ptr<FilterNode> node = parseAnd();
-        while (takeKeyword("OR"))
-            node = join(FilterNode::Or, std::move(node), parseAnd());
-        return node;
+        return parseChain(FilterNode::Or, "OR", [this] { return parseAnd(); });
     }
 
     std::unique_ptr<FilterNode> parseAnd()
     {
-        std::unique_ptr<FilterNode> node = parseNot();
-        while (takeKeyword("AND"))
-            node = join(FilterNode::And, std::move(node), parseNot());
-        return node;
+        return parseChain(FilterNode::And, "AND", [this] { return parseNot(); });
     }
 
     std::unique_ptr<FilterNode> parseNot()
     {
         const NestingGuard guard(*this);
-        if (takeKeyword("NOT")) return join(FilterNode::Not, parseNot(), nullptr);
+        if (takeKeyword("NOT")) return negation(parseNot());
         // Parentheses group conditions; operands are never parenthesised.
         if (peek().isSymbol("(")) {
             take();
@@ -489,11 +497,9 @@ public:
         switch (node.kind) {
         case FilterNode::And:
         case FilterNode::Or:
-            bind(*node.left);
-            bind(*node.right);
-            return;
         case FilterNode::Not:
-            bind(*node.left);
+            for (const auto& operand : node.operands)
+                bind(*operand);
             return;
         case FilterNode::IsNull:
             resolve(node.a);
@@ -573,9 +579,9 @@ public:
         case FilterNode::And:
             return evaluateAnd(node);
         case FilterNode::Or:
-            return negate(evaluateAndOfNegations(node));
+            return evaluateOr(node);
         case FilterNode::Not:
-            return negate(evaluate(*node.left));
+            return negate(evaluate(*node.operands.front()));
         case FilterNode::IsNull:
             return truthOf(raw(node.a).isNull() != node.negated);
         case FilterNode::Like:
@@ -587,23 +593,30 @@ public:
     }
 
 private:
+    // False as soon as one operand is false; unknown when one is unknown
+    // and none false, as in SQL.
     Truth evaluateAnd(const FilterNode& node) const
     {
-        const Truth left = evaluate(*node.left);
-        if (left == Truth::False) return left;
-        const Truth right = evaluate(*node.right);
-        if (right == Truth::False) return right;
-        return left == Truth::True && right == Truth::True ? Truth::True : Truth::Unknown;
+        Truth result = Truth::True;
+        for (const auto& operand : node.operands) {
+            const Truth t = evaluate(*operand);
+            if (t == Truth::False) return t;
+            if (t == Truth::Unknown) result = t;
+        }
+        return result;
     }
 
-    // a OR b = NOT (NOT a AND NOT b), keeping SQL's unknowns.
-    Truth evaluateAndOfNegations(const FilterNode& node) const
+    // True as soon as one operand is true; unknown when one is unknown and
+    // none true.
+    Truth evaluateOr(const FilterNode& node) const
     {
-        const Truth left = negate(evaluate(*node.left));
-        if (left == Truth::False) return left;
-        const Truth right = negate(evaluate(*node.right));
-        if (right == Truth::False) return right;
-        return left == Truth::True && right == Truth::True ? Truth::True : Truth::Unknown;
+        Truth result = Truth::False;
+        for (const auto& operand : node.operands) {
+            const Truth t = evaluate(*operand);
+            if (t == Truth::True) return t;
+            if (t == Truth::Unknown) result = t;
+        }
+        return result;
     }
 
     Truth evaluateLike(const FilterNode& node) const

@@ -5,6 +5,12 @@
 
 namespace db {
 
+QString SqlDialect::bracketed(const QString& name)
+{
+    return QLatin1Char('[') + QString(name).replace(QLatin1Char(']'), QStringLiteral("]]")) +
+           QLatin1Char(']');
+}
+
 QString SqlDialect::quoted(const QString& text)
 {
     QString out = text;

@@ -23,6 +23,10 @@ public:
 
     // Literals.
     static QString quoted(const QString& text); // 'O''Neil'
+    // Names.
+    static QString bracketed(const QString& name); // [A]]B]
+    // A table or column name as this engine reads it: bracketed by default.
+    virtual QString quotedName(const QString& name) const { return bracketed(name); }
     virtual QString nationalQuoted(const QString& text) const = 0;
     virtual QString dateLiteral(const QDate& date) const = 0;
     virtual QString dateTimeLiteral(const QDateTime& value) const = 0;

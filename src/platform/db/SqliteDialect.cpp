@@ -79,6 +79,13 @@ QString SqliteDialect::databaseExistsQuery(const QString& database) const
         .arg(quoted(database));
 }
 
+QString SqliteDialect::quotedName(const QString& name) const
+{
+    if (!name.contains(QLatin1Char(']'))) return bracketed(name);
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
 namespace {
 
 QString unbracketed(QString name)

@@ -14,6 +14,8 @@ public:
     Kind kind() const override { return Kind::Sqlite; }
 
     QString nationalQuoted(const QString& text) const override;
+    // SQLite's brackets cannot hold "]": such a name goes in double quotes.
+    QString quotedName(const QString& name) const override;
     QString dateLiteral(const QDate& date) const override;
     QString dateTimeLiteral(const QDateTime& value) const override;
     QString timeLiteral(const QTime& time) const override;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace ini {
 namespace {
@@ -98,6 +99,21 @@ int parseInteger(const QString& text, int defaultValue)
         value = s.toInt(&ok, 10);
     return ok ? value : defaultValue;
 }
+
+// Names in first-seen order, each once whatever its letter case.
+struct DistinctNames
+{
+    QStringList names;
+    QSet<QString> folded;
+
+    void add(const QString& name)
+    {
+        if (!folded.contains(name.toCaseFolded())) {
+            folded.insert(name.toCaseFolded());
+            names.append(name);
+        }
+    }
+};
 
 void checkName(const QString& name, const char* what)
 {
@@ -259,23 +275,21 @@ bool IniFile::sectionExists(const QString& section) const
 
 QStringList IniFile::sections() const
 {
-    QStringList result;
+    DistinctNames result;
     for (const Line& line : d->lines) {
-        if (line.kind == Line::Kind::Section && !result.contains(line.name, Qt::CaseInsensitive))
-            result.append(line.name);
+        if (line.kind == Line::Kind::Section) result.add(line.name);
     }
-    return result;
+    return result.names;
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
-    QStringList result;
+    DistinctNames result;
     d->forEachLineIn(section, [&](qsizetype i) {
         const Line& line = d->lines.at(i);
-        if (line.kind == Line::Kind::Key && !result.contains(line.name, Qt::CaseInsensitive))
-            result.append(line.name);
+        if (line.kind == Line::Kind::Key) result.add(line.name);
     });
-    return result;
+    return result.names;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)

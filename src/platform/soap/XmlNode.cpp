@@ -229,6 +229,10 @@ public:
             case QXmlStreamReader::EntityReference:
                 throw ConversionError(QStringLiteral("XML entity references are refused"));
             case QXmlStreamReader::StartElement: {
+                if (stack.size() >= maxDepth)
+                    throw ConversionError(QStringLiteral("XML is nested deeper than %1 elements (line %2)")
+                                              .arg(maxDepth)
+                                              .arg(reader.lineNumber()));
                 XmlNode n;
                 const auto decls = reader.namespaceDeclarations();
                 const auto attrs = reader.attributes();
@@ -340,6 +344,8 @@ private:
     }
 
     static constexpr qsizetype maxPoolSize = 4096;
+    // Writing, masking and freeing a tree recurse along its depth.
+    static constexpr std::size_t maxDepth = 256;
     QHash<size_t, QExplicitlySharedDataPointer<XmlNode::Tag>> m_tags;
     Pool m_uris;
     Pool m_names;

@@ -75,8 +75,9 @@ public:
     // Namespace bound to prefix by this element's own declarations; null when none.
     const QString* ownNamespaceFor(const QString& prefix) const;
 
-    // Parses a document; throws ConversionError when it is not well-formed or
-    // carries a DTD. Whitespace-only text beside child elements is dropped.
+    // Parses a document; throws ConversionError when it is not well-formed,
+    // carries a DTD or nests elements more than 256 deep. Whitespace-only text beside child elements is
+    // dropped.
     static XmlNode parse(const QByteArray& bytes);
     // Serialized form (UTF-8) with the node's own prefixes and declarations.
     QByteArray toXml() const;

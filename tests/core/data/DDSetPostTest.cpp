@@ -155,6 +155,31 @@ TEST_F(PostTest, NewRecordsTakeTheirIdFromTheCounter)
     EXPECT_EQ(scalar("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='T'").toInt(), 15);
 }
 
+TEST_F(PostTest, OnlyAFirstIntegerFieldWhoseFirstIdEndsItsNameCounts)
+{
+    const struct
+    {
+        const char* firstColumn;
+        bool counted;
+    } cases[] = {
+        {"SUBEID INT", true},          {"IDNO INT", false},       {"IDXID INT", false},
+        {"KODID NVARCHAR(10)", false}, {"subeid SMALLINT", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString table = QStringLiteral("CT%1").arg(++n);
+        exec(QStringLiteral("CREATE TABLE %1 (%2, ADI NVARCHAR(10))")
+                 .arg(table, QLatin1String(c.firstColumn)));
+        TDDSet set(QStringLiteral("t") + table);
+        set.eTableName = table;
+        set.open();
+        set.append();
+        EXPECT_EQ(!set.field(0).isNull(), c.counted) << c.firstColumn;
+        if (c.counted) EXPECT_EQ(set.field(0).asInteger(), 1) << c.firstColumn;
+        set.cancel();
+    }
+}
+
 TEST_F(PostTest, RefusedKindsOfChangeAbortSilently)
 {
     auto t = openT();

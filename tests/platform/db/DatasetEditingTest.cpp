@@ -102,6 +102,91 @@ TEST_F(DatasetEditingTest, InsertEditDeleteRoundTripEveryKindWithNullsQuotesAndT
     EXPECT_TRUE(rows("SELECT * FROM T").empty());
 }
 
+TEST_F(DatasetEditingTest, ARowAnotherConnectionDeletedOrRekeyedCannotBeLocated)
+{
+    connection.execute("INSERT INTO K VALUES ('B', 'Veli')");
+    db::Connection other{"DB2"};
+    other.setConnectionString(jetConnectionString(folder.filePath("DB/K.db")));
+    dataset.setSql("SELECT * FROM K ORDER BY CODE");
+    dataset.open();
+
+    other.execute("DELETE FROM K WHERE CODE='A'");
+    dataset.edit();
+    dataset.fieldByName("ADI").setAsString("Ahmet");
+    try {
+        dataset.post();
+        FAIL() << "a lost update reported as success";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("Row cannot be located for updating")) << e.text().toStdString();
+    }
+    dataset.cancel();
+
+    other.execute("UPDATE K SET CODE='C' WHERE CODE='B'");
+    dataset.next();
+    try {
+        dataset.deleteRecord();
+        FAIL() << "a lost delete reported as success";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("Row cannot be located for deleting")) << e.text().toStdString();
+    }
+    EXPECT_EQ(rows("SELECT CODE, ADI FROM K"), (std::vector<QVariantList>{{"C", "Veli"}}));
+}
+
+TEST_F(DatasetEditingTest, DateTimesKeepTheirMilliseconds)
+{
+    const QDateTime stamp(QDate(2024, 5, 6), QTime(12, 34, 56, 789));
+    dataset.setSql("SELECT * FROM T");
+    dataset.open();
+    dataset.append();
+    dataset.fieldByName("TS").setAsDateTime(stamp);
+    dataset.post();
+    dataset.close();
+    dataset.open();
+    EXPECT_EQ(dataset.fieldByName("TS").asDateTime(), stamp);
+    EXPECT_EQ(dataset.fieldByName("TS").asDateTime().time().msec(), 789);
+}
+
+TEST_F(DatasetEditingTest, WhileOneRowIsEditedTheOthersGiveTheirStoredValues)
+{
+    connection.execute("INSERT INTO K VALUES ('B', 'Veli')");
+    dataset.setSql("SELECT * FROM K ORDER BY CODE");
+    dataset.open();
+    const int adi = dataset.fieldByName("ADI").index();
+    dataset.edit();
+    dataset.fieldByName("ADI").setAsString("Ahmet");
+    EXPECT_EQ(dataset.value(0, adi).toString(), "Ahmet") << "the edited row shows its edit buffer";
+    EXPECT_EQ(dataset.value(1, adi).toString(), "Veli");
+    dataset.cancel();
+    dataset.last();
+    dataset.edit();
+    dataset.fieldByName("ADI").setAsString("Hasan");
+    EXPECT_EQ(dataset.value(0, adi).toString(), "Ali");
+    EXPECT_EQ(dataset.value(1, adi).toString(), "Hasan");
+}
+
+TEST_F(DatasetEditingTest, ColumnNamesWithClosingBracketsInsertUpdateAndDelete)
+{
+    connection.execute("CREATE TABLE Q (\"K]EY\" NVARCHAR(10) PRIMARY KEY, \"A]]B\" INT, \"C\"\"D]\" INT)");
+    dataset.setSql("SELECT * FROM Q");
+    dataset.open();
+    dataset.append();
+    dataset.field(0).setAsString("k1");
+    dataset.field(1).setValue(1);
+    dataset.field(2).setValue(2);
+    dataset.post();
+    EXPECT_EQ(rows("SELECT * FROM Q"), (std::vector<QVariantList>{{"k1", 1, 2}}));
+    dataset.edit();
+    dataset.field(0).setAsString("k2");
+    dataset.field(1).setValue(10);
+    dataset.post();
+    EXPECT_EQ(rows("SELECT * FROM Q"), (std::vector<QVariantList>{{"k2", 10, 2}}));
+    dataset.deleteRecord();
+    EXPECT_TRUE(rows("SELECT * FROM Q").empty());
+    EXPECT_EQ(db::SqlDialect::sqlServer().quotedName("A]B"), "[A]]B]");
+    EXPECT_EQ(db::SqlDialect::sqlite().quotedName("A]B\""), "\"A]B\"\"\"");
+    EXPECT_EQ(db::SqlDialect::sqlite().quotedName("USER"), "[USER]");
+}
+
 TEST_F(DatasetEditingTest, UpdateWritesOnlyTheChangedColumnsByTheCatalogKey)
 {
     connection.execute("CREATE TABLE P (A INT, B INT, V NVARCHAR(10), W NVARCHAR(10), PRIMARY KEY (B, A))");

@@ -263,6 +263,20 @@ TEST(LocalFilterTest, DeepNestingIsRefused)
     EXPECT_THROW(LocalFilter(QString("(").repeated(100000)), db::DbError);
 }
 
+TEST(LocalFilterTest, LongChainsBindAndMatch)
+{
+    Table table = sampleTable();
+    // Row 1 has ADET 5, row 3 a null ADET.
+    EXPECT_EQ(table.matchingRows(QString("ADET = 5 AND ").repeated(44000) + "KOD = 'A1'"), std::set<int>{1});
+    EXPECT_EQ(table.matchingRows(QString("ADET = 7 OR ").repeated(44000) + "ADET = 12"), std::set<int>{2});
+    EXPECT_EQ(table.matchingRows(QString("ADET = 5 OR ADET = 12 AND ").repeated(2000) + "KOD = 'a2'"),
+              (std::set<int>{1, 2}));
+    EXPECT_EQ(table.matchingRows(QString("NOT (ADET = 5 AND ").repeated(60) + "ADET = 5" +
+                                 QString(")").repeated(60)),
+              (std::set<int>{1, 2, 4}))
+        << "row 3's null stays unknown under every NOT";
+}
+
 TEST(LocalFilterTest, BindingNamesTheUnknownField)
 {
     Table table = sampleTable();

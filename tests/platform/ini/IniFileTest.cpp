@@ -142,6 +142,21 @@ TEST(IniFile, ListsSectionsAndKeysInFileOrder)
     EXPECT_FALSE(ini.valueExists("alpha", "b"));
 }
 
+TEST(IniFile, ListsManySectionsAndKeysOnceEach)
+{
+    TempFolder folder;
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += "[S" + QByteArray::number(i) + "]\nk" + QByteArray::number(i) + "=1\n";
+    text += "[s0]\nK0=2\nx=3\n";
+    IniFile ini(folder.writeFile("many.ini", text));
+    const QStringList sections = ini.sections();
+    ASSERT_EQ(sections.size(), 20000);
+    EXPECT_EQ(sections.first(), "S0");
+    EXPECT_EQ(sections.last(), "S19999");
+    EXPECT_EQ(ini.keys("S0"), (QStringList{"k0", "x"}));
+}
+
 TEST(IniFile, ReadsIntegersAndBooleansLikeDelphi)
 {
     TempFolder folder;

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace report;
 
@@ -128,6 +129,43 @@ TEST(DesignFileTest, compressedFormIsGzipAndLoadsTheSame)
     Report loaded;
     loaded.loadFromBytes(packed);
     EXPECT_EQ(loaded.saveToBytes(), plain);
+}
+
+// gzip at zlib's fastest level: a large input packs in a moment.
+QByteArray quickGzip(const QByteArray& data)
+{
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(data.size()))), Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.truncate(qsizetype(zs.total_out));
+    deflateEnd(&zs);
+    return out;
+}
+
+TEST(DesignFileTest, compressedDesignExpandingPastTheCapIsRefused)
+{
+    Report report;
+    reporttest::buildSalesReport(report);
+    // Well-formed once expanded: the XML and blanks after it.
+    const QByteArray fits = report.saveToBytes() + QByteArray(1024 * 1024, ' ');
+    Report small;
+    small.loadFromBytes(quickGzip(fits));
+    EXPECT_FALSE(small.pages().isEmpty());
+
+    const QByteArray bomb = quickGzip(report.saveToBytes() + QByteArray(kMaxExpandedDesign, ' '));
+    Report target;
+    try {
+        target.loadFromBytes(bomb);
+        FAIL() << "expanded in full";
+    } catch (const DesignError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The compressed design expands to more than 32 MiB"));
+    }
+    EXPECT_TRUE(target.pages().isEmpty());
 }
 
 TEST(DesignFileTest, fileRoundTripKeepsTheFileName)

@@ -1,9 +1,12 @@
+#include "platform/report/expressions/Expression.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/expressions/ExpressionContext.h"
 #include "platform/report/expressions/TextTemplate.h"
 #include "platform/report/expressions/Value.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace report;
 
@@ -121,6 +124,11 @@ const ErrorCase kErrors[] = {
     {"AggregateOutsideReport", "SUM(1, MasterData1)", "Aggregates can be used only"},
     {"FieldOutsideReport", "<DS.\"F\">", "Data set 'DS' is not available"},
     {"NotANumber", "'abc' * 2", "'abc' is not a number"},
+    {"SmallestIntegerDivMinusOne", "(-9223372036854775807 - 1) div -1", "Integer overflow"},
+    {"SmallestIntegerModMinusOne", "(-9223372036854775807 - 1) mod -1", "Integer overflow"},
+    {"RoundOutOfRange", "Round(1e300)", "Integer overflow"},
+    {"TruncOutOfRange", "Trunc(-1e19)", "Integer overflow"},
+    {"DivByHugeFloat", "1 div 1e30", "Integer overflow"},
 };
 
 TEST_P(ExpressionErrorTest, failsWithAClearMessage)
@@ -137,6 +145,69 @@ TEST_P(ExpressionErrorTest, failsWithAClearMessage)
 
 INSTANTIATE_TEST_SUITE_P(Table, ExpressionErrorTest, ::testing::ValuesIn(kErrors),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExpressionTest, integerArithmeticWrapsAround)
+{
+    ExpressionContext context;
+    EXPECT_EQ(context.evaluate(QStringLiteral("9223372036854775807 + 1")).toLongLong(),
+              std::numeric_limits<qlonglong>::min());
+    EXPECT_EQ(context.evaluate(QStringLiteral("-(-9223372036854775807 - 1)")).toLongLong(),
+              std::numeric_limits<qlonglong>::min());
+    EXPECT_EQ(context.evaluate(QStringLiteral("(-9223372036854775807 - 1) div 1")).toLongLong(),
+              std::numeric_limits<qlonglong>::min());
+}
+
+struct DeepCase
+{
+    const char* name;
+    QString (*build)();
+};
+
+// Nesting is refused before it can exhaust the stack.
+const DeepCase kTooDeep[] = {
+    {"Parentheses", [] { return QString(11000, u'(') + u'1' + QString(11000, u')'); }},
+    {"Iif",
+     [] { return QStringLiteral("IIF(1,").repeated(8750) + u'1' + QStringLiteral(",1)").repeated(8750); }},
+    {"Negations", [] { return QString(88000, u'-') + u'1'; }},
+    {"Nots", [] { return QStringLiteral("not ").repeated(75000) + u'1'; }},
+    {"JustPastTheBound", [] { return QString(201, u'(') + u'1' + QString(201, u')'); }},
+};
+
+class DeepExpressionTest : public ::testing::TestWithParam<DeepCase>
+{
+};
+
+TEST_P(DeepExpressionTest, isRefusedWithTheParserError)
+{
+    try {
+        Expression::parse(GetParam().build());
+        FAIL() << "no error";
+    } catch (const ExpressionError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("Expression nested deeper than 200 levels")))
+            << e.message().left(200).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DeepExpressionTest, ::testing::ValuesIn(kTooDeep),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExpressionTest, nestingWithinTheBoundAndLongChainsEvaluate)
+{
+    ExpressionContext context;
+    EXPECT_EQ(context.evaluate(QString(200, u'(') + u'7' + QString(200, u')')).toInt(), 7);
+    EXPECT_EQ(context.evaluate(QStringLiteral("-").repeated(200) + u'7').toInt(), 7);
+
+    const auto sum = Expression::parse(u'1' + QStringLiteral("+1").repeated(75000));
+    EXPECT_EQ(sum->evaluate(context).toLongLong(), 75001);
+    EXPECT_TRUE(sum->aggregates().empty());
+    EXPECT_FALSE(sum->usesVariable({QStringLiteral("Page#")}));
+
+    EXPECT_TRUE(context.evaluate(QStringLiteral("1=1 and ").repeated(5000) + QStringLiteral("2=2")).toBool());
+    EXPECT_FALSE(
+        context.evaluate(QStringLiteral("1=1 and ").repeated(5000) + QStringLiteral("2=3")).toBool());
+    EXPECT_TRUE(context.evaluate(QStringLiteral("1=2 or ").repeated(5000) + QStringLiteral("2=2")).toBool());
+    EXPECT_EQ(context.evaluate(QStringLiteral("3") + QStringLiteral(" * 1").repeated(5000)).toLongLong(), 3);
+}
 
 TEST(TextTemplateTest, splitsLiteralsAndNestedExpressions)
 {

@@ -253,6 +253,53 @@ TEST_F(SalesReportTest, progressIsReportedAndCancelStopsWithoutPages)
     EXPECT_TRUE(report.prepare()) << "a new run starts afresh after a cancel";
 }
 
+TEST(ReportEngineTest, aggregatesIgnoreNullsAndAnIntegerSumStaysExact)
+{
+    MemoryDataSet data;
+    data.addField(QStringLiteral("N"), FieldKind::LargeInt);
+    data.addRow({qlonglong(9007199254740993)});
+    data.addRow({QVariant()});
+    data.addRow({qlonglong(-9007199254740983)});
+    Report report;
+    report.setDataSet(QStringLiteral("D"), &data);
+    ReportPage* page = report.addPage();
+    page->addBand(BandType::MasterData)->setDataSetName(QStringLiteral("D"));
+    Band* summary = page->addBand(BandType::ReportSummary);
+    summary->setTop(30);
+    const char* texts[] = {"[SUM(<D.\"N\">, MasterData1)]", "[AVG(<D.\"N\">, MasterData1)]",
+                           "[MIN(<D.\"N\">, MasterData1)]", "[MAX(<D.\"N\">, MasterData1)]",
+                           "[COUNT(MasterData1)]"};
+    for (const char* text : texts)
+        summary->addObject<MemoView>(QStringLiteral("S%1").arg(summary->objects().size()))
+            ->setText(QString::fromLatin1(text));
+    ASSERT_TRUE(report.prepare());
+    EXPECT_EQ(report.preparedReport()->pageTexts(0),
+              (QStringList{QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("-9007199254740983"),
+                           QStringLiteral("9007199254740993"), QStringLiteral("3")}));
+}
+
+TEST(ReportEngineTest, aStretchingMemoWithShortTextKeepsItsDesignHeight)
+{
+    MemoryDataSet data;
+    data.addField(QStringLiteral("T"), FieldKind::String);
+    data.addRow({QStringLiteral("kısa")});
+    Report report;
+    report.setDataSet(QStringLiteral("D"), &data);
+    Band* band = report.addPage()->addBand(BandType::MasterData);
+    band->setDataSetName(QStringLiteral("D"));
+    band->setHeight(80);
+    band->setStretch(true);
+    auto* memo = band->addObject<MemoView>(QStringLiteral("Tall"));
+    memo->setText(QStringLiteral("[D.\"T\"]"));
+    memo->setGeometry(QRectF(0, 0, 200, 60));
+    memo->setWordWrap(true);
+    memo->setStretch(true);
+    ASSERT_TRUE(report.prepare());
+    const PreparedPage& first = report.preparedReport()->pages().first();
+    ASSERT_EQ(first.items.size(), 1u);
+    EXPECT_DOUBLE_EQ(first.items.front().rect.height(), 60);
+}
+
 TEST(ReportEngineTest, masterWithDetailBand)
 {
     MemoryDataSet master, detail;

@@ -119,6 +119,24 @@ TEST_F(DocumentStyle, ReadsADerivedClassByXsiTypeAndKeepsLexicalValues)
     EXPECT_TRUE(sent.contains("SpecialItem")) << "derived class written with its xsi:type";
 }
 
+TEST_F(DocumentStyle, NilMarkedEitherWayReadsAsNil)
+{
+    for (const char* nil : {"true", "1"}) {
+        server.answer(envelope(QStringLiteral("<EchoResponse xmlns=\"urn:test:svc\"><EchoResult><Id>5</Id>"
+                                              "<Later xsi:nil=\"%1\"/></EchoResult></EchoResponse>")
+                                   .arg(QLatin1String(nil))
+                                   .toUtf8()));
+        soaptest::Item request;
+        const std::unique_ptr<soaptest::Item> result = proxy->Echo(&request);
+        ASSERT_TRUE(result) << nil;
+        EXPECT_FALSE(result->Later_Specified()) << nil;
+    }
+    server.answer(envelope("<EchoResponse xmlns=\"urn:test:svc\"><EchoResult><Later xsi:nil=\"0\"/>"
+                           "</EchoResult></EchoResponse>"));
+    soaptest::Item request;
+    EXPECT_THROW(proxy->Echo(&request), soap::ConversionError) << "not nil: an empty date-time is read";
+}
+
 TEST_F(DocumentStyle, HolderClassParameterContributesItsMembers)
 {
     server.answer(

@@ -219,6 +219,35 @@ TEST(EnvelopeMasking, HidesPasswordsAndCredentialTokens)
     EXPECT_FALSE(EnvelopeMasker::mask("<a><password>secret").contains(QLatin1String("secret")));
 }
 
+QByteArray nested(int depth, bool closed)
+{
+    QByteArray xml = QByteArray("<a>").repeated(depth) + "x";
+    if (closed) xml += QByteArray("</a>").repeated(depth);
+    return xml;
+}
+
+TEST(XmlTreeDepth, DeepDocumentsAreRefusedNamingTheDepth)
+{
+    for (const QByteArray& xml : {nested(257, true), nested(48000, true), nested(132000, false)}) {
+        try {
+            XmlNode::parse(xml);
+            FAIL() << "no error at " << xml.size() << " bytes";
+        } catch (const ConversionError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("nested deeper than 256 elements")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(EnvelopeMasker::mask(nested(48000, true)),
+              QStringLiteral("[%1 bytes, not well-formed XML]").arg(nested(48000, true).size()));
+}
+
+TEST(XmlTreeDepth, DocumentsWithinTheBoundReadAndWriteBack)
+{
+    const XmlNode root = XmlNode::parse(nested(256, true));
+    EXPECT_EQ(root.toXml(), nested(256, true));
+    EXPECT_TRUE(EnvelopeMasker::mask(nested(256, true)).contains(QLatin1String("<a>x</a>")));
+}
+
 TEST(XmlCompareHelper, IgnoresPrefixesButNotNamespaces)
 {
     EXPECT_TRUE(testsupport::xmlEquivalent(

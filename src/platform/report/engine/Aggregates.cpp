@@ -40,7 +40,7 @@ struct AggregateTable::Accumulator
         case AggregateKind::Sum:
         case AggregateKind::Avg:
             if (integral && value::isInteger(v))
-                integerSum += v.toLongLong();
+                integerSum = qlonglong(quint64(integerSum) + quint64(v.toLongLong())); // wraps as integers do
             else
                 integral = false;
             sum += value::toDouble(v);
@@ -64,7 +64,7 @@ struct AggregateTable::Accumulator
         case AggregateKind::Sum:
             return integral ? QVariant(integerSum) : QVariant(sum);
         case AggregateKind::Avg:
-            return count ? sum / count : 0.0;
+            return count ? (integral ? double(integerSum) : sum) / double(count) : 0.0;
         case AggregateKind::Min:
             return min;
         case AggregateKind::Max:

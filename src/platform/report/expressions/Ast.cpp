@@ -44,16 +44,9 @@ QVariant logical(BinaryOp op, const QVariant& a, const QVariant& b)
     return op == BinaryOp::And ? (x && y) : op == BinaryOp::Or ? (x || y) : (x != y);
 }
 
-} // namespace
-
-QVariant BinaryNode::eval(EvalContext& context) const
+QVariant apply(BinaryOp op, const QVariant& a, const QVariant& b, const text::FormatSettings& fs)
 {
-    QVariant a = m_left->eval(context);
-    if (m_op == BinaryOp::And && !value::toBool(a)) return false;
-    if (m_op == BinaryOp::Or && value::toBool(a)) return true;
-    QVariant b = m_right->eval(context);
-    const auto& fs = context.formatSettings();
-    switch (m_op) {
+    switch (op) {
     case BinaryOp::Add:
         return value::add(a, b, fs);
     case BinaryOp::Subtract:
@@ -81,16 +74,34 @@ QVariant BinaryNode::eval(EvalContext& context) const
     case BinaryOp::And:
     case BinaryOp::Or:
     case BinaryOp::Xor:
-        return logical(m_op, a, b);
+        return logical(op, a, b);
     }
     return {};
 }
 
-void BinaryNode::walk(const std::function<void(const Node&)>& visit) const
+} // namespace
+
+QVariant OperatorChainNode::eval(EvalContext& context) const
+{
+    QVariant result = m_first->eval(context);
+    for (const Step& step : m_rest) {
+        // and/or skip their right operand once the left decides.
+        if (step.op == BinaryOp::And && !value::toBool(result))
+            result = false;
+        else if (step.op == BinaryOp::Or && value::toBool(result))
+            result = true;
+        else
+            result = apply(step.op, result, step.operand->eval(context), context.formatSettings());
+    }
+    return result;
+}
+
+void OperatorChainNode::walk(const std::function<void(const Node&)>& visit) const
 {
     visit(*this);
-    m_left->walk(visit);
-    m_right->walk(visit);
+    m_first->walk(visit);
+    for (const Step& step : m_rest)
+        step.operand->walk(visit);
 }
 
 QVariant CallNode::eval(EvalContext& context) const

@@ -100,20 +100,27 @@ enum class BinaryOp
     Xor
 };
 
-class BinaryNode : public Node
+// Operands of one precedence level joined left to right: first op1 second
+// op2 third ... A long chain is one node, evaluated and walked in a loop.
+class OperatorChainNode : public Node
 {
 public:
-    BinaryNode(BinaryOp op, NodePtr left, NodePtr right)
-        : m_op(op), m_left(std::move(left)), m_right(std::move(right))
-    {
-    }
+    explicit OperatorChainNode(NodePtr first) : m_first(std::move(first)) {}
+    void append(BinaryOp op, NodePtr operand) { m_rest.push_back({op, std::move(operand)}); }
+    bool isSingle() const { return m_rest.empty(); }
+    NodePtr takeFirst() { return std::move(m_first); }
+
     QVariant eval(EvalContext& context) const override;
     void walk(const std::function<void(const Node&)>& visit) const override;
 
 private:
-    BinaryOp m_op;
-    NodePtr m_left;
-    NodePtr m_right;
+    struct Step
+    {
+        BinaryOp op;
+        NodePtr operand;
+    };
+    NodePtr m_first;
+    std::vector<Step> m_rest;
 };
 
 class CallNode : public Node

@@ -105,11 +105,11 @@ QVariant fnLowerCase(const Args& a, const FS& fs)
 }
 QVariant fnRound(const Args& a, const FS&)
 {
-    return static_cast<qlonglong>(std::nearbyint(num(a, 0)));
+    return value::toInteger(num(a, 0));
 }
 QVariant fnTrunc(const Args& a, const FS&)
 {
-    return static_cast<qlonglong>(std::trunc(num(a, 0)));
+    return value::toInteger(std::trunc(num(a, 0)));
 }
 QVariant fnInt(const Args& a, const FS&)
 {

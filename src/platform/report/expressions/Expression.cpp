@@ -59,35 +59,58 @@ private:
             QStringLiteral("%1 at position %2 in \"%3\"").arg(what).arg(peek().position + 1).arg(m_text));
     }
 
+    // Bounds the recursion of parentheses, calls and unary operators.
+    struct NestingGuard
+    {
+        static constexpr int kMaxDepth = 200;
+        explicit NestingGuard(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > kMaxDepth)
+                m_parser.fail(QStringLiteral("Expression nested deeper than %1 levels").arg(kMaxDepth));
+        }
+        ~NestingGuard() { --m_parser.m_depth; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        Parser& m_parser;
+    };
+
     void expectSymbol(const char* symbol)
     {
         if (!isSymbol(peek(), symbol)) fail(QStringLiteral("'%1' expected").arg(QLatin1String(symbol)));
         ++m_pos;
     }
 
+    // Operands of one level gathered in one chain node; a lone operand stays itself.
+    static NodePtr finish(std::unique_ptr<OperatorChainNode> chain)
+    {
+        if (chain->isSingle()) return chain->takeFirst();
+        return chain;
+    }
+
     NodePtr orExpr()
     {
-        NodePtr left = andExpr();
+        auto chain = std::make_unique<OperatorChainNode>(andExpr());
         while (isWord(peek(), "or") || isWord(peek(), "xor")) {
             BinaryOp op = isWord(take(), "or") ? BinaryOp::Or : BinaryOp::Xor;
-            left = std::make_unique<BinaryNode>(op, std::move(left), andExpr());
+            chain->append(op, andExpr());
         }
-        return left;
+        return finish(std::move(chain));
     }
 
     NodePtr andExpr()
     {
-        NodePtr left = notExpr();
+        auto chain = std::make_unique<OperatorChainNode>(notExpr());
         while (isWord(peek(), "and")) {
             take();
-            left = std::make_unique<BinaryNode>(BinaryOp::And, std::move(left), notExpr());
+            chain->append(BinaryOp::And, notExpr());
         }
-        return left;
+        return finish(std::move(chain));
     }
 
     NodePtr notExpr()
     {
         if (isWord(peek(), "not")) {
+            const NestingGuard guard(*this);
             take();
             return std::make_unique<UnaryNode>(UnaryOp::Not, notExpr());
         }
@@ -106,7 +129,9 @@ private:
         for (const auto& row : rows) {
             if (isSymbol(peek(), row.symbol)) {
                 take();
-                return std::make_unique<BinaryNode>(row.op, std::move(left), additive());
+                auto chain = std::make_unique<OperatorChainNode>(std::move(left));
+                chain->append(row.op, additive());
+                return chain;
             }
         }
         return left;
@@ -114,17 +139,17 @@ private:
 
     NodePtr additive()
     {
-        NodePtr left = multiplicative();
+        auto chain = std::make_unique<OperatorChainNode>(multiplicative());
         while (isSymbol(peek(), "+") || isSymbol(peek(), "-")) {
             BinaryOp op = take().text == QLatin1String("+") ? BinaryOp::Add : BinaryOp::Subtract;
-            left = std::make_unique<BinaryNode>(op, std::move(left), multiplicative());
+            chain->append(op, multiplicative());
         }
-        return left;
+        return finish(std::move(chain));
     }
 
     NodePtr multiplicative()
     {
-        NodePtr left = unary();
+        auto chain = std::make_unique<OperatorChainNode>(unary());
         while (true) {
             BinaryOp op;
             if (isSymbol(peek(), "*"))
@@ -136,25 +161,27 @@ private:
             else if (isWord(peek(), "mod"))
                 op = BinaryOp::Modulo;
             else
-                return left;
+                return finish(std::move(chain));
             take();
-            left = std::make_unique<BinaryNode>(op, std::move(left), unary());
+            chain->append(op, unary());
         }
     }
 
     NodePtr unary()
     {
-        if (isSymbol(peek(), "-")) {
-            take();
-            return std::make_unique<UnaryNode>(UnaryOp::Negate, unary());
-        }
-        if (isSymbol(peek(), "+")) {
-            take();
-            return std::make_unique<UnaryNode>(UnaryOp::Plus, unary());
-        }
-        if (isWord(peek(), "not")) {
-            take();
-            return std::make_unique<UnaryNode>(UnaryOp::Not, unary());
+        static const struct
+        {
+            const char* symbol;
+            const char* word;
+            UnaryOp op;
+        } rows[] = {
+            {"-", nullptr, UnaryOp::Negate}, {"+", nullptr, UnaryOp::Plus}, {nullptr, "not", UnaryOp::Not}};
+        for (const auto& row : rows) {
+            if (row.symbol ? isSymbol(peek(), row.symbol) : isWord(peek(), row.word)) {
+                const NestingGuard guard(*this);
+                take();
+                return std::make_unique<UnaryNode>(row.op, unary());
+            }
         }
         return primary();
     }
@@ -178,6 +205,7 @@ private:
             return identifierChain();
         case TokenKind::Symbol:
             if (t.text == QLatin1String("(")) {
+                const NestingGuard guard(*this);
                 take();
                 NodePtr inner = orExpr();
                 expectSymbol(")");
@@ -220,6 +248,7 @@ private:
 
     std::vector<NodePtr> arguments()
     {
+        const NestingGuard guard(*this);
         std::vector<NodePtr> args;
         expectSymbol("(");
         if (isSymbol(peek(), ")")) {
@@ -267,6 +296,7 @@ private:
     const QString& m_text;
     QList<Token> m_tokens;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

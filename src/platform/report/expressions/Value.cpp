@@ -5,6 +5,7 @@
 #include "platform/text/DelphiFormat.h"
 
 #include <cmath>
+#include <limits>
 
 namespace report::value {
 
@@ -25,10 +26,38 @@ QVariant fromDays(double days)
     return text::fromDelphiDateTime(days);
 }
 
+ExpressionError integerOverflow()
+{
+    return ExpressionError(QStringLiteral("Integer overflow"));
+}
+
 QVariant numeric(double d, bool integral)
 {
     if (integral) return QVariant(static_cast<qlonglong>(d));
     return QVariant(d);
+}
+
+// Integer arithmetic wraps around on overflow, as 64-bit integers do.
+qlonglong wrapped(quint64 bits)
+{
+    return static_cast<qlonglong>(bits);
+}
+
+struct IntegerDivision
+{
+    qlonglong dividend;
+    qlonglong divisor;
+};
+
+// Operands of div and mod: the divisor is not zero, and not -1 under the
+// smallest integer (whose quotient has no 64-bit form).
+IntegerDivision integerDivision(const QVariant& a, const QVariant& b)
+{
+    const qlonglong divisor = toInteger(b);
+    if (divisor == 0) throw ExpressionError(QStringLiteral("Division by zero"));
+    const qlonglong dividend = toInteger(a);
+    if (divisor == -1 && dividend == std::numeric_limits<qlonglong>::min()) throw integerOverflow();
+    return {dividend, divisor};
 }
 
 } // namespace
@@ -100,8 +129,11 @@ double toDouble(const QVariant& v)
 qlonglong toInteger(const QVariant& v)
 {
     if (isInteger(v)) return v.toLongLong();
-    double d = toDouble(v);
-    return static_cast<qlonglong>(std::nearbyint(d));
+    double d = std::nearbyint(toDouble(v));
+    // 2^63 is the first double past the integer range; NaN fails both tests.
+    constexpr double limit = 9223372036854775808.0;
+    if (!(d >= -limit && d < limit)) throw integerOverflow();
+    return static_cast<qlonglong>(d);
 }
 
 bool toBool(const QVariant& v)
@@ -155,7 +187,7 @@ QVariant add(const QVariant& a, const QVariant& b, const text::FormatSettings& f
     }
     if (isText(a) || isText(b)) return toText(a, fs) + toText(b, fs);
     if (isDateTime(a) || isDateTime(b)) return fromDays(toDouble(a) + toDouble(b));
-    if (isInteger(a) && isInteger(b)) return a.toLongLong() + b.toLongLong();
+    if (isInteger(a) && isInteger(b)) return wrapped(quint64(a.toLongLong()) + quint64(b.toLongLong()));
     return toDouble(a) + toDouble(b);
 }
 
@@ -164,14 +196,14 @@ QVariant subtract(const QVariant& a, const QVariant& b)
     if (isNull(a) || isNull(b)) return {};
     if (isDateTime(a) && isDateTime(b)) return toDouble(a) - toDouble(b);
     if (isDateTime(a)) return fromDays(toDouble(a) - toDouble(b));
-    if (isInteger(a) && isInteger(b)) return a.toLongLong() - b.toLongLong();
+    if (isInteger(a) && isInteger(b)) return wrapped(quint64(a.toLongLong()) - quint64(b.toLongLong()));
     return toDouble(a) - toDouble(b);
 }
 
 QVariant multiply(const QVariant& a, const QVariant& b)
 {
     if (isNull(a) || isNull(b)) return {};
-    if (isInteger(a) && isInteger(b)) return a.toLongLong() * b.toLongLong();
+    if (isInteger(a) && isInteger(b)) return wrapped(quint64(a.toLongLong()) * quint64(b.toLongLong()));
     return toDouble(a) * toDouble(b);
 }
 
@@ -186,23 +218,21 @@ QVariant divide(const QVariant& a, const QVariant& b)
 QVariant intDivide(const QVariant& a, const QVariant& b)
 {
     if (isNull(a) || isNull(b)) return {};
-    qlonglong divisor = toInteger(b);
-    if (divisor == 0) throw ExpressionError(QStringLiteral("Division by zero"));
-    return toInteger(a) / divisor;
+    const IntegerDivision d = integerDivision(a, b);
+    return d.dividend / d.divisor;
 }
 
 QVariant modulo(const QVariant& a, const QVariant& b)
 {
     if (isNull(a) || isNull(b)) return {};
-    qlonglong divisor = toInteger(b);
-    if (divisor == 0) throw ExpressionError(QStringLiteral("Division by zero"));
-    return toInteger(a) % divisor;
+    const IntegerDivision d = integerDivision(a, b);
+    return d.dividend % d.divisor;
 }
 
 QVariant negate(const QVariant& a)
 {
     if (isNull(a)) return {};
-    if (isInteger(a)) return -a.toLongLong();
+    if (isInteger(a)) return wrapped(0 - quint64(a.toLongLong()));
     return numeric(-toDouble(a), false);
 }
 

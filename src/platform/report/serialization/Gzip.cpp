@@ -38,7 +38,7 @@ QByteArray gzipCompress(const QByteArray& data)
     return out;
 }
 
-QByteArray gzipDecompress(const QByteArray& data)
+QByteArray gzipDecompress(const QByteArray& data, qsizetype maxSize)
 {
     z_stream zs{};
     if (inflateInit2(&zs, kGzipWindowBits) != Z_OK)
@@ -52,7 +52,13 @@ QByteArray gzipDecompress(const QByteArray& data)
         zs.next_out = reinterpret_cast<Bytef*>(buffer);
         zs.avail_out = kChunk;
         rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buffer, kChunk - static_cast<int>(zs.avail_out));
+        const qsizetype produced = kChunk - static_cast<qsizetype>(zs.avail_out);
+        if (out.size() + produced > maxSize) {
+            inflateEnd(&zs);
+            throw DesignError(QStringLiteral("The compressed design expands to more than %1 MiB")
+                                  .arg(maxSize / (1024 * 1024)));
+        }
+        out.append(buffer, produced);
     } while (rc == Z_OK);
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) throw DesignError(QStringLiteral("The compressed design is damaged"));

@@ -1,0 +1,3 @@
+INSERT INTO T (A) VALUES (:A);
+GO
+UPDATE T SET B = ::int /* c */ WHERE CHARINDEX('x', A) > 0
