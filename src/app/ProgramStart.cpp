@@ -9,6 +9,7 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormMLU.h"
 #include "forms/base/FormsRegistration.h"
+#include "reporting/ReportingLayer.h"
 #include "services/ServiceBindings.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void RegisterLayers()
     RegisterServiceBindings({});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
+    RegisterReportingLayer();
     // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)
     SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });
 }
