@@ -1,5 +1,8 @@
 #include "reporting/ViewerPrint.h"
 
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +102,18 @@ TEST(ViewerPrint, LandscapeIsProposedForWideReports)
     EXPECT_FALSE(AskLandscape(lines, false, 105, 9, ask, same)) << "line 17 does not count";
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(AskLandscape(lines, true, 105, 9, ask, same)) << "narrow in landscape: back to portrait";
+}
+
+TEST(ViewerPrint, ThePainterPutsEachFormFeedOnANewPdfPage)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("rapor.pdf"));
+    PaintViewerText(printer, PrintViewerText(report(100, 2), 40, 1), "Courier New", 9, true);
+    QFile pdf(dir.filePath("rapor.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 3)
+        << "footers before lines 40 and 74, then the last page";
 }
