@@ -10,6 +10,7 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormMLU.h"
 #include "forms/base/FormsRegistration.h"
+#include "reporting/ReportingLayer.h"
 #include "services/ServiceBindings.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void RegisterLayers()
     RegisterEInvoiceBindings({});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
+    RegisterReportingLayer();
     // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)
     SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });
 }

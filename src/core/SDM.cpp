@@ -12,6 +12,7 @@ int ModuleId = 1;
 QString ProgramVersion;
 QString SuiteInstanceName = QStringLiteral("MEROZSQL");
 QString RPRFolderName = QStringLiteral("RPR");
+QString ReportConditionsText;
 QString FR3FolderName = QStringLiteral("FR3");
 QString FRFFolderName = QStringLiteral("FRF");
 QString StdRecordCount = QStringLiteral("1000");

@@ -19,6 +19,8 @@ extern int ModuleId;              // 1 front office, 8 point of sale, 16 commerc
 extern QString ProgramVersion;
 extern QString SuiteInstanceName; // the suite's own SQL Server instance, "MEROZSQL"
 extern QString RPRFolderName;
+// The conditions of the legacy query form, printed above text-report bands.
+extern QString ReportConditionsText;
 extern QString FR3FolderName;
 extern QString FRFFolderName;
 extern QString StdRecordCount;

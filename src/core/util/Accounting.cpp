@@ -163,7 +163,9 @@ void SQLBakiyeHesaplaBA(const QString& TableName, const QString& BorcField, QStr
 
 void FormatBalanceBA(int Decimals, QString& Result, double Amount)
 {
-    Result = numberText(std::fabs(Amount), Decimals) + balanceMark(Amount, QStringLiteral(" (-)"));
+    // The mark follows the value shown: a rest below the last decimal is "0,00 (-)".
+    const double shown = std::round(Amount * std::pow(10.0, std::max(0, Decimals)));
+    Result = numberText(shown == 0 ? 0.0 : std::fabs(Amount), Decimals) + balanceMark(shown, QStringLiteral(" (-)"));
 }
 
 bool DetailVar(db::Dataset& DTable)

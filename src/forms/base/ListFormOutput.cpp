@@ -1,0 +1,7 @@
+#include "forms/base/ListFormOutput.h"
+
+TListFormOutput& ListFormOutput()
+{
+    static TListFormOutput outputs;
+    return outputs;
+}

@@ -1,0 +1,135 @@
+#include "reporting/AdoXmlWriter.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace {
+
+struct AdoType
+{
+    QString type;
+    QString dbType;
+    int maxLength = 0;
+    bool fixed = true;
+};
+
+AdoType adoType(const db::Field& Field)
+{
+    using db::FieldKind;
+    switch (Field.kind()) {
+    case FieldKind::SmallInt:
+        return {QStringLiteral("i2"), {}, 2};
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+        return {QStringLiteral("int"), {}, 4};
+    case FieldKind::Word:
+        return {QStringLiteral("ui1"), {}, 1};
+    case FieldKind::LargeInt:
+        return {QStringLiteral("i8"), {}, 8};
+    case FieldKind::Boolean:
+        return {QStringLiteral("boolean"), {}, 2};
+    case FieldKind::Float:
+        return {QStringLiteral("float"), {}, 8};
+    case FieldKind::Currency:
+        return {QStringLiteral("number"), QStringLiteral("currency"), 8};
+    case FieldKind::BCD:
+        return {QStringLiteral("number"), QStringLiteral("numeric"), 19};
+    case FieldKind::Date:
+    case FieldKind::Time:
+    case FieldKind::DateTime:
+        return {QStringLiteral("dateTime"), QStringLiteral("variantdate"), 16};
+    case FieldKind::Memo:
+        return {QStringLiteral("string"), {}, 2147483647, false};
+    default:
+        return {QStringLiteral("string"), {}, std::max(Field.size(), 1), false};
+    }
+}
+
+QString xmlValue(db::FieldKind Kind, const QVariant& value)
+{
+    switch (Kind) {
+    case db::FieldKind::Date:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd'T'00:00:00"));
+    case db::FieldKind::Time:
+        return QStringLiteral("1899-12-30T") + value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case db::FieldKind::DateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    case db::FieldKind::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case db::FieldKind::Float:
+    case db::FieldKind::Currency:
+    case db::FieldKind::BCD:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet)
+{
+    xml.writeStartElement(QStringLiteral("s:Schema"));
+    xml.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
+    xml.writeStartElement(QStringLiteral("s:ElementType"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("row"));
+    xml.writeAttribute(QStringLiteral("content"), QStringLiteral("eltOnly"));
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        const db::Field& field = DataSet.field(i);
+        const AdoType type = adoType(field);
+        xml.writeStartElement(QStringLiteral("s:AttributeType"));
+        xml.writeAttribute(QStringLiteral("name"), field.name());
+        xml.writeAttribute(QStringLiteral("rs:number"), QString::number(i + 1));
+        xml.writeAttribute(QStringLiteral("rs:nullable"), QStringLiteral("true"));
+        xml.writeAttribute(QStringLiteral("rs:writeunknown"), QStringLiteral("true"));
+        xml.writeStartElement(QStringLiteral("s:datatype"));
+        xml.writeAttribute(QStringLiteral("dt:type"), type.type);
+        if (!type.dbType.isEmpty()) xml.writeAttribute(QStringLiteral("rs:dbtype"), type.dbType);
+        xml.writeAttribute(QStringLiteral("dt:maxLength"), QString::number(type.maxLength));
+        if (type.fixed) xml.writeAttribute(QStringLiteral("rs:fixedlength"), QStringLiteral("true"));
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeStartElement(QStringLiteral("s:extends"));
+    xml.writeAttribute(QStringLiteral("type"), QStringLiteral("rs:rowbase"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+} // namespace
+
+void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, file.errorString()).toStdString());
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartElement(QStringLiteral("xml"));
+    xml.writeAttribute(QStringLiteral("xmlns:s"),
+                       QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882"));
+    xml.writeAttribute(QStringLiteral("xmlns:dt"),
+                       QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"));
+    xml.writeAttribute(QStringLiteral("xmlns:rs"), QStringLiteral("urn:schemas-microsoft-com:rowset"));
+    xml.writeAttribute(QStringLiteral("xmlns:z"), QStringLiteral("#RowsetSchema"));
+    writeSchema(xml, DataSet);
+    xml.writeStartElement(QStringLiteral("rs:data"));
+    if (DataSet.isActive()) {
+        for (int row = 0; row < DataSet.recordCount(); ++row) {
+            xml.writeStartElement(QStringLiteral("z:row"));
+            for (int i = 0; i < DataSet.fieldCount(); ++i) {
+                const QVariant& value = DataSet.value(row, i);
+                if (value.isNull()) continue;
+                const db::Field& field = DataSet.field(i);
+                xml.writeAttribute(field.name(), xmlValue(field.kind(), value));
+            }
+            xml.writeEndElement();
+        }
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    if (xml.hasError() || !file.commit())
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, file.errorString()).toStdString());
+}

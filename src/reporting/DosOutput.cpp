@@ -1,0 +1,228 @@
+#include "reporting/DosOutput.h"
+
+#include "core/config/Config.h"
+#include "core/config/ProgramFolders.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/windows/WaitForms.h"
+#include "reporting/PrinterCodes.h"
+#include "reporting/Tranprn.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+constexpr QChar FormFeed = QChar(12);
+constexpr int MaxSpoolFiles = 100;
+
+bool isOne(const QString& Value)
+{
+    return Value == QLatin1String("1");
+}
+
+int numberOr(const QString& Value, int Default)
+{
+    bool ok = false;
+    const int n = Value.trimmed().toInt(&ok);
+    return ok ? n : Default;
+}
+
+bool isHeaderSeparator(const QString& Line)
+{
+    return Line.contains(QLatin1String("-- --")) || Line.contains(QLatin1String("--  --"));
+}
+
+void insertHeader(QStringList& Lines, int j, const QString& TitleLine, const QString& SeparatorLine)
+{
+    if (TitleLine.isEmpty() && SeparatorLine.isEmpty()) return;
+    Lines.insert(j + 1, TitleLine);
+    Lines.insert(j + 2, SeparatorLine);
+}
+
+void detectHeader(const QStringList& Lines, int j, bool& Known, QString& TitleLine, QString& SeparatorLine)
+{
+    if (Known || j <= 2 || !isHeaderSeparator(Lines[j])) return;
+    TitleLine = Lines[j - 1];
+    SeparatorLine = Lines[j];
+    Known = true;
+}
+
+void finishLines(QStringList& Lines, const TDosOutputSettings& Settings)
+{
+    if (Settings.FinalFormFeed) Lines.append(QString(FormFeed));
+}
+
+bool printSpoolFile(const QString& FileName, const QString& PrinterName)
+{
+    TTranPrn& printer = TranPrn1();
+    printer.SetFileName(FileName);
+    printer.SetPrinterName(PrinterName);
+    HourglassOn();
+    const bool printed = printer.Print();
+    HourglassOff();
+    if (!printed) {
+        QString text = printer.LastError() + QStringLiteral(" ") + PrinterName;
+        if (!printer.LastErrorDetail().isEmpty()) text += QStringLiteral("\n") + printer.LastErrorDetail();
+        ShowWarning(text);
+    }
+    return printed;
+}
+
+bool writeAndPrint(const QByteArray& Bytes, const QString& PrinterName)
+{
+    const QString fileName = CreateSpoolFile(ProgramSubFolder(QStringLiteral("Temp")));
+    QFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(Bytes) != Bytes.size() || !file.flush()) {
+        ShowWarning(QStringLiteral("Error:OpenFile! ") + fileName);
+        return false;
+    }
+    file.close();
+    return printSpoolFile(fileName, PrinterName);
+}
+
+} // namespace
+
+TDosOutputSettings ReadDosOutputSettings()
+{
+    TDosOutputSettings s;
+    const QString printer = QStringLiteral("Printer");
+    s.CondensedFirstLine = isOne(ReadComputerConfig(
+        printer, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("1")));
+    s.LinesPerPage = numberOr(
+        ReadComputerConfig(printer, QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55")), 0);
+    s.FinalFormFeed =
+        isOne(ReadComputerConfig(printer, QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("1")));
+    s.TicketFirstPageLines =
+        numberOr(ReadConfig(QStringLiteral("Adisyon Basimi"),
+                            QStringLiteral("1.Sayfada Adisyon kalemleri sayisi"), QStringLiteral("40")),
+                 40);
+    s.TicketPageByPage = isOne(ReadComputerConfig(
+        QStringLiteral("Adisyon"), QStringLiteral("Uzun Adisyonlari 2 sayfada bas"), QStringLiteral("1")));
+    return s;
+}
+
+QStringList PageDosLines(QStringList Lines, QString TitleLine, QString SeparatorLine,
+                         const TDosOutputSettings& Settings)
+{
+    if (Lines.isEmpty()) return Lines;
+    if (Settings.CondensedFirstLine) Lines[0].append(QChar(15));
+    const int n = Settings.LinesPerPage;
+    bool headerKnown = !TitleLine.isEmpty();
+    for (int j = 0; j < Lines.size(); ++j) {
+        detectHeader(Lines, j, headerKnown, TitleLine, SeparatorLine);
+        if (n > 1 && j != 0 && j % (n - 1) == 0 && j != Lines.size() - 1) {
+            Lines[j].append(FormFeed);
+            insertHeader(Lines, j, TitleLine, SeparatorLine);
+        }
+    }
+    finishLines(Lines, Settings);
+    return Lines;
+}
+
+QStringList PageTicketLines(QStringList Lines, QString TitleLine, QString SeparatorLine,
+                            const TDosOutputSettings& Settings)
+{
+    if (Lines.isEmpty()) return Lines;
+    if (Settings.CondensedFirstLine) Lines[0].append(QChar(15));
+    const int firstPage = Settings.TicketFirstPageLines > 15 ? Settings.TicketFirstPageLines : 40;
+    const QString pageCode = DecodeTicketPrinterCode();
+    bool headerKnown = !TitleLine.isEmpty();
+    int offset = 0;
+    for (int j = 0; j < Lines.size(); ++j) {
+        detectHeader(Lines, j, headerKnown, TitleLine, SeparatorLine);
+        if (Settings.LinesPerPage > 0 && j != 0 && (j + offset) % (firstPage - offset) == 0) {
+            offset = 15;
+            if (j != Lines.size() - 1) {
+                Lines[j].append(FormFeed);
+                Lines[j].append(pageCode);
+                insertHeader(Lines, j, TitleLine, SeparatorLine);
+            }
+        }
+    }
+    finishLines(Lines, Settings);
+    return Lines;
+}
+
+QByteArray SpoolBytes(const QStringList& Lines)
+{
+    QByteArray bytes;
+    for (const QString& line : Lines) {
+        bytes.append(EncodeOemLine(line));
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+QList<QByteArray> TicketPieces(const QStringList& Lines)
+{
+    QString text;
+    for (const QString& line : Lines)
+        text += line + QStringLiteral("\r\n");
+    QList<QByteArray> pieces;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype feed = text.indexOf(FormFeed, start);
+        const qsizetype end = feed < 0 ? text.size() : feed + 1;
+        QString piece = text.mid(start, end - start);
+        start = end;
+        if (feed < 0 && piece.trimmed().isEmpty()) break;
+        if (!pieces.isEmpty()) {
+            const qsizetype lineEnd = piece.indexOf(QLatin1String("\r\n"));
+            const qsizetype at = lineEnd < 0 ? piece.size() : lineEnd + 2;
+            QString blanks;
+            for (int i = 0; i < 11; ++i)
+                blanks += QStringLiteral("\r\n");
+            piece.insert(at, blanks);
+        }
+        pieces.append(EncodeOemLine(piece));
+    }
+    return pieces;
+}
+
+QString CreateSpoolFile(const QString& Folder)
+{
+    QDir().mkpath(Folder);
+    for (int n = 0; n < MaxSpoolFiles; ++n) {
+        const QString name = QDir(Folder).filePath(QStringLiteral("Dokum%1.Txt").arg(n));
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return name;
+    }
+    return QString();
+}
+
+TTranPrn& TranPrn1()
+{
+    static TTranPrn printer = [] {
+        TTranPrn made;
+        made.SetDefaultMessage(false);
+        return made;
+    }();
+    return printer;
+}
+
+bool WriteDosOutput(QStringList& Lines, const QString& TitleLine, const QString& SeparatorLine,
+                    const QString& PrinterName)
+{
+    if (Lines.isEmpty()) return false;
+    Lines = PageDosLines(Lines, TitleLine, SeparatorLine, ReadDosOutputSettings());
+    return writeAndPrint(SpoolBytes(Lines), PrinterName);
+}
+
+bool WriteTicketOutput(QStringList& Lines, const QString& TitleLine, const QString& SeparatorLine,
+                       const QString& PrinterName)
+{
+    if (Lines.isEmpty()) return false;
+    const TDosOutputSettings settings = ReadDosOutputSettings();
+    Lines = PageTicketLines(Lines, TitleLine, SeparatorLine, settings);
+    if (!settings.TicketPageByPage) return writeAndPrint(SpoolBytes(Lines), PrinterName);
+    const QList<QByteArray> pieces = TicketPieces(Lines);
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (!writeAndPrint(pieces[i], PrinterName)) return false;
+        const bool anotherFeedFollows = std::any_of(pieces.begin() + i + 1, pieces.end(),
+                                                    [](const QByteArray& p) { return p.contains('\f'); });
+        if (anotherFeedFollows) ShowMsg(QStringLiteral("2. Adisyonu Taktiktan Sonra TAMAM a basiniz..."));
+    }
+    return true;
+}

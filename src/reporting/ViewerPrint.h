@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPrinter;
+
+// The viewer's print through the printer driver, kept apart from the
+// painter: the lines become a stream of printed lines, bold switches and
+// form feeds, which the painter then puts on the pages.
+
+struct TViewerPrintItem
+{
+    enum class Kind
+    {
+        Line,
+        FormFeed
+    };
+    Kind kind = Kind::Line;
+    QString text;
+    bool bold = false;
+
+    bool operator==(const TViewerPrintItem&) const = default;
+};
+
+// Lines per page P of the driver print: LinesPerPage, scaled by 210/297 in landscape.
+int ViewerPageLength(int LinesPerPage, bool Landscape);
+
+// The stream: a bold title block until the first dash separator line, page
+// footers " Sayfa : n" and the column header repeated once a separator was
+// seen, P shortened by 3 after the first page. P of 3 or less: no breaks.
+// Accounting (module 64) prints account lines ("100".."999" at 2-4) bold.
+QList<TViewerPrintItem> PrintViewerText(const QStringList& Lines, int PageLength, int ModuleId);
+
+// Whether to print landscape: the widest of the first 16 lines against
+// Limit; Ask gets the question text and says yes or no.
+bool AskLandscape(const QStringList& Lines, bool Landscape, int Limit, int FontSize,
+                  const std::function<bool(const QString&)>& Ask,
+                  const std::function<QString(const QString&)>& Translate);
+
+// Paints the stream on Printer in FontName/FontSize, a new page at every
+// form feed and when a page is full.
+void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, const QString& FontName,
+                     int FontSize, bool FixedPitch);
