@@ -10,6 +10,7 @@
 #include "forms/base/FormMLU.h"
 #include "forms/base/FormsRegistration.h"
 #include "services/ServiceBindings.h"
+#include "services/ServicesLayer.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ void RegisterLayers()
     RegisterServiceBindings({});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
+    RegisterServicesLayer();
     // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)
     SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });
 }

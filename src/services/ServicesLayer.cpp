@@ -1,0 +1,11 @@
+#include "services/ServicesLayer.h"
+
+#include "forms/base/FormFactory.h"
+#include "services/ftp/FtpRoutines.h"
+#include "services/ftp/stdFtp.h"
+
+void RegisterServicesLayer()
+{
+    stdFtp::RegisterFtpRoutines();
+    RegisterWindowClass<TFStdFtp>(QStringLiteral("TFStdFtp"));
+}
