@@ -2,8 +2,8 @@
 // database) and the button's seven writes, beside a bare window of the same size.
 #include "app/Pardune.h"
 #include "app/ProgramStart.h"
-#include "core/ConfigCache.h"
-#include "core/FormClasses.h"
+#include "core/config/ConfigCache.h"
+#include "core/windows/FormClasses.h"
 #include "core/SDM.h"
 #include "forms/FormFactory.h"
 #include "platform/ui/Application.h"

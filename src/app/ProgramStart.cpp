@@ -28,8 +28,10 @@ void RegisterLayers()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // The bindings carry no installation settings here: built-in namespaces, no service host.
-    RegisterServiceBindings({});
+    // The SMS gateway's host comes from Installation.Ini; the other bindings get the
+    // built-in namespaces and no service host.
+    RegisterServiceBindings(
+        {{QStringLiteral("ttmesaj"), InstallationBindingSettings(QStringLiteral("ttmesaj"))}});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
     RegisterServicesLayer();

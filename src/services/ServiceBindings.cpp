@@ -1,5 +1,7 @@
 #include "services/ServiceBindings.h"
 
+#include "core/SDM.h"
+
 #include "services/MerozServis.h"
 #include "services/ttmesaj.h"
 
@@ -7,4 +9,11 @@ void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settin
 {
     MerozServis::RegisterMerozServis(settingsByUnit.value(QStringLiteral("MerozServis")));
     ttmesaj::Registerttmesaj(settingsByUnit.value(QStringLiteral("ttmesaj")));
+}
+
+soap::BindingSettings InstallationBindingSettings(const QString& Unit)
+{
+    soap::BindingSettings settings;
+    settings.serviceHost = InstallationSetting(Unit, QStringLiteral("Service Host"));
+    return settings;
 }
