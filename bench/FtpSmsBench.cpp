@@ -1,5 +1,5 @@
 // A 20 MB download through the transfer window's DosyaIndir (waits of no
-// time) against a bare libcurl RETR of the same file, goal at most 1.3x; and
+// time) against a bare libcurl RETR of the same file into a file, goal at most 1.3x; and
 // 1,000 sends through the SMS window's XML-template back end (each with its
 // exchange and bulk log entries) against 1,000 bare posts, goal at most 2x.
 #include "RatioReporter.h"
@@ -22,6 +22,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -67,9 +68,9 @@ Environment& environment()
     return env;
 }
 
-size_t discard(char*, size_t size, size_t count, void*)
+size_t toFile(char* data, size_t size, size_t count, void* file)
 {
-    return size * count;
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
 }
 
 void BM_BareRetr(benchmark::State& state)
@@ -78,14 +79,18 @@ void BM_BareRetr(benchmark::State& state)
     const QByteArray url = "ftp://" + env.ftpServer.host().toUtf8() + "/big.bin";
     const QByteArray user = env.ftpServer.user().toUtf8();
     const QByteArray password = env.ftpServer.password().toUtf8();
+    const QByteArray target = QFile::encodeName(env.program.filePath(QStringLiteral("bare.bin")));
     for (auto _ : state) {
+        std::FILE* file = std::fopen(target.constData(), "wb");
         CURL* c = curl_easy_init();
         curl_easy_setopt(c, CURLOPT_URL, url.constData());
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard);
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, toFile);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, file);
         if (curl_easy_perform(c) != CURLE_OK) state.SkipWithError("RETR failed");
         curl_easy_cleanup(c);
+        std::fclose(file);
     }
 }
 BENCHMARK(BM_BareRetr)->Unit(benchmark::kMillisecond)->UseRealTime();

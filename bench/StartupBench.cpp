@@ -5,7 +5,7 @@
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "core/SDM.h"
-#include "forms/FormFactory.h"
+#include "forms/base/FormFactory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiServices.h"
 
