@@ -12,6 +12,7 @@
 #include "forms/base/FormsRegistration.h"
 #include "reporting/ReportingLayer.h"
 #include "services/ServiceBindings.h"
+#include "services/ServicesLayer.h"
 
 #include <QApplication>
 
@@ -29,11 +30,14 @@ void RegisterLayers()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // The bindings carry no installation settings here: built-in namespaces, no service host.
-    RegisterServiceBindings({});
+    // The SMS gateway's host comes from Installation.Ini; the other bindings get the
+    // built-in namespaces and no service host.
+    RegisterServiceBindings(
+        {{QStringLiteral("ttmesaj"), InstallationBindingSettings(QStringLiteral("ttmesaj"))}});
     RegisterEInvoiceBindings({});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
+    RegisterServicesLayer();
     RegisterReportingLayer();
     // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)
     SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });

@@ -1,5 +1,6 @@
 #include "services/ServiceBindings.h"
 
+#include "core/SDM.h"
 #include "services/JandarmaKBS.h"
 #include "services/KVDCRM.h"
 #include "services/MerozServis.h"
@@ -23,4 +24,11 @@ void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settin
     OdeonKeyDefinition::RegisterOdeonKeyDefinition(
         settingsByUnit.value(QStringLiteral("OdeonKeyDefinition")));
     JandarmaKBS::RegisterJandarmaKBS(settingsByUnit.value(QStringLiteral("JandarmaKBS")));
+}
+
+soap::BindingSettings InstallationBindingSettings(const QString& Unit)
+{
+    soap::BindingSettings settings;
+    settings.serviceHost = InstallationSetting(Unit, QStringLiteral("Service Host"));
+    return settings;
 }

@@ -10,3 +10,7 @@
 // unit by its name ("MerozServis", "ttmesaj", "kpsPublic", "JandarmaKBS", ...); a
 // unit without an entry gets the built-in namespaces and no service host.
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);
+
+// The installation settings of a binding unit: its service host from
+// Installation.Ini, section Unit, key "Service Host".
+soap::BindingSettings InstallationBindingSettings(const QString& Unit);

@@ -139,10 +139,11 @@ QString HttpStubServer::url(const QString& path) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
 
-void HttpStubServer::answer(const QByteArray& body, int status, const QByteArray& contentType)
+void HttpStubServer::answer(const QByteArray& body, int status, const QByteArray& contentType,
+                            const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     std::lock_guard lock(m_mutex);
-    m_replies.push_back({Reply::Kind::Answer, status, contentType, body});
+    m_replies.push_back({Reply::Kind::Answer, status, contentType, body, headers});
 }
 
 void HttpStubServer::stall()
@@ -220,6 +221,8 @@ void HttpStubServer::handle(int client)
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonOf(reply.status) + "\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto& h : reply.headers)
+        head += h.first + ": " + h.second + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     sendAll(client, head + reply.body);
 }

@@ -40,6 +40,7 @@ public:
         int status = 200;
         QByteArray contentType = "text/xml; charset=utf-8";
         QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers; // further header lines
     };
 
     HttpStubServer();
@@ -53,7 +54,8 @@ public:
 
     // Replies are used in order; without one the server answers 404.
     void answer(const QByteArray& body, int status = 200,
-                const QByteArray& contentType = "text/xml; charset=utf-8");
+                const QByteArray& contentType = "text/xml; charset=utf-8",
+                const QList<QPair<QByteArray, QByteArray>>& headers = {});
     // Reads the request and then holds the connection without answering until the server stops.
     void stall();
     // Reads the request and closes the connection without an answer.

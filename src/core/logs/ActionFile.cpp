@@ -4,12 +4,16 @@
 #include "core/config/IniValues.h"
 #include "core/SDM.h"
 #include "platform/ini/IniFile.h"
+#include "platform/text/CodePages.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
@@ -31,6 +35,77 @@ QString freeKey(const ini::IniFile& file, const QString& baseKey)
     return key;
 }
 
+// What the last write left in a trail whose last section is "Liste": while the
+// file is as it was left, a new entry is appended instead of rewriting the file.
+struct TrailState
+{
+    qint64 size = -1;
+    QDateTime modified;
+    QByteArray eol;
+    QSet<QString> keys;
+};
+
+QHash<QString, TrailState>& trails()
+{
+    static QHash<QString, TrailState> states;
+    return states;
+}
+
+bool unchangedSince(const QFileInfo& info, const TrailState& state)
+{
+    return info.exists() && info.size() == state.size && info.lastModified() == state.modified;
+}
+
+void remember(const QString& path, const ini::IniFile& file)
+{
+    const QStringList sections = file.sections();
+    QFile raw(path);
+    if (sections.isEmpty() || sections.last().compare(ActionSection, Qt::CaseInsensitive) != 0 ||
+        !raw.open(QIODevice::ReadOnly)) {
+        trails().remove(path);
+        return;
+    }
+    const QByteArray bytes = raw.readAll();
+    if (!text::isValidUtf8(bytes) || !bytes.endsWith('\n')) {
+        trails().remove(path);
+        return;
+    }
+    TrailState state;
+    state.eol = bytes.contains("\r\n") ? "\r\n" : "\n";
+    const QStringList keys = file.keys(ActionSection);
+    state.keys = QSet<QString>(keys.begin(), keys.end());
+    const QFileInfo info(path);
+    state.size = info.size();
+    state.modified = info.lastModified();
+    trails().insert(path, state);
+}
+
+QString freeKey(const QSet<QString>& keys, const QString& baseKey)
+{
+    QString key = baseKey;
+    for (int n = 2; keys.contains(key); ++n)
+        key = baseKey + u'-' + QString::number(n);
+    return key;
+}
+
+// Appends the entry; false when the file is not as the last write left it.
+bool appendEntry(const QString& path, const QString& baseKey, const QString& value)
+{
+    auto state = trails().find(path);
+    if (state == trails().end() || !unchangedSince(QFileInfo(path), *state)) return false;
+    const QString key = freeKey(state->keys, baseKey);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const QByteArray line = (key + u'=' + value).toUtf8() + state->eol;
+    if (file.write(line) != line.size() || !file.flush()) return false;
+    file.close();
+    state->keys.insert(key);
+    const QFileInfo info(path);
+    state->size = info.size();
+    state->modified = info.lastModified();
+    return true;
+}
+
 } // namespace
 
 void WriteActionFile(const QString& Name, const QString& Data)
@@ -40,12 +115,16 @@ void WriteActionFile(const QString& Name, const QString& Data)
     try {
         const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Actions"));
         if (!QDir().mkpath(folder)) return;
-        ini::IniFile file(FileInFolder(folder, fileName));
+        const QString path = FileInFolder(folder, fileName);
         const QString stamp = text::formatDateTime(QStringLiteral("c"), QDateTime::currentDateTime(),
                                                    text::FormatSettings::turkish());
         const int number = QRandomGenerator::global()->bounded(10, 99);
-        file.writeString(ActionSection, freeKey(file, stamp + QStringLiteral(" (%1)").arg(number)),
-                         SingleLineIniValue(Data));
+        const QString baseKey = stamp + QStringLiteral(" (%1)").arg(number);
+        const QString value = SingleLineIniValue(Data);
+        if (appendEntry(path, baseKey, value)) return;
+        ini::IniFile file(path);
+        file.writeString(ActionSection, freeKey(file, baseKey), value);
+        remember(path, file);
     } catch (const std::exception&) {
         // The trail never stops its caller.
     }

@@ -2,7 +2,7 @@
 
 #include "platform/net/NetworkError.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlSupport_p.h"
 
 #include <memory>
 
@@ -10,12 +10,10 @@ namespace net {
 
 namespace {
 
-void ensureCurlInitialised()
-{
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised)
-        throw NetworkError(NetworkError::Kind::Transfer, QStringLiteral("libcurl could not start"));
-}
+using detail::CurlDeleter;
+using detail::ensureCurlInitialised;
+using detail::kindOf;
+using detail::SlistDeleter;
 
 bool holdsLineBreak(const QByteArray& text)
 {
@@ -72,39 +70,23 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-NetworkError::Kind kindOf(CURLcode code)
-{
-    switch (code) {
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return NetworkError::Kind::ConnectFailed;
-    case CURLE_OPERATION_TIMEDOUT:
-        return NetworkError::Kind::Timeout;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-        return NetworkError::Kind::TlsFailed;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return NetworkError::Kind::InvalidRequest;
-    default:
-        return NetworkError::Kind::Transfer;
-    }
-}
-
-struct CurlDeleter
-{
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct SlistDeleter
-{
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 } // namespace
+
+struct HttpClient::CookieStore
+{
+    CookieStore() : share(curl_share_init())
+    {
+        if (share) curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+    ~CookieStore()
+    {
+        if (share) curl_share_cleanup(share);
+    }
+    CookieStore(const CookieStore&) = delete;
+    CookieStore& operator=(const CookieStore&) = delete;
+
+    CURLSH* share;
+};
 
 HttpResponse HttpClient::send(const HttpRequest& request) const
 {
@@ -136,7 +118,13 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
         curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
     }
 
-    if (request.method == "GET") {
+    if (m_options.keepCookies) {
+        if (!m_cookies) m_cookies = std::make_shared<CookieStore>();
+        curl_easy_setopt(c, CURLOPT_COOKIEFILE, ""); // the cookie engine, without a file
+        if (m_cookies->share) curl_easy_setopt(c, CURLOPT_SHARE, m_cookies->share);
+    }
+
+    if (request.method == "GET" && request.body.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     } else {
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.constData());

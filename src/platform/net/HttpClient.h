@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace net {
 
 // Blocking HTTP/HTTPS client on libcurl; runs on the calling thread.
@@ -22,6 +24,8 @@ public:
         QString proxyUser;
         QString proxyPassword;
         qint64 maxResponseBytes = 64LL * 1024 * 1024;
+        // Cookies the servers set are kept with the client and sent back.
+        bool keepCookies = false;
     };
 
     HttpClient() = default;
@@ -30,12 +34,16 @@ public:
     const Options& options() const { return m_options; }
     void setOptions(const Options& options) { m_options = options; }
 
-    // Sends the request and returns the answer of any HTTP status.
-    // Throws NetworkError when no complete answer arrives.
+    // Sends the request and returns the answer of any HTTP status. A GET
+    // with a body sends it. Throws NetworkError when no complete answer arrives.
     HttpResponse send(const HttpRequest& request) const;
 
 private:
+    struct CookieStore;
+
     Options m_options;
+    // Shared by the copies of a client; made at the first request that keeps cookies.
+    mutable std::shared_ptr<CookieStore> m_cookies;
 };
 
 } // namespace net

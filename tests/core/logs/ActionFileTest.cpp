@@ -69,3 +69,23 @@ TEST_F(ActionFileTest, FailuresAreIgnored)
 }
 
 } // namespace
+
+TEST_F(ActionFileTest, LaterEntriesKeepWhatOthersWroteMeanwhile)
+{
+    for (int i = 0; i < 5; ++i)
+        WriteActionFile(QStringLiteral("SMS1.Txt"), QStringLiteral("numara %1").arg(i));
+    // Another program adds a section after ours; the next entry still lands in "Liste".
+    ini::IniFile(folder.filePath(QStringLiteral("Actions/SMS1.Txt")))
+        .writeString(QStringLiteral("Diger"), QStringLiteral("a"), QStringLiteral("b"));
+    WriteActionFile(QStringLiteral("SMS1.Txt"), QStringLiteral("son"));
+    WriteActionFile(QStringLiteral("SMS1.Txt"), QStringLiteral("en son"));
+    const ini::IniFile file(folder.filePath(QStringLiteral("Actions/SMS1.Txt")));
+    QStringList values;
+    for (const QString& key : file.keys(QStringLiteral("Liste")))
+        values << file.readString(QStringLiteral("Liste"), key, {});
+    EXPECT_EQ(values,
+              (QStringList{QStringLiteral("numara 0"), QStringLiteral("numara 1"), QStringLiteral("numara 2"),
+                           QStringLiteral("numara 3"), QStringLiteral("numara 4"), QStringLiteral("son"),
+                           QStringLiteral("en son")}));
+    EXPECT_EQ(file.readString(QStringLiteral("Diger"), QStringLiteral("a"), {}), QStringLiteral("b"));
+}

@@ -111,3 +111,31 @@ TEST(HttpClient, CapsTheResponseSize)
     o.maxResponseBytes = 1000;
     EXPECT_EQ(failureOf(HttpClient(o), post(server.url(), "<x/>")), NetworkError::Kind::TooLarge);
 }
+
+TEST(HttpClient, FormPostsCookiesAndAGetWithABody)
+{
+    HttpStubServer server;
+    server.answer("ok", 200, "text/plain", {{"Set-Cookie", "oturum=42; Path=/"}});
+    server.answer("ok", 200, "text/plain");
+    server.answer("<cevap/>");
+    HttpClient::Options options;
+    options.keepCookies = true;
+    const HttpClient client(options);
+    client.send(HttpRequest::formPost(
+        server.url(QStringLiteral("/api/")),
+        {{QStringLiteral("user"), QStringLiteral("ç ş&=")}, {QStringLiteral("apiNo"), QStringLiteral("2")}}));
+    EXPECT_EQ(server.lastRequest().body, "user=%C3%A7%20%C5%9F%26%3D&apiNo=2");
+    EXPECT_EQ(server.lastRequest().header("Content-Type"), "application/x-www-form-urlencoded");
+
+    const HttpClient copy = client; // the store lives with the client and its copies
+    copy.send(HttpRequest::formPost(server.url(QStringLiteral("/api/")), {}));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "oturum=42");
+
+    HttpRequest get;
+    get.url = server.url(QStringLiteral("/com.mobilus"));
+    get.body = "<MainReportRoot/>";
+    EXPECT_EQ(HttpClient().send(get).body, "<cevap/>");
+    EXPECT_EQ(server.lastRequest().method, "GET");
+    EXPECT_EQ(server.lastRequest().body, "<MainReportRoot/>");
+    EXPECT_TRUE(server.lastRequest().header("Cookie").isEmpty());
+}

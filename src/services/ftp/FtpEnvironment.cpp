@@ -1,0 +1,134 @@
+#include "services/ftp/FtpEnvironment.h"
+
+#include "core/SDM.h"
+#include "core/config/Config.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QThread>
+
+namespace stdFtp {
+
+namespace {
+
+const QString ConfigSection = QStringLiteral("ftp params");
+
+struct TBaseFolderRow
+{
+    int ModuleId;
+    const char* Folder;
+};
+// Remote base folders by module id; other ids use the program name itself.
+constexpr TBaseFolderRow BaseFolders[] = {
+    {1, "DevoridI4/"},    {4, "Belvan/Belvan/"},   {8, "Belvan/Belvan/"},
+    {16, "QNVv4/QNVv4/"}, {128, "Dravik/Dravik/"},
+};
+// Tested last: this program name wins over the module id.
+const QString TechnicalProgram = QStringLiteral("TEKNIK");
+const QString TechnicalFolder = QStringLiteral("Omsula/Omsula/");
+
+TClock clock;
+TWait wait;
+TInternetProbe probe;
+
+void paintingWait(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        if (!deadline.hasExpired()) QThread::msleep(qMin<qint64>(10, deadline.remainingTime()));
+    } while (!deadline.hasExpired());
+}
+
+} // namespace
+
+TFtpUnitState& UnitState()
+{
+    static TFtpUnitState state;
+    return state;
+}
+
+QString RemoteBaseFolder(int ModuleId, const QString& ProgramName)
+{
+    if (ProgramName == TechnicalProgram) return TechnicalFolder;
+    for (const TBaseFolderRow& row : BaseFolders)
+        if (row.ModuleId == ModuleId) return QString::fromUtf8(row.Folder);
+    return ProgramName;
+}
+
+QString ConfiguredHost()
+{
+    return ReadConfig(ConfigSection, QStringLiteral("host II"),
+                      InstallationSetting(InstallationSection, QStringLiteral("Host")));
+}
+
+QString ConfiguredUserName()
+{
+    return ReadConfig(ConfigSection, QStringLiteral("username II"),
+                      InstallationSetting(InstallationSection, QStringLiteral("User Name")));
+}
+
+QString ConfiguredPassword()
+{
+    return InstallationSetting(InstallationSection, QStringLiteral("Password"));
+}
+
+void SetClock(TClock Clock)
+{
+    clock = std::move(Clock);
+}
+
+QDateTime Now()
+{
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+QString TimeStamp()
+{
+    return Now().toString(QStringLiteral("dd_MM_yyyy__HH_mm_ss"));
+}
+
+void SetWait(TWait Wait)
+{
+    wait = std::move(Wait);
+}
+
+void Wait(int Ms)
+{
+    if (wait)
+        wait(Ms);
+    else
+        paintingWait(Ms);
+}
+
+void SetInternetProbe(TInternetProbe Probe)
+{
+    probe = std::move(Probe);
+}
+
+bool DefaultInternetProbe(const QString& Host)
+{
+    const QString name = Host.section(u':', 0, 0).trimmed();
+    if (name.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+        QHostAddress(name).isLoopback())
+        return true;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : interfaces) {
+        const auto flags = i.flags();
+        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        if (!i.addressEntries().isEmpty()) return true;
+    }
+    return false;
+}
+
+bool InternetVar()
+{
+    const QString host = ConfiguredHost();
+    return probe ? probe(host) : DefaultInternetProbe(host);
+}
+
+} // namespace stdFtp
