@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace grid {
+
+enum class GridText
+{
+#define GRID_TEXT(Id, ResourceName, Default) Id,
+#include "platform/grid/GridTexts.def"
+};
+
+// The text as it stands now: the default or what a localizer set.
+QString gridText(GridText id);
+QString gridTextResourceName(GridText id);
+// Replaces texts by resource name (a localizer file's entries); unknown
+// names are ignored. Returns how many texts were replaced.
+int setGridTexts(const QHash<QString, QString>& byResourceName);
+// Back to the defaults.
+void resetGridTexts();
+
+} // namespace grid
