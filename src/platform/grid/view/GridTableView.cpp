@@ -7,7 +7,9 @@
 #include "platform/grid/filter/FilterRowInput.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/summary/SummaryCalculator.h"
 #include "platform/grid/view/GridFilterRow.h"
+#include "platform/grid/view/GridFooter.h"
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridItemDelegate.h"
 #include "platform/grid/view/GridNavigator.h"
@@ -45,6 +47,9 @@ GridTableView::GridTableView(QWidget* parent)
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::updateNavigatorInfo);
     connect(m_model, &GridDataModel::stateChanged, this, &GridTableView::updateNavigatorInfo);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_footer->isVisible()) m_footer->update();
+    });
     connect(m_columns, &GridColumns::sortingChanged, this, &GridTableView::onSortingChanged);
     connect(m_columns, &GridColumns::layoutChanged, this, &GridTableView::onColumnsChanged);
     connect(m_columns, &GridColumns::columnChanged, this, &GridTableView::onColumnsChanged);
@@ -125,10 +130,14 @@ void GridTableView::buildLayout()
         if (!handled) runNavigatorButton(index);
     });
 
+    m_footer = new GridFooter(this, m_header);
+    m_footer->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_footer);
     layout->addWidget(m_filterBoxWidget);
     layout->addWidget(m_navigator);
 
@@ -576,6 +585,7 @@ void GridTableView::setNavigatorVisible(bool visible)
 
 void GridTableView::updateNavigatorInfo()
 {
+    if (m_footer && m_footer->isVisible()) m_footer->update();
     const int row = focusedRow();
     const int visible = visibleRow(row);
     m_navigator->showPosition(visible < 0 ? 0 : visible + 1, visibleRowCount());
@@ -857,6 +867,37 @@ void GridTableView::setCellDrawHook(CellDrawHook hook)
 {
     m_cellDrawHook = std::move(hook);
     m_table->viewport()->update();
+}
+
+// --- footer ------------------------------------------------------------------
+
+bool GridTableView::footerVisible() const
+{
+    return !m_footer->isHidden();
+}
+
+void GridTableView::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+}
+
+QVariant GridTableView::footerSummary(const GridColumn* column) const
+{
+    const SummarySetting& setting = column->summary(SummaryPosition::Footer);
+    const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
+    if (setting.kind == SummaryKind::None || !field) return {};
+    std::vector<int> rows;
+    rows.reserve(size_t(visibleRowCount()));
+    for (int v = 0; v < visibleRowCount(); ++v)
+        rows.push_back(datasetRow(v));
+    return computeSummary(*field, setting.kind, rows);
+}
+
+QString GridTableView::footerText(const GridColumn* column) const
+{
+    const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
+    if (!field) return {};
+    return summaryText(*field, column->summary(SummaryPosition::Footer), footerSummary(column));
 }
 
 // --- keys, editors, hit test -------------------------------------------------

@@ -199,6 +199,13 @@ public:
     const CellDrawHook& cellDrawHook() const { return m_cellDrawHook; }
     void setCellDrawHook(CellDrawHook hook);
 
+    // --- footer ---
+    bool footerVisible() const;
+    void setFooterVisible(bool visible);
+    // The column's footer summary over the visible rows (null for none).
+    QVariant footerSummary(const GridColumn* column) const;
+    QString footerText(const GridColumn* column) const;
+
     GridHitInfo hitTest(const QPoint& pos) const;
 
 signals:
@@ -262,6 +269,7 @@ private:
     QWidget* m_filterBoxWidget = nullptr;
     QLabel* m_filterBoxText = nullptr;
     GridNavigator* m_navigator = nullptr;
+    QWidget* m_footer = nullptr;
 
     bool m_gridMode = false;
     bool m_loading = false;
