@@ -1,5 +1,7 @@
 #include "platform/grid/GridTexts.h"
 
+#include "platform/ini/IniFile.h"
+
 #include <array>
 
 namespace grid {
@@ -52,6 +54,16 @@ int setGridTexts(const QHash<QString, QString>& byResourceName)
         ++replaced;
     }
     return replaced;
+}
+
+int loadGridLocalizer(const QString& path, int locale)
+{
+    const ini::IniFile file(path);
+    const QString section = QString::number(locale);
+    QHash<QString, QString> texts;
+    for (const QString& key : file.keys(section))
+        texts.insert(key, file.readString(section, key, {}));
+    return setGridTexts(texts);
 }
 
 void resetGridTexts()
