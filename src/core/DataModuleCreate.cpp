@@ -17,6 +17,7 @@
 #include "core/config/UsersCfg.h"
 #include "core/schema/VersionedObjects.h"
 #include "core/windows/WaitForms.h"
+#include "platform/grid/GridTexts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -182,9 +183,9 @@ void applyTurkishLocalizer()
     if (!isOne(ReadConfig(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"),
                           QStringLiteral("1"))))
         return;
-    if (!QFile::exists(FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"))))
-        return;
-    // TODO: cxLocalizer1 (the grid layer's localizer takes the file, locale 1055)
+    const QString file = FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"));
+    if (!QFile::exists(file)) return;
+    grid::loadGridLocalizer(file, 1055);
 }
 
 } // namespace

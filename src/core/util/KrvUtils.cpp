@@ -1,5 +1,6 @@
 #include "core/util/KrvUtils.h"
 
+#include "platform/grid/view/GridViewStyles.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAbstractItemView>
@@ -99,4 +100,14 @@ QStringList GetSelectedColumnValues(const QAbstractItemView* TableView, int Colu
     for (int row : rows)
         values << model.data(model.index(row, column)).toString();
     return values;
+}
+
+void DrawZebraRow(grid::GridCellDraw& Cell)
+{
+    if (Cell.selected) return;
+    const QPalette& palette = Cell.option.palette;
+    Cell.option.backgroundBrush =
+        Cell.recordNumber % 2 == 1 ? palette.color(QPalette::Base) : QColor(230, 230, 230);
+    Cell.option.palette.setColor(QPalette::Text, palette.color(QPalette::Text));
+    Cell.option.state &= ~QStyle::State_Selected;
 }

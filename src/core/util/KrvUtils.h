@@ -7,6 +7,10 @@
 
 class QAbstractItemView;
 
+namespace grid {
+struct GridCellDraw;
+}
+
 // File dialogs through the UI services. Filter in either the Qt form
 // ("XML Data (*.xml)") or the "|"-separated pairs of the original callers
 // ("XML Data (*.xml)|*.xml"). Empty when cancelled.
@@ -35,3 +39,10 @@ QStringList GetSelectedColumnValues(const QAbstractItemView* TableView, int Colu
 // Converts a Delphi dialog filter ("Text|*.txt|All|*.*") to the Qt form
 // ("Text (*.txt);;All (*.*)"); a filter without "|" is returned as it is.
 QString QtFileFilter(const QString& Filter);
+
+// The cell-drawing handler of the older list grids (a GridTableView's cell-draw
+// hook): a row selected in the grid's bookmark list keeps the grid's own
+// drawing; other rows are filled with the window colour on odd record numbers
+// and RGB(230, 230, 230) on even ones, in the window text colour, and then
+// drawn as usual.
+void DrawZebraRow(grid::GridCellDraw& Cell);

@@ -1,6 +1,8 @@
 #include "forms/base/ComponentWalk.h"
 
 #include "forms/base/DelimitedText.h"
+#include "platform/grid/columns/GridColumns.h"
+#include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"
 #include "platform/ui/CheckGroup.h"
 #include "platform/ui/ImageComboBox.h"
@@ -125,6 +127,63 @@ QWidget* containerControl(const QObject* c)
     return as<QWidgetAction>(c)->defaultWidget();
 }
 
+using grid::GridColumn;
+using grid::GridTableView;
+
+// A banded view's band captions, band by band.
+QStringList bandCaptions(const QObject* c)
+{
+    return as<GridTableView>(c)->bandCaptions();
+}
+void setBandCaptions(QObject* c, const QStringList& items)
+{
+    QStringList captions = as<GridTableView>(c)->bandCaptions();
+    for (int i = 0; i < captions.size() && i < items.size(); ++i)
+        captions[i] = items.at(i);
+    as<GridTableView>(c)->setBandCaptions(captions);
+}
+QString filterRowText(const QObject* c)
+{
+    return as<GridTableView>(c)->filterRowInfoText();
+}
+void setFilterRowText(QObject* c, const QString& s)
+{
+    as<GridTableView>(c)->setFilterRowInfoText(s);
+}
+void setViewEditing(QObject* c, bool on)
+{
+    as<GridTableView>(c)->setEditing(on);
+}
+void setTableEditing(QObject* c, bool on)
+{
+    as<QAbstractItemView>(c)->setEditTriggers(on ? QAbstractItemView::DoubleClicked |
+                                                       QAbstractItemView::EditKeyPressed |
+                                                       QAbstractItemView::AnyKeyPressed
+                                                 : QAbstractItemView::NoEditTriggers);
+}
+
+QString columnCaption(const QObject* c)
+{
+    return as<GridColumn>(c)->caption();
+}
+void setColumnCaption(QObject* c, const QString& s)
+{
+    as<GridColumn>(c)->setCaption(s);
+}
+QStringList columnButtons(const QObject* c)
+{
+    const grid::EditorSettings& e = as<GridColumn>(c)->editor();
+    return e.kind == grid::EditorKind::ButtonEdit ? e.buttons : QStringList();
+}
+void setColumnButtons(QObject* c, const QStringList& captions)
+{
+    auto* column = as<GridColumn>(c);
+    grid::EditorSettings e = column->editor();
+    for (int i = 0; i < e.buttons.size() && i < captions.size(); ++i)
+        e.buttons[i] = captions.at(i);
+    column->setEditor(e);
+}
+
 bool anyObject(const QObject*)
 {
     return true;
@@ -197,7 +256,21 @@ const TComponentAdapter adapters[] = {
      .Items = tabTexts,
      .SetItems = setTabTexts,
      .ItemsStyle = TItemsStyle::Delimited},
-    {.Kind = "grid", .Matches = is<QTableView>, .Roles = crDataGrid},
+    {.Kind = "grid view",
+     .Matches = is<GridTableView>,
+     .Roles = crDataGrid | crComposite,
+     .Items = bandCaptions,
+     .SetItems = setBandCaptions,
+     .FilterRowText = filterRowText,
+     .SetFilterRowText = setFilterRowText,
+     .SetEditing = setViewEditing},
+    {.Kind = "grid column",
+     .Matches = is<GridColumn>,
+     .Caption = columnCaption,
+     .SetCaption = setColumnCaption,
+     .Buttons = columnButtons,
+     .SetButtons = setColumnButtons},
+    {.Kind = "grid", .Matches = is<QTableView>, .Roles = crDataGrid, .SetEditing = setTableEditing},
     {.Kind = "date edit", .Matches = is<QDateEdit>, .Roles = crDateEdit | crDataControl},
     {.Kind = "widget", .Matches = is<QWidget>, .Roles = crDataControl},
     {.Kind = "component", .Matches = anyObject},
@@ -209,6 +282,9 @@ void collectComponents(const QObject* parent, QList<QObject*>& components)
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget && widget->isWindow()) continue; // another window's components are its own
         if (widget || qobject_cast<QAction*>(child)) components << child;
+        if (auto* view = qobject_cast<GridTableView*>(child))
+            for (GridColumn* column : view->columns().all())
+                components << column;
         if (!HasComponentRole(child, crComposite)) collectComponents(child, components);
     }
 }
@@ -322,6 +398,24 @@ QWidget* ContainerControl(const QObject* Component)
 {
     const TComponentAdapter& adapter = ComponentAdapterFor(Component);
     return adapter.Control ? adapter.Control(Component) : nullptr;
+}
+
+QString ComponentFilterRowText(const QObject* Component)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    return adapter.FilterRowText ? adapter.FilterRowText(Component) : QString();
+}
+
+void SetComponentFilterRowText(QObject* Component, const QString& Text)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    if (adapter.SetFilterRowText) adapter.SetFilterRowText(Component, Text);
+}
+
+void SetComponentEditing(QObject* Component, bool Editing)
+{
+    const TComponentAdapter& adapter = ComponentAdapterFor(Component);
+    if (adapter.SetEditing) adapter.SetEditing(Component, Editing);
 }
 
 QObject* OwningComponent(QWidget* Widget)

@@ -48,6 +48,11 @@ struct TComponentAdapter
     void (*SetButtons)(QObject* Component, const QStringList& Captions) = nullptr;
     // The control a container item shows.
     QWidget* (*Control)(const QObject* Component) = nullptr;
+    // A grid's info text of its filter row (translated by the caption hook).
+    QString (*FilterRowText)(const QObject* Component) = nullptr;
+    void (*SetFilterRowText)(QObject* Component, const QString& Text) = nullptr;
+    // A data grid's editing option (the rights pass).
+    void (*SetEditing)(QObject* Component, bool Editing) = nullptr;
 };
 
 // The dynamic property that names the dataset field a data-bound editor shows.
@@ -78,6 +83,11 @@ QStringList ComponentButtons(const QObject* Component);
 void SetComponentButtons(QObject* Component, const QStringList& Captions);
 // The control of a container item; null for other kinds.
 QWidget* ContainerControl(const QObject* Component);
+// A grid view's filter-row info text; empty and ignored for other kinds.
+QString ComponentFilterRowText(const QObject* Component);
+void SetComponentFilterRowText(QObject* Component, const QString& Text);
+// Switches the cell editing of a data grid; other kinds are left alone.
+void SetComponentEditing(QObject* Component, bool Editing);
 
 // The component a widget of a window stands for: the outermost composite
 // among its ancestors within the window (a composite's parts are not
@@ -85,9 +95,9 @@ QWidget* ContainerControl(const QObject* Component);
 QObject* OwningComponent(QWidget* Widget);
 
 // The components a window owns, in creation order: its descendant widgets and
-// actions, without those of other windows inside it and without the parts of
-// composite editors. The list is taken once, so components created while a
-// caller walks it are not visited.
+// actions (a grid view followed by its columns), without those of other
+// windows inside it and without the parts of composite editors. The list is taken once, so components created
+// while a caller walks it are not visited.
 QList<QObject*> FormComponents(const QWidget* Form);
 void ForEachComponent(const QWidget* Form,
                       const std::function<void(QObject* Component, const TComponentAdapter& Adapter)>& Visit);

@@ -311,6 +311,8 @@ void TFormML::InstallCaptionHooks()
 {
     ForEachComponent(this, [this](QObject* component, const TComponentAdapter& adapter) {
         if ((adapter.Roles & crCaptionClick) && !FNodes.contains(component)) FCaptionHooked << component;
+        if (adapter.FilterRowText)
+            SetComponentFilterRowText(component, Translate(adapter.FilterRowText(component), tkScreenText));
     });
 }
 

@@ -162,10 +162,7 @@ void TFSimple::ApplyRightsToDataControls(bool CanEdit)
         if (component == BtnPost || component == BtnVazgec)
             return;
         if (HasComponentRole(component, crDataGrid)) {
-            auto* grid = static_cast<QAbstractItemView*>(component);
-            grid->setEditTriggers(CanEdit ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                                | QAbstractItemView::AnyKeyPressed
-                                          : QAbstractItemView::NoEditTriggers);
+            SetComponentEditing(component, CanEdit);
         } else if (HasComponentRole(component, crDataControl)) {
             static_cast<QWidget*>(component)->setEnabled(CanEdit);
         }

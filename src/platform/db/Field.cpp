@@ -2,6 +2,8 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ValueComparison_p.h"
+#include "platform/text/DelphiFormat.h"
 
 #include <QUuid>
 #include <limits>
@@ -378,6 +380,79 @@ QDate Field::asDate() const
 QString Field::displayText() const
 {
     return displayTextOf(m_info.kind, value());
+}
+
+FieldAlignment Field::effectiveAlignment() const
+{
+    if (m_alignment != FieldAlignment::Default) return m_alignment;
+    const FieldKind k = m_info.kind;
+    return isIntegerKind(k) || isFloatKind(k) ? FieldAlignment::Right : FieldAlignment::Left;
+}
+
+namespace {
+
+// The row of the lookup dataset whose key fields hold the values; -1 when none.
+int lookupRow(const LookupDefinition& lookup, const QVariantList& keys)
+{
+    const Dataset& target = *lookup.dataset;
+    std::vector<int> columns;
+    for (const QString& name : lookup.lookupKeyFields) {
+        const Field* f = target.findField(name);
+        if (!f) return -1;
+        columns.push_back(f->index());
+    }
+    for (int row = 0; row < target.recordCount(); ++row) {
+        bool same = true;
+        for (size_t i = 0; i < columns.size() && same; ++i) {
+            const QVariant& v = target.value(row, columns[i]);
+            const auto domain = comparison::domainOf(target.field(columns[i]).kind());
+            same = !v.isNull() && comparison::compare(v, keys.at(int(i)), domain, true) == 0;
+        }
+        if (same) return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+QVariant Field::valueAt(int row) const
+{
+    if (m_calculation) return m_calculation(*m_dataset, row);
+    if (!m_lookup) return m_dataset->value(row, m_index);
+    const LookupDefinition& lookup = *m_lookup;
+    if (!lookup.dataset || !lookup.dataset->isActive() ||
+        lookup.keyFields.size() != lookup.lookupKeyFields.size())
+        return {};
+    QVariantList keys;
+    for (const QString& name : lookup.keyFields) {
+        const Field* key = m_dataset->findField(name);
+        if (!key) return {};
+        const QVariant v = m_dataset->value(row, key->index());
+        if (v.isNull()) return {};
+        keys << v;
+    }
+    const int found = lookupRow(lookup, keys);
+    const Field* result = lookup.dataset->findField(lookup.resultField);
+    if (found < 0 || !result) return {};
+    return lookup.dataset->value(found, result->index());
+}
+
+QString Field::formatValue(const QVariant& v) const
+{
+    if (v.isNull()) return {};
+    const FieldKind k = m_info.kind;
+    if (!m_displayFormat.isEmpty()) {
+        const auto& fs = text::FormatSettings::turkish();
+        if (isIntegerKind(k) || isFloatKind(k)) return text::formatFloat(m_displayFormat, v.toDouble(), fs);
+        if (k == FieldKind::Date || k == FieldKind::DateTime || k == FieldKind::Time)
+            return text::formatDateTime(m_displayFormat, dateTimeOf(v), fs);
+    }
+    return displayTextOf(k, v);
+}
+
+QString Field::displayTextAt(int row) const
+{
+    return formatValue(valueAt(row));
 }
 
 } // namespace db

@@ -4,12 +4,36 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace db {
 
 class Dataset;
+
+// Horizontal alignment of a field's text in grids and exports.
+enum class FieldAlignment
+{
+    Default, // numbers right, everything else left
+    Left,
+    Right,
+    Center
+};
+
+// A lookup field shows, for the key fields of its own record, the result
+// field of the lookup dataset's record whose key fields hold the same values.
+struct LookupDefinition
+{
+    QStringList keyFields;       // fields of this dataset
+    Dataset* dataset = nullptr;  // the lookup dataset (not owned)
+    QStringList lookupKeyFields; // fields of the lookup dataset, one per key field
+    QString resultField;         // field of the lookup dataset
+};
+
+// Computes a calculated field's value for a visible row of its dataset.
+using FieldCalculation = std::function<QVariant(const Dataset& dataset, int row)>;
 
 // A typed column of a dataset; reads and, while the dataset edits, writes
 // the value of the dataset's current record. Its settings (required,
@@ -74,9 +98,35 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
-    // No calculated or lookup fields here; kept for the callers.
-    bool isCalculated() const { return false; }
-    bool isLookup() const { return false; }
+    // Display format: FormatFloat for numbers, FormatDateTime for dates and
+    // times; empty gives the plain display text.
+    const QString& displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format) { m_displayFormat = format; }
+    FieldAlignment alignment() const { return m_alignment; }
+    void setAlignment(FieldAlignment alignment) { m_alignment = alignment; }
+    // Default resolved by kind: numbers right, everything else left.
+    FieldAlignment effectiveAlignment() const;
+
+    // A calculated field takes its value from the calculation, never from the
+    // stored column (a placeholder column of the command text, e.g. "NULL AS X").
+    bool isCalculated() const { return bool(m_calculation); }
+    void setCalculation(FieldCalculation calculation) { m_calculation = std::move(calculation); }
+    // A lookup field shows the lookup dataset's result field (see LookupDefinition).
+    bool isLookup() const { return m_lookup.has_value(); }
+    void setLookup(const LookupDefinition& lookup) { m_lookup = lookup; }
+    void clearLookup() { m_lookup.reset(); }
+    const LookupDefinition* lookup() const { return m_lookup ? &*m_lookup : nullptr; }
+    // Neither lookup nor calculated: the value comes from the command text.
+    bool isDataField() const { return !isCalculated() && !isLookup(); }
+
+    // The value a view shows for a visible row without moving the cursor: the
+    // stored value, the lookup result (null when no lookup record matches or
+    // the lookup dataset is closed) or the calculated value.
+    QVariant valueAt(int row) const;
+    // valueAt(row) as text, through the display format when one is set.
+    QString displayTextAt(int row) const;
+    // A value of this field's kind as the grid shows it.
+    QString formatValue(const QVariant& value) const;
     // Memo and blob kinds.
     bool isBlob() const;
 
@@ -117,6 +167,10 @@ private:
     int m_tag = 0;
     QString m_displayLabel;
     bool m_visible = true;
+    QString m_displayFormat;
+    FieldAlignment m_alignment = FieldAlignment::Default;
+    FieldCalculation m_calculation;
+    std::optional<LookupDefinition> m_lookup;
 };
 
 } // namespace db

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <optional>
+
+namespace grid {
+
+// The look of a part of the grid; unset members keep the view's palette and font.
+struct GridStyle
+{
+    QColor background;
+    QColor textColor;
+    std::optional<QFont> font;
+
+    bool isEmpty() const { return !background.isValid() && !textColor.isValid() && !font; }
+    bool operator==(const GridStyle&) const = default;
+};
+
+} // namespace grid

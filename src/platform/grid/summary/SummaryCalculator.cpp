@@ -1,0 +1,110 @@
+#include "platform/grid/summary/SummaryCalculator.h"
+
+#include "platform/db/Field.h"
+#include "platform/grid/columns/ColumnText.h"
+#include "platform/grid/model/LocalRowsProxy.h"
+
+#include <cmath>
+
+namespace grid {
+
+namespace {
+
+bool isExactDecimal(const db::Field& field)
+{
+    return field.kind() == db::FieldKind::Currency || field.kind() == db::FieldKind::BCD;
+}
+
+int decimalsOf(const db::Field& field)
+{
+    if (field.kind() == db::FieldKind::Currency) return 4;
+    return std::clamp(field.scale() > 0 ? field.scale() : 4, 0, 9);
+}
+
+QVariant sumAndCount(const db::Field& field, const std::vector<int>& rows, qlonglong& count)
+{
+    count = 0;
+    if (isExactDecimal(field)) {
+        const double scale = std::pow(10.0, decimalsOf(field));
+        qlonglong units = 0;
+        for (int row : rows) {
+            const QVariant v = field.valueAt(row);
+            if (v.isNull()) continue;
+            units += std::llround(v.toDouble() * scale);
+            ++count;
+        }
+        return count ? QVariant(double(units) / scale) : QVariant();
+    }
+    if (db::isIntegerKind(field.kind())) {
+        qlonglong total = 0;
+        for (int row : rows) {
+            const QVariant v = field.valueAt(row);
+            if (v.isNull()) continue;
+            total += v.toLongLong();
+            ++count;
+        }
+        return count ? QVariant(total) : QVariant();
+    }
+    double total = 0;
+    for (int row : rows) {
+        const QVariant v = field.valueAt(row);
+        if (v.isNull()) continue;
+        total += v.toDouble();
+        ++count;
+    }
+    return count ? QVariant(total) : QVariant();
+}
+
+QVariant extreme(const db::Field& field, const std::vector<int>& rows, bool max)
+{
+    QVariant best;
+    for (int row : rows) {
+        const QVariant v = field.valueAt(row);
+        if (v.isNull()) continue;
+        if (best.isNull() || (compareGridValues(v, best) > 0) == max) best = v;
+    }
+    return best;
+}
+
+} // namespace
+
+QVariant computeSummary(const db::Field& field, SummaryKind kind, const std::vector<int>& rows)
+{
+    qlonglong count = 0;
+    switch (kind) {
+    case SummaryKind::None:
+        return {};
+    case SummaryKind::Sum:
+        return sumAndCount(field, rows, count);
+    case SummaryKind::Min:
+        return extreme(field, rows, false);
+    case SummaryKind::Max:
+        return extreme(field, rows, true);
+    case SummaryKind::Count:
+        for (int row : rows)
+            count += field.valueAt(row).isNull() ? 0 : 1;
+        return count;
+    case SummaryKind::Average: {
+        const QVariant sum = sumAndCount(field, rows, count);
+        if (!count) return {};
+        const double average = sum.toDouble() / double(count);
+        if (!isExactDecimal(field)) return average;
+        const double scale = std::pow(10.0, decimalsOf(field));
+        return std::round(average * scale) / scale;
+    }
+    }
+    return {};
+}
+
+QString summaryText(const db::Field& field, const SummarySetting& setting, const QVariant& value)
+{
+    if (value.isNull()) return {};
+    if (setting.kind == SummaryKind::Count) {
+        return setting.format.isEmpty() ? QString::number(value.toLongLong())
+                                        : formattedValue(field, value.toDouble(), setting.format);
+    }
+    if (!setting.format.isEmpty()) return formattedValue(field, value, setting.format);
+    return field.formatValue(value);
+}
+
+} // namespace grid

@@ -1,0 +1,118 @@
+#include "platform/grid/view/GridItemDelegate.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/grid/columns/GridColumns.h"
+#include "platform/grid/editors/EditorFactory.h"
+#include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/view/GridTableView.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace grid {
+
+namespace {
+
+void applyStyle(QStyleOptionViewItem& option, const GridStyle& style)
+{
+    if (style.background.isValid()) option.backgroundBrush = style.background;
+    if (style.textColor.isValid()) option.palette.setColor(QPalette::Text, style.textColor);
+    if (style.font) option.font = *style.font;
+}
+
+int sourceRow(const QModelIndex& index)
+{
+    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
+    return proxy ? proxy->mapToSource(index).row() : index.row();
+}
+
+} // namespace
+
+GridItemDelegate::GridItemDelegate(GridTableView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    GridCellDraw cell;
+    cell.painter = painter;
+    cell.option = option;
+    initStyleOption(&cell.option, index);
+    cell.row = sourceRow(index);
+    cell.recordNumber = cell.row + 1;
+    cell.column = m_view->columns().at(index.column());
+    const db::Dataset* d = m_view->dataset();
+    cell.selected = d && m_view->isSelected(d->recordIdAt(cell.row));
+
+    const GridViewStyles& styles = m_view->styles();
+    applyStyle(cell.option, styles.content);
+    applyStyle(cell.option, cell.recordNumber % 2 == 0 ? styles.even : styles.odd);
+    applyStyle(cell.option, cell.column->contentStyle());
+
+    cell.drawDefault = [this, painter, &index](const QStyleOptionViewItem& opt) {
+        if (!(opt.state & QStyle::State_Selected) && opt.backgroundBrush.style() != Qt::NoBrush)
+            painter->fillRect(opt.rect, opt.backgroundBrush);
+        QStyleOptionViewItem copy = opt;
+        copy.backgroundBrush = Qt::NoBrush;
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &copy, painter, widget);
+        Q_UNUSED(index);
+    };
+    if (m_view->cellDrawHook()) m_view->cellDrawHook()(cell);
+    if (!cell.handled) cell.drawDefault(cell.option);
+}
+
+EditorSettings GridItemDelegate::settingsFor(const QModelIndex& index) const
+{
+    GridColumn* column = m_view->columns().at(index.column());
+    return m_view->editorSettings(column, sourceRow(index), false);
+}
+
+QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex& index) const
+{
+    const EditorSettings settings = settingsFor(index);
+    const db::Field* field = m_view->dataModel()->fieldAt(index.column());
+    QWidget* editor = createEditorWidget(settings, field, parent);
+    editor->setAutoFillBackground(true);
+    editor->installEventFilter(const_cast<GridItemDelegate*>(this));
+    GridColumn* column = m_view->columns().at(index.column());
+    const EditorKind kind = effectiveEditorKind(settings, field);
+    editor->setProperty("gridColumn", QVariant::fromValue(static_cast<QObject*>(column)));
+    editor->setProperty("gridKind", int(kind));
+    return editor;
+}
+
+void GridItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    setEditorValue(editor, settingsFor(index), index.data(Qt::EditRole));
+}
+
+void GridItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const
+{
+    const QVariant value = editorValue(editor, settingsFor(index));
+    if (value == index.data(Qt::EditRole) ||
+        (value.toString().isEmpty() && index.data(Qt::EditRole).isNull()))
+        return;
+    if (!model->setData(index, value, Qt::EditRole))
+        emit editRefused(index, m_view->dataModel()->lastError());
+}
+
+bool GridItemDelegate::eventFilter(QObject* editor, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* column = qobject_cast<GridColumn*>(editor->property("gridColumn").value<QObject*>());
+        bool handled = false;
+        if (column)
+            emit m_view->editKeyDown(column, static_cast<QKeyEvent*>(event), false,
+                                     EditorKind(editor->property("gridKind").toInt()), &handled);
+        if (handled) return true;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+} // namespace grid

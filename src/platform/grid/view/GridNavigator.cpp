@@ -1,0 +1,89 @@
+#include "platform/grid/view/GridNavigator.h"
+
+#include "platform/grid/GridTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace grid {
+
+namespace {
+
+const char* const glyphs[NavigatorButtonCount] = {"|<", "<<", "<",  ">", ">>", ">|", "+",   "++",
+                                                  "-",  "^",  "ok", "x", "~",  "*",  "->*", "F"};
+
+} // namespace
+
+GridNavigator::GridNavigator(QWidget* parent)
+    : QWidget(parent), m_template(QStringLiteral("[RecordIndex] of [RecordCount]"))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    for (int i = 0; i < NavigatorButtonCount; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("NavigatorButton%1").arg(i));
+        b->setText(QString::fromLatin1(glyphs[i]));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, i] { emit buttonClicked(i); });
+        layout->addWidget(b);
+        m_buttons[size_t(i)] = b;
+    }
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("NavigatorInfoPanel"));
+    m_info->setMinimumWidth(60);
+    layout->addWidget(m_info);
+    layout->addStretch();
+    retranslate();
+    showPosition(0, 0);
+}
+
+void GridNavigator::setButtonVisible(int index, bool visible)
+{
+    button(index)->setVisible(visible);
+}
+
+bool GridNavigator::isButtonVisible(int index) const
+{
+    return !button(index)->isHidden();
+}
+
+bool GridNavigator::infoPanelVisible() const
+{
+    return !m_info->isHidden();
+}
+
+void GridNavigator::setInfoPanelVisible(bool visible)
+{
+    m_info->setVisible(visible);
+}
+
+void GridNavigator::setInfoTemplate(const QString& text)
+{
+    m_template = text;
+    showPosition(m_index, m_count);
+}
+
+QString GridNavigator::infoText() const
+{
+    return m_info->text();
+}
+
+void GridNavigator::showPosition(int recordIndex, int recordCount)
+{
+    m_index = recordIndex;
+    m_count = recordCount;
+    QString text = m_template;
+    text.replace(QLatin1String("[RecordIndex]"), QString::number(recordIndex), Qt::CaseInsensitive);
+    text.replace(QLatin1String("[RecordCount]"), QString::number(recordCount), Qt::CaseInsensitive);
+    m_info->setText(text);
+}
+
+void GridNavigator::retranslate()
+{
+    for (int i = 0; i < NavigatorButtonCount; ++i)
+        m_buttons[size_t(i)]->setToolTip(gridText(GridText(int(GridText::NavigatorFirst) + i)));
+}
+
+} // namespace grid

@@ -1,0 +1,300 @@
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/grid/columns/GridColumns.h"
+#include "platform/grid/filter/FilterCriteria.h"
+#include "platform/grid/filter/FilterEvaluator.h"
+#include "platform/grid/view/GridViewStyles.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class QItemSelection;
+class QKeyEvent;
+class QLabel;
+class QTableView;
+
+namespace db {
+class DataSource;
+}
+
+namespace grid {
+
+class GridDataModel;
+class GridFilterRow;
+class GridHeader;
+class GridNavigator;
+class GridTable;
+class LocalRowsProxy;
+
+// How the filter row applies a typed value.
+enum class FilterRowApply
+{
+    Immediately,
+    OnEnter
+};
+
+// When the filter box (the filter text with a clear button) shows.
+enum class FilterBoxVisibility
+{
+    Never,
+    Always,
+    WhenFiltered
+};
+
+// What a point of the view shows.
+struct GridHitInfo
+{
+    enum Kind
+    {
+        None,
+        Band,
+        Header,
+        FilterRow,
+        NewItemRow,
+        Cell,
+        Footer,
+        FilterBox,
+        Navigator
+    };
+    Kind kind = None;
+    GridColumn* column = nullptr;
+    int row = -1; // dataset row of a cell
+    int band = -1;
+};
+
+// A table view over a data source: banded header with sort glyphs, filter
+// row, new-item row, the rows, filter box and navigator. The columns are
+// GridColumn objects (columns()); the view's component name is its
+// objectName and prefixes its columns' names.
+//
+// One cursor: the focused row follows the dataset's current record and
+// moving the focus moves the dataset (which posts a pending edit; a refused
+// post keeps the focus on the edited row). Edits go through the dataset.
+// Escape cancels the edit of the record.
+//
+// Local mode (default) sorts and filters in the view without touching the
+// dataset. Grid mode (setGridMode) only reports sort and filter changes
+// (sortingChanged, filterAboutToChange) and takes rows in blocks.
+class GridTableView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GridTableView(QWidget* parent = nullptr);
+    ~GridTableView() override;
+
+    // --- data ---
+    db::DataSource* dataSource() const;
+    void setDataSource(db::DataSource* source);
+    db::Dataset* dataset() const;
+    GridColumns& columns() const { return *m_columns; }
+    // One column per field of the open dataset, when the view has none.
+    void createColumnsForFields();
+    GridDataModel* dataModel() const { return m_model; }
+    // The inner item view (for tests and printing).
+    QTableView* tableView() const;
+    bool gridMode() const { return m_gridMode; }
+    void setGridMode(bool on);
+    // True while the view takes new rows from the dataset (open, reset, a block).
+    bool isLoading() const { return m_loading; }
+
+    // --- header and bands ---
+    GridHeader* header() const { return m_header; }
+    QStringList bandCaptions() const;
+    void setBandCaptions(const QStringList& captions);
+    void setBandsVisible(bool visible);
+    // Sorting: columns in order; raises sortingChanged.
+    void setSorting(const QList<SortedColumn>& sorted);
+    void clearSorting();
+
+    // --- filtering ---
+    // The criteria of the view; call applyFilter() after changing them.
+    FilterCriteria& filterCriteria() { return m_criteria; }
+    const FilterCriteria& filterCriteria() const { return m_criteria; }
+    // Raises filterAboutToChange, then filters locally unless a handler said
+    // not to (or the view is in grid mode).
+    void applyFilter();
+    void clearFilter();
+    bool filterRowVisible() const;
+    void setFilterRowVisible(bool visible);
+    QString filterRowInfoText() const;
+    void setFilterRowInfoText(const QString& text);
+    FilterRowApply filterRowApply() const { return m_filterRowApply; }
+    void setFilterRowApply(FilterRowApply apply) { m_filterRowApply = apply; }
+    // The text of a column's filter-row editor; setting it applies it as if typed and confirmed.
+    QString filterRowText(const GridColumn* column) const;
+    void setFilterRowText(GridColumn* column, const QString& text);
+    bool filterRowFocused() const;
+    FilterEvaluationOptions filterOptions() const { return m_filterOptions; }
+    void setFilterOptions(FilterEvaluationOptions options);
+    FilterBoxVisibility filterBoxVisibility() const { return m_filterBox; }
+    void setFilterBoxVisibility(FilterBoxVisibility visibility);
+
+    // --- rows ---
+    bool newItemRowVisible() const;
+    void setNewItemRowVisible(bool visible);
+    QString newItemRowText() const;
+    void setNewItemRowText(const QString& text);
+    // Shown over an empty view.
+    QString noDataText() const { return m_noDataText; }
+    void setNoDataText(const QString& text);
+    // Visible (filtered, sorted) rows and the dataset row behind each.
+    int visibleRowCount() const;
+    int datasetRow(int visibleRow) const;
+    int visibleRow(int datasetRow) const;
+    // The dataset row of the focused row, -1 when none.
+    int focusedRow() const;
+    void setFocusedRow(int datasetRow);
+    GridColumn* focusedColumn() const;
+    void setFocusedColumn(GridColumn* column);
+    // The text a cell shows.
+    QString cellText(int datasetRow, const GridColumn* column) const;
+
+    // --- navigator ---
+    GridNavigator* navigator() const { return m_navigator; }
+    bool navigatorVisible() const;
+    void setNavigatorVisible(bool visible);
+    // Performs a navigator button's default action.
+    void runNavigatorButton(int index);
+
+    // --- selection ---
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool on);
+    bool cellSelect() const { return m_cellSelect; }
+    void setCellSelect(bool on);
+    void selectAll();
+    void clearSelection();
+    // Selected records (kept by bookmark across sorting, filtering and resets).
+    QList<db::Bookmark> selectedBookmarks() const;
+    int selectedCount() const;
+    bool isSelected(db::Bookmark bookmark) const;
+    void selectBookmark(db::Bookmark bookmark, bool selected = true);
+    // Deletes the selected records through the dataset, asking nothing.
+    void deleteSelection();
+    // Tab-separated rows with a caption line, CRLF line ends.
+    QString copyText(bool selectedOnly) const;
+    void copyToClipboard(bool selectedOnly);
+
+    // --- options ---
+    bool editing() const { return m_editing; }
+    void setEditing(bool on);
+    bool inserting() const { return m_inserting; }
+    void setInserting(bool on) { m_inserting = on; }
+    bool deleting() const { return m_deleting; }
+    void setDeleting(bool on) { m_deleting = on; }
+    bool incrementalSearch() const { return m_incrementalSearch; }
+    void setIncrementalSearch(bool on);
+    // Fits the column (all visible columns when null) to its content.
+    void bestFit(GridColumn* column = nullptr);
+    bool columnAutoWidth() const { return m_autoWidth; }
+    void setColumnAutoWidth(bool on);
+    bool cellAutoHeight() const { return m_autoHeight; }
+    void setCellAutoHeight(bool on);
+
+    // --- styles ---
+    const GridViewStyles& styles() const { return m_styles; }
+    void setStyles(const GridViewStyles& styles);
+    const CellDrawHook& cellDrawHook() const { return m_cellDrawHook; }
+    void setCellDrawHook(CellDrawHook hook);
+
+    // --- footer ---
+    bool footerVisible() const;
+    void setFooterVisible(bool visible);
+    // The column's footer summary over the visible rows (null for none).
+    QVariant footerSummary(const GridColumn* column) const;
+    QString footerText(const GridColumn* column) const;
+
+    GridHitInfo hitTest(const QPoint& pos) const;
+
+signals:
+    void focusedRecordChanged(int previousRow, int row);
+    void focusedColumnChanged(grid::GridColumn* previous, grid::GridColumn* current);
+    void cellClicked(int row, grid::GridColumn* column);
+    void cellDoubleClicked(int row, grid::GridColumn* column);
+    // A key pressed in a cell editor or a filter-row editor; *handled consumes it.
+    void editKeyDown(grid::GridColumn* column, QKeyEvent* event, bool inFilterRow, grid::EditorKind kind,
+                     bool* handled);
+    // Before a cell's editor is made: a handler may change the settings for this cell only.
+    void editorSettingsForCell(grid::GridColumn* column, int row, bool inFilterRow,
+                               grid::EditorSettings* settings);
+    void sortingChanged(const QList<grid::SortedColumn>& sorted);
+    // *applyLocally false keeps the view from filtering its rows itself.
+    void filterAboutToChange(const grid::FilterCriteria& criteria, const QString& filterText,
+                             bool* applyLocally);
+    void filterChanged();
+    // A navigator button was pressed; *handled suppresses its default action.
+    void navigatorButtonClicked(int index, bool* handled);
+    // A value or a post the dataset refused (the record stays in its edit state).
+    void editError(const QString& message);
+    void selectionChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class GridItemDelegate;
+    friend class GridTable;
+
+    void buildLayout();
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void onDatasetRowChanged(int row);
+    void onModelReset();
+    void onSortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers);
+    void onSortingChanged();
+    void onColumnsChanged();
+    void onFilterRowEdited(GridColumn* column, const QString& text, bool confirmed);
+    void onFilterRowKey(GridColumn* column, QKeyEvent* event, bool* handled);
+    void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void restoreSelection();
+    void layoutHeaderExtras();
+    void updateNavigatorInfo();
+    void updateFilterBox();
+    void applyColumnVisibility();
+    bool tableKeyPress(QKeyEvent* event);
+    void appendFromNewItemRow();
+    EditorSettings editorSettings(GridColumn* column, int row, bool inFilterRow);
+    void reportError(const QString& message);
+    void moveBy(int rows);
+    int pageRows() const;
+
+    GridColumns* m_columns;
+    GridDataModel* m_model;
+    LocalRowsProxy* m_proxy;
+    GridTable* m_table = nullptr;
+    GridHeader* m_header = nullptr;
+    GridFilterRow* m_filterRow = nullptr;
+    QLabel* m_newItemRow = nullptr;
+    QWidget* m_filterBoxWidget = nullptr;
+    QLabel* m_filterBoxText = nullptr;
+    GridNavigator* m_navigator = nullptr;
+    QWidget* m_footer = nullptr;
+
+    bool m_gridMode = false;
+    bool m_loading = false;
+    bool m_syncing = false;
+    bool m_filterRowShown = false;
+    bool m_newItemRowShown = false;
+    FilterCriteria m_criteria;
+    FilterEvaluationOptions m_filterOptions;
+    FilterRowApply m_filterRowApply = FilterRowApply::Immediately;
+    FilterBoxVisibility m_filterBox = FilterBoxVisibility::WhenFiltered;
+    QString m_noDataText;
+    bool m_multiSelect = false;
+    bool m_cellSelect = false;
+    QSet<db::Bookmark> m_selected;
+    bool m_restoringSelection = false;
+    bool m_editing = true;
+    bool m_inserting = true;
+    bool m_deleting = true;
+    bool m_incrementalSearch = false;
+    bool m_autoWidth = false;
+    bool m_autoHeight = false;
+    GridViewStyles m_styles;
+    CellDrawHook m_cellDrawHook;
+    db::Bookmark m_savedBookmark = 0;
+    GridColumn* m_lastFocusedColumn = nullptr;
+};
+
+} // namespace grid

@@ -1,0 +1,318 @@
+#include "platform/grid/view/GridTableView.h"
+#include "GridFixture.h"
+#include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/view/GridFilterRow.h"
+#include "platform/grid/view/GridNavigator.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+namespace {
+
+using grid::GridTableView;
+
+class GridTableViewTest : public gridtest::GridFixture
+{
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        view = std::make_unique<GridTableView>();
+        view->setObjectName("DBG");
+        view->resize(700, 400);
+        view->setDataSource(&source);
+        view->createColumnsForFields();
+        view->show();
+        QCoreApplication::processEvents();
+    }
+
+    grid::GridColumn* column(const char* field) const { return view->columns().byFieldName(field); }
+
+    QStringList shownCodes() const
+    {
+        QStringList codes;
+        for (int v = 0; v < view->visibleRowCount(); ++v)
+            codes << view->cellText(view->datasetRow(v), column("KODU"));
+        return codes;
+    }
+
+    QModelIndex cell(int visibleRow, const char* field) const
+    {
+        QAbstractItemModel* model = view->tableView()->model();
+        return model->index(visibleRow, view->columns().indexOf(column(field)));
+    }
+
+    // Types into a cell's editor and confirms with Enter (the delegate commits queued).
+    void typeIntoCell(int visibleRow, const char* field, const QString& text, bool replace = true)
+    {
+        QTableView* table = view->tableView();
+        table->setCurrentIndex(cell(visibleRow, field));
+        table->edit(cell(visibleRow, field));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        if (replace) editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<GridTableView> view;
+};
+
+TEST_F(GridTableViewTest, FilterRowInputsRaiseCriteriaAndFilterLocally)
+{
+    view->setFilterRowVisible(true);
+    QSignalSpy raised(view.get(), &GridTableView::filterAboutToChange);
+    QLineEdit* kodu = view->findChild<grid::GridFilterRow*>()->editor(column("KODU"));
+    ASSERT_NE(kodu, nullptr);
+    EXPECT_TRUE(kodu->isVisible());
+
+    QTest::keyClicks(kodu, "B2%");
+    EXPECT_EQ(raised.count(), 3);
+    EXPECT_EQ(raised.last().at(1).toString(), "[KODU] LIKE 'B2%'");
+    EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"}));
+
+    view->setFilterRowText(column("ADI"), "Deniz");
+    EXPECT_EQ(raised.last().at(1).toString(), "[KODU] LIKE 'B2%' AND [ADI] = 'Deniz'");
+    EXPECT_EQ(shownCodes(), (QStringList{"B201"}));
+
+    // Emptied: the item goes.
+    kodu->selectAll();
+    QTest::keyClick(kodu, Qt::Key_Delete);
+    EXPECT_EQ(raised.last().at(1).toString(), "[ADI] = 'Deniz'");
+
+    // A handler may keep the view from filtering itself; the text is still told.
+    QObject::connect(view.get(), &GridTableView::filterAboutToChange, view.get(),
+                     [](const grid::FilterCriteria&, const QString&, bool* local) { *local = false; });
+    view->setFilterRowText(column("ADI"), "");
+    view->setFilterRowText(column("KAT"), "3");
+    EXPECT_EQ(raised.last().at(1).toString(), "[KAT] = 3");
+    EXPECT_EQ(view->visibleRowCount(), 10);
+    EXPECT_EQ(dataset.recordCount(), 10);
+}
+
+TEST_F(GridTableViewTest, FilterRowAppliesOnEnterAndKeepsTextsThatDoNotConvert)
+{
+    view->setFilterRowVisible(true);
+    view->setFilterRowApply(grid::FilterRowApply::OnEnter);
+    QLineEdit* kat = view->findChild<grid::GridFilterRow*>()->editor(column("KAT"));
+    QTest::keyClicks(kat, "x");
+    QTest::keyClick(kat, Qt::Key_Return);
+    EXPECT_TRUE(view->filterCriteria().isEmpty());
+    EXPECT_EQ(view->visibleRowCount(), 10);
+    kat->clear();
+    QTest::keyClicks(kat, "2");
+    EXPECT_EQ(view->visibleRowCount(), 10);
+    QTest::keyClick(kat, Qt::Key_Return);
+    EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"}));
+}
+
+TEST_F(GridTableViewTest, CursorFollowsTheDatasetAndTheDatasetFollowsTheFocus)
+{
+    dataset.setRecNo(4);
+    EXPECT_EQ(view->tableView()->currentIndex().row(), 3);
+    QSignalSpy focus(view.get(), &GridTableView::focusedRecordChanged);
+    view->tableView()->setCurrentIndex(cell(7, "ADI"));
+    EXPECT_EQ(dataset.recNo(), 8);
+    ASSERT_EQ(focus.count(), 1);
+    EXPECT_EQ(focus.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(focus.at(0).at(1).toInt(), 7);
+
+    // Sorted descending: the focused row moves with its record.
+    view->setSorting({{column("KODU"), grid::SortOrder::Descending}});
+    EXPECT_EQ(shownCodes().first(), "E502");
+    EXPECT_EQ(view->datasetRow(view->tableView()->currentIndex().row()), 7);
+    EXPECT_EQ(dataset.recNo(), 8);
+}
+
+TEST_F(GridTableViewTest, EditsGoThroughTheDatasetAndPostOnLeavingTheRow)
+{
+    QTableView* table = view->tableView();
+    typeIntoCell(1, "ADI", "Kuzey");
+    EXPECT_EQ(dataset.state(), db::DatasetState::Edit);
+    EXPECT_EQ(dataset.fieldByName("ADI").asString(), "Kuzey");
+    EXPECT_EQ(queryColumn("SELECT ADI FROM ODA WHERE ID=2"), QVariantList{"cadde"});
+
+    table->setCurrentIndex(cell(2, "ADI"));
+    EXPECT_EQ(dataset.state(), db::DatasetState::Browse);
+    EXPECT_EQ(queryColumn("SELECT ADI FROM ODA WHERE ID=2"), QVariantList{"Kuzey"});
+
+    // Escape cancels the record's edit.
+    typeIntoCell(2, "ADI", "X", false);
+    EXPECT_EQ(dataset.state(), db::DatasetState::Edit);
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_EQ(dataset.state(), db::DatasetState::Browse);
+    EXPECT_EQ(dataset.fieldByName("ADI").asString(), "Deniz");
+}
+
+TEST_F(GridTableViewTest, AValueThatDoesNotConvertIsReportedAndTheRowStaysInEdit)
+{
+    QSignalSpy errors(view.get(), &GridTableView::editError);
+    typeIntoCell(0, "KAT", "abc");
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().contains("KAT")) << errors.at(0).at(0).toString().toStdString();
+    EXPECT_EQ(dataset.state(), db::DatasetState::Edit);
+    EXPECT_EQ(dataset.fieldByName("KAT").asInteger(), 1);
+}
+
+TEST_F(GridTableViewTest, CheckBoxColumnsStoreOneAndZeroAndShowNullUnticked)
+{
+    grid::EditorSettings check;
+    check.kind = grid::EditorKind::CheckBox;
+    column("AKTIF")->setEditor(check);
+    QAbstractItemModel* model = view->tableView()->model();
+    EXPECT_EQ(model->data(cell(3, "AKTIF"), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->data(cell(0, "AKTIF"), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(model->flags(cell(3, "AKTIF")) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->flags(cell(3, "AKTIF")) & Qt::ItemIsAutoTristate);
+    ASSERT_TRUE(model->setData(cell(3, "AKTIF"), Qt::Checked, Qt::CheckStateRole));
+    dataset.post();
+    EXPECT_EQ(queryColumn("SELECT AKTIF FROM ODA WHERE ID=4"), QVariantList{1});
+}
+
+TEST_F(GridTableViewTest, NavigatorFillsItsInfoPanelAndRunsOrSkipsItsButtons)
+{
+    view->setNavigatorVisible(true);
+    grid::GridNavigator* navigator = view->navigator();
+    navigator->setInfoTemplate("[RecordIndex] /  [RecordCount]");
+    dataset.setRecNo(3);
+    EXPECT_EQ(navigator->infoText(), "3 /  10");
+
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::Last)), Qt::LeftButton);
+    EXPECT_EQ(dataset.recNo(), 10);
+    navigator->setButtonVisible(int(grid::NavigatorButton::Delete), false);
+    EXPECT_FALSE(navigator->isButtonVisible(int(grid::NavigatorButton::Delete)));
+
+    QObject::connect(view.get(), &GridTableView::navigatorButtonClicked, view.get(),
+                     [](int index, bool* handled) { *handled = index == int(grid::NavigatorButton::First); });
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::First)), Qt::LeftButton);
+    EXPECT_EQ(dataset.recNo(), 10);
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::Prior)), Qt::LeftButton);
+    EXPECT_EQ(dataset.recNo(), 9);
+    EXPECT_EQ(navigator->infoText(), "9 /  10");
+
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::Append)), Qt::LeftButton);
+    EXPECT_EQ(dataset.state(), db::DatasetState::Insert);
+    EXPECT_EQ(navigator->infoText(), "11 /  11");
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::Cancel)), Qt::LeftButton);
+    EXPECT_EQ(view->visibleRowCount(), 10);
+}
+
+TEST_F(GridTableViewTest, SelectionIsKeptByBookmarkCopiedAndDeleted)
+{
+    view->setMultiSelect(true);
+    view->clearSelection();
+    view->selectBookmark(dataset.recordIdAt(1));
+    view->selectBookmark(dataset.recordIdAt(4));
+    view->setSorting({{column("KODU"), grid::SortOrder::Descending}});
+    EXPECT_EQ(view->selectedCount(), 2);
+    EXPECT_TRUE(view->tableView()->selectionModel()->isRowSelected(view->visibleRow(4), {}));
+
+    for (grid::GridColumn* c : view->columns().all())
+        c->setVisible(c->fieldName() == "KODU" || c->fieldName() == "FIYAT");
+    column("FIYAT")->setCaption("Fiyat");
+    EXPECT_EQ(view->copyText(true), "KODU\tFiyat\r\nC301\t250\r\nA102\t0,1\r\n");
+    EXPECT_EQ(view->copyText(false).count("\r\n"), 11);
+
+    view->deleteSelection();
+    EXPECT_EQ(view->visibleRowCount(), 8);
+    EXPECT_EQ(queryColumn("SELECT COUNT(*) FROM ODA WHERE ID IN (2,5)"), QVariantList{0});
+    EXPECT_EQ(view->selectedCount(), 0);
+}
+
+TEST_F(GridTableViewTest, DatasetClosedReopenedOrDestroyedUnderTheView)
+{
+    dataset.close();
+    EXPECT_EQ(view->visibleRowCount(), 0);
+    view->grab();
+    dataset.open();
+    EXPECT_EQ(view->visibleRowCount(), 10);
+
+    auto other = std::make_unique<db::Dataset>("qGone");
+    other->setConnection(&connection);
+    other->setSql("SELECT * FROM ODA");
+    other->open();
+    db::DataSource otherSource(other.get());
+    view->setDataSource(&otherSource);
+    EXPECT_EQ(view->visibleRowCount(), 10);
+    other.reset();
+    EXPECT_EQ(view->visibleRowCount(), 0);
+    EXPECT_EQ(view->dataset(), nullptr);
+    view->grab();
+    view->runNavigatorButton(int(grid::NavigatorButton::Next));
+}
+
+TEST_F(GridTableViewTest, SortingByTwelveColumnsInTurkishOrder)
+{
+    connection.execute("CREATE TABLE T12 (C1 INT, C2 INT, C3 INT, C4 INT, C5 INT, C6 INT, C7 INT, C8 INT, "
+                       "C9 INT, C10 INT, C11 INT, C12 NVARCHAR(5))");
+    std::vector<std::vector<int>> rows;
+    for (int i = 0; i < 64; ++i) {
+        std::vector<int> r;
+        for (int c = 0; c < 11; ++c)
+            r.push_back((i >> (c % 6)) & 1);
+        r.push_back(i % 7);
+        rows.push_back(r);
+        QStringList values;
+        for (int c = 0; c < 11; ++c)
+            values << QString::number(r[size_t(c)]);
+        const QStringList words = {"'ç'", "'c'", "'Ç'", "'d'", "'ı'", "'i'", "'İ'"};
+        values << words.at(r[11]);
+        connection.execute("INSERT INTO T12 VALUES (" + values.join(',') + ")");
+    }
+    db::Dataset t12("qT12");
+    t12.setConnection(&connection);
+    t12.setSql("SELECT * FROM T12");
+    t12.open();
+    db::DataSource t12Source(&t12);
+    GridTableView sorted;
+    sorted.setDataSource(&t12Source);
+    sorted.createColumnsForFields();
+    QSignalSpy changed(&sorted, &GridTableView::sortingChanged);
+
+    QList<grid::SortedColumn> order;
+    const int sequence[12] = {11, 3, 0, 7, 1, 10, 2, 9, 4, 8, 5, 6};
+    for (int i = 0; i < 12; ++i)
+        order << grid::SortedColumn{sorted.columns().at(sequence[i]),
+                                    i % 2 ? grid::SortOrder::Descending : grid::SortOrder::Ascending};
+    sorted.setSorting(order);
+    ASSERT_EQ(changed.count(), 1);
+    const auto reported = changed.at(0).at(0).value<QList<grid::SortedColumn>>();
+    ASSERT_EQ(reported.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(reported[i].column, sorted.columns().at(sequence[i]));
+        EXPECT_EQ(reported[i].order, order[i].order);
+    }
+
+    // Turkish order, case-insensitive: c < ç = Ç < d < ı < i = İ; the words sort ascending first.
+    const int rank[7] = {1, 0, 1, 2, 3, 4, 4};
+    std::vector<int> expected(rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        for (int i = 0; i < 12; ++i) {
+            const int c = sequence[i];
+            int x = rows[size_t(a)][size_t(c)], y = rows[size_t(b)][size_t(c)];
+            if (c == 11) x = rank[x], y = rank[y];
+            if (x != y) return i % 2 ? x > y : x < y;
+        }
+        return false;
+    });
+    const QStringList words = {"ç", "c", "Ç", "d", "ı", "i", "İ"};
+    for (int v = 0; v < sorted.visibleRowCount(); ++v) {
+        const int row = sorted.datasetRow(v);
+        for (int c = 0; c < 11; ++c)
+            ASSERT_EQ(t12.value(row, c).toInt(), rows[size_t(expected[size_t(v)])][size_t(c)])
+                << v << " " << c;
+        EXPECT_EQ(rank[words.indexOf(t12.value(row, 11).toString())],
+                  rank[rows[size_t(expected[size_t(v)])][11]]);
+    }
+}
+
+} // namespace
