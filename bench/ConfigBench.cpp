@@ -4,7 +4,7 @@
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
 #include "RatioReporter.h"
-#include "core/Config.h"
+#include "core/config/Config.h"
 #include "core/SDM.h"
 
 #include <QCoreApplication>

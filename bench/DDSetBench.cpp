@@ -3,7 +3,7 @@
 // parameterised INSERTs of the same rows, both inside one transaction on the
 // same embedded database, in the same run.
 #include "RatioReporter.h"
-#include "core/DDSet.h"
+#include "core/data/DDSet.h"
 #include "core/SDM.h"
 #include "platform/db/Field.h"
 

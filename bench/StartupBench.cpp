@@ -2,10 +2,10 @@
 // database) and the button's seven writes, beside a bare window of the same size.
 #include "app/Pardune.h"
 #include "app/ProgramStart.h"
-#include "core/ConfigCache.h"
-#include "core/FormClasses.h"
+#include "core/config/ConfigCache.h"
+#include "core/windows/FormClasses.h"
 #include "core/SDM.h"
-#include "forms/FormFactory.h"
+#include "forms/base/FormFactory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiServices.h"
 
