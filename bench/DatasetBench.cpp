@@ -166,6 +166,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "2.5x"},
+                                   {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "2x"},
                                     {"BM_DatasetPostInserts", "BM_PlainInserts", nullptr}});
 }

@@ -2,20 +2,20 @@
 // of its run.
 #include "core/DataModuleCreate.h"
 
+#include "core/EFaturaHook.h"
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/IniValues.h"
+#include "core/config/ProgramFolders.h"
+#include "core/config/UsersCfg.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"
-#include "core/EFaturaHook.h"
+#include "core/schema/VersionedObjects.h"
+#include "core/security/Rights.h"
 #include "core/util/FileUtils.h"
 #include "core/util/GetCurrencyRate.h"
-#include "core/config/IniValues.h"
 #include "core/util/KrvUtils.h"
-#include "core/config/ProgramFolders.h"
-#include "core/security/Rights.h"
-#include "core/SDM.h"
-#include "core/config/UsersCfg.h"
-#include "core/schema/VersionedObjects.h"
 #include "core/windows/WaitForms.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/ui/Application.h"
@@ -261,6 +261,8 @@ void TFSDM::DataModuleCreate()
     FRFFolderName = QStringLiteral("FRF");
     StdRecordCount = QStringLiteral("1000");
     UserLevel = 0;
+    // Rights checks are on from here for the whole run.
+    RightsActive = true;
     // 2
     useEmbeddedDatabaseOnFirstStart();
     ReadConnectionParams();

@@ -1,8 +1,9 @@
 // The main window's activation, driven through Qt's test input.
 #include "ProgramFixture.h"
 
-#include "core/config/Config.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
+#include "support/CaptionCheck.h"
 
 #include <QGroupBox>
 #include <QRadioButton>
@@ -63,7 +64,10 @@ TEST(Pardune, LayoutAndFirstState)
     ProgramFixture program;
     TFPardune& window = program.start();
     EXPECT_EQ(window.windowTitle(), "FPardune");
-    EXPECT_EQ(window.rdProg->geometry(), QRect(24, 6, 432, 51));
+    // Built at 432 x 51; the items' texts may widen the group.
+    EXPECT_EQ(window.rdProg->pos(), QPoint(24, 6));
+    EXPECT_GE(window.rdProg->width(), 432);
+    EXPECT_EQ(window.rdProg->height(), 51);
     EXPECT_EQ(window.btnEArsiv->geometry(), QRect(24, 79, 432, 41));
     EXPECT_EQ(window.rdProgItems[0]->text(), "Korvana Önbüro (DevoridI4,KorvanaV5)");
     EXPECT_EQ(window.rdProgItems[1]->text(), "Korvana Ticari Set (QNVv4,QNVv5)");
@@ -75,6 +79,18 @@ TEST(Pardune, LayoutAndFirstState)
     EXPECT_NE(window.cxImageList1[0].toImage(), window.cxImageList1[1].toImage());
     EXPECT_FALSE(window.BtnPost->isVisible());
     EXPECT_FALSE(window.BtnVazgec->isVisible());
+}
+
+TEST(Pardune, EveryCaptionShowsWhole)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    window.show();
+    EXPECT_EQ(testsupport::clippedCaptions(&window), QStringList());
+    for (QRadioButton* item : window.rdProgItems)
+        EXPECT_GE(item->width(), item->sizeHint().width()) << item->text().toStdString();
+    const QRect group(window.rdProg->mapTo(&window, QPoint(0, 0)), window.rdProg->size());
+    EXPECT_TRUE(window.rect().contains(group));
 }
 
 TEST(Pardune, PressWritesTheSevenRowsPerProgramWord)
@@ -146,8 +162,8 @@ TEST(Pardune, RowsAreWrittenInTheirFixedOrder)
     TFPardune& window = program.start();
     press(window, 1);
 
-    const QStringList written = program.rows(
-        "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='QNV' ORDER BY CONFIGID");
+    const QStringList written =
+        program.rows("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='QNV' ORDER BY CONFIGID");
     const QStringList expected = {
         QStringLiteral("EFaturaEnt|EArsiv Aktif|1"),
         QStringLiteral("EFaturaEnt|e-Arşiv Aktif|1"),

@@ -1,10 +1,11 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/config/ConfigCache.h"
-#include "core/windows/FormClasses.h"
-#include "core/util/GorunumuAyarla.h"
 #include "core/SDM.h"
+#include "core/config/ConfigCache.h"
+#include "core/security/Rights.h"
+#include "core/util/GorunumuAyarla.h"
+#include "core/windows/FormClasses.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,6 +23,7 @@ void resetRunGlobals()
     ActiveDatabaseName.clear();
     KeepParametersInMemory = false;
     CurrentSkinName.clear();
+    RightsActive = false;
     ClearConfigCache();
 }
 

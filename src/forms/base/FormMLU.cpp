@@ -1,13 +1,14 @@
 #include "forms/base/FormMLU.h"
 
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
-#include "core/security/Passwords.h"
-#include "core/SDM.h"
-#include "core/util/TextUtils.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
 #include "core/messages/Translate.h"
+#include "core/security/Passwords.h"
+#include "core/util/TextUtils.h"
+#include "forms/base/CaptionFit.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormSeams_p.h"
@@ -388,7 +389,9 @@ void TFormML::done(int Result)
 void TFormML::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
-    if (!Event->spontaneous()) FormShow();
+    if (Event->spontaneous()) return;
+    FormShow();
+    FitControlsToText(this);
 }
 
 void TFormML::keyPressEvent(QKeyEvent* Event)
@@ -515,4 +518,5 @@ void TFormML::EtiketOku(QObject* Sender)
     else
         seams::SetTranslation(FoldTurkishChars(source), tkScreenText, *answer);
     SetComponentCaption(Sender, *answer);
+    FitControlsToText(this);
 }

@@ -1,8 +1,9 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
 
 #include "core/SDM.h"
-#include "core/util/TextUtils.h"
 #include "core/messages/Translate.h"
+#include "core/util/TextUtils.h"
+#include "forms/base/CaptionFit.h"
 #include "forms/base/FormFactory.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -25,6 +26,8 @@ namespace {
 constexpr QSize DesignClientSize(424, 120);
 constexpr QSize DesignButtonSize(96, 25);
 constexpr QSize DesignImageSize(37, 40);
+// The pictures are drawn from this size down to the label's.
+constexpr QSize SourceImageSize(64, 64);
 constexpr int DesignBandWidth = 41;
 constexpr int BandHeight = 41;
 constexpr int MessageAreaLeft = 49;
@@ -56,8 +59,9 @@ QLabel* picture(const QString& name, QStyle::StandardPixmap icon, QWidget* paren
     auto* image = new QLabel(parent);
     image->setObjectName(name);
     image->setFixedSize(DesignImageSize);
+    // Drawn in the label's size with the picture's own proportions.
     image->setScaledContents(true);
-    image->setPixmap(parent->style()->standardIcon(icon).pixmap(DesignImageSize));
+    image->setPixmap(parent->style()->standardIcon(icon).pixmap(SourceImageSize));
     image->hide();
     return image;
 }
@@ -78,8 +82,7 @@ int lineCount(const QString& text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     QStringList lines = text.split(lineBreak);
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
     return int(lines.size());
 }
 
@@ -111,8 +114,7 @@ bool confirm(const QString& msg, std::optional<QVariantList> args, bool canCance
 {
     const ui::Answer answer = TFConfirmMsgForm::Execute(
         {TMessageDialogKind::Question, msg, std::move(args), canCancel, bringToFront});
-    if (canCancel && answer == ui::Answer::Cancel)
-        throw ui::SilentAbort();
+    if (canCancel && answer == ui::Answer::Cancel) throw ui::SilentAbort();
     return answer == ui::Answer::Yes;
 }
 
@@ -288,12 +290,10 @@ void TFConfirmMsgForm::SetUpButtonsAndPicture(const TMessageRequest& Request)
 
 void TFConfirmMsgForm::TranslateMessage(const TMessageRequest& Request)
 {
-    if (!MultiLanguage)
-        return;
+    if (!MultiLanguage) return;
     const QString key = FoldTurkishChars(Request.Msg).toUpper();
     const QString translated = Translate(key, tkMessage);
-    if (FoldTurkishChars(translated).toUpper() == key)
-        return;
+    if (FoldTurkishChars(translated).toUpper() == key) return;
     lblmsg->setText(Request.Args ? FormatTranslated(translated, Request.Msg, *Request.Args) : translated);
 }
 
@@ -316,6 +316,7 @@ void TFConfirmMsgForm::FormShow()
     setWindowTitle(ProgramName + QStringLiteral(" Message"));
     FitToMessage();
     KeepProportions(buttonWidthRatio, buttonHeightRatio, bandRatio, imageWidthRatio, imageHeightRatio);
+    FitControlsToText(this);
     const QRect screen = screenArea();
     move(screen.center() - rect().center());
 }
@@ -326,11 +327,9 @@ void TFConfirmMsgForm::FitToMessage()
     const QRect screen = screenArea();
     int width = DesignClientSize.width();
     const int neededWidth = MessageAreaLeft + lblmsg->width() + LabelLeft + 50;
-    if (neededWidth > WidenThreshold)
-        width = neededWidth;
+    if (neededWidth > WidenThreshold) width = neededWidth;
     const int centredLeft = (screen.width() - DesignClientSize.width()) / 2;
-    if (centredLeft + width > screen.width())
-        width = screen.width() - 100;
+    if (centredLeft + width > screen.width()) width = screen.width() - 100;
 
     const int lines = lineCount(lblmsg->text());
     const int lineHeight = QFontMetrics(font()).height();
@@ -339,8 +338,7 @@ void TFConfirmMsgForm::FitToMessage()
         height = screen.height();
         lblmsg->resize(lblmsg->width(), lines * lineHeight);
     }
-    if (lblmsg->y() <= 16)
-        lblmsg->move(lblmsg->x(), MinimumLabelTop);
+    if (lblmsg->y() <= 16) lblmsg->move(lblmsg->x(), MinimumLabelTop);
     // The message area scrolls over the whole label.
     FMessageArea->resize(lblmsg->x() + lblmsg->width(), lblmsg->y() + lblmsg->height());
     resize(width, height);

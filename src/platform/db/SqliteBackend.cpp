@@ -14,7 +14,9 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <sqlite3.h>
 
 namespace db {
@@ -144,26 +146,113 @@ int digits(const char* p, int n)
     return v;
 }
 
-// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" without the cost of a general parser.
-QDateTime parseDateTime(const char* p, int n)
+// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" split without the cost of a general parser;
+// false for texts of another form.
+bool splitDateTime(const char* p, int n, QDate& date, QTime& time)
 {
-    if (n >= 10 && p[4] == '-' && p[7] == '-') {
-        const QDate date(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
-        if (n == 10) return QDateTime(date, QTime(0, 0));
-        if (n >= 16 && (p[10] == ' ' || p[10] == 'T') && p[13] == ':') {
-            const int second = n >= 19 && p[16] == ':' ? digits(p + 17, 2) : 0;
-            const int ms = n >= 23 && p[19] == '.' ? digits(p + 20, 3) : 0;
-            const QTime time(digits(p + 11, 2), digits(p + 14, 2), second, ms < 0 ? 0 : ms);
-            if (date.isValid() && time.isValid()) return QDateTime(date, time);
-        }
+    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
+    date = QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
+    if (n == 10) {
+        time = QTime(0, 0);
+        return true;
     }
+    if (n < 16 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':') return false;
+    const int second = n >= 19 && p[16] == ':' ? digits(p + 17, 2) : 0;
+    const int ms = n >= 23 && p[19] == '.' ? digits(p + 20, 3) : 0;
+    time = QTime(digits(p + 11, 2), digits(p + 14, 2), second, ms < 0 ? 0 : ms);
+    return date.isValid() && time.isValid();
+}
+
+QDateTime parseDateTimeText(const char* p, int n)
+{
     return QDateTime::fromString(QString::fromUtf8(p, n), Qt::ISODateWithMs);
+}
+
+// Local date-times of one fetch by their date and time: making one costs a
+// time-zone conversion, and stored values repeat (dates at midnight, stamps
+// of one batch), so equal values are made once and copied.
+class DateTimeMemo
+{
+public:
+    QDateTime dateTime(const char* p, int n)
+    {
+        QDate date;
+        QTime time;
+        if (!splitDateTime(p, n, date, time)) return parseDateTimeText(p, n);
+        if (!date.isValid()) return QDateTime(date, time);
+        const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+        if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
+        Entry& entry = m_entries[(quint64(key) * 0x9E3779B97F4A7C15ull) >> (64 - sizeBits)];
+        if (!entry.value.isValid() || entry.key != key) {
+            entry.key = key;
+            entry.value = QDateTime(date, time);
+        }
+        return entry.value;
+    }
+
+private:
+    static constexpr int sizeBits = 9;
+    static constexpr std::size_t size = std::size_t(1) << sizeBits;
+    struct Entry
+    {
+        qint64 key = 0;
+        QDateTime value;
+    };
+    std::unique_ptr<Entry[]> m_entries;
+};
+
+// Short texts of one fetch by their bytes: codes and names repeat down a
+// column, and equal texts then share one string instead of each taking its own.
+class TextMemo
+{
+public:
+    QString text(const char* p, int n)
+    {
+        if (n > maxBytes) return QString::fromUtf8(p, n);
+        quint32 hash = 2166136261u;
+        for (int i = 0; i < n; ++i)
+            hash = (hash ^ quint8(p[i])) * 16777619u;
+        if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
+        Entry& entry = m_entries[hash & (size - 1)];
+        if (entry.bytes == n && std::memcmp(entry.data, p, size_t(n)) == 0) return entry.value;
+        entry.bytes = n;
+        std::memcpy(entry.data, p, size_t(n));
+        entry.value = QString::fromUtf8(p, n);
+        return entry.value;
+    }
+
+private:
+    static constexpr int maxBytes = 24;
+    static constexpr std::size_t size = 256;
+    struct Entry
+    {
+        int bytes = -1;
+        char data[maxBytes];
+        QString value;
+    };
+    std::unique_ptr<Entry[]> m_entries;
+};
+
+// What one fetch keeps to make equal values once.
+struct FetchMemo
+{
+    DateTimeMemo dateTimes;
+    TextMemo texts;
+};
+
+QDate parseDate(const char* p, int n)
+{
+    QDate date;
+    QTime time;
+    return splitDateTime(p, n, date, time) ? date : parseDateTimeText(p, n).date();
 }
 
 QTime parseTime(const char* p, int n)
 {
     if (n >= 8 && p[2] == ':' && p[5] == ':') return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
-    return parseDateTime(p, n).time();
+    QDate date;
+    QTime time;
+    return splitDateTime(p, n, date, time) ? time : parseDateTimeText(p, n).time();
 }
 
 QVariant integerValue(FieldKind kind, sqlite3_int64 v)
@@ -187,13 +276,13 @@ QVariant integerValue(FieldKind kind, sqlite3_int64 v)
     }
 }
 
-QVariant textValue(FieldKind kind, const char* p, int n)
+QVariant textValue(FieldKind kind, const char* p, int n, FetchMemo& memo)
 {
     switch (kind) {
     case FieldKind::Date:
-        return QVariant(parseDateTime(p, n).date());
+        return QVariant(parseDate(p, n));
     case FieldKind::DateTime:
-        return QVariant(parseDateTime(p, n));
+        return QVariant(memo.dateTimes.dateTime(p, n));
     case FieldKind::Time:
         return QVariant(parseTime(p, n));
     case FieldKind::String:
@@ -208,11 +297,11 @@ QVariant textValue(FieldKind kind, const char* p, int n)
     }
 }
 
-QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind)
+QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind, FetchMemo& memo)
 {
     if (kind == FieldKind::String || kind == FieldKind::Memo) { // text whatever its storage class
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return p ? QVariant(QString::fromUtf8(p, sqlite3_column_bytes(statement, i))) : QVariant();
+        return p ? QVariant(memo.texts.text(p, sqlite3_column_bytes(statement, i))) : QVariant();
     }
     switch (sqlite3_column_type(statement, i)) {
     case SQLITE_NULL:
@@ -229,7 +318,7 @@ QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind)
                                    sqlite3_column_bytes(statement, i)));
     default: {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return textValue(kind, p, sqlite3_column_bytes(statement, i));
+        return textValue(kind, p, sqlite3_column_bytes(statement, i), memo);
     }
     }
 }
@@ -428,11 +517,12 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
         result.columns.append(std::move(column));
     }
     result.rows.setWidth(count);
+    FetchMemo memo;
     for (; hasRow; hasRow = statement.step()) {
         QVariant* values = result.rows.append();
         for (int i = 0; i < count; ++i) { // the row's values are null: built in place
             values[i].~QVariant();
-            new (&values[i]) QVariant(columnValue(s, i, kinds[i]));
+            new (&values[i]) QVariant(columnValue(s, i, kinds[i], memo));
         }
     }
 }

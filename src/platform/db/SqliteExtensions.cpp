@@ -5,7 +5,15 @@
 
 #include <QDateTime>
 #include <QUuid>
+
+// The same registration serves the program and the loadable extension; the
+// extension reaches SQLite through the routines the loading tool hands it.
+#ifdef KORVANA_SQLITE_LOADABLE
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 namespace db {
 

@@ -8,7 +8,8 @@ namespace db {
 // TURKISH_CI collation (Turkish case folding, trailing blanks ignored, as the
 // suite's SQL Server collation compares) and the functions GETDATE(), LEN(x),
 // NEWID() and Turkish-aware UPPER(x)/LOWER(x). Returns false when SQLite
-// refused one of them.
+// refused one of them. The loadable extension (SqliteLoadableExtension.cpp)
+// registers the same for other SQLite tools.
 bool registerSqliteExtensions(sqlite3* handle);
 
 } // namespace db

@@ -4,6 +4,7 @@
 #include "core/messages/Translate.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/ui/SilentAbort.h"
+#include "support/CaptionCheck.h"
 #include "support/ModalDriver.h"
 
 #include <QClipboard>
@@ -11,8 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -44,13 +45,11 @@ void answerNextDialog(Seen& seen, const QString& buttonName)
         seen.label = form->lblmsg->text();
         seen.size = form->grab().size();
         for (QPushButton* b : {form->BtnPost, form->btnNo, form->btnCancel})
-            if (b->isVisible())
-                seen.visibleButtons << b->text();
+            if (b->isVisible()) seen.visibleButtons << b->text();
         for (QWidget* w : {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->Image2),
-                           static_cast<QWidget*>(form->Image3), static_cast<QWidget*>(form->Image4), form->pTop,
-                           form->pBottom, form->pLeft, form->pRight})
-            if (w->isVisible())
-                seen.visibleExtras << w->objectName();
+                           static_cast<QWidget*>(form->Image3), static_cast<QWidget*>(form->Image4),
+                           form->pTop, form->pBottom, form->pLeft, form->pRight})
+            if (w->isVisible()) seen.visibleExtras << w->objectName();
         seen.verticalScrollRange = form->cxScrollBox2->verticalScrollBar()->maximum();
         form->findChild<QPushButton*>(buttonName)->click();
     });
@@ -137,7 +136,9 @@ TEST(ConfirmMsgForm, MessagesShowOneOkButtonAndTheirPicture)
     const Case cases[] = {
         {"information", [&] { TFConfirmMsgForm::ShowMsg(msg); }, {"Image2"}},
         {"warning", [&] { TFConfirmMsgForm::ShowWarning(msg); }, {"Image4"}},
-        {"error", [&] { TFConfirmMsgForm::ShowError(msg); }, {"Image3", "pTop", "pBottom", "pLeft", "pRight"}},
+        {"error",
+         [&] { TFConfirmMsgForm::ShowError(msg); },
+         {"Image3", "pTop", "pBottom", "pLeft", "pRight"}},
         {"formatted error", [&] { TFConfirmMsgForm::ShowError(QStringLiteral("%s"), {msg}); }, {"Image3"}},
     };
     for (const Case& c : cases) {
@@ -150,6 +151,29 @@ TEST(ConfirmMsgForm, MessagesShowOneOkButtonAndTheirPicture)
         EXPECT_EQ(seen.visibleButtons, QStringList{"&Tamam"}) << c.name;
         EXPECT_EQ(seen.visibleExtras, c.extras) << c.name;
         EXPECT_EQ(seen.label, msg) << c.name;
+    }
+}
+
+TEST(ConfirmMsgForm, PicturesKeepTheirProportionsAndEveryCaptionShowsWhole)
+{
+    const QString longLine = QString(QStringLiteral("Bağlantı kurulamadı. ")).repeated(8);
+    for (const QString& msg : {QStringLiteral("Bitti"), longLine}) {
+        QStringList clipped{QStringLiteral("not seen")};
+        QSize picture, box;
+        onNextModal([&](QWidget* modal) {
+            auto* form = qobject_cast<TFConfirmMsgForm*>(modal);
+            ASSERT_NE(form, nullptr);
+            clipped = testsupport::clippedCaptions(form);
+            picture = form->Image3->pixmap().size();
+            box = form->Image3->size();
+            form->BtnPost->click();
+        });
+        EXPECT_THROW(TFConfirmMsgForm::ShowError(msg), ui::SilentAbort);
+        EXPECT_EQ(clipped, QStringList()) << msg.size();
+        EXPECT_EQ(picture.width(), picture.height()) << msg.size();
+        EXPECT_TRUE(picture.width() == box.width() || picture.height() == box.height()) << msg.size();
+        EXPECT_LE(picture.width(), box.width());
+        EXPECT_LE(picture.height(), box.height());
     }
 }
 
@@ -240,6 +264,7 @@ TEST(ConfirmMsgForm, MultiLanguageShowsTheTranslationAndEnglishButtons)
 
 TEST(ConfirmMsgForm, AFormatMismatchOfTheMessageThrowsBeforeAnyWindowShows)
 {
-    EXPECT_THROW(TFConfirmMsgForm::ShowMsg(QStringLiteral("%d kayıt"), {QStringLiteral("x")}), text::FormatError);
+    EXPECT_THROW(TFConfirmMsgForm::ShowMsg(QStringLiteral("%d kayıt"), {QStringLiteral("x")}),
+                 text::FormatError);
     EXPECT_EQ(openMessageForms(), 0);
 }
