@@ -120,17 +120,7 @@ BandMarker parseBandMarker(const QString& Marker, qsizetype Start, const db::Dat
     BandMarker m;
     m.start = Start;
     m.width = int(Marker.size());
-    QString s = Marker;
-    s[0] = QLatin1Char(' ');
-    s[s.size() - 1] = QLatin1Char(' ');
-    if (s.contains(QLatin1String("*M"))) {
-        m.times = true;
-        s.replace(QLatin1String("*M"), QLatin1String("  "));
-    }
-    if (s.contains(QLatin1String("/M"))) {
-        m.divide = true;
-        s.replace(QLatin1String("/M"), QLatin1String("  "));
-    }
+    QString s = textlayout::MarkerBody(Marker, m.times, m.divide);
     if (s.size() > 2) readKind(m, s);
     if (s.size() > 3 && s[2] == QLatin1Char('#')) {
         m.kind = MarkerKind::RowNumber;

@@ -98,6 +98,18 @@ QString TimeText(const db::Field& Field, const text::FormatSettings& Format)
     return text::formatDateTime(QStringLiteral("hh:nn"), Field.asDateTime(), Format);
 }
 
+QString MarkerBody(const QString& Marker, bool& Times, bool& Divide)
+{
+    QString s = Marker;
+    s[0] = QLatin1Char(' ');
+    s[s.size() - 1] = QLatin1Char(' ');
+    Times = s.contains(QLatin1String("*M"));
+    if (Times) s.replace(QLatin1String("*M"), QLatin1String("  "));
+    Divide = s.contains(QLatin1String("/M"));
+    if (Divide) s.replace(QLatin1String("/M"), QLatin1String("  "));
+    return s;
+}
+
 } // namespace textlayout
 
 namespace {
@@ -131,17 +143,7 @@ HeaderMarker parseHeaderMarker(const QString& Marker)
 {
     HeaderMarker m;
     m.width = int(Marker.size());
-    QString s = Marker;
-    s[0] = QLatin1Char(' ');
-    s[s.size() - 1] = QLatin1Char(' ');
-    if (s.contains(QLatin1String("*M"))) {
-        m.times = true;
-        s.replace(QLatin1String("*M"), QLatin1String("  "));
-    }
-    if (s.contains(QLatin1String("/M"))) {
-        m.divide = true;
-        s.replace(QLatin1String("/M"), QLatin1String("  "));
-    }
+    QString s = textlayout::MarkerBody(Marker, m.times, m.divide);
     if (s.size() > 2) {
         const QChar kind = s[1];
         if (kind == QLatin1Char('%')) {

@@ -49,5 +49,8 @@ db::Field* FindMarkerField(const db::Dataset& DataSet, const QString& Name);
 // The text of a field whose name holds "SAAT" or "TIME": "HH:MM".
 QString TimeText(const db::Field& Field, const text::FormatSettings& Format);
 bool IsTimeName(const QString& Name);
+// A marker with its brackets blanked and its "*M" and "/M" operators taken
+// out (blanks keep the positions); Times and Divide tell which were there.
+QString MarkerBody(const QString& Marker, bool& Times, bool& Divide);
 
 } // namespace textlayout
