@@ -166,9 +166,11 @@ void RemoveFormTab(QWidget* Form)
     try {
         const int index = bar->IndexOf(Form);
         if (index >= 0) bar->RemoveFormTabAt(index);
+        // A tab left by a window already gone; a live window keeps its tab
+        // even when it has the same caption.
         const QString caption = FormTabCaption(Form->windowTitle());
         for (int i = 0; i < bar->count(); ++i) {
-            if (!caption.isEmpty() && bar->tabText(i) == caption) {
+            if (!caption.isEmpty() && !bar->FormAt(i) && bar->tabText(i) == caption) {
                 bar->RemoveFormTabAt(i);
                 break;
             }

@@ -154,6 +154,24 @@ TEST_F(FormRouterTest, ShowFormWithRightChecksTheListRightOfPageZero)
               QStringList({"KAT Kodlu Grup veya Kullanicinin Not Sor Formunu Acma Yetkisi Yok"}));
 }
 
+TEST_F(FormRouterTest, AModalWindowOfTheSameCaptionLeavesTheOpenWindowsTab)
+{
+    QWidget* open = nullptr;
+    OpenForm("TFNotSor", open);
+    ASSERT_EQ(tabTexts(), QStringList({"Not Sor"}));
+    testsupport::onNextModal([](QWidget* modal) { static_cast<TFormML*>(modal)->SetModalResult(mrOk); });
+    QWidget* dialog = nullptr;
+    EXPECT_EQ(ShowFormWithRight("TFNotSor", dialog), mrOk);
+    flushDeferredDeletes();
+    EXPECT_EQ(tabTexts(), QStringList({"Not Sor"}));
+    EXPECT_EQ(FormTabIndex(open), 0);
+
+    // The open window's own tab goes with it.
+    DestroyForm(open);
+    flushDeferredDeletes();
+    EXPECT_EQ(tabTexts(), QStringList());
+}
+
 TEST_F(FormRouterTest, TheSizeOfAWindowIsSavedUnderItsClassName)
 {
     TFNotSor* form = CreateForm<TFNotSor>();
