@@ -175,6 +175,8 @@ public:
     // Whether the list view allows editing and inserting (FORMLAR LGIRIS, DGIRIS).
     bool DBGEditing = false;
     bool DBDEditing = false;
+    // Whether the list view allows inserting and appending.
+    bool DBGInserting = false;
     // The list data source edits automatically.
     bool dsDBGAutoEdit = true;
 

@@ -211,6 +211,7 @@ void TFStdDev::ApplyFormRow(db::Dataset& Row)
 
     FormMaxKayitSayisi = text("MAXKAYIT");
     DBGEditing = integer("LGIRIS") == 1;
+    DBGInserting = DBGEditing;
     DBDEditing = integer("DGIRIS") == 1;
 
     TarihFilitrelemeAlani = text("TARIHALANI");

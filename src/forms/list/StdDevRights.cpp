@@ -73,6 +73,7 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     }
     if (!TSR) {
         DBGEditing = AYenile->isEnabled();
+        DBGInserting = AEkle->isEnabled();
         dsDBGAutoEdit = AYenile->isEnabled();
     }
 }

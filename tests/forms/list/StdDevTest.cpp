@@ -209,6 +209,30 @@ TEST_F(StdDevTest, RightsDisableTheActionsOfMissingDigits)
     EXPECT_FALSE(form->findChild<QAction*>("mnuSPrint")->isEnabled());
 }
 
+TEST_F(StdDevTest, WithoutARecordPageListEditingFollowsEditAndInsertingFollowsAdd)
+{
+    logInWithRights("KAT", "Kişiler", "LISTE,YENILE");
+    TFKisiler* form = open();
+    ASSERT_NE(form, nullptr);
+    form->TSR = nullptr;
+    form->Yetkilendirme("KAT", "Kişiler", form->StdMenu);
+    EXPECT_TRUE(form->DBGEditing);
+    EXPECT_TRUE(form->dsDBGAutoEdit);
+    EXPECT_FALSE(form->DBGInserting);
+}
+
+TEST_F(StdDevTest, WithoutARecordPageTheAddRightAloneAllowsInsertingInTheList)
+{
+    logInWithRights("KAT", "Kişiler", "LISTE,EKLE");
+    TFKisiler* form = open();
+    ASSERT_NE(form, nullptr);
+    form->TSR = nullptr;
+    form->Yetkilendirme("KAT", "Kişiler", form->StdMenu);
+    EXPECT_FALSE(form->DBGEditing);
+    EXPECT_FALSE(form->dsDBGAutoEdit);
+    EXPECT_TRUE(form->DBGInserting);
+}
+
 TEST_F(StdDevTest, ARefusedListLeavesNeitherWindowNorTab)
 {
     logInWithRights("KAT", "Başka", "LISTE");
