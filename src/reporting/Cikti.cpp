@@ -1,5 +1,7 @@
 #include "reporting/Cikti.h"
 
+#include "reporting/SettingValues.h"
+
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
@@ -43,13 +45,7 @@ namespace {
 
 const QString PrinterSection = QStringLiteral("Printer");
 
-int numberOr(const QString& Value, int Default)
-{
-    bool ok = false;
-    const int n = Value.trimmed().toInt(&ok);
-    return ok ? n : Default;
-}
-
+using reporting::numberOr;
 QString setting(const QString& Key, const QString& Default)
 {
     return ReadComputerConfig(PrinterSection, Key, Default);

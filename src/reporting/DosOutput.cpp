@@ -1,5 +1,7 @@
 #include "reporting/DosOutput.h"
 
+#include "reporting/SettingValues.h"
+
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
@@ -16,18 +18,8 @@ namespace {
 constexpr QChar FormFeed = QChar(12);
 constexpr int MaxSpoolFiles = 100;
 
-bool isOne(const QString& Value)
-{
-    return Value == QLatin1String("1");
-}
-
-int numberOr(const QString& Value, int Default)
-{
-    bool ok = false;
-    const int n = Value.trimmed().toInt(&ok);
-    return ok ? n : Default;
-}
-
+using reporting::isOne;
+using reporting::numberOr;
 bool isHeaderSeparator(const QString& Line)
 {
     return Line.contains(QLatin1String("-- --")) || Line.contains(QLatin1String("--  --"));

@@ -1,5 +1,7 @@
 #include "reporting/ExcelExport.h"
 
+#include "reporting/SettingValues.h"
+
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
@@ -28,11 +30,7 @@ constexpr int TitleRow = 4;     // row 5
 constexpr int FirstDataRow = 5; // row 6
 const QString ExportSection = QStringLiteral("Excele Aktarım");
 
-bool isOne(const QString& Value)
-{
-    return Value == QLatin1String("1");
-}
-
+using reporting::isOne;
 bool isNumberValue(const QVariant& Value)
 {
     switch (Value.typeId()) {

@@ -1,5 +1,7 @@
 #include "reporting/TextReport.h"
 
+#include "reporting/SettingValues.h"
+
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
@@ -37,18 +39,8 @@ TBandHeadLines& lastHeadLines()
     return lines;
 }
 
-bool isOne(const QString& Value)
-{
-    return Value == QLatin1String("1");
-}
-
-int numberOr(const QString& Value, int Default)
-{
-    bool ok = false;
-    const int n = Value.trimmed().toInt(&ok);
-    return ok ? n : Default;
-}
-
+using reporting::isOne;
+using reporting::numberOr;
 bool isFolioLayout(const QString& Key)
 {
     return Key.contains(QLatin1String("TCIN.RPF")) || Key.contains(QLatin1String("FFATURA.RPF")) ||

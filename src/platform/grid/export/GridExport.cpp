@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/grid/export/ExportTable_p.h"
 #include "platform/grid/export/XlsxSheetWriter.h"
+#include "platform/xlsx/XlsxFileName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -213,7 +214,7 @@ QString exportFileName(const QString& path, GridExportFormat format)
     const QFileInfo info(path);
     const QString suffix = info.suffix();
     if (format == GridExportFormat::Xlsx && suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return path.left(path.size() - suffix.size()) + extension;
+        return xlsx::xlsxFileName(path);
     if (suffix.isEmpty() || info.fileName().endsWith(QLatin1Char('.')))
         return path + (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + extension;
     return path;
