@@ -1,6 +1,7 @@
 // A list form opened through the form router over a 100,000-row table (the
 // list cut to its standard 1000 rows) until its first paint, against a bare
-// base window over the same dataset opened with the same SELECT, in the same run.
+// base window holding one grid view over the same dataset opened with the
+// same SELECT, in the same run.
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
@@ -12,10 +13,13 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -95,10 +99,17 @@ void BM_BareFormOverTheSameSelect(benchmark::State& state)
     fixture();
     for (auto _ : state) {
         auto* form = CreateForm<TFormML>();
+        form->resize(800, 550);
         TDDSet list(QStringLiteral("tList"));
+        db::DataSource source(&list);
+        auto* view = new grid::GridTableView(form);
+        (new QVBoxLayout(form))->addWidget(view);
+        view->setGridMode(true);
+        view->setDataSource(&source);
         list.eTableName = QStringLiteral("MISAFIR");
         list.eTop = StdRecordCount;
         list.open();
+        view->createColumnsForFields();
         form->show();
         paint(form);
         if (list.recordCount() != 1000) state.SkipWithError("rows missing");

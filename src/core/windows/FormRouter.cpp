@@ -5,7 +5,6 @@
 #include "core/config/Config.h"
 #include "core/config/UsersCfg.h"
 #include "core/data/DDSet.h"
-#include "platform/db/SqlDialect.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
@@ -13,6 +12,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormTabs.h"
 #include "core/windows/RoutedForm.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QAction>
 #include <QDialog>
@@ -160,7 +160,8 @@ int openAllowed(QWidget* Form, const OpenRequest& Request, bool ModalRun, bool& 
         if (list->isActive() && isEditable(*list)) list->edit();
         if (list->isEmpty()) {
             trace("17");
-            ShowWarning(QStringLiteral("Aradığınız kayıt bulunmadı ! (") + ListCommandText(*list) + QLatin1Char(')'));
+            ShowWarning(QStringLiteral("Aradığınız kayıt bulunmadı ! (") + ListCommandText(*list) +
+                        QLatin1Char(')'));
             Shown = false;
             return 0;
         }
@@ -258,6 +259,11 @@ int OpenForm(const QString& FormClass, QWidget*& Form, int Mode, QWidget* Sender
         trace("12");
         bool shown = false;
         result = openAllowed(form, request, modalRun, shown);
+        // A window that was not shown goes at once, so the next open does not reuse it unseen.
+        if (!shown && !modalRun) {
+            freeQuietly(form);
+            Form = nullptr;
+        }
         trace("22");
     } else {
         trace("23");
@@ -300,8 +306,10 @@ int ShowSelectForm(const QString& FormClass, QWidget*& Form, const QString& Filt
         showPage(form, 0);
     }
     const QString caption = form->windowTitle();
-    const bool allowed = MayOpenForm(
-        isListForm(routed) ? TFormOpenPurpose::ForSelection : TFormOpenPurpose::OtherForm, caption);
+    // A window that is not a list needs the edit right, whatever the module.
+    const bool allowed = isListForm(routed)
+                             ? MayOpenForm(TFormOpenPurpose::ForSelection, caption)
+                             : !RightsActive || HasEditRight(FSDM ? FSDM->UserG : QString(), caption);
     const QString filter = Filter.isEmpty() ? QStringLiteral(" 1=1 ") : Filter;
     int result = 0;
     if (allowed) {

@@ -8,6 +8,7 @@
 #include "forms/translation/LangDict.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"
+#include "forms/list/StdDev.h"
 
 #include <memory>
 
@@ -22,6 +23,7 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
     RegisterWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
     RegisterTranslationService();
+    FormHotKeyWindows().RightsEditor = OpenRightsEditor;
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
     ui::setUiServices(services.get());
 }

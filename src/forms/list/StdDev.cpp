@@ -96,7 +96,7 @@ void TFStdDev::CreateComponents()
     TSD = newPage(PC, "TSD", "Detay");
     Panel3 = new QWidget(TSR);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    LC = new QWidget(TSR);
+    LC = new QWidget(Panel3);
     LC->setObjectName(QStringLiteral("LC"));
     LC->hide();
 
@@ -112,6 +112,7 @@ void TFStdDev::CreateComponents()
     tDBG = std::make_unique<TDDSet>(QStringLiteral("tDBG"));
     tDBG->setCommandTimeout(ListCommandTimeout);
     TDBD = std::make_unique<TDDSet>(QStringLiteral("TDBD"));
+    CreateGrids();
 }
 
 void TFStdDev::CreateActions()
@@ -166,6 +167,16 @@ void TFStdDev::CreateBars()
                     {"mnuSSelectRecord", ASec},    {"mnuSDetail", ADetay}, {"mnuSPrint", AYazdir},
                     {"mnuSListRecords", AListele}, {"mnuMenuItem3", Kapat}};
     for (const auto& item : standard)
+        barItem(BMBarSmlStd, item.Name, item.Action);
+    const struct
+    {
+        const char* Name;
+        QAction* Action;
+    } listView[] = {{"BBGruplama", AGruplama},
+                    {"BBAltBilgi", AAltBilgi},
+                    {"BBGrupAltBilgi", AGrupAltBilgi},
+                    {"BBGFilitre", AGFilitre}};
+    for (const auto& item : listView)
         barItem(BMBarSmlStd, item.Name, item.Action);
 
     PStdT = new QToolBar(this);
@@ -266,7 +277,7 @@ void TFStdDev::ConnectHandlers()
     on(AShowSQL, &TFStdDev::AShowSQLExecute);
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
     tDBG->events.onStateChange = [this](db::Dataset&) { dsDBGStateChange(); };
-    tDBG->events.afterScroll = [this](db::Dataset&) { RecordNoShow(); };
+    tDBG->events.afterScroll = [this](db::Dataset&) { tDBGAfterScroll(); };
     tDBG->events.afterOpen = [](db::Dataset&) { SureLoglaStd(QStringLiteral("Grid After Open")); };
     tDBG->events.afterCancel = [this](db::Dataset&) { CancelBatch_DigerDetayTablolar(); };
 }

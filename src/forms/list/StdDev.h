@@ -14,8 +14,19 @@ class QMenuBar;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class QTabBar;
 class QWidgetAction;
 class TDDSet;
+
+namespace db {
+class DataSource;
+}
+
+namespace grid {
+class GridColumn;
+class GridPrintLink;
+class GridTableView;
+} // namespace grid
 
 namespace ui {
 class ButtonEdit;
@@ -26,6 +37,9 @@ class ButtonEdit;
 extern QString StdFormName;
 // The caption of the form whose rights are being edited (read by the rights editor).
 extern QString RightsFormCaption;
+// Opens the rights editor modally through the form router on the rows of
+// FormCaption (RightsFormCaption), listed with Filter.
+void OpenRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter);
 
 // The standard list form: a list of one table's records, a record page and a
 // detail page, standard actions with rights, a date and branch bar, and the
@@ -54,6 +68,7 @@ public:
     void FormClose(TCloseAction& Action) override;
     void FormDestroy() override;
     void FormKeyDown(QKeyEvent* Event, int& Key) override;
+    void FormKeyUp(QKeyEvent* Event, int& Key) override;
     // False keeps the window open.
     virtual bool FormCloseQuery();
     void FormDeactivate();
@@ -74,7 +89,8 @@ public:
     virtual void SetLayoutPaths() {}
     virtual void BuildFilterTabs() {}
     virtual void PrepareOptionsCombos() {}
-    virtual void AlanlariOku() {}
+    // Gives every view without columns one per field of its open dataset.
+    virtual void AlanlariOku();
     // Saves the edited record (the record actions replace it).
     virtual void AKaydetExecute();
 
@@ -88,6 +104,23 @@ public:
     TDDSet* tRec() const { return FtRec; }
     void SettRec(TDDSet* DataSet);
 
+    // The grid, view and dataset of the active page.
+    void AktifGridBul();
+    void AktifTblViewBul();
+    void AktifTableBul();
+    // A hook for subclasses that change a view's navigator buttons.
+    virtual void NavButtonDuzenle(grid::GridTableView* View, int ButtonIndex)
+    {
+        Q_UNUSED(View);
+        Q_UNUSED(ButtonIndex);
+    }
+    // A key in a cell or filter-row editor of the list view.
+    void DBGEditKeyDown(grid::GridColumn* Column, QKeyEvent* Event, bool InFilterRow, bool& Handled);
+    void DBGFocusedRecordChanged() {}
+    void cxStdRGridEnter() {}
+    void TDBDBeforeOpen() {}
+
+    void tDBGAfterScroll();
     // Status text of the list dataset's state.
     static QString StateText(int State);
 
@@ -122,6 +155,21 @@ public:
     QWidget* LC;     // layout control of the record page (hidden)
     std::unique_ptr<TDDSet> tDBG;
     std::unique_ptr<TDDSet> TDBD;
+    db::DataSource* dsDBG;
+    db::DataSource* dsDBD;
+    // The list, record-line and detail grids and their views.
+    QWidget* cxStdGrid;
+    grid::GridTableView* DBG;
+    QWidget* cxStdRGrid;
+    grid::GridTableView* RDBD;
+    QWidget* cxStdDGrid;
+    grid::GridTableView* DBD;
+    QTabBar* TabG;
+    QWidget* GBAlt;
+    QLabel* LCount;
+    // The list grid's printing.
+    QObject* dxStdPrinter;
+    grid::GridPrintLink* dxStdCPLink1;
     QToolBar* BMBarCaption;
     QToolBar* BMBarSmlStd;
     QToolBar* BMBarDBNav;
@@ -172,13 +220,9 @@ public:
     QString IslemMode;
     QString RaporDizin, FOzelYazdirDizin;
     std::unique_ptr<TDDSet> qForm;
-    // Whether the list view allows editing and inserting (FORMLAR LGIRIS, DGIRIS).
-    bool DBGEditing = false;
-    bool DBDEditing = false;
-    // Whether the list view allows inserting and appending.
-    bool DBGInserting = false;
-    // The list data source edits automatically.
-    bool dsDBGAutoEdit = true;
+    QWidget* AktifGrid = nullptr;
+    grid::GridTableView* AktifTblView = nullptr;
+    TDDSet* AktifTable = nullptr;
 
 protected:
     void done(int Result) override;
@@ -193,6 +237,15 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateGrids();
+    // The dataset behind the list view's data source (tDBG when it has none).
+    TDDSet* ListViewDataSet() const;
+    static bool HasDataSource(const grid::GridTableView* View);
+    void PlaceUnderMainWindow();
+    void EnsureViewColumns(grid::GridTableView* View);
+    void FocusListGrid();
+    void FocusFirstRecordControl();
+    void ApplyPrintTexts();
     void CreateBars();
     void CreateActions();
     void CreateMenus();
@@ -219,6 +272,7 @@ private:
     bool OnRecordPage() const;
     bool OnDetailPage() const;
     void HandleEnter(QKeyEvent* Event, int& Key);
+    bool EditsOnEnter() const;
     QAction* ActionOfDigit(int Digit) const;
 
     TDDSet* FtRec = nullptr;

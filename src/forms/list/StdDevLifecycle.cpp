@@ -20,7 +20,10 @@
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/translation/LangDict.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/grid/view/GridFilterRow.h"
+#include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"
 
 #include <QAction>
@@ -30,6 +33,7 @@
 #include <QDateEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -108,9 +112,11 @@ void TFStdDev::FormCreate()
 void TFStdDev::PrepareDataSets()
 {
     SetTarihAralik();
-    tGrid = tDBG.get();
-    if (FSDM && !tGrid->connection()) tGrid->setConnection(FSDM->DB);
-    tDetay = DETAYTABLO.isEmpty() ? nullptr : TDBD.get();
+    tGrid = ListViewDataSet();
+    if (!tDBG->connection() && FSDM) tDBG->setConnection(FSDM->DB);
+    if (!tGrid->connection()) tGrid->setConnection(tDBG->connection());
+    SettRec(HasDataSource(RDBD) ? dynamic_cast<TDDSet*>(RDBD->dataset()) : nullptr);
+    tDetay = HasDataSource(DBD) ? dynamic_cast<TDDSet*>(DBD->dataset()) : nullptr;
     SetLayoutPaths();
     TabFilitresi.clear();
     TarihFilitresi.clear();
@@ -123,6 +129,8 @@ void TFStdDev::PrepareDetailDataSet()
     TDBD->eTableName = DETAYTABLO;
     TDBD->eMasterDetayFilter = DETAYKEY + QStringLiteral("=:") + MASTERKEY;
     TDBD->setMasterSource(tDBG.get());
+    dsDBD->setDataset(TDBD.get());
+    DBD->setDataSource(dsDBD);
     tDetay = TDBD.get();
 }
 
@@ -161,8 +169,8 @@ void TFStdDev::InsertFormRow()
         cut(caption, 100),
         cut(StdKayitFormCaption, 100),
         cut(StdDetayFormCaption, 100),
-        QString::number(DBGEditing ? 1 : 0),
-        QString::number(DBDEditing ? 1 : 0),
+        QString::number(DBG->editing() ? 1 : 0),
+        QString::number(DBD->editing() ? 1 : 0),
         cut(tGrid->eTableName, 50),
         cut(tGrid->eFilter, 150),
         cut(tGrid->eColumns, 100),
@@ -196,7 +204,8 @@ void TFStdDev::ApplyFormRow(db::Dataset& Row)
         setWindowState(Qt::WindowMaximized);
     } else {
         setWindowState(Qt::WindowNoState);
-        if (integer("WIDTH") > 100 && integer("HEIGHT") > 100) resize(integer("WIDTH"), integer("HEIGHT"));
+        if (integer("WIDTH") > 100) resize(integer("WIDTH"), height());
+        if (integer("HEIGHT") > 100) resize(width(), integer("HEIGHT"));
         QWidget* main = ApplicationMainForm();
         if (!executableIsGQT() &&
             ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"),
@@ -210,9 +219,11 @@ void TFStdDev::ApplyFormRow(db::Dataset& Row)
     CTSD = text("DBASLIK") != text("LBASLIK") ? Translate(text("DBASLIK"), tkScreenText) : CTSG;
 
     FormMaxKayitSayisi = text("MAXKAYIT");
-    DBGEditing = integer("LGIRIS") == 1;
-    DBGInserting = DBGEditing;
-    DBDEditing = integer("DGIRIS") == 1;
+    for (grid::GridTableView* view : {DBG, DBD}) {
+        const bool on = integer(view == DBG ? "LGIRIS" : "DGIRIS") == 1;
+        view->setEditing(on);
+        view->setInserting(on);
+    }
 
     TarihFilitrelemeAlani = text("TARIHALANI");
     TarihFiltresiAktif = !TarihFilitrelemeAlani.isEmpty();
@@ -316,7 +327,9 @@ void TFStdDev::FormShow()
     {
         ~HourglassAtEnd() { HourglassOff(); }
     } hourglassAtEnd;
+    ApplyPrintTexts();
     ApplyStoredSize();
+    if (executableIsGQT()) PlaceUnderMainWindow();
     RaporDizin = RPRTSRFolder() + objectName() + QLatin1Char('/');
     if (BESubelerItem->isVisible() && ModuleId != 128) BESubeler->setText(UserBranchCodes);
     PC->tabBar()->hide();
@@ -352,9 +365,36 @@ void TFStdDev::ApplyStoredSize()
     }
     const int w = q.fieldByName(QStringLiteral("WIDTH")).asInteger();
     const int h = q.fieldByName(QStringLiteral("HEIGHT")).asInteger();
-    if (w == 0 || h == 0) return;
-    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, w, h);
-    resize(std::min(w, area.width()), std::min(h, area.height()));
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    const auto capped = [](int Size, int Limit) { return Limit > 0 ? std::min(Size, Limit) : Size; };
+    if (w != 0) resize(capped(w, area.width()), height());
+    if (h != 0) resize(width(), capped(h, area.height()));
+}
+
+// Over the main window's area: centred in it, or covering it when the form is to be at most its size.
+void TFStdDev::PlaceUnderMainWindow()
+{
+    QWidget* main = ApplicationMainForm();
+    if (!main) return;
+    QWidget* area = main->findChild<QWidget*>(QStringLiteral("MainGB"));
+    if (!area) area = main;
+    const int captionHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int w = area->width(), h = area->height();
+    // The area's top left below the caption, in screen coordinates.
+    const QPoint corner(area->x(), area->y() + captionHeight);
+    const QPoint origin = area == main ? corner : area->parentWidget()->mapToGlobal(corner);
+    const int x = origin.x(), y = origin.y();
+    if (ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("1")) !=
+        QLatin1String("1")) {
+        int left = (w - width()) / 2 + x;
+        int top = (h - height()) / 2 + y / 2;
+        if (left + width() > x + w) left = x;
+        if (top + height() > y + h) top = y;
+        move(left, top);
+        return;
+    }
+    resize(std::max(width(), w), std::max(height(), h));
+    move(corner);
 }
 
 // Opens the list; a lost connection is tried once more, other errors offer the table repair.
@@ -388,11 +428,37 @@ void TFStdDev::FocusOpeningPage()
     PC->setCurrentIndex(AP);
     try {
         if (OnListPage())
-            PC->currentWidget()->setFocus();
+            FocusListGrid();
         else if (OnRecordPage())
-            PC->currentWidget()->nextInFocusChain()->setFocus();
+            FocusFirstRecordControl();
     } catch (...) {
         // Focusing is best effort.
+    }
+}
+
+// The list grid's first row, or its filter row, and its first visible column.
+void TFStdDev::FocusListGrid()
+{
+    DBG->setFocus();
+    DBG->setFocusedRow(0);
+    const QList<grid::GridColumn*> visible = DBG->columns().visibleColumns();
+    if (!visible.isEmpty()) DBG->setFocusedColumn(visible.first());
+    if (!DBG->filterRowVisible()) return;
+    auto* filterRow = DBG->findChild<grid::GridFilterRow*>();
+    if (QWidget* editor = filterRow && !visible.isEmpty() ? filterRow->editor(visible.first()) : nullptr)
+        editor->setFocus();
+    else if (filterRow)
+        filterRow->setFocus();
+}
+
+// The first control after the record page in tab order that takes the focus.
+void TFStdDev::FocusFirstRecordControl()
+{
+    for (QWidget* w = TSR->nextInFocusChain(); w && w != TSR; w = w->nextInFocusChain()) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus();
+            return;
+        }
     }
 }
 
@@ -400,7 +466,7 @@ void TFStdDev::FocusOpeningPage()
 // bare record page when the row does not keep it.
 void TFStdDev::RemoveUnusedPages()
 {
-    if (DETAYTABLO.isEmpty() && !tDetay && TSD) {
+    if (DETAYTABLO.isEmpty() && !HasDataSource(DBD) && TSD) {
         PC->removeTab(PC->indexOf(TSD));
         delete TSD.data();
     }
@@ -411,6 +477,7 @@ void TFStdDev::RemoveUnusedPages()
         PC->removeTab(PC->indexOf(TSR));
         delete TSR.data();
     }
+    if (TSR) cxStdRGrid->setVisible(HasDataSource(RDBD));
 }
 
 void TFStdDev::ApplyOpeningPageCaption()
@@ -419,7 +486,7 @@ void TFStdDev::ApplyOpeningPageCaption()
     if (OnListPage() && !CTSG.isEmpty()) SetCaptionBar(CTSG);
     if ((OnRecordPage() && !CTSR.isEmpty()) || OnDetailPage()) SetCaptionBar(CTSD_Olustur());
     if (AP == 2) ADetayExecute();
-    if (AP == 1) dsDBGAutoEdit = true;
+    if (AP == 1) dsDBG->setAutoEdit(true);
 }
 
 void TFStdDev::SetCaptionBar(const QString& Text)
@@ -446,6 +513,8 @@ bool TFStdDev::OnDetailPage() const
 
 void TFStdDev::PCChange()
 {
+    for (const char* name : {"BBGruplama", "BBAltBilgi", "BBGrupAltBilgi", "BBGFilitre"})
+        if (auto* button = findChild<QAction*>(QLatin1String(name))) button->setVisible(OnListPage());
     WaitCursor wait;
     PStdT->setVisible((OnListPage() && TarihFiltresiAktif) || OnDetailPage());
     if (OnDetailPage() && !DETAYTABLO.isEmpty() && tDetay) tDetay->CloseOpen();
@@ -453,6 +522,7 @@ void TFStdDev::PCChange()
         if (OnDetailPage()) {
             if (!tDetay->OpenFix()) CreateTableFromDataSet(*tDetay);
             tDetay->last();
+            EnsureViewColumns(DBD);
         } else {
             tDetay->close();
         }
@@ -460,6 +530,7 @@ void TFStdDev::PCChange()
     if (FtRec) {
         if (OnRecordPage()) {
             if (!FtRec->OpenFix()) CreateTableFromDataSet(*FtRec);
+            EnsureViewColumns(RDBD);
         } else {
             FtRec->close();
         }
@@ -481,7 +552,7 @@ void TFStdDev::RecordShow()
 
 void TFStdDev::Filitrele()
 {
-    tGrid = tDBG.get();
+    tGrid = ListViewDataSet();
     if (AP == 0 && tGrid->isEditing() && tGrid->modified()) tGrid->post();
     tGrid->eTop = FormMaxKayitSayisi;
     if (!tGrid->isActive()) tGrid->open();

@@ -6,6 +6,7 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
+#include "platform/grid/view/GridTableView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -57,12 +58,15 @@ void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
         Key = 0;
         return;
     }
-    if (modifiers == Qt::NoModifier && (Key == Qt::Key_End || Key == Qt::Key_Home)) {
-        TDDSet* target = OnListPage() ? tGrid : OnDetailPage() ? tDetay : nullptr;
-        if (target && target->isActive() && !takesEnter(QApplication::focusWidget())) {
-            Key == Qt::Key_End ? target->last() : target->first();
+    if (OnListPage() || OnDetailPage()) {
+        if (isEnter(Key) && EditsOnEnter()) {
+            AYenile->trigger();
+            Key = 0;
             return;
         }
+        TDDSet* target = OnListPage() ? tGrid : tDetay;
+        if ((Key == Qt::Key_End || Key == Qt::Key_Home) && target && target->isActive())
+            Key == Qt::Key_End ? target->last() : target->first();
     }
     if (modifiers == Qt::ControlModifier && Key == Qt::Key_Delete) {
         Key = 0;
@@ -75,7 +79,16 @@ void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
         tGrid->insert();
         return;
     }
+    // TODO: FormKeyDown bound combo boxes — Delete empties a bound combo's or lookup
+    // combo's value (and a classic grid's lookup column), Up and Down drop the list down.
     if (isEnter(Key)) HandleEnter(Event, Key);
+}
+
+// Enter edits the focused list row when rows are selected and the data module allows it.
+bool TFStdDev::EditsOnEnter() const
+{
+    if (!FSDM || !FSDM->GridEnterIleYenile || DBG->focusedRow() < 0) return false;
+    return (OnListPage() ? DBG : DBD)->selectedCount() > 0;
 }
 
 // Enter moves to the next control (Shift: the previous one), except in grids and memos.
@@ -88,6 +101,11 @@ void TFStdDev::HandleEnter(QKeyEvent* Event, int& Key)
     }
     focusNextPrevChild(!(Event->modifiers() & Qt::ShiftModifier));
     Key = 0;
+}
+
+void TFStdDev::tDBGAfterScroll()
+{
+    if (!DBG->isLoading()) RecordNoShow();
 }
 
 void TFStdDev::RecordNoShow()
@@ -135,6 +153,8 @@ void TFStdDev::MoveList(void (db::Dataset::*Move)())
     if (!tGrid || !tGrid->isActive()) return;
     SaveBeforeMoving();
     (tGrid->*Move)();
+    DBG->clearSelection();
+    DBG->selectBookmark(tGrid->bookmark());
 }
 
 void TFStdDev::AIlkKayitExecute()

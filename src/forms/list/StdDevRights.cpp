@@ -12,9 +12,12 @@
 #include "core/util/FileUtils.h"
 #include "core/windows/FormRouter.h"
 #include "forms/translation/LangDict.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/view/GridTableView.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -72,9 +75,9 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
             items[i]->setEnabled(HasRight(UG, FC + QStringLiteral(" MENU"), QString::number(menuDigit(i))));
     }
     if (!TSR) {
-        DBGEditing = AYenile->isEnabled();
-        DBGInserting = AEkle->isEnabled();
-        dsDBGAutoEdit = AYenile->isEnabled();
+        DBG->setEditing(AYenile->isEnabled());
+        DBG->setInserting(AEkle->isEnabled());
+        dsDBG->setAutoEdit(AYenile->isEnabled());
     }
 }
 
@@ -87,8 +90,22 @@ void TFStdDev::AYetkilerExecute()
 void TFStdDev::YetkiTanmlar1Click()
 {
     if (!AskMainSystemPassword()) return;
-    RightsFormCaption = TranslationSourceCaption(this);
-    OpenForm(QStringLiteral("TFYetkiTDev"), 0, this, true, RightsEditorFilter(RightsFormCaption));
+    const QString caption = TranslationSourceCaption(this);
+    OpenRightsEditor(this, caption, RightsEditorFilter(caption));
+}
+
+void OpenRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter)
+{
+    RightsFormCaption = FormCaption;
+    OpenForm(QStringLiteral("TFYetkiTDev"), 0, Form, true, Filter);
+}
+
+// Ctrl+Alt+Y is the rights action's own shortcut here.
+void TFStdDev::FormKeyUp(QKeyEvent* Event, int& Key)
+{
+    const Qt::KeyboardModifiers modifiers = Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (modifiers == (Qt::ControlModifier | Qt::AltModifier) && Key == Qt::Key_Y) return;
+    TFormML::FormKeyUp(Event, Key);
 }
 
 void TFStdDev::AFormTasAcExecute()
@@ -103,7 +120,7 @@ void TFStdDev::btnFormCalismaParametreleriClick()
     if (!AskMainSystemPassword()) return;
     OpenForm(QStringLiteral("TFConfig"), 0, this, true,
              QStringLiteral("PROGNAME=") + QuotedSQL(ProgramName) + QStringLiteral(" AND SECTIONSTR LIKE ") +
-                 QuotedSQL(windowTitle() + QLatin1Char('%')));
+                 QuotedSQL(TranslationSourceCaption(this) + QLatin1Char('%')));
     ClearConfigCache();
 }
 

@@ -1,14 +1,21 @@
 #include "RouterFixture.h"
 
 #include "core/config/ConfigCache.h"
+#include "core/messages/SystemLanguage.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/print/GridPrintLink.h"
+#include "platform/grid/view/GridFilterRow.h"
+#include "platform/grid/view/GridTableView.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
@@ -36,6 +43,24 @@ public:
     QLabel* lblSoyad;
 };
 
+// KISI with its movements as record lines and as the detail table of its FORMLAR row.
+class TFKisiHareket : public TFStdDev
+{
+public:
+    explicit TFKisiHareket(QWidget* owner = nullptr) : TFStdDev(owner), tHareket(QStringLiteral("tHareket"))
+    {
+        setObjectName(QStringLiteral("FKisiHareket"));
+        setWindowTitle(QStringLiteral("Kişi Hareketleri"));
+        tDBG->eTableName = QStringLiteral("KISI");
+        tDBG->eOrder = QStringLiteral("KISIID");
+        tHareket.eTableName = QStringLiteral("KISIHAR");
+        dsHareket.setDataset(&tHareket);
+        RDBD->setDataSource(&dsHareket);
+    }
+    TDDSet tHareket;
+    db::DataSource dsHareket;
+};
+
 class StdDevTest : public RouterFixture
 {
 protected:
@@ -48,12 +73,19 @@ protected:
         statusPanel = new QLabel(bar);
         StdRecordCount = QStringLiteral("1000");
         CacheConfigValue("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
-        FSDM->DB->execute(
-            "CREATE TABLE KISI (KISIID INT PRIMARY KEY, ADI NVARCHAR(20), SOYADI NVARCHAR(20))");
+        FSDM->DB->execute("CREATE TABLE KISI (KISIID INT PRIMARY KEY, ADI NVARCHAR(20), SOYADI NVARCHAR(20), "
+                          "DOGUM DATE)");
         for (int i = 1; i <= 10; ++i)
-            FSDM->DB->execute("INSERT INTO KISI VALUES (?, ?, ?)",
-                              {i, QStringLiteral("Ad%1").arg(i), QStringLiteral("Soyad%1").arg(i)});
+            FSDM->DB->execute("INSERT INTO KISI VALUES (?, ?, ?, ?)",
+                              {i, QStringLiteral("Ad%1").arg(i), QStringLiteral("Soyad%1").arg(i),
+                               QStringLiteral("1990-01-%1").arg(i, 2, 10, QChar('0'))});
+        FSDM->DB->execute(
+            "CREATE TABLE KISIHAR (HARID INT PRIMARY KEY, KISIID INT, TARIH DATE, TUTAR FLOAT)");
+        for (int i = 1; i <= 4; ++i)
+            FSDM->DB->execute("INSERT INTO KISIHAR VALUES (?, ?, '2026-12-0' || ?, ?)",
+                              {i, i <= 3 ? 1 : 2, i, i * 10.0});
         RegisterWindowClass<TFKisiler>(QStringLiteral("TFKisiler"));
+        RegisterWindowClass<TFKisiHareket>(QStringLiteral("TFKisiHareket"));
     }
 
     TFKisiler* open(int mode = 0, const QString& filter = {})
@@ -177,15 +209,20 @@ TEST_F(StdDevTest, OnTheRecordPageClosingAsksFirst)
     EXPECT_EQ(asked, 2);
 }
 
-TEST_F(StdDevTest, ModeOneWithoutAMatchShowsTheStatementAndNoWindow)
+TEST_F(StdDevTest, ModeOneWithoutAMatchShowsTheStatementAndLeavesNoWindow)
 {
-    TFKisiler* form = open(1, "KISIID=99");
-    ASSERT_NE(form, nullptr);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(open(1, "KISIID=99"), nullptr);
+    flushDeferredDeletes();
     ASSERT_EQ(uiDouble.messageTexts().size(), 1);
     EXPECT_TRUE(uiDouble.messageTexts()[0].startsWith("Aradığınız kayıt bulunmadı ! ("));
     EXPECT_TRUE(uiDouble.messageTexts()[0].contains("KISIID=99"));
+    EXPECT_EQ(FindApplicationWindow("FKISILER"), nullptr);
     EXPECT_EQ(tabs()->count(), 0);
+    // The next open makes a new window and shows it.
+    TFKisiler* form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->tDBG->recordCount(), 10);
 }
 
 TEST_F(StdDevTest, ModeMinusOneOpensAnEmptyListInserting)
@@ -216,9 +253,9 @@ TEST_F(StdDevTest, WithoutARecordPageListEditingFollowsEditAndInsertingFollowsAd
     ASSERT_NE(form, nullptr);
     form->TSR = nullptr;
     form->Yetkilendirme("KAT", "Kişiler", form->StdMenu);
-    EXPECT_TRUE(form->DBGEditing);
-    EXPECT_TRUE(form->dsDBGAutoEdit);
-    EXPECT_FALSE(form->DBGInserting);
+    EXPECT_TRUE(form->DBG->editing());
+    EXPECT_TRUE(form->dsDBG->autoEdit());
+    EXPECT_FALSE(form->DBG->inserting());
 }
 
 TEST_F(StdDevTest, WithoutARecordPageTheAddRightAloneAllowsInsertingInTheList)
@@ -228,9 +265,9 @@ TEST_F(StdDevTest, WithoutARecordPageTheAddRightAloneAllowsInsertingInTheList)
     ASSERT_NE(form, nullptr);
     form->TSR = nullptr;
     form->Yetkilendirme("KAT", "Kişiler", form->StdMenu);
-    EXPECT_FALSE(form->DBGEditing);
-    EXPECT_FALSE(form->dsDBGAutoEdit);
-    EXPECT_TRUE(form->DBGInserting);
+    EXPECT_FALSE(form->DBG->editing());
+    EXPECT_FALSE(form->dsDBG->autoEdit());
+    EXPECT_TRUE(form->DBG->inserting());
 }
 
 TEST_F(StdDevTest, ARefusedListLeavesNeitherWindowNorTab)
@@ -287,7 +324,7 @@ TEST_F(StdDevTest, OnSqlServerTheFormRowIsReadAndInsertedWithItsTexts)
               QStringLiteral("INSERT INTO FORMLAR (FORMADI, TASARIMAKTIF,CAPTION, WSTATE, MAXKAYIT, "
                              "LBASLIK, KBASLIK, DBASLIK, LGIRIS, DGIRIS, ETABLENAME, EFILTER, ECOLUMNS, "
                              "EORDER,WIDTH,HEIGHT,TARIHALANI,TARIHARALIGI )VALUES ('FKISILER',1,"
-                             "'Kişiler',0,500,'Kişiler','Kişiler','Kişiler',0,0,'KISI','','','KISIID',%1,%2,"
+                             "'Kişiler',0,500,'Kişiler','Kişiler','Kişiler',0,1,'KISI','','','KISIID',%1,%2,"
                              "'',01)")
                   .arg(form->width())
                   .arg(form->height()));
@@ -343,6 +380,186 @@ TEST_F(StdDevTest, TheWheelAlsoReachesTheWidgetAsArrowKeys)
         QApplication::sendEvent(second, &wheel);
     }
     EXPECT_EQ(probe.keys, QList<int>({Qt::Key_Down, Qt::Key_Up}));
+}
+
+TEST_F(StdDevTest, TheListViewShowsItsTableReadOnlyWithTheDesignTexts)
+{
+    TFKisiler* form = open();
+    grid::GridTableView* view = form->DBG;
+    EXPECT_EQ(view->objectName(), "DBG");
+    EXPECT_EQ(view->parentWidget(), form->cxStdGrid);
+    EXPECT_EQ(view->dataSource(), form->dsDBG);
+    EXPECT_EQ(view->dataset(), form->tDBG.get());
+    EXPECT_EQ(form->tGrid, form->tDBG.get());
+    EXPECT_FALSE(form->dsDBG->autoEdit());
+    QStringList columns;
+    for (const grid::GridColumn* column : view->columns().all())
+        columns << column->fieldName();
+    EXPECT_EQ(columns, QStringList({"KISIID", "ADI", "SOYADI", "DOGUM"}));
+    EXPECT_TRUE(view->gridMode());
+    EXPECT_FALSE(view->editing());
+    EXPECT_FALSE(view->inserting());
+    EXPECT_FALSE(view->deleting());
+    EXPECT_TRUE(view->multiSelect());
+    EXPECT_TRUE(view->columnAutoWidth());
+    EXPECT_TRUE(view->filterRowVisible());
+    EXPECT_EQ(view->filterRowInfoText(), "Filtrelemek için burayi kullaniniz");
+    EXPECT_EQ(view->newItemRowText(), "Yeni bir kayıt eklemek için buraya basınız");
+    EXPECT_EQ(view->noDataText(), "<Listelenecek Kayit Yok>");
+    EXPECT_TRUE(view->navigatorVisible());
+    // The opening page focuses the filter row of the list's first column.
+    auto* filterRow = view->findChild<grid::GridFilterRow*>();
+    ASSERT_NE(filterRow, nullptr);
+    EXPECT_EQ(form->focusWidget(), filterRow->editor(view->columns().at(0)));
+
+    EXPECT_EQ(form->dxStdCPLink1->view(), view);
+    const grid::PageSettings& page = form->dxStdCPLink1->pageSettings();
+    EXPECT_TRUE(page.landscape);
+    EXPECT_TRUE(page.shrinkToWidth);
+    EXPECT_DOUBLE_EQ(page.marginLeft, 12.7);
+    EXPECT_DOUBLE_EQ(page.footerDistance, 5.08);
+    const bool turkish = IsTurkishSystem();
+    EXPECT_EQ(page.footerTexts[2], turkish ? "[Sayfa #] / [Toplam Sayfalar]" : "[Page #] / [Total Pages]");
+    EXPECT_EQ(page.headerTexts[2],
+              turkish ? "[Tarih Yazdırma]\n[Saat Yazdırma]" : "[Date Printed]\n[Saat Yazdırma]");
+}
+
+TEST_F(StdDevTest, TheFormRowSwitchesListEditingOn)
+{
+    storeFormRow("LGIRIS", "1");
+    TFKisiler* form = open();
+    EXPECT_TRUE(form->DBG->editing());
+    EXPECT_TRUE(form->DBG->inserting());
+    EXPECT_FALSE(form->DBG->deleting());
+    EXPECT_FALSE(form->DBD->editing());
+}
+
+TEST_F(StdDevTest, RecordLinesAndTheDetailComeFromTheirViewsAndFollowThePages)
+{
+    FSDM->DB->execute(
+        "INSERT INTO FORMLAR (FORMADI, LBASLIK, MAXKAYIT, KAYITSAYFASIAKTIF, DETAYTABLO, DETAYKEY, "
+        "MASTERKEY) VALUES ('FKISIHAREKET', 'Kişi Hareketleri', 1000, 1, 'KISIHAR', 'KISIID', "
+        "'KISIID')");
+    QWidget* opened = nullptr;
+    OpenForm("TFKisiHareket", opened);
+    auto* form = static_cast<TFKisiHareket*>(opened);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->tRec(), &form->tHareket);
+    EXPECT_EQ(form->tDetay, form->TDBD.get());
+    EXPECT_EQ(form->DBD->dataSource(), form->dsDBD);
+    EXPECT_EQ(form->PC->count(), 3);
+    EXPECT_FALSE(form->cxStdRGrid->isHidden());
+
+    form->RecordShow();
+    EXPECT_TRUE(form->tHareket.isActive());
+    EXPECT_EQ(form->RDBD->columns().count(), 4);
+    form->AktifTableBul();
+    EXPECT_EQ(form->AktifTblView, form->RDBD);
+    EXPECT_EQ(form->AktifTable, &form->tHareket);
+
+    form->ADetayExecute();
+    EXPECT_FALSE(form->tHareket.isActive());
+    ASSERT_TRUE(form->TDBD->isActive());
+    EXPECT_EQ(form->TDBD->recordCount(), 3);
+    ASSERT_NE(form->DBD->columns().byFieldName("TARIH"), nullptr);
+    EXPECT_EQ(form->DBD->columns().byFieldName("TARIH")->displayFormat(), "dd.mm.yyyy");
+    EXPECT_TRUE(form->DBD->filterOptions().ignoreTimeOfDates);
+    EXPECT_EQ(form->DBD->noDataText(), "Kayıt Yok");
+    form->AktifGridBul();
+    EXPECT_EQ(form->AktifGrid, form->cxStdDGrid);
+    EXPECT_FALSE(form->findChild<QAction*>("BBGruplama")->isVisible());
+    // The detail follows the list's record.
+    form->ASonraki->trigger();
+    EXPECT_EQ(form->TDBD->recordCount(), 1);
+}
+
+TEST_F(StdDevTest, TheRecordPageWithoutRecordLinesHidesTheirGrid)
+{
+    storeFormRow("KAYITSAYFASIAKTIF", "1");
+    TFKisiler* form = open();
+    ASSERT_NE(form->TSR.data(), nullptr);
+    EXPECT_TRUE(form->cxStdRGrid->isHidden());
+    EXPECT_EQ(form->tRec(), nullptr);
+    form->RecordShow();
+    form->AktifTblViewBul();
+    EXPECT_EQ(form->AktifTblView, form->DBG);
+    EXPECT_TRUE(form->findChild<QAction*>("BBGruplama")->isVisible() == false);
+    form->PC->setCurrentWidget(form->TSG);
+    EXPECT_TRUE(form->findChild<QAction*>("BBGruplama")->isVisible());
+}
+
+TEST_F(StdDevTest, AStoredSizeOfEightyIsIgnoredAtCreationAndAppliedAtShowCappedToTheScreen)
+{
+    storeFormRow("WIDTH, HEIGHT", "80, 5000");
+    auto* created = CreateForm<TFKisiler>();
+    // Only sizes above 100 apply at creation.
+    EXPECT_EQ(created->width(), 800);
+    EXPECT_EQ(created->height(), 5000);
+    DestroyForm(created);
+
+    TFKisiler* form = open();
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_EQ(form->width(), std::max(80, form->minimumSizeHint().width()));
+    EXPECT_EQ(form->height(), area.height());
+}
+
+TEST_F(StdDevTest, NavigatingSelectsTheFocusedRowOnly)
+{
+    TFKisiler* form = open();
+    form->DBG->selectAll();
+    form->ASonraki->trigger();
+    EXPECT_EQ(form->DBG->selectedBookmarks(), QList<db::Bookmark>({form->tDBG->bookmark()}));
+}
+
+TEST_F(StdDevTest, HomeAndEndMoveTheListAlsoFromInsideItsGrid)
+{
+    TFKisiler* form = open();
+    QTest::keyClick(form->DBG->tableView(), Qt::Key_End);
+    EXPECT_EQ(form->tDBG->recNo(), 10);
+    EXPECT_EQ(form->mnuRecInfo->text(), "10 / 10");
+    QTest::keyClick(form->DBG->tableView(), Qt::Key_Home);
+    EXPECT_EQ(form->tDBG->recNo(), 1);
+}
+
+TEST_F(StdDevTest, EnterEditsASelectedListRowOnlyWhenTheDataModuleAllowsIt)
+{
+    TFKisiler* form = open();
+    int edits = 0;
+    QObject::connect(form->AYenile, &QAction::triggered, [&edits] { ++edits; });
+    form->DBG->selectBookmark(form->tDBG->bookmark());
+    for (bool allowed : {false, true}) {
+        FSDM->GridEnterIleYenile = allowed;
+        QTest::keyClick(form->DBG->tableView(), Qt::Key_Return);
+    }
+    FSDM->GridEnterIleYenile = false;
+    EXPECT_EQ(edits, 1);
+}
+
+TEST_F(StdDevTest, InTheFilterRowUpAndDownStepADateAndEnterInTheLastColumnAdds)
+{
+    TFKisiler* form = open();
+    grid::GridColumn* dates = form->DBG->columns().byFieldName("DOGUM");
+    ASSERT_NE(dates, nullptr);
+    int filterChanges = 0;
+    QObject::connect(form->DBG, &grid::GridTableView::filterAboutToChange,
+                     [&filterChanges] { ++filterChanges; });
+    QLineEdit* editor = form->DBG->findChild<grid::GridFilterRow*>()->editor(dates);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(form->DBG->filterRowText(dates), QDate::currentDate().addDays(1).toString("dd.MM.yyyy"));
+    EXPECT_EQ(filterChanges, 1);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(form->DBG->filterRowText(dates), QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"));
+
+    int adds = 0;
+    QObject::connect(form->AEkle, &QAction::triggered, [&adds] { ++adds; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    bool handled = false;
+    form->DBGEditKeyDown(form->DBG->columns().at(0), &enter, false, handled);
+    EXPECT_FALSE(handled);
+    form->DBGEditKeyDown(dates, &enter, false, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(adds, 1);
 }
 
 } // namespace

@@ -1,0 +1,260 @@
+// The standard list form's grids: the list, record-line and detail views,
+// their data sources, the list's print link, the finders of the active
+// page's grid and the list view's editor keys.
+#include "forms/list/StdDev.h"
+
+#include "core/data/DDSet.h"
+#include "core/messages/SystemLanguage.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/print/GridPrintLink.h"
+#include "platform/grid/view/GridFilterRow.h"
+#include "platform/grid/view/GridNavigator.h"
+#include "platform/grid/view/GridTableView.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A grid (the container) holding one view that fills it.
+QWidget* newGrid(QWidget* Parent, const char* GridName, const char* ViewName, grid::GridTableView*& View)
+{
+    auto* holder = new QWidget(Parent);
+    holder->setObjectName(QLatin1String(GridName));
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    View = new grid::GridTableView(holder);
+    View->setObjectName(QLatin1String(ViewName));
+    layout->addWidget(View);
+    return holder;
+}
+
+QVBoxLayout* pageLayout(QWidget* Page)
+{
+    auto* layout = new QVBoxLayout(Page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// Odd record numbers in the window colour, even ones light grey, as the
+// data module's zebra rows.
+void zebraRows(grid::GridTableView& View)
+{
+    grid::GridViewStyles styles = View.styles();
+    styles.odd.background = View.palette().color(QPalette::Base);
+    styles.even.background = QColor(230, 230, 230);
+    View.setStyles(styles);
+}
+
+bool isEnter(int Key)
+{
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+TDDSet* dataSetOf(const grid::GridTableView* View)
+{
+    return View ? dynamic_cast<TDDSet*>(View->dataset()) : nullptr;
+}
+
+// Dates of the detail view: days "dd.mm.yyyy", times "hh:nn".
+void detailDateFormats(grid::GridTableView& View)
+{
+    const db::Dataset* dataSet = View.dataset();
+    if (!dataSet) return;
+    for (grid::GridColumn* column : View.columns().all()) {
+        const db::Field* field = dataSet->findField(column->fieldName());
+        if (!field || !column->displayFormat().isEmpty()) continue;
+        if (field->kind() == db::FieldKind::Date || field->kind() == db::FieldKind::DateTime)
+            column->setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+        else if (field->kind() == db::FieldKind::Time)
+            column->setDisplayFormat(QStringLiteral("hh:nn"));
+    }
+}
+
+} // namespace
+
+void TFStdDev::CreateGrids()
+{
+    dsDBG = new db::DataSource(tDBG.get(), this);
+    dsDBG->setObjectName(QStringLiteral("dsDBG"));
+    dsDBG->setAutoEdit(false);
+    dsDBD = new db::DataSource(this);
+    dsDBD->setObjectName(QStringLiteral("dsDBD"));
+
+    QVBoxLayout* list = pageLayout(TSG);
+    cxStdGrid = newGrid(TSG, "cxStdGrid", "DBG", DBG);
+    DBG->setDataSource(dsDBG);
+    DBG->setGridMode(true);
+    DBG->setEditing(false);
+    DBG->setInserting(false);
+    DBG->setDeleting(false);
+    DBG->setMultiSelect(true);
+    DBG->setFilterRowVisible(true);
+    DBG->setFilterRowInfoText(QStringLiteral("Filtrelemek için burayi kullaniniz"));
+    DBG->setFilterRowApply(grid::FilterRowApply::OnEnter);
+    DBG->setNewItemRowText(QStringLiteral("Yeni bir kayıt eklemek için buraya basınız"));
+    DBG->setColumnAutoWidth(true);
+    DBG->setNoDataText(QStringLiteral("<Listelenecek Kayit Yok>"));
+    DBG->setNavigatorVisible(true);
+    DBG->navigator()->setInfoPanelVisible(true);
+    // TODO: GridTableView grouping — the list's group-by box hidden, its group footers always shown.
+    list->addWidget(cxStdGrid, 1);
+    TabG = new QTabBar(TSG);
+    TabG->setObjectName(QStringLiteral("TabG"));
+    TabG->hide();
+    list->addWidget(TabG);
+    GBAlt = new QWidget(TSG);
+    GBAlt->setObjectName(QStringLiteral("GBAlt"));
+    LCount = new QLabel(GBAlt);
+    LCount->setObjectName(QStringLiteral("LCount"));
+    LCount->setToolTip(QStringLiteral("Tüm Kayitlar Için % Yazip Filitreleyiniz..."));
+    GBAlt->hide();
+    list->addWidget(GBAlt);
+
+    QVBoxLayout* record = pageLayout(TSR);
+    record->addWidget(Panel3, 1);
+    cxStdRGrid = newGrid(TSR, "cxStdRGrid", "RDBD", RDBD);
+    RDBD->setNavigatorVisible(true);
+    RDBD->navigator()->setInfoPanelVisible(true);
+    RDBD->navigator()->setInfoTemplate(QStringLiteral("[RecordIndex] /  [RecordCount]"));
+    RDBD->setFilterRowVisible(true);
+    RDBD->setFilterRowInfoText(QStringLiteral("Aramak Için Buraya Yaziniz"));
+    RDBD->setFilterRowApply(grid::FilterRowApply::Immediately);
+    zebraRows(*RDBD);
+    cxStdRGrid->hide();
+    record->addWidget(cxStdRGrid, 1);
+
+    QVBoxLayout* detail = pageLayout(TSD);
+    cxStdDGrid = newGrid(TSD, "cxStdDGrid", "DBD", DBD);
+    DBD->setGridMode(true);
+    DBD->setFilterOptions({.caseInsensitive = false, .ignoreTimeOfDates = true});
+    DBD->setNewItemRowText(QStringLiteral("Yeni Kayıt İçin Buraya Tıklayınız"));
+    DBD->setNoDataText(QStringLiteral("Kayıt Yok"));
+    // TODO: GridTableView grouping — the detail view groups dates by year as "yyyy".
+    detail->addWidget(cxStdDGrid, 1);
+
+    dxStdPrinter = new QObject(this);
+    dxStdPrinter->setObjectName(QStringLiteral("dxStdPrinter"));
+    dxStdCPLink1 = new grid::GridPrintLink(DBG, dxStdPrinter);
+    dxStdCPLink1->setObjectName(QStringLiteral("dxStdCPLink1"));
+    grid::PageSettings& page = dxStdCPLink1->pageSettings();
+    page.landscape = true;
+    page.shrinkToWidth = true;
+    page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = 12.7;
+    page.headerDistance = page.footerDistance = 5.08;
+    ApplyPrintTexts();
+
+    connect(DBG, &grid::GridTableView::editKeyDown, this,
+            [this](grid::GridColumn* column, QKeyEvent* event, bool inFilterRow, grid::EditorKind,
+                   bool* handled) { DBGEditKeyDown(column, event, inFilterRow, *handled); });
+    connect(DBG, &grid::GridTableView::focusedRecordChanged, this, [this] { DBGFocusedRecordChanged(); });
+}
+
+// Turkish page texts on a Turkish system, the English ones otherwise.
+void TFStdDev::ApplyPrintTexts()
+{
+    grid::PageSettings& page = dxStdCPLink1->pageSettings();
+    if (IsTurkishSystem()) {
+        page.footerTexts[2] = QStringLiteral("[Sayfa #] / [Toplam Sayfalar]");
+        page.headerTexts[2] = QStringLiteral("[Tarih Yazdırma]\n[Saat Yazdırma]");
+    } else {
+        page.footerTexts[2] = QStringLiteral("[Page #] / [Total Pages]");
+        page.headerTexts[2] = QStringLiteral("[Date Printed]\n[Saat Yazdırma]");
+    }
+}
+
+TDDSet* TFStdDev::ListViewDataSet() const
+{
+    if (TDDSet* bound = dataSetOf(DBG)) return bound;
+    return tDBG.get();
+}
+
+bool TFStdDev::HasDataSource(const grid::GridTableView* View)
+{
+    return View && View->dataSource() && View->dataSource()->dataset();
+}
+
+void TFStdDev::AlanlariOku()
+{
+    for (grid::GridTableView* view : {DBG, RDBD, DBD})
+        EnsureViewColumns(view);
+}
+
+// A view without columns gets one per field of its open dataset.
+void TFStdDev::EnsureViewColumns(grid::GridTableView* View)
+{
+    if (!View->columns().isEmpty()) return;
+    View->createColumnsForFields();
+    if (View == DBD) detailDateFormats(*View);
+}
+
+void TFStdDev::AktifGridBul()
+{
+    AktifGrid = nullptr;
+    if (OnListPage())
+        AktifGrid = cxStdGrid;
+    else if (OnRecordPage())
+        AktifGrid = cxStdRGrid->isVisible() ? cxStdRGrid : cxStdGrid;
+    else if (OnDetailPage())
+        AktifGrid = cxStdDGrid;
+}
+
+void TFStdDev::AktifTblViewBul()
+{
+    AktifTblView = nullptr;
+    if (OnListPage())
+        AktifTblView = DBG;
+    else if (OnRecordPage())
+        AktifTblView = cxStdRGrid->isVisible() ? RDBD : DBG;
+    else if (OnDetailPage())
+        AktifTblView = DBD;
+}
+
+void TFStdDev::AktifTableBul()
+{
+    AktifTblViewBul();
+    AktifTable = AktifTblView == DBG ? tGrid : dataSetOf(AktifTblView);
+}
+
+// Filter-row dates step by a day with Up and Down; Enter posts a changed
+// filter value; Enter in the last column of a row starts the next record.
+void TFStdDev::DBGEditKeyDown(grid::GridColumn* Column, QKeyEvent* Event, bool InFilterRow, bool& Handled)
+{
+    const int key = Event->key();
+    if (InFilterRow) {
+        const db::Field* field = tGrid ? tGrid->findField(Column->fieldName()) : nullptr;
+        const bool date =
+            field && (field->kind() == db::FieldKind::Date || field->kind() == db::FieldKind::DateTime);
+        if (date && (key == Qt::Key_Down || key == Qt::Key_Up)) {
+            const QDate typed =
+                QDate::fromString(DBG->filterRowText(Column).trimmed(), QStringLiteral("dd.MM.yyyy"));
+            const QDate from = typed.isValid() ? typed : QDate::currentDate();
+            DBG->setFilterRowText(
+                Column, from.addDays(key == Qt::Key_Down ? 1 : -1).toString(QStringLiteral("dd.MM.yyyy")));
+            Handled = true;
+            return;
+        }
+        if (isEnter(key)) {
+            const auto* filterRow = DBG->findChild<grid::GridFilterRow*>();
+            QLineEdit* editor = filterRow ? filterRow->editor(Column) : nullptr;
+            if (editor && editor->isModified()) {
+                DBG->setFilterRowText(Column, editor->text());
+                editor->setModified(false);
+                Handled = true;
+            }
+        }
+        return;
+    }
+    const QList<grid::GridColumn*> visible = DBG->columns().visibleColumns();
+    if (isEnter(key) && !visible.isEmpty() && Column == visible.last() && DBG->focusedRow() >= 0) {
+        AEkle->trigger();
+        Handled = true;
+    }
+}
