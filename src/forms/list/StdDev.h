@@ -95,6 +95,8 @@ public:
     virtual void AKaydetExecute();
 
     void ReadFormValues();
+    // The placement of a GQT program: over the main window's area.
+    void PlaceUnderMainWindow();
     void FormTasariminiYukle();
     QString CTSD_Olustur() const;
     // The rights of user or group UG for the form key FC on the actions and SMenu's items.
@@ -241,7 +243,6 @@ private:
     // The dataset behind the list view's data source (tDBG when it has none).
     TDDSet* ListViewDataSet() const;
     static bool HasDataSource(const grid::GridTableView* View);
-    void PlaceUnderMainWindow();
     void EnsureViewColumns(grid::GridTableView* View);
     void FocusListGrid();
     void FocusFirstRecordControl();

@@ -15,8 +15,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTableView>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -500,6 +501,7 @@ TEST_F(StdDevTest, AStoredSizeOfEightyIsIgnoredAtCreationAndAppliedAtShowCappedT
     TFKisiler* form = open();
     const QRect area = form->screen()->availableGeometry();
     EXPECT_EQ(form->width(), std::max(80, form->minimumSizeHint().width()));
+    EXPECT_LT(form->width(), 800);
     EXPECT_EQ(form->height(), area.height());
 }
 
@@ -560,6 +562,94 @@ TEST_F(StdDevTest, InTheFilterRowUpAndDownStepADateAndEnterInTheLastColumnAdds)
     form->DBGEditKeyDown(dates, &enter, false, handled);
     EXPECT_TRUE(handled);
     EXPECT_EQ(adds, 1);
+}
+
+// A window that is no list, and the rights editor's stand-in.
+class TFAraclar : public TFormML
+{
+public:
+    explicit TFAraclar(QWidget* owner = nullptr) : TFormML(owner)
+    {
+        setWindowTitle(QStringLiteral("Araçlar"));
+    }
+};
+
+TEST_F(StdDevTest, ASelectionWindowThatIsNoListNeedsTheEditRightInEveryModule)
+{
+    RegisterWindowClass<TFAraclar>(QStringLiteral("TFAraclar"));
+    const int module = ModuleId;
+    ModuleId = 4096;
+    logInWithRights("KAT", "Araçlar", "LISTE");
+    QWidget* form = nullptr;
+    EXPECT_EQ(ShowSelectForm("TFAraclar", form), 0);
+    ASSERT_EQ(uiDouble.messageTexts().size(), 1);
+    EXPECT_TRUE(uiDouble.messageTexts()[0].contains("Araçlar Formunu Acma Yetkisi Yok"));
+
+    FSDM->DB->execute("UPDATE USERD SET YENILE=1 WHERE KODU='KAT'");
+    ClearRightsCache();
+    bool shown = false;
+    testsupport::onNextModal([&shown](QWidget* modal) {
+        shown = true;
+        static_cast<TFormML*>(modal)->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(ShowSelectForm("TFAraclar", form), mrOk);
+    EXPECT_TRUE(shown);
+    ModuleId = module;
+}
+
+TEST_F(StdDevTest, TheRightsHotKeyOpensTheRightsEditorThroughTheRouterOnce)
+{
+    RegisterWindowClass<TFAraclar>(QStringLiteral("TFYetkiTDev"));
+    FormHotKeyWindows().RightsEditor = OpenRightsEditor;
+    int opened = 0;
+    const auto expectEditor = [&opened] {
+        testsupport::onNextModal([&opened](QWidget* modal) {
+            ++opened;
+            EXPECT_EQ(modal->objectName(), "FYETKITDEV");
+            static_cast<TFormML*>(modal)->SetModalResult(mrOk);
+        });
+    };
+    QKeyEvent keyY(QEvent::KeyRelease, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+
+    auto* plain = CreateForm<TFAraclar>();
+    uiDouble.answerText(QString());
+    expectEditor();
+    int key = Qt::Key_Y;
+    plain->FormKeyUp(&keyY, key);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(RightsFormCaption, "Araçlar");
+    DestroyForm(plain);
+
+    // On a list form the key is the rights action's shortcut alone.
+    TFKisiler* list = open();
+    key = Qt::Key_Y;
+    list->FormKeyUp(&keyY, key);
+    EXPECT_EQ(opened, 1);
+    uiDouble.answerText(QString());
+    expectEditor();
+    list->AYetkiler->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(RightsFormCaption, "Kişiler");
+    FormHotKeyWindows().RightsEditor = {};
+}
+
+TEST_F(StdDevTest, AGqtProgramPlacesTheFormOverTheMainWindow)
+{
+    const QPoint corner(mainWindow->x(),
+                        mainWindow->y() + mainWindow->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    TFKisiler* form = open();
+    form->resize(800, 550);
+    form->PlaceUnderMainWindow();
+    EXPECT_EQ(form->size(), QSize(900, 600));
+    EXPECT_EQ(form->pos(), corner);
+
+    // Not at most the main window's size: centred over it.
+    RemoveCachedConfig("StdForm", "Form Boyutu Max Olsun");
+    CacheConfigValue("StdForm", "Form Boyutu Max Olsun", "0");
+    form->resize(800, 550);
+    form->PlaceUnderMainWindow();
+    EXPECT_EQ(form->pos(), QPoint((900 - 800) / 2 + corner.x(), (600 - 550) / 2 + corner.y() / 2));
+    EXPECT_EQ(form->size(), QSize(800, 550));
 }
 
 } // namespace
