@@ -299,6 +299,9 @@ QString TFStdDev::CTSD_Olustur() const
 
 void TFStdDev::SettRec(TDDSet* DataSet)
 {
+    // The same dataset again keeps its chain (its handler is the form's already).
+    if (DataSet == FtRec) return;
+    if (FtRec) FtRec->events.beforeInsert = FStoredBeforeInsert;
     FtRec = DataSet;
     if (!DataSet) return;
     FStoredBeforeInsert = DataSet->events.beforeInsert;

@@ -4,6 +4,7 @@
 #include "core/messages/SystemLanguage.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
+#include "forms/dialogs/SifreGir.h"
 #include "forms/list/StdDev.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/print/GridPrintLink.h"
@@ -55,11 +56,13 @@ public:
         tDBG->eTableName = QStringLiteral("KISI");
         tDBG->eOrder = QStringLiteral("KISIID");
         tHareket.eTableName = QStringLiteral("KISIHAR");
+        tHareket.events.beforeInsert = [this](db::Dataset&) { ++ownBeforeInserts; };
         dsHareket.setDataset(&tHareket);
         RDBD->setDataSource(&dsHareket);
     }
     TDDSet tHareket;
     db::DataSource dsHareket;
+    int ownBeforeInserts = 0;
 };
 
 class StdDevTest : public RouterFixture
@@ -600,19 +603,24 @@ TEST_F(StdDevTest, ASelectionWindowThatIsNoListNeedsTheEditRightInEveryModule)
 TEST_F(StdDevTest, TheRightsHotKeyOpensTheRightsEditorThroughTheRouterOnce)
 {
     RegisterWindowClass<TFAraclar>(QStringLiteral("TFYetkiTDev"));
+    RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
     FormHotKeyWindows().RightsEditor = OpenRightsEditor;
     int opened = 0;
+    // The (empty) system password, then the rights editor.
     const auto expectEditor = [&opened] {
-        testsupport::onNextModal([&opened](QWidget* modal) {
-            ++opened;
-            EXPECT_EQ(modal->objectName(), "FYETKITDEV");
-            static_cast<TFormML*>(modal)->SetModalResult(mrOk);
+        testsupport::onNextModal([&opened](QWidget* password) {
+            EXPECT_EQ(password->objectName(), "FSifreGir");
+            testsupport::onNextModal([&opened](QWidget* modal) {
+                ++opened;
+                EXPECT_EQ(modal->objectName(), "FYETKITDEV");
+                static_cast<TFormML*>(modal)->SetModalResult(mrOk);
+            });
+            password->findChild<QAbstractButton*>("BtnPost")->click();
         });
     };
     QKeyEvent keyY(QEvent::KeyRelease, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
 
     auto* plain = CreateForm<TFAraclar>();
-    uiDouble.answerText(QString());
     expectEditor();
     int key = Qt::Key_Y;
     plain->FormKeyUp(&keyY, key);
@@ -625,7 +633,6 @@ TEST_F(StdDevTest, TheRightsHotKeyOpensTheRightsEditorThroughTheRouterOnce)
     key = Qt::Key_Y;
     list->FormKeyUp(&keyY, key);
     EXPECT_EQ(opened, 1);
-    uiDouble.answerText(QString());
     expectEditor();
     list->AYetkiler->trigger();
     EXPECT_EQ(opened, 2);
@@ -650,6 +657,27 @@ TEST_F(StdDevTest, AGqtProgramPlacesTheFormOverTheMainWindow)
     form->PlaceUnderMainWindow();
     EXPECT_EQ(form->pos(), QPoint((900 - 800) / 2 + corner.x(), (600 - 550) / 2 + corner.y() / 2));
     EXPECT_EQ(form->size(), QSize(800, 550));
+}
+
+TEST_F(StdDevTest, ANewRecordLineFirstSavesTheListRecordBeingInserted)
+{
+    QWidget* opened = nullptr;
+    OpenForm("TFKisiHareket", opened);
+    auto* form = static_cast<TFKisiHareket*>(opened);
+    ASSERT_NE(form, nullptr);
+    form->tHareket.open();
+    // A browsing list leaves the line's own handler out.
+    form->tHareket.insert();
+    form->tHareket.cancel();
+    EXPECT_EQ(form->ownBeforeInserts, 0);
+
+    form->tDBG->insert();
+    form->tDBG->fieldByName("KISIID").setAsInteger(11);
+    form->tHareket.insert();
+    form->tHareket.cancel();
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Browse);
+    EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM KISI").rows[0][0].toInt(), 11);
+    EXPECT_EQ(form->ownBeforeInserts, 1);
 }
 
 } // namespace
