@@ -4,6 +4,7 @@
 #include "einvoice/EntUyumSoft.h"
 #include "einvoice/UBLTR21.h"
 #include "einvoice/WSDLCyberSoft.h"
+#include "einvoice/WSDLCyberSoftArsiv.h"
 #include "einvoice/WSDLEntegrasyon.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -13,4 +14,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
     UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
     WSDLCyberSoft::RegisterWSDLCyberSoft(settingsByUnit.value(QStringLiteral("WSDLCyberSoft")));
+    WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv(settingsByUnit.value(QStringLiteral("WSDLCyberSoftArsiv")));
 }
