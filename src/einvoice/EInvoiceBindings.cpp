@@ -6,6 +6,7 @@
 #include "einvoice/WSDLCyberSoft.h"
 #include "einvoice/WSDLCyberSoftArsiv.h"
 #include "einvoice/WSDLEntegrasyon.h"
+#include "einvoice/WSDLUyumSoft.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {
@@ -15,4 +16,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
     WSDLCyberSoft::RegisterWSDLCyberSoft(settingsByUnit.value(QStringLiteral("WSDLCyberSoft")));
     WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv(settingsByUnit.value(QStringLiteral("WSDLCyberSoftArsiv")));
+    WSDLUyumSoft::RegisterWSDLUyumSoft(settingsByUnit.value(QStringLiteral("WSDLUyumSoft")));
 }
