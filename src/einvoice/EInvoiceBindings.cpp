@@ -6,6 +6,7 @@
 #include "einvoice/WSDLCyberSoft.h"
 #include "einvoice/WSDLCyberSoftArsiv.h"
 #include "einvoice/WSDLEntegrasyon.h"
+#include "einvoice/WSDLIzibiz.h"
 #include "einvoice/WSDLUyumSoft.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -17,4 +18,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLCyberSoft::RegisterWSDLCyberSoft(settingsByUnit.value(QStringLiteral("WSDLCyberSoft")));
     WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv(settingsByUnit.value(QStringLiteral("WSDLCyberSoftArsiv")));
     WSDLUyumSoft::RegisterWSDLUyumSoft(settingsByUnit.value(QStringLiteral("WSDLUyumSoft")));
+    WSDLIzibiz::RegisterWSDLIzibiz(settingsByUnit.value(QStringLiteral("WSDLIzibiz")));
 }
