@@ -6,6 +6,7 @@
 #include "einvoice/WSDLCyberSoft.h"
 #include "einvoice/WSDLCyberSoftArsiv.h"
 #include "einvoice/WSDLEntegrasyon.h"
+#include "einvoice/WSDLIziBizArsiv.h"
 #include "einvoice/WSDLIzibiz.h"
 #include "einvoice/WSDLUyumSoft.h"
 
@@ -19,4 +20,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv(settingsByUnit.value(QStringLiteral("WSDLCyberSoftArsiv")));
     WSDLUyumSoft::RegisterWSDLUyumSoft(settingsByUnit.value(QStringLiteral("WSDLUyumSoft")));
     WSDLIzibiz::RegisterWSDLIzibiz(settingsByUnit.value(QStringLiteral("WSDLIzibiz")));
+    WSDLIziBizArsiv::RegisterWSDLIziBizArsiv(settingsByUnit.value(QStringLiteral("WSDLIziBizArsiv")));
 }
