@@ -3,7 +3,12 @@
 #include "einvoice/EntCyberSoft.h"
 #include "einvoice/EntUyumSoft.h"
 #include "einvoice/UBLTR21.h"
+#include "einvoice/WSDLCyberSoft.h"
+#include "einvoice/WSDLCyberSoftArsiv.h"
 #include "einvoice/WSDLEntegrasyon.h"
+#include "einvoice/WSDLIziBizArsiv.h"
+#include "einvoice/WSDLIzibiz.h"
+#include "einvoice/WSDLUyumSoft.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {
@@ -11,4 +16,9 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     EntCyberSoft::RegisterEntCyberSoft(settingsByUnit.value(QStringLiteral("EntCyberSoft")));
     WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
     UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
+    WSDLCyberSoft::RegisterWSDLCyberSoft(settingsByUnit.value(QStringLiteral("WSDLCyberSoft")));
+    WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv(settingsByUnit.value(QStringLiteral("WSDLCyberSoftArsiv")));
+    WSDLUyumSoft::RegisterWSDLUyumSoft(settingsByUnit.value(QStringLiteral("WSDLUyumSoft")));
+    WSDLIzibiz::RegisterWSDLIzibiz(settingsByUnit.value(QStringLiteral("WSDLIzibiz")));
+    WSDLIziBizArsiv::RegisterWSDLIziBizArsiv(settingsByUnit.value(QStringLiteral("WSDLIziBizArsiv")));
 }

@@ -100,13 +100,20 @@ void readHeaders(const Binding& binding, const InterfaceRegistration& iface, Val
     Q_UNUSED(binding);
 }
 
-const XmlNode* resultElement(const InterfaceRegistration& iface, const OperationRegistration& op,
+const XmlNode* resultElement(const Binding& binding, const InterfaceRegistration& iface,
+                             const OperationRegistration& op, const TypeInfo& resultType,
                              const XmlNode& response, std::size_t slot, bool rpc)
 {
     const QString returnName = iface.returnNameOf(slot);
     if (!returnName.isEmpty()) return response.childElement(returnName);
-    // Document style without a return name: the service's "<operation>Result", its first child.
-    if (!rpc) return response.firstChildElement();
+    if (!rpc) {
+        // Document style without a return name: a result typed as the response
+        // element itself (a response wrapper class or array) is read from it;
+        // otherwise the service's "<operation>Result", its first child.
+        const TypeRegistration* reg = binding.types().find(resultType);
+        if (reg && reg->xmlName == response.name() && reg->ns == response.ns()) return &response;
+        return response.firstChildElement();
+    }
     for (const XmlNode& c : response.children()) {
         if (!c.isElement()) continue;
         bool isInOut = false;
@@ -117,8 +124,8 @@ const XmlNode* resultElement(const InterfaceRegistration& iface, const Operation
     return nullptr;
 }
 
-void readWrappedResult(ValueReader& reader, const InterfaceRegistration& iface, const Invocation& call,
-                       const XmlNode& response, bool rpc)
+void readWrappedResult(const Binding& binding, ValueReader& reader, const InterfaceRegistration& iface,
+                       const Invocation& call, const XmlNode& response, bool rpc)
 {
     const OperationRegistration& op = iface.operations[call.slot];
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
@@ -127,7 +134,7 @@ void readWrappedResult(ValueReader& reader, const InterfaceRegistration& iface, 
             reader.readValue(*call.arguments[i].type, call.arguments[i].data, *el);
     }
     if (!call.result.type) return;
-    const XmlNode* el = resultElement(iface, op, response, call.slot, rpc);
+    const XmlNode* el = resultElement(binding, iface, op, *call.result.type, response, call.slot, rpc);
     if (el) {
         reader.readValue(*call.result.type, call.result.data, *el);
     } else if (!(op.returnFlags & Optional)) {
@@ -177,7 +184,7 @@ void readResponse(const Binding& binding, const Invocation& call, const XmlNode&
     }
     const XmlNode* response = body.firstChildElement();
     if (!response) throw ConversionError(QStringLiteral("the response body is empty"));
-    readWrappedResult(reader, iface, call, reader.dereference(*response), rpc);
+    readWrappedResult(binding, reader, iface, call, reader.dereference(*response), rpc);
 }
 
 } // namespace soap::detail

@@ -138,6 +138,10 @@ std::unique_ptr<ClassLayout> TypeRegistry::buildLayout(const TypeInfo& classType
                             utf8(m.itemName),
                             &m.type()};
             const MemberFlags mflags = flags;
+            // Items of an inline array member travel under its item name, when it has one.
+            if (ml.type->kind == TypeKind::Array && !ml.itemName.isEmpty() &&
+                ((mflags & Unbounded) || (options(*ml.type) & InlineArrays)))
+                ml.xmlName = ml.itemName;
             if (mflags & Attribute) {
                 if (!(mflags & Qualified) && !*m.nsLabel)
                     ml.ns.clear();

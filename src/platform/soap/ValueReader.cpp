@@ -24,6 +24,20 @@ void convertText(const TypeInfo& type, void* storage, const QString& text, const
     }
 }
 
+// A SOAP-encoded array that is partial or sparse (offset, position) would put
+// its items in the wrong places: refused.
+void refuseSparseArray(const XmlNode& array)
+{
+    if (array.attribute(soapEncodingNs(), QStringLiteral("offset")))
+        throw ConversionError(
+            QStringLiteral("%1: partially transmitted arrays (SOAP-ENC offset) are not supported")
+                .arg(array.name()));
+    for (const XmlNode& item : array.children())
+        if (item.isElement() && item.attribute(soapEncodingNs(), QStringLiteral("position")))
+            throw ConversionError(
+                QStringLiteral("%1: sparse arrays (SOAP-ENC position) are not supported").arg(array.name()));
+}
+
 } // namespace
 
 ValueReader::ValueReader(const Binding& binding, const XmlNode& envelope, const XmlNode& body)
@@ -131,6 +145,7 @@ void ValueReader::readValue(const TypeInfo& type, void* storage, const XmlNode& 
         type.object.set(storage, readObject(type, element));
         return;
     case TypeKind::Array: {
+        refuseSparseArray(element);
         const TypeInfo& item = type.array.item();
         type.array.clear(storage);
         for (const XmlNode& child : element.children())

@@ -147,8 +147,10 @@ void ValueWriter::writeObject(const Remotable& obj, const TypeInfo& declared, co
     m_out.startElement(ns, name);
     for (const XmlAttribute& a : extraAttributes)
         m_out.attribute(a.ns, a.name, a.value);
-    // A leaf of a generator-suffix pair travels under its base's name: no xsi:type.
-    if (m_rpc || (&dyn != &declared && !m_types.sameXmlType(dyn, declared))) writeXsiType(dyn);
+    // A leaf of a generator-suffix pair travels under its base's name, and a class
+    // with no registration of its own as the declared type: no xsi:type.
+    if (m_rpc || (&dyn != &declared && m_types.find(dyn) && !m_types.sameXmlType(dyn, declared)))
+        writeXsiType(dyn);
     writeMemberAttributes(obj, layout);
     writeMemberContent(obj, layout);
     m_out.endElement();
@@ -221,9 +223,13 @@ void ValueWriter::writeArray(const TypeInfo& type, const void* storage, const QS
                         typeQName(item) + QStringLiteral("[%1]").arg(count));
         itemNs.clear();
         if (itemElement.isEmpty()) itemElement = QStringLiteral("item");
-    } else if (itemElement.isEmpty()) {
-        const TypeRegistration* itemReg = m_types.find(item);
-        itemElement = itemReg ? itemReg->xmlName : QString::fromUtf8(item.name);
+    } else {
+        // The items of an unqualified member's wrapper are unqualified as well.
+        if (flags & Unqualified) itemNs.clear();
+        if (itemElement.isEmpty()) {
+            const TypeRegistration* itemReg = m_types.find(item);
+            itemElement = itemReg ? itemReg->xmlName : QString::fromUtf8(item.name);
+        }
     }
     for (std::size_t i = 0; i < count; ++i)
         writeValue(item, type.array.at(storage, i), itemNs, itemElement, None, {});

@@ -1,0 +1,7 @@
+#include "einvoice/WSDLIziBizArsiv.h"
+
+#define SOAP_UNIT WSDLIziBizArsiv
+#define SOAP_CONTRACT "einvoice/WSDLIziBizArsiv.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT
