@@ -3,6 +3,7 @@
 #include "einvoice/EntCyberSoft.h"
 #include "einvoice/EntUyumSoft.h"
 #include "einvoice/UBLTR21.h"
+#include "einvoice/WSDLEDM.h"
 #include "einvoice/WSDLEntegrasyon.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -11,4 +12,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     EntCyberSoft::RegisterEntCyberSoft(settingsByUnit.value(QStringLiteral("EntCyberSoft")));
     WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
     UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
+    WSDLEDM::RegisterWSDLEDM(settingsByUnit.value(QStringLiteral("WSDLEDM")));
 }
