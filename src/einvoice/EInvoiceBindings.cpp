@@ -5,6 +5,7 @@
 #include "einvoice/UBLTR21.h"
 #include "einvoice/WSDLEDM.h"
 #include "einvoice/WSDLEntegrasyon.h"
+#include "einvoice/WSDLIngBank.h"
 #include "einvoice/WSDLTurkKEP.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -15,4 +16,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
     WSDLEDM::RegisterWSDLEDM(settingsByUnit.value(QStringLiteral("WSDLEDM")));
     WSDLTurkKEP::RegisterWSDLTurkKEP(settingsByUnit.value(QStringLiteral("WSDLTurkKEP")));
+    WSDLIngBank::RegisterWSDLIngBank(settingsByUnit.value(QStringLiteral("WSDLIngBank")));
 }
