@@ -6,6 +6,7 @@
 #include "einvoice/WSDLEDM.h"
 #include "einvoice/WSDLEntegrasyon.h"
 #include "einvoice/WSDLIngBank.h"
+#include "einvoice/WSDLKocSistem.h"
 #include "einvoice/WSDLTurkKEP.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -17,4 +18,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLEDM::RegisterWSDLEDM(settingsByUnit.value(QStringLiteral("WSDLEDM")));
     WSDLTurkKEP::RegisterWSDLTurkKEP(settingsByUnit.value(QStringLiteral("WSDLTurkKEP")));
     WSDLIngBank::RegisterWSDLIngBank(settingsByUnit.value(QStringLiteral("WSDLIngBank")));
+    WSDLKocSistem::RegisterWSDLKocSistem(settingsByUnit.value(QStringLiteral("WSDLKocSistem")));
 }
