@@ -7,6 +7,7 @@
 #include "einvoice/WSDLEntegrasyon.h"
 #include "einvoice/WSDLIngBank.h"
 #include "einvoice/WSDLKocSistem.h"
+#include "einvoice/WSDLKocSistemArsiv.h"
 #include "einvoice/WSDLTurkKEP.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -19,4 +20,6 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLTurkKEP::RegisterWSDLTurkKEP(settingsByUnit.value(QStringLiteral("WSDLTurkKEP")));
     WSDLIngBank::RegisterWSDLIngBank(settingsByUnit.value(QStringLiteral("WSDLIngBank")));
     WSDLKocSistem::RegisterWSDLKocSistem(settingsByUnit.value(QStringLiteral("WSDLKocSistem")));
+    WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv(
+        settingsByUnit.value(QStringLiteral("WSDLKocSistemArsiv")));
 }
