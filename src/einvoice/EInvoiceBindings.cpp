@@ -8,6 +8,7 @@
 #include "einvoice/WSDLIngBank.h"
 #include "einvoice/WSDLKocSistem.h"
 #include "einvoice/WSDLKocSistemArsiv.h"
+#include "einvoice/WSDLLinkEnt.h"
 #include "einvoice/WSDLTurkKEP.h"
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
@@ -22,4 +23,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLKocSistem::RegisterWSDLKocSistem(settingsByUnit.value(QStringLiteral("WSDLKocSistem")));
     WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv(
         settingsByUnit.value(QStringLiteral("WSDLKocSistemArsiv")));
+    WSDLLinkEnt::RegisterWSDLLinkEnt(settingsByUnit.value(QStringLiteral("WSDLLinkEnt")));
 }
