@@ -4,6 +4,7 @@
 #include "einvoice/EntUyumSoft.h"
 #include "einvoice/UBLTR21.h"
 #include "einvoice/WSDLEDM.h"
+#include "einvoice/WSDLEdokSis1.h"
 #include "einvoice/WSDLEntegrasyon.h"
 #include "einvoice/WSDLIngBank.h"
 #include "einvoice/WSDLKocSistem.h"
@@ -24,4 +25,5 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
     WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv(
         settingsByUnit.value(QStringLiteral("WSDLKocSistemArsiv")));
     WSDLLinkEnt::RegisterWSDLLinkEnt(settingsByUnit.value(QStringLiteral("WSDLLinkEnt")));
+    WSDLEdokSis1::RegisterWSDLEdokSis1(settingsByUnit.value(QStringLiteral("WSDLEdokSis1")));
 }
