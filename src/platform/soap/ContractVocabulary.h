@@ -48,6 +48,16 @@ template <class T> constexpr unsigned classTraits()
            (std::is_base_of_v<SoapHeader, T> ? HeaderClass : PlainClass);
 }
 
+// Member of every generated class: gives each new instance the option words of
+// its class's row, after its bases' (a class without words keeps its base's).
+struct InstanceOptions
+{
+    InstanceOptions(Remotable* self, const char* options)
+    {
+        if (*options) self->setSerializeOptions(parseSerializeOptions(options));
+    }
+};
+
 // Descriptor getter of an operation's result; null for a procedure.
 template <class R> constexpr TypeGetter resultTypeGetter()
 {

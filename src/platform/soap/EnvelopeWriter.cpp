@@ -58,13 +58,19 @@ void writeWrappedOrRpc(ValueWriter& writer, const InterfaceRegistration& iface,
 void writeLiteral(ValueWriter& writer, const Binding& binding, const OperationRegistration& op,
                   const Invocation& call)
 {
-    if (call.arguments.size() != 1 || call.arguments[0].type->kind != TypeKind::Class)
-        throw ConversionError(QStringLiteral("operation %1 needs one object parameter").arg(op.xmlName));
+    const bool objectOrArray =
+        call.arguments.size() == 1 &&
+        (call.arguments[0].type->kind == TypeKind::Class || call.arguments[0].type->kind == TypeKind::Array);
+    if (!objectOrArray)
+        throw ConversionError(
+            QStringLiteral("operation %1 needs one object or array parameter").arg(op.xmlName));
+    // An array travels as its type's element; its items take the parameter's item name,
+    // else their type's XML name.
     const ValueRef& arg = call.arguments[0];
     const TypeRegistration* reg = binding.types().find(*arg.type);
     const QString name = reg ? reg->xmlName : QString::fromUtf8(arg.type->name);
-    writer.writeValue(*arg.type, arg.data, reg ? reg->ns : QString(), name, op.params[0].flags, {},
-                      arg.direct);
+    writer.writeValue(*arg.type, arg.data, reg ? reg->ns : QString(), name, op.params[0].flags,
+                      op.params[0].itemName, arg.direct);
 }
 
 } // namespace

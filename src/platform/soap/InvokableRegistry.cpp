@@ -110,7 +110,8 @@ void InvokableRegistry::registerParamInfo(const InterfaceInfo& info, const char*
         p.flags = flags;
         return;
     }
-    if (op.returnName == QString::fromUtf8(param)) {
+    // The result part: the return name, or "result" for an operation without method information.
+    if (op.returnName == QString::fromUtf8(param) || (!op.hasMethodInfo && qstrcmp(param, "result") == 0)) {
         op.result.ns = ns;
         op.result.itemName = itemName;
         op.result.flags |= flags;

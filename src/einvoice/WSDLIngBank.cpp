@@ -1,0 +1,7 @@
+#include "einvoice/WSDLIngBank.h"
+
+#define SOAP_UNIT WSDLIngBank
+#define SOAP_CONTRACT "einvoice/WSDLIngBank.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT

@@ -1,0 +1,7 @@
+#include "einvoice/WSDLKocSistemArsiv.h"
+
+#define SOAP_UNIT WSDLKocSistemArsiv
+#define SOAP_CONTRACT "einvoice/WSDLKocSistemArsiv.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT

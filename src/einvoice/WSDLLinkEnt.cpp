@@ -1,0 +1,7 @@
+#include "einvoice/WSDLLinkEnt.h"
+
+#define SOAP_UNIT WSDLLinkEnt
+#define SOAP_CONTRACT "einvoice/WSDLLinkEnt.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT

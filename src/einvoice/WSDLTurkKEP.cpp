@@ -1,0 +1,7 @@
+#include "einvoice/WSDLTurkKEP.h"
+
+#define SOAP_UNIT WSDLTurkKEP
+#define SOAP_CONTRACT "einvoice/WSDLTurkKEP.def"
+#include "platform/soap/ContractDefinitions.inc"
+#undef SOAP_CONTRACT
+#undef SOAP_UNIT
