@@ -2,9 +2,9 @@
 
 #include "app/Pardune.h"
 #include "core/DataModuleCreate.h"
-#include "core/windows/FormClasses.h"
-#include "core/util/KrvUtils.h"
 #include "core/SDM.h"
+#include "core/util/KrvUtils.h"
+#include "core/windows/FormClasses.h"
 #include "einvoice/EInvoiceBindings.h"
 #include "einvoice/EInvoiceLayer.h"
 #include "forms/base/FormFactory.h"
@@ -30,10 +30,13 @@ void RegisterLayers()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // The SMS gateway's host comes from Installation.Ini; the other bindings get the
-    // built-in namespaces and no service host.
+    // The SMS gateway's and the tour operator's hosts come from Installation.Ini; the
+    // other bindings get the built-in namespaces and no service host.
     RegisterServiceBindings(
-        {{QStringLiteral("ttmesaj"), InstallationBindingSettings(QStringLiteral("ttmesaj"))}});
+        {{QStringLiteral("ttmesaj"), InstallationBindingSettings(QStringLiteral("ttmesaj"))},
+         {QStringLiteral("PEGAS_ProviderUser"), PegasBindingSettings(QStringLiteral("PEGAS_ProviderUser"))},
+         {QStringLiteral("PEGAS_ProviderBookingManagement"),
+          PegasBindingSettings(QStringLiteral("PEGAS_ProviderBookingManagement"))}});
     RegisterEInvoiceBindings({});
     RegisterEInvoiceLayer();
     RegisterFormsLayer();

@@ -7,6 +7,8 @@
 #include "services/NavisionHotelWebService.h"
 #include "services/OdeonHotel.h"
 #include "services/OdeonKeyDefinition.h"
+#include "services/PEGAS_ProviderBookingManagement.h"
+#include "services/PEGAS_ProviderUser.h"
 #include "services/WsTamsoOtel.h"
 #include "services/kpsPublic.h"
 #include "services/ttmesaj.h"
@@ -24,11 +26,26 @@ void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settin
     OdeonKeyDefinition::RegisterOdeonKeyDefinition(
         settingsByUnit.value(QStringLiteral("OdeonKeyDefinition")));
     JandarmaKBS::RegisterJandarmaKBS(settingsByUnit.value(QStringLiteral("JandarmaKBS")));
+    PEGAS_ProviderUser::RegisterPEGAS_ProviderUser(
+        settingsByUnit.value(QStringLiteral("PEGAS_ProviderUser")));
+    PEGAS_ProviderBookingManagement::RegisterPEGAS_ProviderBookingManagement(
+        settingsByUnit.value(QStringLiteral("PEGAS_ProviderBookingManagement")));
 }
 
 soap::BindingSettings InstallationBindingSettings(const QString& Unit)
 {
     soap::BindingSettings settings;
     settings.serviceHost = InstallationSetting(Unit, QStringLiteral("Service Host"));
+    return settings;
+}
+
+soap::BindingSettings PegasBindingSettings(const QString& Unit)
+{
+    soap::BindingSettings settings = InstallationBindingSettings(Unit);
+    const QString host = InstallationSetting(Unit, QStringLiteral("Namespace Host"));
+    if (!host.isEmpty()) {
+        settings.namespaces.insert(QStringLiteral("Api"), QStringLiteral("http://%1/pegasys/api").arg(host));
+        settings.namespaces.insert(QStringLiteral("Shared"), QStringLiteral("http://%1/shared").arg(host));
+    }
     return settings;
 }

@@ -14,3 +14,9 @@ void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settin
 // The installation settings of a binding unit: its service host from
 // Installation.Ini, section Unit, key "Service Host".
 soap::BindingSettings InstallationBindingSettings(const QString& Unit);
+
+// The installation settings of a tour-operator binding unit (PEGAS_ProviderUser,
+// PEGAS_ProviderBookingManagement): besides the service host, the tour
+// operator's host in its API and shared namespaces, key "Namespace Host"; the
+// contract's placeholder host stays when it is empty.
+soap::BindingSettings PegasBindingSettings(const QString& Unit);

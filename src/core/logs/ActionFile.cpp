@@ -1,8 +1,8 @@
 #include "core/logs/ActionFile.h"
 
-#include "core/util/FileUtils.h"
-#include "core/config/IniValues.h"
 #include "core/SDM.h"
+#include "core/config/IniValues.h"
+#include "core/util/FileUtils.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/DelphiFormat.h"
@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+
+#include <memory>
 
 namespace {
 
@@ -43,7 +45,12 @@ struct TrailState
     QDateTime modified;
     QByteArray eol;
     QSet<QString> keys;
+    // Kept open between entries of a trail, so that an entry costs one write.
+    std::shared_ptr<QFile> file;
 };
+
+// Trails whose files stay open at once; opening one more closes the others.
+constexpr int MaxOpenTrails = 4;
 
 QHash<QString, TrailState>& trails()
 {
@@ -88,22 +95,47 @@ QString freeKey(const QSet<QString>& keys, const QString& baseKey)
     return key;
 }
 
+bool openTrail(const QString& path, TrailState& state)
+{
+    int open = 0;
+    for (const TrailState& other : trails())
+        open += other.file ? 1 : 0;
+    if (open >= MaxOpenTrails)
+        for (TrailState& other : trails())
+            other.file.reset();
+    state.file = std::make_shared<QFile>(path);
+    return state.file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+}
+
 // Appends the entry; false when the file is not as the last write left it.
 bool appendEntry(const QString& path, const QString& baseKey, const QString& value)
 {
     auto state = trails().find(path);
-    if (state == trails().end() || !unchangedSince(QFileInfo(path), *state)) return false;
+    if (state == trails().end()) return false;
+    if (!unchangedSince(QFileInfo(path), *state) || (!state->file && !openTrail(path, *state))) {
+        trails().erase(state);
+        return false;
+    }
     const QString key = freeKey(state->keys, baseKey);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray line = (key + u'=' + value).toUtf8() + state->eol;
-    if (file.write(line) != line.size() || !file.flush()) return false;
-    file.close();
+    if (state->file->write(line) != line.size()) {
+        trails().erase(state);
+        return false;
+    }
     state->keys.insert(key);
     const QFileInfo info(path);
     state->size = info.size();
     state->modified = info.lastModified();
     return true;
+}
+
+// The path each trail was last written at, by program folder and file name:
+// a trail left as it was takes its next entry without the folder being looked
+// up again.
+QHash<QString, QString>& knownPaths()
+{
+    static QHash<QString, QString> paths;
+    return paths;
 }
 
 } // namespace
@@ -113,14 +145,18 @@ void WriteActionFile(const QString& Name, const QString& Data)
     const QString fileName = actionFileName(Name);
     if (fileName.isEmpty() || fileName == u"." || fileName == u"..") return;
     try {
-        const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Actions"));
-        if (!QDir().mkpath(folder)) return;
-        const QString path = FileInFolder(folder, fileName);
         const QString stamp = text::formatDateTime(QStringLiteral("c"), QDateTime::currentDateTime(),
                                                    text::FormatSettings::turkish());
         const int number = QRandomGenerator::global()->bounded(10, 99);
         const QString baseKey = stamp + QStringLiteral(" (%1)").arg(number);
         const QString value = SingleLineIniValue(Data);
+        const QString trail = ProgramFolder() + u'\n' + fileName;
+        const auto known = knownPaths().constFind(trail);
+        if (known != knownPaths().cend() && appendEntry(*known, baseKey, value)) return;
+        const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Actions"));
+        if (!QDir().mkpath(folder)) return;
+        const QString path = FileInFolder(folder, fileName);
+        knownPaths().insert(trail, path);
         if (appendEntry(path, baseKey, value)) return;
         ini::IniFile file(path);
         file.writeString(ActionSection, freeKey(file, baseKey), value);

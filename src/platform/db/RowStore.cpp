@@ -20,6 +20,28 @@ std::vector<std::unique_ptr<QVariant[]>>& pool()
     return chunks;
 }
 
+// The row index of the largest store released, kept for the next store: a
+// large result then neither grows its index step by step nor gives a large
+// block back to the allocator on every close.
+std::vector<QVariant*>& spareRowIndex()
+{
+    static std::vector<QVariant*> rows;
+    return rows;
+}
+
+void takeSpareRowIndex(std::vector<QVariant*>& rows)
+{
+    std::lock_guard<std::mutex> lock(poolMutex());
+    rows.swap(spareRowIndex());
+}
+
+void keepLargerRowIndex(std::vector<QVariant*>& rows)
+{
+    rows.clear();
+    std::lock_guard<std::mutex> lock(poolMutex());
+    if (rows.capacity() > spareRowIndex().capacity()) rows.swap(spareRowIndex());
+}
+
 } // namespace
 
 RowStore::Chunk RowStore::takeChunk()
@@ -106,6 +128,7 @@ void RowStore::setWidth(int width)
 
 QVariant* RowStore::append()
 {
+    if (m_rows.capacity() == 0) takeSpareRowIndex(m_rows);
     if (m_chunks.empty() || m_usedInChunk == rowsPerChunk()) {
         m_chunks.push_back(m_width <= valuesPerChunk ? takeChunk() : std::make_unique<QVariant[]>(m_width));
         m_usedInChunk = 0;
@@ -128,7 +151,7 @@ void RowStore::clear()
         recycle(m_chunks, std::size_t(m_usedInChunk) * std::size_t(qMax(m_width, 1)));
     else
         m_chunks.clear(); // rows wider than a pooled chunk have chunks of their own
-    m_rows.clear();
+    keepLargerRowIndex(m_rows);
     m_usedInChunk = 0;
 }
 

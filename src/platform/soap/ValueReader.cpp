@@ -185,7 +185,10 @@ QVariant ValueReader::variantOf(const XmlNode& element) const
     const QString text = element.textContent();
     const XmlAttribute* type = element.attribute(xsiNs(), QStringLiteral("type"));
     const QString local = type ? type->value.mid(type->value.indexOf(QLatin1Char(':')) + 1) : QString();
-    if (local == QLatin1String("int") || local == QLatin1String("long") || local == QLatin1String("short"))
+    if (local == QLatin1String("int") || local == QLatin1String("short"))
+        return QVariant(qint32(detail::textToInteger(text, std::numeric_limits<qint32>::min(),
+                                                     std::numeric_limits<qint32>::max(), "int")));
+    if (local == QLatin1String("long"))
         return QVariant(detail::textToInteger(text, std::numeric_limits<qint64>::min(),
                                               std::numeric_limits<qint64>::max(), "long"));
     if (local == QLatin1String("boolean")) return QVariant(detail::textToBool(text));

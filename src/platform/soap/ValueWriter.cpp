@@ -17,6 +17,29 @@ QString enumText(const TypeInfo& type, const void* storage)
     return QString::fromUtf8(*e.xmlName ? e.xmlName : e.name);
 }
 
+namespace {
+
+// The XML Schema type of an anyType value by what it holds.
+const char* variantXsdType(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+        return "int";
+    case QMetaType::LongLong:
+        return "long";
+    case QMetaType::Bool:
+        return "boolean";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return "double";
+    default:
+        return "string";
+    }
+}
+
+} // namespace
+
 ValueWriter::ValueWriter(XmlOut& out, const Binding& binding, bool rpc, const QString& envelopeNs)
     : m_out(out), m_binding(binding), m_types(binding.types()), m_rpc(rpc),
       m_envelopeNs(envelopeNs.isEmpty() ? soapEnvelopeNs() : envelopeNs), m_xsi(xsiNs())
@@ -71,19 +94,13 @@ void ValueWriter::writeSimple(const TypeInfo& type, const void* storage, const Q
                               const QString& name)
 {
     m_out.startElement(ns, name);
-    if (m_rpc) {
-        if (type.kind == TypeKind::Variant) {
-            const QVariant& v = *static_cast<const QVariant*>(storage);
-            const char* xsd = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ? "long"
-                              : v.typeId() == QMetaType::Bool                                   ? "boolean"
-                              : v.typeId() == QMetaType::Double                                 ? "double"
-                                                                                                : "string";
-            m_out.attribute(m_xsi, QStringLiteral("type"),
-                            m_out.qualifiedName(xsdNs(), QString::fromLatin1(xsd)));
-        } else {
-            writeXsiType(type);
-        }
-    }
+    // An anyType value carries its type in either style: a reader cannot tell it otherwise.
+    if (type.kind == TypeKind::Variant)
+        m_out.attribute(m_xsi, QStringLiteral("type"),
+                        m_out.qualifiedName(xsdNs(), QString::fromLatin1(variantXsdType(
+                                                         *static_cast<const QVariant*>(storage)))));
+    else if (m_rpc)
+        writeXsiType(type);
     m_out.characters(type.scalar.toText(storage));
     m_out.endElement();
 }
