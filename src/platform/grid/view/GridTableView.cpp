@@ -426,18 +426,21 @@ int GridTableView::datasetRow(int visible) const
 
 int GridTableView::visibleRow(int row) const
 {
-    if (row < 0 || row >= m_model->rowCount()) return -1;
-    return m_proxy->mapFromSource(m_model->index(row, 0)).row();
+    const QAbstractItemModel* rows = m_proxy->sourceModel();
+    if (row < 0 || row >= rows->rowCount()) return -1;
+    return m_proxy->mapFromSource(rows->index(row, 0)).row();
 }
 
 int GridTableView::focusedRow() const
 {
+    if (m_serverModel) return serverFocusedRow();
     const db::Dataset* d = dataset();
     return d && d->isActive() && !d->isEmpty() ? d->recNo() - 1 : -1;
 }
 
 void GridTableView::setFocusedRow(int row)
 {
+    if (m_serverModel) return onDatasetRowChanged(row);
     db::Dataset* d = dataset();
     if (!d || !d->isActive() || row < 0 || row >= d->recordCount()) return;
     try {
@@ -464,6 +467,7 @@ void GridTableView::setFocusedColumn(GridColumn* column)
 
 QString GridTableView::cellText(int row, const GridColumn* column) const
 {
+    if (m_serverModel) return serverCellText(row, column);
     return m_model->displayText(row, m_columns->indexOf(column));
 }
 
@@ -895,6 +899,7 @@ QVariant GridTableView::footerSummary(const GridColumn* column) const
 
 QString GridTableView::footerText(const GridColumn* column) const
 {
+    if (m_serverModel) return serverFooterText(column);
     const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
     if (!field) return {};
     return summaryText(*field, column->summary(SummaryPosition::Footer), footerSummary(column));

@@ -27,6 +27,7 @@ class GridHeader;
 class GridNavigator;
 class GridTable;
 class LocalRowsProxy;
+class ServerModeModel;
 
 // How the filter row applies a typed value.
 enum class FilterRowApply
@@ -99,6 +100,13 @@ public:
     void setGridMode(bool on);
     // True while the view takes new rows from the dataset (open, reset, a block).
     bool isLoading() const { return m_loading; }
+
+    // --- server mode ---
+    // Rows, sorting, filter and footer summaries come from the server-mode
+    // model (its columns must be columns()); null goes back to the data
+    // source. The view stays in grid mode while a model is set.
+    ServerModeModel* serverModel() const;
+    void setServerModel(ServerModeModel* model);
 
     // --- header and bands ---
     GridHeader* header() const { return m_header; }
@@ -258,6 +266,9 @@ private:
     void reportError(const QString& message);
     void moveBy(int rows);
     int pageRows() const;
+    int serverFocusedRow() const;
+    QString serverCellText(int row, const GridColumn* column) const;
+    QString serverFooterText(const GridColumn* column) const;
 
     GridColumns* m_columns;
     GridDataModel* m_model;
@@ -295,6 +306,8 @@ private:
     CellDrawHook m_cellDrawHook;
     db::Bookmark m_savedBookmark = 0;
     GridColumn* m_lastFocusedColumn = nullptr;
+    QPointer<QObject> m_serverModel; // a ServerModeModel
+    QList<QMetaObject::Connection> m_serverConnections;
 };
 
 } // namespace grid
