@@ -146,6 +146,9 @@ void GridTableView::buildLayout()
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GridTableView::onSelectionChanged);
     connect(m_header, &GridHeader::sortRequested, this, &GridTableView::onSortRequested);
+    connect(m_header, &GridHeader::filterButtonClicked, this,
+            [this](int logical) { showColumnFilterPopup(m_columns->at(logical)); });
+    connect(this, &GridTableView::filterChanged, this, &GridTableView::markFilteredColumns);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!m_autoWidth && logical < m_columns->count() && size > 0) m_columns->at(logical)->setWidth(size);
         layoutHeaderExtras();

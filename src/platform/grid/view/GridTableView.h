@@ -28,6 +28,7 @@ class GridNavigator;
 class GridTable;
 class LocalRowsProxy;
 class ServerModeModel;
+class ColumnFilterPopup;
 
 // How the filter row applies a typed value.
 enum class FilterRowApply
@@ -137,6 +138,11 @@ public:
     bool filterRowFocused() const;
     FilterEvaluationOptions filterOptions() const { return m_filterOptions; }
     void setFilterOptions(FilterEvaluationOptions options);
+    // Filter buttons in the column captions; each opens the column's filter list.
+    bool columnFilterButtons() const;
+    void setColumnFilterButtons(bool on);
+    // Opens the filter list of a column under its caption (the list closes itself).
+    ColumnFilterPopup* showColumnFilterPopup(GridColumn* column);
     FilterBoxVisibility filterBoxVisibility() const { return m_filterBox; }
     void setFilterBoxVisibility(FilterBoxVisibility visibility);
 
@@ -266,6 +272,7 @@ private:
     void reportError(const QString& message);
     void moveBy(int rows);
     int pageRows() const;
+    void markFilteredColumns();
     int serverFocusedRow() const;
     QString serverCellText(int row, const GridColumn* column) const;
     QString serverFooterText(const GridColumn* column) const;
