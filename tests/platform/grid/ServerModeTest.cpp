@@ -2,6 +2,7 @@
 #include "platform/db/RecordingBackend.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/model/ServerModeModel.h"
+#include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
 
 namespace {
@@ -164,6 +165,11 @@ TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)
     EXPECT_TRUE(view.gridMode());
     EXPECT_EQ(view.visibleRowCount(), 10);
     EXPECT_EQ(view.cellText(2, view.columns().byFieldName("KODU")), "B201");
+    view.navigator()->setInfoTemplate("[RecordIndex] /  [RecordCount]");
+    for (int button : {0, 3, 3})
+        view.runNavigatorButton(button);
+    EXPECT_EQ(view.focusedRow(), 2);
+    EXPECT_EQ(view.navigator()->infoText(), "3 /  10");
     view.setFilterRowText(view.columns().byFieldName("KODU"), "B%");
     EXPECT_EQ(view.visibleRowCount(), 2);
     EXPECT_EQ(view.footerText(view.columns().byFieldName("FIYAT")), "0,20");

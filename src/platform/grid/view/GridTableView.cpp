@@ -613,6 +613,7 @@ void GridTableView::moveBy(int rows)
 
 void GridTableView::runNavigatorButton(int index)
 {
+    if (m_serverModel) return runServerNavigatorButton(index);
     db::Dataset* d = dataset();
     if (!d) return;
     try {

@@ -274,6 +274,7 @@ private:
     int pageRows() const;
     void markFilteredColumns();
     int serverFocusedRow() const;
+    void runServerNavigatorButton(int index);
     QString serverCellText(int row, const GridColumn* column) const;
     QString serverFooterText(const GridColumn* column) const;
 

@@ -4,6 +4,7 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/model/ServerModeModel.h"
+#include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/grid/view/GridTable_p.h"
 
@@ -56,6 +57,36 @@ int GridTableView::serverFocusedRow() const
 {
     const QModelIndex current = m_table->currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+// The moves, refresh and filter row; the record buttons do nothing on a read-only result.
+void GridTableView::runServerNavigatorButton(int index)
+{
+    switch (NavigatorButton(index)) {
+    case NavigatorButton::First:
+        return moveBy(-visibleRowCount());
+    case NavigatorButton::PriorPage:
+        return moveBy(-pageRows());
+    case NavigatorButton::Prior:
+        return moveBy(-1);
+    case NavigatorButton::Next:
+        return moveBy(1);
+    case NavigatorButton::NextPage:
+        return moveBy(pageRows());
+    case NavigatorButton::Last:
+        return moveBy(visibleRowCount());
+    case NavigatorButton::Refresh:
+        try {
+            serverModel()->refresh();
+        } catch (const std::exception& error) {
+            reportError(QString::fromUtf8(error.what()));
+        }
+        return;
+    case NavigatorButton::Filter:
+        return setFilterRowVisible(!filterRowVisible());
+    default:
+        return;
+    }
 }
 
 QString GridTableView::serverCellText(int row, const GridColumn* column) const
