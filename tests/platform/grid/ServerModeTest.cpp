@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 #include "platform/db/RecordingBackend.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/grid/export/GridExport.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
@@ -174,6 +175,12 @@ TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)
     EXPECT_EQ(view.visibleRowCount(), 2);
     EXPECT_EQ(view.footerText(view.columns().byFieldName("FIYAT")), "0,20");
     EXPECT_EQ(dataset.recordCount(), 10); // the local dataset is untouched
+    const QString file = grid::exportGrid(view, folder.filePath("srv"), grid::GridExportFormat::Html);
+    const QString html = QString::fromUtf8(folder.readFile("srv.html"));
+    EXPECT_TRUE(file.endsWith("srv.html"));
+    EXPECT_TRUE(html.contains("B201") && html.contains("B202") && html.contains(">0,1<"))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains("A101"));
 
     view.setServerModel(nullptr);
     EXPECT_EQ(view.visibleRowCount(), 0);
