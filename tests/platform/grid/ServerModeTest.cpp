@@ -164,6 +164,8 @@ TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)
     view.resize(400, 300);
     view.show();
     EXPECT_TRUE(view.gridMode());
+    view.setGridMode(false);
+    EXPECT_TRUE(view.gridMode()); // the rows are the server's
     EXPECT_EQ(view.visibleRowCount(), 10);
     EXPECT_EQ(view.cellText(2, view.columns().byFieldName("KODU")), "B201");
     view.navigator()->setInfoTemplate("[RecordIndex] /  [RecordCount]");

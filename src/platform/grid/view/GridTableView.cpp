@@ -196,7 +196,7 @@ void GridTableView::createColumnsForFields()
 
 void GridTableView::setGridMode(bool on)
 {
-    if (m_gridMode == on) return;
+    if (m_gridMode == on || (m_serverModel && !on)) return; // server mode never filters locally
     m_gridMode = on;
     m_proxy->setLocal(!on);
     m_model->setBlockMode(on);
