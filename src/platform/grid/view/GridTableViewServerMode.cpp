@@ -29,12 +29,12 @@ void GridTableView::setServerModel(ServerModeModel* model)
         return;
     }
     setGridMode(true);
-    m_proxy->setSourceModel(model);
-    if (m_columns->isEmpty()) {
+    if (m_columns->isEmpty()) { // before the rows arrive: each new column resets the model
         m_columns->setOwnerName(objectName());
         for (const QString& name : model->fieldNames())
             m_columns->add(name);
     }
+    m_proxy->setSourceModel(model);
     const auto applyServerFilter = [this] {
         try {
             if (ServerModeModel* m = serverModel()) m->setFilter(m_criteria);
@@ -50,7 +50,10 @@ void GridTableView::setServerModel(ServerModeModel* model)
     m_serverConnections << connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
                                    &GridTableView::updateNavigatorInfo);
     m_serverConnections << connect(model, &QObject::destroyed, this, [this] { setServerModel(nullptr); });
-    applyServerFilter();
+    if (!m_criteria.isEmpty() || !model->filter().isEmpty())
+        applyServerFilter();
+    else
+        updateNavigatorInfo();
 }
 
 int GridTableView::serverFocusedRow() const
