@@ -7,7 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MasterLink.h"
 #include "platform/db/NamedParameters.h"
-#include "platform/db/ValueComparison_p.h"
+#include "platform/db/ValueComparison.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <algorithm>

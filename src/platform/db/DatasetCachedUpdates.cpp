@@ -6,7 +6,7 @@
 #include "platform/db/DatasetWriter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MasterLink.h"
-#include "platform/db/ValueComparison_p.h"
+#include "platform/db/ValueComparison.h"
 
 #include <QHash>
 #include <algorithm>

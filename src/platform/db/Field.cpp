@@ -2,7 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ValueComparison_p.h"
+#include "platform/db/ValueComparison.h"
 #include "platform/text/DelphiFormat.h"
 
 #include <QUuid>

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
-#include "platform/db/ValueComparison_p.h"
+#include "platform/db/ValueComparison.h"
 
 #include <vector>
 

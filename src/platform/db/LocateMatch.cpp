@@ -1,6 +1,6 @@
 #include "platform/db/LocateMatch.h"
 
-#include "platform/db/ValueComparison_p.h"
+#include "platform/db/ValueComparison.h"
 
 namespace db {
 

@@ -35,6 +35,9 @@ public:
     // SELECT pieces: "SELECT " + top(n) + ... + limit(n).
     virtual QString top(int count) const = 0;
     virtual QString limit(int count) const = 0;
+    // A page of an ordered SELECT, appended after its ORDER BY: rows
+    // offset+1 .. offset+count, with a leading blank.
+    virtual QString offsetFetch(int offset, int count) const = 0;
     // Table hints after a table name, with a leading blank; empty where there are none.
     virtual QString noLockHint() const = 0;
     virtual QString indexHint(const QString& indexName) const = 0;

@@ -33,6 +33,11 @@ QString SqlServerDialect::limit(int) const
     return {};
 }
 
+QString SqlServerDialect::offsetFetch(int offset, int count) const
+{
+    return QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(count);
+}
+
 QString SqlServerDialect::noLockHint() const
 {
     return QStringLiteral(" WITH(NOLOCK)");

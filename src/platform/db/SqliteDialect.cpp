@@ -35,6 +35,11 @@ QString SqliteDialect::limit(int count) const
     return QStringLiteral(" LIMIT %1").arg(count);
 }
 
+QString SqliteDialect::offsetFetch(int offset, int count) const
+{
+    return QStringLiteral(" LIMIT %2 OFFSET %1").arg(offset).arg(count);
+}
+
 QString SqliteDialect::noLockHint() const
 {
     return {};

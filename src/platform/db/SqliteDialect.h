@@ -22,6 +22,7 @@ public:
 
     QString top(int count) const override;
     QString limit(int count) const override;
+    QString offsetFetch(int offset, int count) const override;
     QString noLockHint() const override;
     QString indexHint(const QString& indexName) const override;
 

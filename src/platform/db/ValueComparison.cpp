@@ -1,4 +1,4 @@
-#include "platform/db/ValueComparison_p.h"
+#include "platform/db/ValueComparison.h"
 
 #include "platform/text/TurkishText.h"
 

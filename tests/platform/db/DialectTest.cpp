@@ -29,6 +29,8 @@ TEST(DialectTest, SelectPiecesAndFunctions)
               "SELECT TOP 5 A FROM T WITH(NOLOCK)");
     EXPECT_EQ("SELECT " + lite.top(5) + "A FROM T" + lite.noLockHint() + lite.limit(5),
               "SELECT A FROM T LIMIT 5");
+    EXPECT_EQ(ms.offsetFetch(20, 10), " OFFSET 20 ROWS FETCH NEXT 10 ROWS ONLY");
+    EXPECT_EQ(lite.offsetFetch(20, 10), " LIMIT 10 OFFSET 20");
     EXPECT_EQ(ms.isNull("ADI", "KODU"), "ISNULL(ADI,KODU)");
     EXPECT_EQ(lite.isNull("ADI", "KODU"), "IFNULL(ADI,KODU)");
     EXPECT_EQ(ms.concat({"A", "'-'", "B"}), "A+'-'+B");

@@ -62,7 +62,8 @@ TEST(EditorSettings, DelphiMasksBecomeQtMasks)
 {
     EXPECT_EQ(grid::qtInputMask("!99/99/0000;1;_"), "00/00/9999;_");
     EXPECT_EQ(grid::qtInputMask("(999) 000-0000;0;*"), "(000) 999-9999;*");
-    EXPECT_EQ(grid::qtInputMask(">LLcc\\9;1; "), ">LLxx\\9; ");
+    EXPECT_EQ(grid::qtInputMask(">LLcc\\9;1; "), ">AAxx\\9; ");
+    EXPECT_EQ(grid::qtInputMask("lAaX-D;0;_"), "aNn\\X-\\D;_");
     EXPECT_EQ(grid::qtInputMask(""), "");
     EXPECT_TRUE(grid::maskSavesLiterals("!99/99/0000;1;_"));
     EXPECT_FALSE(grid::maskSavesLiterals("(999) 000-0000;0;*"));

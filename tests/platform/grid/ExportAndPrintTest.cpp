@@ -55,6 +55,8 @@ TEST_F(ExportAndPrintTest, FileNamesGetTheirExtensionAndXlsBecomesXlsx)
     EXPECT_EQ(grid::exportFileName("/t/Liste.xls", GridExportFormat::Xlsx), "/t/Liste.xlsx");
     EXPECT_EQ(grid::exportFileName("/t/Liste.XLS", GridExportFormat::Xlsx), "/t/Liste.xlsx");
     EXPECT_EQ(grid::exportFileName("/t/Liste.xlsx", GridExportFormat::Xlsx), "/t/Liste.xlsx");
+    EXPECT_EQ(grid::exportFileName("/t/Liste.", GridExportFormat::Xlsx), "/t/Liste.xlsx");
+    EXPECT_EQ(grid::exportFileName("/t/Liste.dat", GridExportFormat::Xlsx), "/t/Liste.dat.xlsx");
     EXPECT_EQ(grid::exportFileName("/t/Liste.", GridExportFormat::Text), "/t/Liste.txt");
     EXPECT_EQ(grid::exportFileName("/t/a.b/Liste", GridExportFormat::XmlSpreadsheet), "/t/a.b/Liste.xml");
 }

@@ -30,19 +30,31 @@ QStringList maskSections(const QString& mask)
     return sections;
 }
 
-QChar qtMaskChar(QChar c)
+// Delphi's mask characters in Qt's notation: letters are A/a in Qt (L/l in
+// Delphi), alphanumerics N/n (A/a), any character X/x (C/c), and 0 and 9 swap.
+// Characters that are literal in Delphi but codes in Qt are escaped.
+QString qtMaskChar(QChar c)
 {
     switch (c.unicode()) {
     case '0':
-        return QLatin1Char('9');
+        return QStringLiteral("9");
     case '9':
-        return QLatin1Char('0');
+        return QStringLiteral("0");
+    case 'L':
+        return QStringLiteral("A");
+    case 'l':
+        return QStringLiteral("a");
+    case 'A':
+        return QStringLiteral("N");
+    case 'a':
+        return QStringLiteral("n");
     case 'C':
-        return QLatin1Char('X');
+        return QStringLiteral("X");
     case 'c':
-        return QLatin1Char('x');
+        return QStringLiteral("x");
     default:
-        return c;
+        if (QStringLiteral("NnXxDdHhBb[]{}").contains(c)) return QLatin1Char('\\') + QString(c);
+        return QString(c);
     }
 }
 

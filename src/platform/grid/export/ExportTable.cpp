@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QHeaderView>
@@ -15,9 +16,11 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
     ExportTable table;
     table.title = title.isEmpty() ? view.objectName() : title;
     if (table.title.isEmpty()) table.title = QStringLiteral("Sheet1");
-    view.dataModel()->fetchAll();
+    // Server mode: the server's rows, read page by page.
+    const ServerModeModel* server = view.serverModel();
+    if (!server) view.dataModel()->fetchAll();
     const QHeaderView* header = view.tableView()->horizontalHeader();
-    const GridDataModel* model = view.dataModel();
+    const QAbstractItemModel* captions = view.tableView()->model();
     QList<GridColumn*> shown;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
@@ -26,10 +29,10 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
     }
     QList<const db::Field*> fields;
     for (GridColumn* c : shown) {
-        const db::Field* field = model->fieldAt(c->index());
+        const db::Field* field = server ? server->fieldAt(c->index()) : view.dataModel()->fieldAt(c->index());
         fields << field;
         ExportColumn column;
-        column.caption = model->headerData(c->index(), Qt::Horizontal).toString();
+        column.caption = captions->headerData(c->index(), Qt::Horizontal).toString();
         column.kind = field ? field->kind() : db::FieldKind::String;
         column.displayFormat = !c->displayFormat().isEmpty() ? c->displayFormat()
                                : field                       ? field->displayFormat()
@@ -45,7 +48,7 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
             ExportCell cell;
             cell.kind = table.columns[i].kind;
             if (fields[i]) {
-                cell.value = fields[i]->valueAt(row);
+                cell.value = server ? server->value(row, fields[i]->name()) : fields[i]->valueAt(row);
                 cell.text = columnText(*shown[i], *fields[i], cell.value);
             }
             table.columns[i].textWidth = qMax(table.columns[i].textWidth, int(cell.text.size()));

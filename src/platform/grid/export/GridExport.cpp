@@ -213,8 +213,8 @@ QString exportFileName(const QString& path, GridExportFormat format)
     const QString extension = QString::fromLatin1(extensionOf(format));
     const QFileInfo info(path);
     const QString suffix = info.suffix();
-    if (format == GridExportFormat::Xlsx && suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return xlsx::xlsxFileName(path);
+    if (format == GridExportFormat::Xlsx)
+        return xlsx::xlsxFileName(path.endsWith(QLatin1Char('.')) ? path.chopped(1) : path);
     if (suffix.isEmpty() || info.fileName().endsWith(QLatin1Char('.')))
         return path + (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + extension;
     return path;

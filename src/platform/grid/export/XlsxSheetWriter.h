@@ -1,39 +1,32 @@
 #pragma once
 
 #include "platform/grid/export/SheetWriter.h"
+#include "platform/xlsx/Workbook.h"
 
-#include <QHash>
 #include <QString>
-
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
 
 namespace grid {
 
-// SheetWriter over libxlsxwriter: one worksheet in a new XLSX file.
+// SheetWriter over the program's one XLSX writer: one worksheet of a new
+// workbook, written to the file at close().
 class XlsxSheetWriter : public SheetWriter
 {
 public:
-    // Throws GridExportError when the file cannot be created.
     XlsxSheetWriter(const QString& path, const QString& sheetName);
-    ~XlsxSheetWriter() override;
-    XlsxSheetWriter(const XlsxSheetWriter&) = delete;
-    XlsxSheetWriter& operator=(const XlsxSheetWriter&) = delete;
 
     void setColumnWidth(int column, double characters) override;
     void writeText(int row, int column, const QString& text, bool bold = false) override;
     void writeNumber(int row, int column, double value, const QString& numberFormat = {}) override;
     void writeDateTime(int row, int column, const QDateTime& value, const QString& numberFormat) override;
+    // Throws GridExportError when the file cannot be written.
     void close() override;
 
 private:
-    lxw_format* format(const QString& numberFormat, bool bold = false);
+    void setNumberFormat(int row, int column, const QString& numberFormat);
 
     QString m_path;
-    lxw_workbook* m_workbook = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
-    QHash<QString, lxw_format*> m_formats;
+    xlsx::Workbook m_workbook;
+    xlsx::Worksheet* m_sheet;
 };
 
 } // namespace grid

@@ -9,6 +9,12 @@
 
 namespace grid {
 
+namespace {
+
+constexpr int FilterButtonWidth = 14;
+
+} // namespace
+
 GridHeader::GridHeader(const GridColumns* columns, QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), m_columns(columns), m_extraArea(new QWidget(this))
 {
@@ -95,11 +101,13 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     const QRect caption(rect.left(), captionTop(), rect.width(), captionHeight());
     QHeaderView::paintSection(painter, caption, logicalIndex);
     if (logicalIndex < 0 || logicalIndex >= m_columns->count()) return;
+    if (m_filterButtons) paintFilterButton(painter, caption, logicalIndex);
     const GridColumn* column = m_columns->at(logicalIndex);
     if (column->sortOrder() == SortOrder::None) return;
     painter->save();
     const int size = 4;
-    const QPoint c(caption.right() - 8, caption.center().y());
+    const int right = caption.right() - (m_filterButtons ? FilterButtonWidth : 0);
+    const QPoint c(right - 8, caption.center().y());
     QPolygon glyph;
     const int up = column->sortOrder() == SortOrder::Ascending ? 1 : -1;
     glyph << QPoint(c.x() - size, c.y() + up * size / 2) << QPoint(c.x() + size, c.y() + up * size / 2)
@@ -113,7 +121,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         QFont small = painter->font();
         small.setPointSizeF(small.pointSizeF() * 0.7);
         painter->setFont(small);
-        painter->drawText(QRect(caption.right() - 24, caption.top(), 12, caption.height()), Qt::AlignCenter,
+        painter->drawText(QRect(right - 24, caption.top(), 12, caption.height()), Qt::AlignCenter,
                           QString::number(column->sortIndex() + 1));
     }
     painter->restore();
@@ -166,6 +174,11 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    const int logical = logicalIndexAt(pos);
+    if (event->button() == Qt::LeftButton && filterButtonRect(logical).contains(pos)) {
+        emit filterButtonClicked(logical);
+        return;
+    }
     m_pressed = logicalIndexAt(pos);
     m_pressPos = pos;
     QHeaderView::mousePressEvent(event);
@@ -198,6 +211,43 @@ void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mouseDoubleClickEvent(event);
+}
+
+void GridHeader::setFilterButtons(bool on)
+{
+    m_filterButtons = on;
+    viewport()->update();
+}
+
+void GridHeader::setFilteredSections(const QList<int>& logicalIndexes)
+{
+    m_filteredSections = logicalIndexes;
+    viewport()->update();
+}
+
+QRect GridHeader::filterButtonRect(int logicalIndex) const
+{
+    if (!m_filterButtons || logicalIndex < 0 || logicalIndex >= count() || isSectionHidden(logicalIndex))
+        return {};
+    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex);
+    return QRect(right - FilterButtonWidth - 1, captionTop(), FilterButtonWidth, captionHeight());
+}
+
+void GridHeader::paintFilterButton(QPainter* painter, const QRect& caption, int logicalIndex) const
+{
+    const QRect button(caption.right() - FilterButtonWidth, caption.top(), FilterButtonWidth,
+                       caption.height());
+    const bool filtered = m_filteredSections.contains(logicalIndex);
+    const QPoint c = button.center();
+    QPolygon arrow;
+    arrow << QPoint(c.x() - 3, c.y() - 2) << QPoint(c.x() + 3, c.y() - 2) << QPoint(c.x(), c.y() + 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(palette().color(QPalette::ButtonText));
+    painter->setBrush(filtered ? palette().color(QPalette::Highlight)
+                               : palette().color(QPalette::ButtonText));
+    painter->drawPolygon(arrow);
+    painter->restore();
 }
 
 } // namespace grid

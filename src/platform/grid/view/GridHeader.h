@@ -14,7 +14,9 @@ class GridColumns;
 // setExtraHeight() and filled by the view through extraArea().
 //
 // A click on a caption asks to sort: plain replaces the sorting, Shift adds
-// the column or turns its direction, Ctrl removes it.
+// the column or turns its direction, Ctrl removes it. With filter buttons on,
+// each caption has a drop-down button at its right edge (filled while its
+// column is filtered) whose click asks for the column's filter list.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
@@ -36,10 +38,17 @@ public:
     // The band of a point in the band row, -1 outside it.
     int bandAt(const QPoint& pos) const;
 
+    bool filterButtons() const { return m_filterButtons; }
+    void setFilterButtons(bool on);
+    void setFilteredSections(const QList<int>& logicalIndexes);
+    // The filter button of a section in viewport coordinates; empty when off or hidden.
+    QRect filterButtonRect(int logicalIndex) const;
+
     QSize sizeHint() const override;
 
 signals:
     void sortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers);
+    void filterButtonClicked(int logicalIndex);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -55,6 +64,7 @@ private:
     bool inCaptionRow(const QPoint& pos) const;
     void paintBands(QPainter& painter) const;
     void layoutExtraArea();
+    void paintFilterButton(QPainter* painter, const QRect& caption, int logicalIndex) const;
 
     const GridColumns* m_columns;
     QStringList m_bandCaptions;
@@ -63,6 +73,8 @@ private:
     int m_extraHeight = 0;
     int m_pressed = -1;
     QPoint m_pressPos;
+    bool m_filterButtons = false;
+    QList<int> m_filteredSections;
 };
 
 } // namespace grid

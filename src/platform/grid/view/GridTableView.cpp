@@ -146,6 +146,9 @@ void GridTableView::buildLayout()
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GridTableView::onSelectionChanged);
     connect(m_header, &GridHeader::sortRequested, this, &GridTableView::onSortRequested);
+    connect(m_header, &GridHeader::filterButtonClicked, this,
+            [this](int logical) { showColumnFilterPopup(m_columns->at(logical)); });
+    connect(this, &GridTableView::filterChanged, this, &GridTableView::markFilteredColumns);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!m_autoWidth && logical < m_columns->count() && size > 0) m_columns->at(logical)->setWidth(size);
         layoutHeaderExtras();
@@ -193,7 +196,7 @@ void GridTableView::createColumnsForFields()
 
 void GridTableView::setGridMode(bool on)
 {
-    if (m_gridMode == on) return;
+    if (m_gridMode == on || (m_serverModel && !on)) return; // server mode never filters locally
     m_gridMode = on;
     m_proxy->setLocal(!on);
     m_model->setBlockMode(on);
@@ -426,18 +429,21 @@ int GridTableView::datasetRow(int visible) const
 
 int GridTableView::visibleRow(int row) const
 {
-    if (row < 0 || row >= m_model->rowCount()) return -1;
-    return m_proxy->mapFromSource(m_model->index(row, 0)).row();
+    const QAbstractItemModel* rows = m_proxy->sourceModel();
+    if (row < 0 || row >= rows->rowCount()) return -1;
+    return m_proxy->mapFromSource(rows->index(row, 0)).row();
 }
 
 int GridTableView::focusedRow() const
 {
+    if (m_serverModel) return serverFocusedRow();
     const db::Dataset* d = dataset();
     return d && d->isActive() && !d->isEmpty() ? d->recNo() - 1 : -1;
 }
 
 void GridTableView::setFocusedRow(int row)
 {
+    if (m_serverModel) return onDatasetRowChanged(row);
     db::Dataset* d = dataset();
     if (!d || !d->isActive() || row < 0 || row >= d->recordCount()) return;
     try {
@@ -464,6 +470,7 @@ void GridTableView::setFocusedColumn(GridColumn* column)
 
 QString GridTableView::cellText(int row, const GridColumn* column) const
 {
+    if (m_serverModel) return serverCellText(row, column);
     return m_model->displayText(row, m_columns->indexOf(column));
 }
 
@@ -606,6 +613,7 @@ void GridTableView::moveBy(int rows)
 
 void GridTableView::runNavigatorButton(int index)
 {
+    if (m_serverModel) return runServerNavigatorButton(index);
     db::Dataset* d = dataset();
     if (!d) return;
     try {
@@ -895,6 +903,7 @@ QVariant GridTableView::footerSummary(const GridColumn* column) const
 
 QString GridTableView::footerText(const GridColumn* column) const
 {
+    if (m_serverModel) return serverFooterText(column);
     const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
     if (!field) return {};
     return summaryText(*field, column->summary(SummaryPosition::Footer), footerSummary(column));

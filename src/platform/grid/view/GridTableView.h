@@ -27,6 +27,8 @@ class GridHeader;
 class GridNavigator;
 class GridTable;
 class LocalRowsProxy;
+class ServerModeModel;
+class ColumnFilterPopup;
 
 // How the filter row applies a typed value.
 enum class FilterRowApply
@@ -100,6 +102,13 @@ public:
     // True while the view takes new rows from the dataset (open, reset, a block).
     bool isLoading() const { return m_loading; }
 
+    // --- server mode ---
+    // Rows, sorting, filter and footer summaries come from the server-mode
+    // model (its columns must be columns()); null goes back to the data
+    // source. The view stays in grid mode while a model is set.
+    ServerModeModel* serverModel() const;
+    void setServerModel(ServerModeModel* model);
+
     // --- header and bands ---
     GridHeader* header() const { return m_header; }
     QStringList bandCaptions() const;
@@ -129,6 +138,11 @@ public:
     bool filterRowFocused() const;
     FilterEvaluationOptions filterOptions() const { return m_filterOptions; }
     void setFilterOptions(FilterEvaluationOptions options);
+    // Filter buttons in the column captions; each opens the column's filter list.
+    bool columnFilterButtons() const;
+    void setColumnFilterButtons(bool on);
+    // Opens the filter list of a column under its caption (the list closes itself).
+    ColumnFilterPopup* showColumnFilterPopup(GridColumn* column);
     FilterBoxVisibility filterBoxVisibility() const { return m_filterBox; }
     void setFilterBoxVisibility(FilterBoxVisibility visibility);
 
@@ -258,6 +272,11 @@ private:
     void reportError(const QString& message);
     void moveBy(int rows);
     int pageRows() const;
+    void markFilteredColumns();
+    int serverFocusedRow() const;
+    void runServerNavigatorButton(int index);
+    QString serverCellText(int row, const GridColumn* column) const;
+    QString serverFooterText(const GridColumn* column) const;
 
     GridColumns* m_columns;
     GridDataModel* m_model;
@@ -295,6 +314,8 @@ private:
     CellDrawHook m_cellDrawHook;
     db::Bookmark m_savedBookmark = 0;
     GridColumn* m_lastFocusedColumn = nullptr;
+    QPointer<QObject> m_serverModel; // a ServerModeModel
+    QList<QMetaObject::Connection> m_serverConnections;
 };
 
 } // namespace grid

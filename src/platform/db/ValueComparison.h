@@ -7,8 +7,8 @@
 #include <QVariant>
 #include <optional>
 
-// Reading field values and search values for comparing them, shared by the
-// local filter and Locate.
+// Reading field values and search values for comparing them: the one
+// comparison of the local filter, Locate and the grid's filters.
 namespace db::comparison {
 
 enum class Domain

@@ -1,0 +1,108 @@
+// Server mode over a 100,000-row SQLite table: opening a view and showing its
+// first page against the same view over the buffered dataset (which fetches
+// every row on open), and a filter with a footer sum computed by the server.
+#include "RatioReporter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/grid/model/ServerModeModel.h"
+#include "platform/grid/view/GridTableView.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int rowCount = 100000;
+const char* const selectAll = "SELECT ID, KOD, ADI, TUTAR FROM BENCH";
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    db::Connection connection{"DB"};
+
+    Fixture()
+    {
+        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                                       dir.filePath("SRV.db"));
+        connection.execute(
+            "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, KOD INT, ADI NVARCHAR(40), TUTAR MONEY)");
+        connection.beginTransaction();
+        for (int i = 1; i <= rowCount; ++i)
+            connection.execute("INSERT INTO BENCH VALUES (?,?,?,?)",
+                               {i, i % 1000, QStringLiteral("Misafir %1").arg(i), (i % 977) * 0.25});
+        connection.commit();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_ServerModeOpenAndFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        grid::GridTableView view;
+        grid::ServerModeModel model(&view.columns());
+        model.setConnection(&fixture().connection);
+        model.setSql(selectAll);
+        model.open();
+        view.setServerModel(&model);
+        view.resize(900, 700);
+        view.show();
+        view.tableView()->viewport()->repaint();
+        benchmark::DoNotOptimize(view.visibleRowCount());
+    }
+}
+
+void BM_BufferedGridOpenAndFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        db::Dataset dataset("qBENCH");
+        dataset.setConnection(&fixture().connection);
+        dataset.setSql(selectAll);
+        dataset.open();
+        db::DataSource source(&dataset);
+        grid::GridTableView view;
+        view.setDataSource(&source);
+        view.createColumnsForFields();
+        view.resize(900, 700);
+        view.show();
+        view.tableView()->viewport()->repaint();
+        benchmark::DoNotOptimize(view.visibleRowCount());
+    }
+}
+
+void BM_ServerModeFilterAndSum(benchmark::State& state)
+{
+    grid::GridColumns columns;
+    grid::ServerModeModel model(&columns);
+    model.setConnection(&fixture().connection);
+    model.setSql(selectAll);
+    model.open();
+    int round = 0;
+    for (auto _ : state) {
+        grid::FilterCriteria criteria;
+        criteria.root.addItem("KOD", grid::FilterOperator::Equal, {round++ % 1000});
+        model.setFilter(criteria);
+        benchmark::DoNotOptimize(model.summary("TUTAR", grid::SummaryKind::Sum));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ServerModeOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BufferedGridOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServerModeFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runBenchmarksWithRatios(
+        argc, argv, {{"BM_ServerModeOpenAndFirstPage", "BM_BufferedGridOpenAndFirstPage", nullptr}});
+}
