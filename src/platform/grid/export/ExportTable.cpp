@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QHeaderView>
@@ -38,20 +39,33 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
         column.textWidth = int(column.caption.size());
         table.columns << column;
     }
-    for (int v = 0; v < view.visibleRowCount(); ++v) {
-        const int row = view.datasetRow(v);
-        std::vector<ExportCell> cells;
+    const GroupingProxy& groups = *view.grouping();
+    for (const GroupingProxy::ExpandedRow& expanded : groups.expandedRows()) {
+        ExportRow row;
+        row.level = groups.groupLevel(expanded.group);
+        if (expanded.kind == GroupingProxy::GroupRow) {
+            row.kind = ExportRow::Group;
+            row.groupText = groups.groupText(expanded.group);
+            table.rows.push_back(std::move(row));
+            continue;
+        }
+        row.kind = expanded.kind == GroupingProxy::GroupFooterRow ? ExportRow::GroupFooter : ExportRow::Data;
         for (int i = 0; i < shown.size(); ++i) {
             ExportCell cell;
             cell.kind = table.columns[i].kind;
-            if (fields[i]) {
-                cell.value = fields[i]->valueAt(row);
+            if (row.kind == ExportRow::GroupFooter) {
+                cell.value = groups.groupSummaryOf(expanded.group, shown[i], SummaryPosition::GroupFooter);
+                cell.text = groups.groupSummaryTextOf(expanded.group, shown[i], SummaryPosition::GroupFooter);
+                if (shown[i]->summary(SummaryPosition::GroupFooter).kind == SummaryKind::Count)
+                    cell.kind = db::FieldKind::LargeInt;
+            } else if (fields[i]) {
+                cell.value = fields[i]->valueAt(expanded.datasetRow);
                 cell.text = columnText(*shown[i], *fields[i], cell.value);
             }
             table.columns[i].textWidth = qMax(table.columns[i].textWidth, int(cell.text.size()));
-            cells.push_back(cell);
+            row.cells.push_back(cell);
         }
-        table.rows.push_back(std::move(cells));
+        table.rows.push_back(std::move(row));
     }
     return table;
 }

@@ -6,6 +6,7 @@
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/filter/FilterRowInput.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridFooter.h"
@@ -13,6 +14,7 @@
 #include "platform/grid/view/GridItemDelegate.h"
 #include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTable_p.h"
+#include "platform/grid/view/GroupByBox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,7 +32,8 @@ constexpr int ExtraRowHeight = 22;
 
 GridTableView::GridTableView(QWidget* parent)
     : QWidget(parent), m_columns(new GridColumns(this)), m_model(new GridDataModel(m_columns, this)),
-      m_proxy(new LocalRowsProxy(m_model, m_columns, this)), m_noDataText(gridText(GridText::NoData))
+      m_proxy(new LocalRowsProxy(m_model, m_columns, this)),
+      m_groups(new GroupingProxy(m_proxy, m_columns, this)), m_noDataText(gridText(GridText::NoData))
 {
     buildLayout();
     connect(this, &QObject::objectNameChanged, m_columns, &GridColumns::setOwnerName);
@@ -49,6 +52,7 @@ GridTableView::GridTableView(QWidget* parent)
     connect(m_columns, &GridColumns::sortingChanged, this, &GridTableView::onSortingChanged);
     connect(m_columns, &GridColumns::layoutChanged, this, &GridTableView::onColumnsChanged);
     connect(m_columns, &GridColumns::columnChanged, this, &GridTableView::onColumnsChanged);
+    connect(m_columns, &GridColumns::groupingChanged, this, &GridTableView::onGroupingChanged);
 }
 
 GridTableView::~GridTableView()
@@ -62,7 +66,7 @@ void GridTableView::buildLayout()
     m_table = new GridTable(this);
     m_header = new GridHeader(m_columns, m_table);
     m_table->setHorizontalHeader(m_header);
-    m_table->setModel(m_proxy);
+    m_table->setModel(m_groups);
     disconnect(m_header, &QHeaderView::sectionPressed, m_table, nullptr);
     disconnect(m_header, &QHeaderView::sectionEntered, m_table, nullptr);
     m_table->verticalHeader()->hide();
@@ -126,12 +130,17 @@ void GridTableView::buildLayout()
         if (!handled) runNavigatorButton(index);
     });
 
+    m_groupByBox = new GroupByBox(this);
+    m_groupByBox->hide();
+    connect(m_header, &GridHeader::groupDragRequested, m_groupByBox, &GroupByBox::dragColumn);
+
     m_footer = new GridFooter(this, m_header);
     m_footer->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_groupByBox);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_footer);
     layout->addWidget(m_filterBoxWidget);
@@ -148,10 +157,14 @@ void GridTableView::buildLayout()
     });
     connect(m_header, &QHeaderView::sectionMoved, this, [this] { layoutHeaderExtras(); });
     connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        emit cellClicked(datasetRow(i.row()), m_columns->at(i.column()));
+        if (m_groups->rowKind(i.row()) == GroupingProxy::GroupRow)
+            m_groups->setExpanded(i.row(), !m_groups->isExpanded(i.row()));
+        else if (tableDatasetRow(i.row()) >= 0)
+            emit cellClicked(tableDatasetRow(i.row()), m_columns->at(i.column()));
     });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        emit cellDoubleClicked(datasetRow(i.row()), m_columns->at(i.column()));
+        if (tableDatasetRow(i.row()) >= 0)
+            emit cellDoubleClicked(tableDatasetRow(i.row()), m_columns->at(i.column()));
     });
     setEditing(true);
 }
@@ -191,8 +204,7 @@ void GridTableView::setGridMode(bool on)
 {
     if (m_gridMode == on) return;
     m_gridMode = on;
-    m_proxy->setLocal(!on);
-    m_model->setBlockMode(on);
+    updateDataMode();
     applyFilter();
 }
 
@@ -228,19 +240,27 @@ void GridTableView::setNoDataText(const QString& text)
 
 int GridTableView::visibleRowCount() const
 {
-    return m_proxy->rowCount();
+    return m_groups->recordCount();
 }
 
 int GridTableView::datasetRow(int visible) const
 {
-    if (visible < 0 || visible >= m_proxy->rowCount()) return -1;
-    return m_proxy->mapToSource(m_proxy->index(visible, 0)).row();
+    return m_groups->datasetRowOfRecord(visible);
 }
 
 int GridTableView::visibleRow(int row) const
 {
-    if (row < 0 || row >= m_model->rowCount()) return -1;
-    return m_proxy->mapFromSource(m_model->index(row, 0)).row();
+    return m_groups->recordOfDatasetRow(row);
+}
+
+int GridTableView::tableDatasetRow(int tableRow) const
+{
+    return m_groups->datasetRow(tableRow);
+}
+
+int GridTableView::tableRowOf(int datasetRow) const
+{
+    return m_groups->rowOfDatasetRow(datasetRow);
 }
 
 int GridTableView::focusedRow() const
@@ -271,8 +291,8 @@ void GridTableView::setFocusedColumn(GridColumn* column)
     const int c = m_columns->indexOf(column);
     if (c < 0) return;
     const int row = m_table->currentIndex().isValid() ? m_table->currentIndex().row() : 0;
-    if (row < m_proxy->rowCount())
-        m_table->selectionModel()->setCurrentIndex(m_proxy->index(row, c), QItemSelectionModel::NoUpdate);
+    if (row < m_groups->rowCount())
+        m_table->selectionModel()->setCurrentIndex(m_groups->index(row, c), QItemSelectionModel::NoUpdate);
 }
 
 QString GridTableView::cellText(int row, const GridColumn* column) const
@@ -290,7 +310,7 @@ void GridTableView::onCurrentChanged(const QModelIndex& current, const QModelInd
     }
     if (m_syncing || !current.isValid()) return;
     db::Dataset* d = dataset();
-    const int row = datasetRow(current.row());
+    const int row = tableDatasetRow(current.row());
     const int before = focusedRow();
     if (!d || row < 0 || row == before) return;
     m_syncing = true;
@@ -311,13 +331,14 @@ void GridTableView::onDatasetRowChanged(int row)
 {
     if (m_syncing) return;
     m_syncing = true;
-    const int visible = visibleRow(row);
+    if (tableRowOf(row) < 0) m_groups->expandTo(row);
+    const int visible = tableRowOf(row);
     const QModelIndex current = m_table->currentIndex();
     const int column =
         current.isValid() ? current.column() : qMax(0, m_columns->indexOf(m_lastFocusedColumn));
-    const int before = current.isValid() ? datasetRow(current.row()) : -1;
-    if (visible >= 0 && column < m_proxy->columnCount()) {
-        const QModelIndex target = m_proxy->index(visible, column);
+    const int before = current.isValid() ? tableDatasetRow(current.row()) : -1;
+    if (visible >= 0 && column < m_groups->columnCount()) {
+        const QModelIndex target = m_groups->index(visible, column);
         const auto flags = m_multiSelect ? QItemSelectionModel::NoUpdate
                                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
         m_table->selectionModel()->setCurrentIndex(target, flags);
@@ -332,11 +353,13 @@ void GridTableView::onModelReset()
 {
     m_loading = false;
     applyColumnVisibility();
-    if (m_gridMode)
+    m_groups->beginSourceChange();
+    if (loadsInBlocks())
         m_proxy->clearCriteria();
     else
         m_proxy->setCriteria(m_criteria, m_filterOptions);
     m_proxy->applySorting();
+    m_groups->endSourceChange();
     restoreSelection();
     if (focusedRow() >= 0) onDatasetRowChanged(focusedRow());
     updateNavigatorInfo();
@@ -354,9 +377,10 @@ void GridTableView::onColumnsChanged()
 
 void GridTableView::applyColumnVisibility()
 {
-    for (int i = 0; i < m_columns->count() && i < m_proxy->columnCount(); ++i) {
+    for (int i = 0; i < m_columns->count() && i < m_groups->columnCount(); ++i) {
         const GridColumn* column = m_columns->at(i);
-        m_table->setColumnHidden(i, !column->isVisible());
+        // A grouped column shows in its group rows instead.
+        m_table->setColumnHidden(i, !column->isVisible() || column->groupIndex() >= 0);
         if (!m_autoWidth && column->isVisible() && m_header->sectionSize(i) != column->width())
             m_header->resizeSection(i, column->width());
     }
@@ -400,6 +424,7 @@ void GridTableView::reportError(const QString& message)
 
 bool GridTableView::tableKeyPress(QKeyEvent* event)
 {
+    if (groupRowKeyPress(event)) return true;
     db::Dataset* d = dataset();
     if (!d || !d->isActive()) return false;
     try {
@@ -465,10 +490,23 @@ GridHitInfo GridTableView::hitTest(const QPoint& pos) const
     if (m_table->viewport()->rect().contains(inViewport)) {
         const QModelIndex index = m_table->indexAt(inViewport);
         if (index.isValid()) {
-            hit.kind = GridHitInfo::Cell;
+            const GroupingProxy::RowKind kind = m_groups->rowKind(index.row());
+            hit.kind = kind == GroupingProxy::GroupRow         ? GridHitInfo::GroupRow
+                       : kind == GroupingProxy::GroupFooterRow ? GridHitInfo::GroupFooter
+                                                               : GridHitInfo::Cell;
             hit.column = m_columns->at(index.column());
-            hit.row = datasetRow(index.row());
+            hit.row = tableDatasetRow(index.row());
         }
+        return hit;
+    }
+    if (m_footer->isVisible() && m_footer->geometry().contains(pos)) {
+        hit.kind = GridHitInfo::Footer;
+        const int logical = m_header->logicalIndexAt(m_header->mapFrom(this, QPoint(pos.x(), 0)).x());
+        hit.column = logical >= 0 && logical < m_columns->count() ? m_columns->at(logical) : nullptr;
+        return hit;
+    }
+    if (m_groupByBox->isVisible() && m_groupByBox->geometry().contains(pos)) {
+        hit.kind = GridHitInfo::GroupByBox;
         return hit;
     }
     if (m_filterBoxWidget->isVisible() && m_filterBoxWidget->geometry().contains(pos))

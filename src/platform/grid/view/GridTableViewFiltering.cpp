@@ -3,6 +3,7 @@
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/filter/FilterRowInput.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridHeader.h"
@@ -68,7 +69,9 @@ void GridTableView::onSortRequested(int logicalIndex, Qt::KeyboardModifiers modi
 void GridTableView::onSortingChanged()
 {
     const int focused = focusedRow();
+    m_groups->beginSourceChange();
     m_proxy->applySorting();
+    m_groups->endSourceChange();
     m_header->viewport()->update();
     restoreSelection();
     if (focused >= 0) onDatasetRowChanged(focused);
@@ -79,14 +82,16 @@ void GridTableView::onSortingChanged()
 
 void GridTableView::applyFilter()
 {
-    bool applyLocally = !m_gridMode;
+    bool applyLocally = !loadsInBlocks();
     emit filterAboutToChange(m_criteria, m_criteria.active ? m_criteria.filterText() : QString(),
                              &applyLocally);
     const int focused = focusedRow();
-    if (applyLocally && !m_gridMode)
+    m_groups->beginSourceChange();
+    if (applyLocally && !loadsInBlocks())
         m_proxy->setCriteria(m_criteria, m_filterOptions);
     else
         m_proxy->clearCriteria();
+    m_groups->endSourceChange();
     for (GridColumn* column : m_columns->all()) {
         const FilterItem* item = m_criteria.columnItem(column->fieldName());
         const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/grid/model/GridDataModel.h"
-#include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/view/GridFooter.h"
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridNavigator.h"
@@ -174,11 +174,11 @@ void GridTableView::onSelectionChanged(const QItemSelection& selected, const QIt
 {
     if (m_restoringSelection || !dataset()) return;
     for (const QModelIndex& i : deselected.indexes())
-        if (!m_table->selectionModel()->isRowSelected(i.row(), {}))
-            m_selected.remove(dataset()->recordIdAt(datasetRow(i.row())));
+        if (tableDatasetRow(i.row()) >= 0 && !m_table->selectionModel()->isRowSelected(i.row(), {}))
+            m_selected.remove(dataset()->recordIdAt(tableDatasetRow(i.row())));
     for (const QItemSelectionRange& range : selected)
         for (int r = range.top(); r <= range.bottom(); ++r)
-            m_selected.insert(dataset()->recordIdAt(datasetRow(r)));
+            if (tableDatasetRow(r) >= 0) m_selected.insert(dataset()->recordIdAt(tableDatasetRow(r)));
     emit selectionChanged();
 }
 
@@ -189,8 +189,8 @@ void GridTableView::restoreSelection()
     erase_if(m_selected, [d](db::Bookmark b) { return !d->bookmarkValid(b); });
     QItemSelection selection;
     for (db::Bookmark b : std::as_const(m_selected)) {
-        const int v = visibleRow(d->rowOf(b));
-        if (v >= 0) selection.select(m_proxy->index(v, 0), m_proxy->index(v, m_proxy->columnCount() - 1));
+        const int r = tableRowOf(d->rowOf(b));
+        if (r >= 0) selection.select(m_groups->index(r, 0), m_groups->index(r, m_groups->columnCount() - 1));
     }
     m_restoringSelection = true;
     m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
