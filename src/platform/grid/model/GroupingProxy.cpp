@@ -5,11 +5,110 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/summary/SummaryCalculator.h"
+#include "platform/text/TurkishText.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace grid {
+
+namespace {
+
+// What makes two values one group: grid order compares them equal (numbers
+// by value, moments by time, texts case-insensitively in Turkish).
+struct ValueKey
+{
+    int kind = 0; // 0 null, 1 number, 2 moment, 3 text
+    double number = 0;
+    qint64 moment = 0;
+    QString text;
+
+    bool operator==(const ValueKey&) const = default;
+};
+
+ValueKey keyOf(const QVariant& v)
+{
+    ValueKey key;
+    if (v.isNull()) return key;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        key.kind = 1;
+        key.number = v.toDouble() + 0.0; // -0 and 0 alike
+        return key;
+    case QMetaType::QDate:
+        key.kind = 2;
+        key.moment = v.toDate().toJulianDay() * 86400000LL;
+        return key;
+    case QMetaType::QTime:
+        key.kind = 2;
+        key.moment = QDate(1899, 12, 30).toJulianDay() * 86400000LL + v.toTime().msecsSinceStartOfDay();
+        return key;
+    case QMetaType::QDateTime: {
+        const QDateTime moment = v.toDateTime();
+        key.kind = 2;
+        key.moment = moment.date().toJulianDay() * 86400000LL + moment.time().msecsSinceStartOfDay();
+        return key;
+    }
+    default:
+        key.kind = 3;
+        key.text = text::turkishUpper(v.toString());
+        return key;
+    }
+}
+
+size_t qHash(const ValueKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.number, key.moment, key.text);
+}
+
+} // namespace
+
+// The field's values on the rows, bucketed by hashing (one pass, no
+// comparison sort), then the distinct values sorted in grid order and
+// numbered: ranks by source row, one value per rank.
+void GroupingProxy::rankValues(const db::Field* field, const std::vector<int>& datasetRows, Level& level)
+{
+    level.ranks.assign(datasetRows.size(), 0);
+    level.values.clear();
+    if (!field) {
+        level.values.push_back({});
+        return;
+    }
+    QHash<ValueKey, int> bucketOf;
+    std::vector<QVariant> firstValues;
+    std::vector<int> bucket(datasetRows.size());
+    for (size_t r = 0; r < datasetRows.size(); ++r) {
+        const QVariant value = field->valueAt(datasetRows[r]);
+        const ValueKey key = keyOf(value);
+        auto found = bucketOf.constFind(key);
+        if (found == bucketOf.cend()) {
+            found = bucketOf.insert(key, int(firstValues.size()));
+            firstValues.push_back(value);
+        }
+        bucket[r] = *found;
+    }
+    std::vector<int> byValue(firstValues.size());
+    std::iota(byValue.begin(), byValue.end(), 0);
+    std::stable_sort(byValue.begin(), byValue.end(), [&](int a, int b) {
+        const int order = compareGridValues(firstValues[size_t(a)], firstValues[size_t(b)]);
+        return level.descending ? order > 0 : order < 0;
+    });
+    std::vector<int> rankOfBucket(firstValues.size());
+    for (size_t i = 0; i < byValue.size(); ++i) {
+        const QVariant& value = firstValues[size_t(byValue[i])];
+        if (level.values.empty() || compareGridValues(level.values.back(), value) != 0)
+            level.values.push_back(value);
+        rankOfBucket[size_t(byValue[i])] = int(level.values.size()) - 1;
+    }
+    for (size_t r = 0; r < datasetRows.size(); ++r)
+        level.ranks[r] = rankOfBucket[size_t(bucket[r])];
+}
 
 GroupingProxy::GroupingProxy(LocalRowsProxy* source, const GridColumns* columns, QObject* parent)
     : QAbstractProxyModel(parent), m_source(source), m_columns(columns)
@@ -140,7 +239,7 @@ void GroupingProxy::buildLevels()
 {
     m_levels.clear();
     for (const GridColumn* column : m_columns->groupedColumns())
-        m_levels.push_back({column, column->sortOrder() == SortOrder::Descending, {}});
+        m_levels.push_back({column, column->sortOrder() == SortOrder::Descending, {}, {}});
 }
 
 void GroupingProxy::rebuild()
@@ -156,25 +255,22 @@ void GroupingProxy::rebuild()
     buildLevels();
     if (m_levels.empty()) return;
     const int count = m_source->rowCount();
-    std::vector<int> datasetRows(static_cast<size_t>(count));
-    for (int r = 0; r < count; ++r)
-        datasetRows[size_t(r)] = m_source->mapToSource(m_source->index(r, 0)).row();
-    for (Level& level : m_levels) {
-        const db::Field* field = gridModel()->fieldAt(m_columns->indexOf(level.column));
-        level.keys.assign(size_t(count), QVariant());
-        if (!field) continue;
-        for (int r = 0; r < count; ++r)
-            level.keys[size_t(r)] = field->valueAt(datasetRows[size_t(r)]);
-    }
+    const std::vector<int>& datasetRows = m_source->rows();
+    for (Level& level : m_levels)
+        rankValues(gridModel()->fieldAt(m_columns->indexOf(level.column)), datasetRows, level);
+    // Stable counting sorts, innermost level first: the source order stays inside a group.
     m_order.resize(size_t(count));
     std::iota(m_order.begin(), m_order.end(), 0);
-    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
-        for (const Level& level : m_levels) {
-            const int order = compareGridValues(level.keys[size_t(a)], level.keys[size_t(b)]);
-            if (order != 0) return level.descending ? order > 0 : order < 0;
-        }
-        return false;
-    });
+    std::vector<int> sorted(m_order.size());
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
+        std::vector<int> starts(level->values.size() + 1, 0);
+        for (int row : m_order)
+            ++starts[size_t(level->ranks[size_t(row)]) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (int row : m_order)
+            sorted[size_t(starts[size_t(level->ranks[size_t(row)])]++)] = row;
+        m_order.swap(sorted);
+    }
     m_recordOf.assign(size_t(count), -1);
     m_datasetRows.resize(size_t(count));
     for (int record = 0; record < count; ++record) {
@@ -188,19 +284,19 @@ void GroupingProxy::rebuild()
 
 void GroupingProxy::buildGroups(int level, int begin, int end, int parent)
 {
-    const std::vector<QVariant>& keys = m_levels[size_t(level)].keys;
-    const auto keyOf = [&](int record) -> const QVariant& { return keys[size_t(m_order[size_t(record)])]; };
+    const Level& values = m_levels[size_t(level)];
+    const auto rankOf = [&](int record) { return values.ranks[size_t(m_order[size_t(record)])]; };
     for (int first = begin; first < end;) {
         int next = first + 1;
-        while (next < end && compareGridValues(keyOf(next), keyOf(first)) == 0)
+        while (next < end && rankOf(next) == rankOf(first))
             ++next;
         Group group;
         group.level = level;
         group.begin = first;
         group.end = next;
         group.parent = parent;
-        group.path =
-            (parent >= 0 ? m_groups[size_t(parent)].path : QString()) + QChar(0x1f) + keyOf(first).toString();
+        group.path = (parent >= 0 ? m_groups[size_t(parent)].path : QString()) + QChar(0x1f) +
+                     values.values[size_t(rankOf(first))].toString();
         group.expanded = !m_collapsed.contains(group.path);
         const int id = int(m_groups.size());
         m_groups.push_back(std::move(group));
@@ -247,8 +343,7 @@ int GroupingProxy::recordCount() const
 int GroupingProxy::datasetRowOfRecord(int record) const
 {
     if (record < 0 || record >= recordCount()) return -1;
-    if (isGrouped()) return m_datasetRows[size_t(record)];
-    return m_source->mapToSource(m_source->index(record, 0)).row();
+    return isGrouped() ? m_datasetRows[size_t(record)] : m_source->rows()[size_t(record)];
 }
 
 int GroupingProxy::recordOfDatasetRow(int datasetRow) const

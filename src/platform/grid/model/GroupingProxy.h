@@ -8,6 +8,10 @@
 #include <functional>
 #include <vector>
 
+namespace db {
+class Field;
+}
+
 namespace grid {
 
 class GridColumn;
@@ -120,7 +124,8 @@ private:
     {
         const GridColumn* column;
         bool descending;
-        std::vector<QVariant> keys; // by source row
+        std::vector<int> ranks;       // by source row: place of its value in group order
+        std::vector<QVariant> values; // by rank
     };
     struct Group
     {
@@ -140,6 +145,7 @@ private:
         bool operator==(const Row&) const = default;
     };
 
+    static void rankValues(const db::Field* field, const std::vector<int>& datasetRows, Level& level);
     void connectSource();
     void rebuild();
     void buildLevels();

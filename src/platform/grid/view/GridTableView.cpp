@@ -53,6 +53,8 @@ GridTableView::GridTableView(QWidget* parent)
     connect(m_columns, &GridColumns::layoutChanged, this, &GridTableView::onColumnsChanged);
     connect(m_columns, &GridColumns::columnChanged, this, &GridTableView::onColumnsChanged);
     connect(m_columns, &GridColumns::groupingChanged, this, &GridTableView::onGroupingChanged);
+    connect(m_columns, &GridColumns::layoutChanged, this,
+            [this] { m_groupByBox->setColumns(m_columns->groupedColumns()); });
 }
 
 GridTableView::~GridTableView()
