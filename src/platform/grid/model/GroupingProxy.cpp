@@ -1,5 +1,6 @@
 #include "platform/grid/model/GroupingProxy.h"
 
+#include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/model/GridDataModel.h"
@@ -39,7 +40,10 @@ ValueKey keyOf(const QVariant& v)
     case QMetaType::Float:
     case QMetaType::Bool:
         key.kind = 1;
-        key.number = v.toDouble() + 0.0; // -0 and 0 alike
+        key.number = (v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                      : v.typeId() == QMetaType::Int  ? *static_cast<const int*>(v.constData())
+                                                      : v.toDouble()) +
+                     0.0; // -0 and 0 alike
         return key;
     case QMetaType::QDate:
         key.kind = 2;
@@ -83,8 +87,10 @@ void GroupingProxy::rankValues(const db::Field* field, const std::vector<int>& d
     QHash<ValueKey, int> bucketOf;
     std::vector<QVariant> firstValues;
     std::vector<int> bucket(datasetRows.size());
+    const int column = field->isDataField() ? field->index() : -1;
     for (size_t r = 0; r < datasetRows.size(); ++r) {
-        const QVariant value = field->valueAt(datasetRows[r]);
+        const QVariant value =
+            column >= 0 ? field->dataset().value(datasetRows[r], column) : field->valueAt(datasetRows[r]);
         const ValueKey key = keyOf(value);
         auto found = bucketOf.constFind(key);
         if (found == bucketOf.cend()) {
