@@ -78,6 +78,26 @@ bool isPlainNumber(const QVariant& v)
     return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
 }
 
+// Two plain numbers compared as the number domain does (whole numbers
+// exactly), without the general conversion.
+int compareNumbers(const QVariant& a, const QVariant& b)
+{
+    const auto whole = [](const QVariant& v) {
+        return v.typeId() == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                            : *static_cast<const qlonglong*>(v.constData());
+    };
+    const auto real = [&](const QVariant& v) {
+        return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                               : double(whole(v));
+    };
+    if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
+        const qlonglong x = whole(a), y = whole(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const double x = real(a), y = real(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
 bool itemMatches(const FilterEvaluator::Node& n, const QVariant& raw, bool caseInsensitive)
 {
     const bool pattern = n.op == FilterOperator::Like || n.op == FilterOperator::NotLike;
@@ -92,7 +112,11 @@ bool itemMatches(const FilterEvaluator::Node& n, const QVariant& raw, bool caseI
     const QVariant& v = asStored ? raw : converted;
     static const QVariant none;
     const QVariant& first = n.values.isEmpty() ? none : n.values.first();
-    auto compareTo = [&](const QVariant& other) { return cmp::compare(v, other, n.domain, caseInsensitive); };
+    auto compareTo = [&](const QVariant& other) {
+        if (n.domain == cmp::Domain::Number && isPlainNumber(v) && isPlainNumber(other))
+            return compareNumbers(v, other);
+        return cmp::compare(v, other, n.domain, caseInsensitive);
+    };
     switch (n.op) {
     case FilterOperator::Equal:
         return first.isNull() ? v.isNull() : !v.isNull() && compareTo(first) == 0;
