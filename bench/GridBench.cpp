@@ -1,7 +1,9 @@
 // A 100,000-row SQLite query opened into a grid view and scrolled page by
 // page with a paint each, against a bare QTableView over a QStandardItemModel
-// of the same values; and a local filter with a footer sum over the grid,
-// against a bare walk of the dataset doing the same test and sum.
+// of the same values; a local filter with a footer sum over the grid,
+// against a bare walk of the dataset doing the same test and sum; and a
+// grouping by a 1,000-value column with a footer sum, against a bare walk
+// summing per value.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -14,6 +16,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -116,10 +120,13 @@ struct OpenView
     }
 };
 
+// Made on first use, freed before the application goes.
+std::unique_ptr<OpenView> sharedView;
+
 OpenView& openView()
 {
-    static OpenView v;
-    return v;
+    if (!sharedView) sharedView = std::make_unique<OpenView>();
+    return *sharedView;
 }
 
 void BM_GridLocalFilterAndFooterSum(benchmark::State& state)
@@ -157,18 +164,58 @@ void BM_BareDatasetFilterAndSum(benchmark::State& state)
     }
 }
 
+void BM_GridGroupAndFooterSum(benchmark::State& state)
+{
+    OpenView& v = openView();
+    grid::GridColumn* kod = v.view.columns().byFieldName("KOD");
+    grid::GridColumn* tutar = v.view.columns().byFieldName("TUTAR");
+    tutar->setSummary(grid::SummaryPosition::GroupFooter, {grid::SummaryKind::Sum, {}});
+    for (auto _ : state) {
+        v.view.groupBy(kod);
+        benchmark::DoNotOptimize(v.view.footerSummary(tutar));
+        state.PauseTiming();
+        v.view.ungroupAll();
+        state.ResumeTiming();
+    }
+    tutar->setSummary(grid::SummaryPosition::GroupFooter, {});
+}
+
+void BM_BareDatasetGroupAndSum(benchmark::State& state)
+{
+    OpenView& v = openView();
+    const int kod = v.dataset.fieldByName("KOD").index();
+    const int tutar = v.dataset.fieldByName("TUTAR").index();
+    for (auto _ : state) {
+        std::map<int, double> sums;
+        double total = 0;
+        for (int row = 0; row < v.dataset.recordCount(); ++row) {
+            const double value = v.dataset.value(row, tutar).toDouble();
+            sums[v.dataset.value(row, kod).toInt()] += value;
+            total += value;
+        }
+        benchmark::DoNotOptimize(sums);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GridOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareTableOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridLocalFilterAndFooterSum)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareDatasetFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GridGroupAndFooterSum)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BareDatasetGroupAndSum)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_GridOpenAndScroll", "BM_BareTableOpenAndScroll", "2x"},
-                                    {"BM_GridLocalFilterAndFooterSum", "BM_BareDatasetFilterAndSum", "3x"}});
+    const int result =
+        runBenchmarksWithRatios(argc, argv,
+                                {{"BM_GridOpenAndScroll", "BM_BareTableOpenAndScroll", "2x"},
+                                 {"BM_GridLocalFilterAndFooterSum", "BM_BareDatasetFilterAndSum", "3x"},
+                                 {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "3x"}});
+    sharedView.reset();
+    return result;
 }

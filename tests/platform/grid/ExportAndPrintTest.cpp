@@ -165,4 +165,43 @@ TEST_F(ExportAndPrintTest, PrintLinkPreparesEveryRecordAndWritesThePdf)
     EXPECT_TRUE(text.contains("Köşe"));
 }
 
+// Groups print and export expanded, with their group rows and group footers,
+// also when a group is collapsed on screen and the view was in grid mode.
+TEST_F(ExportAndPrintTest, PrintAndExportsShowTheGroupsExpanded)
+{
+    view.columns().byFieldName("FIYAT")->setSummary(grid::SummaryPosition::GroupFooter,
+                                                    {grid::SummaryKind::Sum, "#,##0.00"});
+    view.setGroupFooterMode(grid::GroupFooterMode::WhenExpanded);
+    view.groupBy(view.columns().byFieldName("KAT"));
+    view.grouping()->setExpanded(0, false);
+
+    const QString text = grid::exportGrid(view, folder.filePath("Gruplu"), GridExportFormat::Text);
+    const QStringList lines = QString::fromUtf8(readAll(text)).split("\r\n");
+    ASSERT_EQ(lines.size(), 1 + 10 + 5 * 2 + 1); // captions, records, a group row and a footer per group
+    EXPECT_EQ(lines[1], "KAT : 1");
+    EXPECT_TRUE(lines[2].startsWith("A101"));
+    EXPECT_EQ(lines[4].trimmed(), "100,20"); // KAT 1: 100.10 + 0.10
+    EXPECT_EQ(lines[5], "KAT : 2");
+
+    const QString html =
+        QString::fromUtf8(readAll(grid::exportGrid(view, folder.filePath("Gruplu"), GridExportFormat::Html)));
+    EXPECT_TRUE(html.contains("<tr><td colspan=\"4\"><b>KAT : 3</b></td></tr>"));
+    EXPECT_TRUE(html.contains("<b>250,00</b>"));
+    const QString xlsx = grid::exportGrid(view, folder.filePath("Gruplu.xlsx"), GridExportFormat::Xlsx);
+    EXPECT_TRUE(run("unzip", {"-p", xlsx, "xl/sharedStrings.xml"}).contains("KAT : 5"));
+    EXPECT_TRUE(run("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"}).contains("<v>151</v>")); // KAT 4 sum
+
+    grid::GridPrintLink link(&view);
+    const auto prepared = link.prepare();
+    const QStringList page = prepared->pageTexts(0);
+    EXPECT_TRUE(page.contains("KAT : 1"));
+    EXPECT_TRUE(page.contains("A102"));
+    EXPECT_TRUE(page.contains("100,20"));
+    const QString pdf = folder.filePath("gruplu.pdf");
+    link.exportPdf(pdf);
+    const QString printed = run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(printed.contains("KAT : 4")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("151,00"));
+}
+
 } // namespace

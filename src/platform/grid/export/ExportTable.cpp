@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/view/GridTableView.h"
 
@@ -41,20 +42,53 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
         column.textWidth = int(column.caption.size());
         table.columns << column;
     }
-    for (int v = 0; v < view.visibleRowCount(); ++v) {
-        const int row = view.datasetRow(v);
+    // A data row's cells, widening the columns to their texts.
+    auto dataCells = [&](int datasetRow) {
         std::vector<ExportCell> cells;
         for (int i = 0; i < shown.size(); ++i) {
             ExportCell cell;
             cell.kind = table.columns[i].kind;
             if (fields[i]) {
-                cell.value = server ? server->value(row, fields[i]->name()) : fields[i]->valueAt(row);
+                cell.value = server ? server->value(datasetRow, fields[i]->name()) : fields[i]->valueAt(datasetRow);
                 cell.text = columnText(*shown[i], *fields[i], cell.value);
             }
             table.columns[i].textWidth = qMax(table.columns[i].textWidth, int(cell.text.size()));
             cells.push_back(cell);
         }
-        table.rows.push_back(std::move(cells));
+        return cells;
+    };
+    if (server) {
+        // Server rows are never grouped in the view.
+        for (int v = 0; v < view.visibleRowCount(); ++v) {
+            ExportRow row;
+            row.cells = dataCells(view.datasetRow(v));
+            table.rows.push_back(std::move(row));
+        }
+        return table;
+    }
+    const GroupingProxy& groups = *view.grouping();
+    for (const GroupingProxy::ExpandedRow& expanded : groups.expandedRows()) {
+        ExportRow row;
+        row.level = groups.groupLevel(expanded.group);
+        if (expanded.kind == GroupingProxy::GroupRow) {
+            row.kind = ExportRow::Group;
+            row.groupText = groups.groupText(expanded.group);
+        } else if (expanded.kind == GroupingProxy::GroupFooterRow) {
+            row.kind = ExportRow::GroupFooter;
+            for (int i = 0; i < shown.size(); ++i) {
+                ExportCell cell;
+                cell.kind = shown[i]->summary(SummaryPosition::GroupFooter).kind == SummaryKind::Count
+                                ? db::FieldKind::LargeInt
+                                : table.columns[i].kind;
+                cell.value = groups.groupSummaryOf(expanded.group, shown[i], SummaryPosition::GroupFooter);
+                cell.text = groups.groupSummaryTextOf(expanded.group, shown[i], SummaryPosition::GroupFooter);
+                table.columns[i].textWidth = qMax(table.columns[i].textWidth, int(cell.text.size()));
+                row.cells.push_back(cell);
+            }
+        } else {
+            row.cells = dataCells(expanded.datasetRow);
+        }
+        table.rows.push_back(std::move(row));
     }
     return table;
 }

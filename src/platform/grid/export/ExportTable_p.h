@@ -27,13 +27,30 @@ struct ExportCell
     db::FieldKind kind = db::FieldKind::String;
 };
 
+// A row of the table: a record, a group row (its text in groupText) or a
+// group footer (the group-footer summaries in the cells).
+struct ExportRow
+{
+    enum Kind
+    {
+        Data,
+        Group,
+        GroupFooter
+    };
+    Kind kind = Data;
+    int level = 0; // grouping level of group and footer rows
+    QString groupText;
+    std::vector<ExportCell> cells;
+};
+
 // What a view shows, taken once: visible columns in their order, every
-// record in the view's order.
+// record in the view's order, groups expanded with their group rows and
+// (unless the view never shows them) group footers.
 struct ExportTable
 {
     QString title;
     QList<ExportColumn> columns;
-    std::vector<std::vector<ExportCell>> rows;
+    std::vector<ExportRow> rows;
 };
 
 ExportTable exportTableOf(GridTableView& view, const QString& title);

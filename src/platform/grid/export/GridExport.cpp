@@ -76,6 +76,12 @@ QString spreadsheetNumberFormat(const ExportColumn& column)
     return {};
 }
 
+// A group row's text, indented by its level.
+QString groupLine(const ExportRow& row)
+{
+    return QString(row.level * 2, QLatin1Char(' ')) + row.groupText;
+}
+
 void writeXlsx(const ExportTable& table, const QString& path, const GridExportOptions& options)
 {
     XlsxSheetWriter sheet(path, table.title);
@@ -85,8 +91,12 @@ void writeXlsx(const ExportTable& table, const QString& path, const GridExportOp
     }
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const int row = int(r) + 1;
+        if (table.rows[r].kind == ExportRow::Group) {
+            sheet.writeText(row, 0, groupLine(table.rows[r]), true);
+            continue;
+        }
         for (int c = 0; c < table.columns.size(); ++c) {
-            const ExportCell& cell = table.rows[r][size_t(c)];
+            const ExportCell& cell = table.rows[r].cells[size_t(c)];
             if (cell.value.isNull()) continue;
             if (options.typedValues && isNumber(cell))
                 sheet.writeNumber(row, c, cell.value.toDouble(), spreadsheetNumberFormat(table.columns[c]));
@@ -108,12 +118,19 @@ QByteArray html(const ExportTable& table)
     for (const ExportColumn& c : table.columns)
         out += QStringLiteral("<th>") + c.caption.toHtmlEscaped() + QStringLiteral("</th>");
     out += QStringLiteral("</tr>\r\n");
-    for (const auto& row : table.rows) {
+    for (const ExportRow& row : table.rows) {
+        if (row.kind == ExportRow::Group) {
+            out += QStringLiteral("<tr><td colspan=\"%1\"><b>").arg(table.columns.size()) +
+                   groupLine(row).toHtmlEscaped() + QStringLiteral("</b></td></tr>\r\n");
+            continue;
+        }
+        const bool footer = row.kind == ExportRow::GroupFooter;
         out += QStringLiteral("<tr>");
         for (int c = 0; c < table.columns.size(); ++c) {
             const QString align =
-                table.columns[c].rightAligned ? QStringLiteral(" align=\"right\"") : QString();
-            const QString text = row[size_t(c)].text.toHtmlEscaped();
+                table.columns[c].rightAligned || footer ? QStringLiteral(" align=\"right\"") : QString();
+            QString text = row.cells[size_t(c)].text.toHtmlEscaped();
+            if (footer && !text.isEmpty()) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
             out += QStringLiteral("<td") + align + QLatin1Char('>') +
                    (text.isEmpty() ? QStringLiteral("&nbsp;") : text) + QStringLiteral("</td>");
         }
@@ -166,9 +183,22 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
     for (const ExportColumn& c : table.columns)
         cell(QStringLiteral("String"), c.caption);
     xml.writeEndElement();
-    for (const auto& row : table.rows) {
+    for (const ExportRow& row : table.rows) {
         xml.writeStartElement(QStringLiteral("Row"));
-        for (const ExportCell& c : row) {
+        if (row.kind == ExportRow::Group) {
+            xml.writeStartElement(QStringLiteral("Cell"));
+            if (table.columns.size() > 1)
+                xml.writeAttribute(ss, QStringLiteral("MergeAcross"),
+                                   QString::number(table.columns.size() - 1));
+            xml.writeStartElement(QStringLiteral("Data"));
+            xml.writeAttribute(ss, QStringLiteral("Type"), QStringLiteral("String"));
+            xml.writeCharacters(groupLine(row));
+            xml.writeEndElement();
+            xml.writeEndElement();
+            xml.writeEndElement();
+            continue;
+        }
+        for (const ExportCell& c : row.cells) {
             if (c.value.isNull()) {
                 xml.writeEmptyElement(QStringLiteral("Cell"));
             } else if (isNumber(c)) {
@@ -198,9 +228,14 @@ QByteArray plainText(const ExportTable& table)
     for (const ExportColumn& c : table.columns)
         out += padded(c.caption, c.textWidth, false);
     out += QStringLiteral("\r\n");
-    for (const auto& row : table.rows) {
+    for (const ExportRow& row : table.rows) {
+        if (row.kind == ExportRow::Group) {
+            out += groupLine(row) + QStringLiteral("\r\n");
+            continue;
+        }
         for (int c = 0; c < table.columns.size(); ++c)
-            out += padded(row[size_t(c)].text, table.columns[c].textWidth, table.columns[c].rightAligned);
+            out += padded(row.cells[size_t(c)].text, table.columns[c].textWidth,
+                          table.columns[c].rightAligned || row.kind == ExportRow::GroupFooter);
         out += QStringLiteral("\r\n");
     }
     return out.toUtf8();

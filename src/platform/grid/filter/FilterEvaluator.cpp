@@ -21,6 +21,7 @@ struct FilterEvaluator::Node
     bool dateOnly = false;
     FilterOperator op = FilterOperator::Equal;
     QVariantList values; // converted to the domain
+    int dataColumn = -1; // the dataset column of a data field: read in place
 };
 
 namespace {
@@ -61,12 +62,40 @@ std::unique_ptr<FilterEvaluator::Node> compile(const FilterNode& source, const d
     node->field = dataset.findField(item.fieldName);
     node->op = item.op;
     if (!node->field) return node;
+    if (node->field->isDataField()) node->dataColumn = node->field->index();
     node->domain = cmp::domainOf(node->field->kind());
     node->dateOnly = options.ignoreTimeOfDates && isDateKind(node->field->kind());
     const bool pattern = item.op == FilterOperator::Like || item.op == FilterOperator::NotLike;
     for (const QVariant& v : item.values)
         node->values << (pattern || v.isNull() ? v : inDomain(v, node->domain, node->dateOnly));
     return node;
+}
+
+// A stored number that compares in the number domain as it is.
+bool isPlainNumber(const QVariant& v)
+{
+    const int type = v.typeId();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+}
+
+// Two plain numbers compared as the number domain does (whole numbers
+// exactly), without the general conversion.
+int compareNumbers(const QVariant& a, const QVariant& b)
+{
+    const auto whole = [](const QVariant& v) {
+        return v.typeId() == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                            : *static_cast<const qlonglong*>(v.constData());
+    };
+    const auto real = [&](const QVariant& v) {
+        return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                               : double(whole(v));
+    };
+    if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
+        const qlonglong x = whole(a), y = whole(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const double x = real(a), y = real(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 bool itemMatches(const FilterEvaluator::Node& n, const QVariant& raw, bool caseInsensitive)
@@ -77,9 +106,17 @@ bool itemMatches(const FilterEvaluator::Node& n, const QVariant& raw, bool caseI
             !raw.isNull() && cmp::likeMatches(raw.toString(), n.values.value(0).toString(), caseInsensitive);
         return n.op == FilterOperator::Like ? like : !raw.isNull() && !like;
     }
-    const QVariant v = raw.isNull() ? QVariant() : inDomain(raw, n.domain, n.dateOnly);
-    const QVariant& first = n.values.value(0);
-    auto compareTo = [&](const QVariant& other) { return cmp::compare(v, other, n.domain, caseInsensitive); };
+    QVariant converted;
+    const bool asStored = raw.isNull() || (n.domain == cmp::Domain::Number && isPlainNumber(raw));
+    if (!asStored) converted = inDomain(raw, n.domain, n.dateOnly);
+    const QVariant& v = asStored ? raw : converted;
+    static const QVariant none;
+    const QVariant& first = n.values.isEmpty() ? none : n.values.first();
+    auto compareTo = [&](const QVariant& other) {
+        if (n.domain == cmp::Domain::Number && isPlainNumber(v) && isPlainNumber(other))
+            return compareNumbers(v, other);
+        return cmp::compare(v, other, n.domain, caseInsensitive);
+    };
     switch (n.op) {
     case FilterOperator::Equal:
         return first.isNull() ? v.isNull() : !v.isNull() && compareTo(first) == 0;
@@ -115,13 +152,17 @@ bool itemMatches(const FilterEvaluator::Node& n, const QVariant& raw, bool caseI
     }
 }
 
-bool nodeMatches(const FilterEvaluator::Node& n, int row, bool caseInsensitive)
+bool nodeMatches(const FilterEvaluator::Node& n, const db::Dataset& dataset, int row, bool caseInsensitive)
 {
-    if (!n.isList) return n.field && itemMatches(n, n.field->valueAt(row), caseInsensitive);
+    if (!n.isList) {
+        if (!n.field) return false;
+        if (n.dataColumn >= 0) return itemMatches(n, dataset.value(row, n.dataColumn), caseInsensitive);
+        return itemMatches(n, n.field->valueAt(row), caseInsensitive);
+    }
     const bool any = n.boolOperator == FilterBoolOperator::Or || n.boolOperator == FilterBoolOperator::NotOr;
     bool result = !any;
     for (const auto& child : n.children) {
-        const bool m = nodeMatches(*child, row, caseInsensitive);
+        const bool m = nodeMatches(*child, dataset, row, caseInsensitive);
         if (any && m) {
             result = true;
             break;
@@ -150,7 +191,7 @@ FilterEvaluator::~FilterEvaluator() = default;
 
 bool FilterEvaluator::matches(int row) const
 {
-    return !m_root || nodeMatches(*m_root, row, m_options.caseInsensitive);
+    return !m_root || nodeMatches(*m_root, m_dataset, row, m_options.caseInsensitive);
 }
 
 } // namespace grid

@@ -83,15 +83,19 @@ public:
             m_y += 30;
         }
         captionRow();
-        for (const auto& row : m_table.rows) {
+        for (const ExportRow& row : m_table.rows) {
             if (m_y + m_rowHeight > m_frame.body.bottom()) {
                 newPage();
                 captionRow();
             }
+            if (row.kind == ExportRow::Group) {
+                groupLine(row);
+                continue;
+            }
             QStringList texts;
-            for (const ExportCell& cell : row)
+            for (const ExportCell& cell : row.cells)
                 texts << cell.text;
-            line(texts, false);
+            line(texts, row.kind == ExportRow::GroupFooter);
         }
         if (!m_footer.isEmpty()) {
             if (m_y + m_rowHeight > m_frame.body.bottom()) newPage();
@@ -120,6 +124,21 @@ private:
         for (const ExportColumn& c : m_table.columns)
             captions << c.caption;
         line(captions, true);
+    }
+
+    // A group row across the table's width, indented by its level.
+    void groupLine(const ExportRow& row)
+    {
+        double width = 0;
+        for (double w : m_widths)
+            width += w * m_scale;
+        const double indent = row.level * 12.0 * m_scale;
+        m_page.items.push_back(textItem(QRectF(m_frame.body.left(), m_y, width, m_rowHeight), {}, m_fontSize,
+                                        true, report::HAlign::Left, true));
+        m_page.items.push_back(
+            textItem(QRectF(m_frame.body.left() + indent + 2, m_y, width - indent - 2, m_rowHeight),
+                     row.groupText, m_fontSize, true, report::HAlign::Left, false));
+        m_y += m_rowHeight;
     }
 
     void line(const QStringList& texts, bool bold)

@@ -1,5 +1,6 @@
 #include "platform/grid/summary/SummaryCalculator.h"
 
+#include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/LocalRowsProxy.h"
@@ -9,6 +10,43 @@
 namespace grid {
 
 namespace {
+
+// Reads a field's values: a data field's in place, others computed.
+class FieldValues
+{
+public:
+    explicit FieldValues(const db::Field& field)
+        : m_field(field), m_column(field.isDataField() ? field.index() : -1)
+    {
+    }
+
+    const QVariant& at(int row)
+    {
+        if (m_column >= 0) return m_field.dataset().value(row, m_column);
+        m_computed = m_field.valueAt(row);
+        return m_computed;
+    }
+
+private:
+    const db::Field& m_field;
+    int m_column;
+    QVariant m_computed;
+};
+
+// A stored number without the general conversion.
+double numberOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(v.constData()));
+    default:
+        return v.toDouble();
+    }
+}
 
 bool isExactDecimal(const db::Field& field)
 {
@@ -27,10 +65,11 @@ QVariant sumAndCount(const db::Field& field, const std::vector<int>& rows, qlong
     if (isExactDecimal(field)) {
         const double scale = std::pow(10.0, decimalsOf(field));
         qlonglong units = 0;
+        FieldValues values(field);
         for (int row : rows) {
-            const QVariant v = field.valueAt(row);
+            const QVariant& v = values.at(row);
             if (v.isNull()) continue;
-            units += std::llround(v.toDouble() * scale);
+            units += std::llround(numberOf(v) * scale);
             ++count;
         }
         return count ? QVariant(double(units) / scale) : QVariant();
@@ -46,10 +85,11 @@ QVariant sumAndCount(const db::Field& field, const std::vector<int>& rows, qlong
         return count ? QVariant(total) : QVariant();
     }
     double total = 0;
+    FieldValues values(field);
     for (int row : rows) {
-        const QVariant v = field.valueAt(row);
+        const QVariant& v = values.at(row);
         if (v.isNull()) continue;
-        total += v.toDouble();
+        total += numberOf(v);
         ++count;
     }
     return count ? QVariant(total) : QVariant();

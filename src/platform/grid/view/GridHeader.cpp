@@ -190,6 +190,16 @@ void GridHeader::mouseMoveEvent(QMouseEvent* event)
         unsetCursor();
         return;
     }
+    if (m_pressed >= 0 && (event->buttons() & Qt::LeftButton) && event->position().y() < 0 &&
+        cursor().shape() != Qt::SplitHCursor) {
+        // End the header's own section move before the drag takes over.
+        const int dragged = std::exchange(m_pressed, -1);
+        QMouseEvent release(QEvent::MouseButtonRelease, m_pressPos, mapToGlobal(m_pressPos), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QHeaderView::mouseReleaseEvent(&release);
+        emit groupDragRequested(dragged);
+        return;
+    }
     QHeaderView::mouseMoveEvent(event);
 }
 

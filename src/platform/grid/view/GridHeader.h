@@ -49,6 +49,8 @@ public:
 signals:
     void sortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers);
     void filterButtonClicked(int logicalIndex);
+    // A caption was dragged up out of the header (towards the group-by box).
+    void groupDragRequested(int logicalIndex);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

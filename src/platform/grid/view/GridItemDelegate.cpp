@@ -4,8 +4,9 @@
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/model/GridDataModel.h"
-#include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/grid/view/GroupRowPainter.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -25,8 +26,8 @@ void applyStyle(QStyleOptionViewItem& option, const GridStyle& style)
 
 int sourceRow(const QModelIndex& index)
 {
-    const auto* proxy = qobject_cast<const QAbstractProxyModel*>(index.model());
-    return proxy ? proxy->mapToSource(index).row() : index.row();
+    const auto* groups = qobject_cast<const GroupingProxy*>(index.model());
+    return groups ? groups->datasetRow(index.row()) : index.row();
 }
 
 } // namespace
@@ -36,6 +37,10 @@ GridItemDelegate::GridItemDelegate(GridTableView* view) : QStyledItemDelegate(vi
 void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const
 {
+    const int kind = index.data(GroupingProxy::RowKindRole).toInt();
+    if (kind == GroupingProxy::GroupFooterRow)
+        return paintGroupFooterCell(painter, option, index.data().toString(), m_view->styles());
+    if (kind == GroupingProxy::GroupRow) return; // the table draws group rows across its width
     GridCellDraw cell;
     cell.painter = painter;
     cell.option = option;

@@ -1,6 +1,7 @@
 #include "platform/grid/view/GridTable_p.h"
 
 #include "platform/grid/view/GridTableView.h"
+#include "platform/grid/view/GroupRowPainter.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,6 +22,10 @@ void GridTable::keyPressEvent(QKeyEvent* event)
 void GridTable::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
+    if (m_owner->isGrouped()) {
+        QPainter painter(viewport());
+        paintGroupRows(painter, *this, *m_owner->grouping(), m_owner->styles());
+    }
     if (!model() || model()->rowCount() > 0 || m_owner->noDataText().isEmpty()) return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));

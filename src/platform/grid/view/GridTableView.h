@@ -4,6 +4,7 @@
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/filter/FilterEvaluator.h"
+#include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/view/GridViewStyles.h"
 
 #include <QPointer>
@@ -26,6 +27,7 @@ class GridFilterRow;
 class GridHeader;
 class GridNavigator;
 class GridTable;
+class GroupByBox;
 class LocalRowsProxy;
 class ServerModeModel;
 class ColumnFilterPopup;
@@ -58,11 +60,14 @@ struct GridHitInfo
         Cell,
         Footer,
         FilterBox,
-        Navigator
+        Navigator,
+        GroupByBox,
+        GroupRow,
+        GroupFooter
     };
     Kind kind = None;
     GridColumn* column = nullptr;
-    int row = -1; // dataset row of a cell
+    int row = -1; // dataset row of a cell; -1 on a group or group-footer row
     int band = -1;
 };
 
@@ -78,7 +83,8 @@ struct GridHitInfo
 //
 // Local mode (default) sorts and filters in the view without touching the
 // dataset. Grid mode (setGridMode) only reports sort and filter changes
-// (sortingChanged, filterAboutToChange) and takes rows in blocks.
+// (sortingChanged, filterAboutToChange) and takes rows in blocks; grouping
+// suspends it (all rows, filtered and grouped in the view).
 class GridTableView : public QWidget
 {
     Q_OBJECT
@@ -154,7 +160,8 @@ public:
     // Shown over an empty view.
     QString noDataText() const { return m_noDataText; }
     void setNoDataText(const QString& text);
-    // Visible (filtered, sorted) rows and the dataset row behind each.
+    // Visible (filtered, sorted, grouped) records and the dataset row behind
+    // each, in view order; records of collapsed groups count.
     int visibleRowCount() const;
     int datasetRow(int visibleRow) const;
     int visibleRow(int datasetRow) const;
@@ -220,6 +227,22 @@ public:
     QVariant footerSummary(const GridColumn* column) const;
     QString footerText(const GridColumn* column) const;
 
+    // --- grouping ---
+    bool groupByBoxVisible() const;
+    void setGroupByBoxVisible(bool visible);
+    // Groups by the column at the level (0 the outermost, -1 innermost); the
+    // column hides while grouped.
+    void groupBy(GridColumn* column, int level = -1);
+    void ungroup(GridColumn* column);
+    // Removes every grouping; the grouped columns become visible.
+    void ungroupAll();
+    bool isGrouped() const;
+    GroupFooterMode groupFooterMode() const;
+    void setGroupFooterMode(GroupFooterMode mode);
+    void setAllGroupsExpanded(bool expanded);
+    // The table's rows with their group and group-footer rows.
+    GroupingProxy* grouping() const { return m_groups; }
+
     GridHitInfo hitTest(const QPoint& pos) const;
 
 signals:
@@ -258,6 +281,15 @@ private:
     void onSortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers);
     void onSortingChanged();
     void onColumnsChanged();
+    void onGroupingChanged();
+    void setGrouping(const QList<GridColumn*>& grouped);
+    // Grid mode and not grouped: rows in blocks, sorting and filtering left to the handlers.
+    bool loadsInBlocks() const;
+    void updateDataMode();
+    bool groupRowKeyPress(QKeyEvent* event);
+    // Table rows (with group rows) against dataset rows.
+    int tableDatasetRow(int tableRow) const;
+    int tableRowOf(int datasetRow) const;
     void onFilterRowEdited(GridColumn* column, const QString& text, bool confirmed);
     void onFilterRowKey(GridColumn* column, QKeyEvent* event, bool* handled);
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
@@ -281,6 +313,9 @@ private:
     GridColumns* m_columns;
     GridDataModel* m_model;
     LocalRowsProxy* m_proxy;
+    GroupingProxy* m_groups;
+    GroupByBox* m_groupByBox = nullptr;
+    bool m_settingGroups = false;
     GridTable* m_table = nullptr;
     GridHeader* m_header = nullptr;
     GridFilterRow* m_filterRow = nullptr;

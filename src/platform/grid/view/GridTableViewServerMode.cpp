@@ -17,14 +17,14 @@ ServerModeModel* GridTableView::serverModel() const
 
 void GridTableView::setServerModel(ServerModeModel* model)
 {
-    if (serverModel() == model && (model || m_proxy->sourceModel() == m_model)) return;
+    if (serverModel() == model && (model || !m_proxy->isPassThrough())) return;
     for (const QMetaObject::Connection& c : std::as_const(m_serverConnections))
         disconnect(c);
     m_serverConnections.clear();
     m_selected.clear();
     m_serverModel = model;
     if (!model) {
-        m_proxy->setSourceModel(m_model);
+        m_proxy->setRowSource(nullptr);
         updateNavigatorInfo();
         return;
     }
@@ -34,7 +34,7 @@ void GridTableView::setServerModel(ServerModeModel* model)
         for (const QString& name : model->fieldNames())
             m_columns->add(name);
     }
-    m_proxy->setSourceModel(model);
+    m_proxy->setRowSource(model);
     const auto applyServerFilter = [this] {
         try {
             if (ServerModeModel* m = serverModel()) m->setFilter(m_criteria);

@@ -1,0 +1,204 @@
+#include "platform/grid/view/GridTableView.h"
+
+#include "platform/grid/editors/EditorFactory.h"
+#include "platform/grid/filter/FilterRowInput.h"
+#include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/GroupingProxy.h"
+#include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/view/GridFilterRow.h"
+#include "platform/grid/view/GridHeader.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace grid {
+
+// --- header and bands --------------------------------------------------------
+
+QStringList GridTableView::bandCaptions() const
+{
+    return m_header->bandCaptions();
+}
+
+void GridTableView::setBandCaptions(const QStringList& captions)
+{
+    m_header->setBandCaptions(captions);
+}
+
+void GridTableView::setBandsVisible(bool visible)
+{
+    m_header->setBandsVisible(visible);
+}
+
+void GridTableView::setSorting(const QList<SortedColumn>& sorted)
+{
+    m_columns->setSorting(sorted);
+}
+
+void GridTableView::clearSorting()
+{
+    m_columns->setSorting({});
+}
+
+void GridTableView::onSortRequested(int logicalIndex, Qt::KeyboardModifiers modifiers)
+{
+    GridColumn* column = logicalIndex < m_columns->count() ? m_columns->at(logicalIndex) : nullptr;
+    if (!column) return;
+    QList<SortedColumn> sorted = m_columns->sortedColumns();
+    const auto it = std::find_if(sorted.begin(), sorted.end(),
+                                 [column](const SortedColumn& s) { return s.column == column; });
+    const auto turned = [](SortOrder o) {
+        return o == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
+    };
+    if (modifiers & Qt::ControlModifier) {
+        if (it != sorted.end()) sorted.erase(it);
+    } else if (modifiers & Qt::ShiftModifier) {
+        if (it != sorted.end())
+            it->order = turned(it->order);
+        else
+            sorted << SortedColumn{column, SortOrder::Ascending};
+    } else {
+        const SortOrder order =
+            sorted.size() == 1 && it != sorted.end() ? turned(it->order) : SortOrder::Ascending;
+        sorted = {SortedColumn{column, order}};
+    }
+    setSorting(sorted);
+}
+
+void GridTableView::onSortingChanged()
+{
+    const int focused = focusedRow();
+    m_groups->beginSourceChange();
+    m_proxy->applySorting();
+    m_groups->endSourceChange();
+    m_header->viewport()->update();
+    restoreSelection();
+    if (focused >= 0) onDatasetRowChanged(focused);
+    emit sortingChanged(m_columns->sortedColumns());
+}
+
+// --- filtering ---------------------------------------------------------------
+
+void GridTableView::applyFilter()
+{
+    bool applyLocally = !loadsInBlocks();
+    emit filterAboutToChange(m_criteria, m_criteria.active ? m_criteria.filterText() : QString(),
+                             &applyLocally);
+    const int focused = focusedRow();
+    m_groups->beginSourceChange();
+    if (applyLocally && !loadsInBlocks())
+        m_proxy->setCriteria(m_criteria, m_filterOptions);
+    else
+        m_proxy->clearCriteria();
+    m_groups->endSourceChange();
+    for (GridColumn* column : m_columns->all()) {
+        const FilterItem* item = m_criteria.columnItem(column->fieldName());
+        const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
+        const QString text =
+            !item ? QString()
+            : !item->displayText.isEmpty()
+                ? item->displayText
+                : grid::filterRowText(item->value(), field ? field->kind() : db::FieldKind::String);
+        if (m_filterRow->text(column) != text) m_filterRow->setText(column, text);
+    }
+    restoreSelection();
+    if (focused >= 0) onDatasetRowChanged(focused);
+    updateFilterBox();
+    updateNavigatorInfo();
+    emit filterChanged();
+}
+
+void GridTableView::clearFilter()
+{
+    m_criteria.root.clear();
+    m_filterRow->clearTexts();
+    applyFilter();
+}
+
+bool GridTableView::filterRowVisible() const
+{
+    return m_filterRowShown;
+}
+
+void GridTableView::setFilterRowVisible(bool visible)
+{
+    m_filterRowShown = visible;
+    m_filterRow->setVisible(visible);
+    layoutHeaderExtras();
+}
+
+QString GridTableView::filterRowInfoText() const
+{
+    return m_filterRow->infoText();
+}
+
+void GridTableView::setFilterRowInfoText(const QString& text)
+{
+    m_filterRow->setInfoText(text);
+}
+
+QString GridTableView::filterRowText(const GridColumn* column) const
+{
+    return m_filterRow->text(column);
+}
+
+void GridTableView::setFilterRowText(GridColumn* column, const QString& text)
+{
+    m_filterRow->setText(column, text);
+    onFilterRowEdited(column, text, true);
+}
+
+bool GridTableView::filterRowFocused() const
+{
+    return m_filterRow->isAncestorOf(QApplication::focusWidget());
+}
+
+void GridTableView::setFilterOptions(FilterEvaluationOptions options)
+{
+    m_filterOptions = options;
+    applyFilter();
+}
+
+void GridTableView::setFilterBoxVisibility(FilterBoxVisibility visibility)
+{
+    m_filterBox = visibility;
+    updateFilterBox();
+}
+
+void GridTableView::onFilterRowEdited(GridColumn* column, const QString& text, bool)
+{
+    const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
+    const db::FieldKind kind = field ? field->kind() : db::FieldKind::String;
+    std::optional<FilterRowCondition> condition;
+    try {
+        condition = filterRowCondition(text, kind);
+    } catch (const FilterInputError&) {
+        m_filterRow->setInvalid(column, true);
+        return;
+    }
+    m_filterRow->setInvalid(column, false);
+    if (condition)
+        m_criteria.setColumnItem(column->fieldName(), column, condition->op, {condition->value}, text);
+    else
+        m_criteria.removeColumnItem(column->fieldName());
+    m_criteria.active = true;
+    applyFilter();
+}
+
+void GridTableView::onFilterRowKey(GridColumn* column, QKeyEvent* event, bool* handled)
+{
+    const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
+    const EditorSettings settings = editorSettings(column, -1, true);
+    emit editKeyDown(column, event, true, effectiveEditorKind(settings, field), handled);
+}
+
+void GridTableView::updateFilterBox()
+{
+    const bool filtered = m_criteria.active && !m_criteria.isEmpty();
+    m_filterBoxText->setText(m_criteria.filterText());
+    m_filterBoxWidget->setVisible(m_filterBox == FilterBoxVisibility::Always ||
+                                  (m_filterBox == FilterBoxVisibility::WhenFiltered && filtered));
+}
+
+} // namespace grid

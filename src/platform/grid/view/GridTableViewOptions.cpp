@@ -1,0 +1,108 @@
+#include "platform/grid/view/GridTableView.h"
+
+#include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/summary/SummaryCalculator.h"
+#include "platform/grid/view/GridFooter.h"
+#include "platform/grid/view/GridHeader.h"
+#include "platform/grid/view/GridTable_p.h"
+
+namespace grid {
+
+// --- options -----------------------------------------------------------------
+
+void GridTableView::setEditing(bool on)
+{
+    m_editing = on;
+    m_model->setEditable(on);
+    QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+    if (on) {
+        triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                   QAbstractItemView::SelectedClicked;
+        if (!m_incrementalSearch) triggers |= QAbstractItemView::AnyKeyPressed;
+    }
+    m_table->setEditTriggers(triggers);
+}
+
+void GridTableView::setIncrementalSearch(bool on)
+{
+    m_incrementalSearch = on;
+    setEditing(m_editing);
+}
+
+void GridTableView::bestFit(GridColumn* column)
+{
+    for (int i = 0; i < m_columns->count(); ++i) {
+        GridColumn* c = m_columns->at(i);
+        if ((column && c != column) || !c->isVisible()) continue;
+        const int content = m_table->sizeHintForColumn(i);
+        const int caption = m_header->sectionSizeHint(i);
+        c->setWidth(qMax(content, caption));
+    }
+}
+
+void GridTableView::setColumnAutoWidth(bool on)
+{
+    m_autoWidth = on;
+    m_header->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!on) applyColumnVisibility();
+}
+
+void GridTableView::setCellAutoHeight(bool on)
+{
+    m_autoHeight = on;
+    m_table->setWordWrap(on);
+    m_table->verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+}
+
+void GridTableView::setStyles(const GridViewStyles& styles)
+{
+    m_styles = styles;
+    QPalette headerPalette = m_header->palette();
+    if (styles.header.background.isValid())
+        headerPalette.setColor(QPalette::Button, styles.header.background);
+    if (styles.header.textColor.isValid())
+        headerPalette.setColor(QPalette::ButtonText, styles.header.textColor);
+    m_header->setPalette(headerPalette);
+    if (styles.header.font) m_header->setFont(*styles.header.font);
+    m_table->viewport()->update();
+}
+
+void GridTableView::setCellDrawHook(CellDrawHook hook)
+{
+    m_cellDrawHook = std::move(hook);
+    m_table->viewport()->update();
+}
+
+// --- footer ------------------------------------------------------------------
+
+bool GridTableView::footerVisible() const
+{
+    return !m_footer->isHidden();
+}
+
+void GridTableView::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+}
+
+QVariant GridTableView::footerSummary(const GridColumn* column) const
+{
+    const SummarySetting& setting = column->summary(SummaryPosition::Footer);
+    const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
+    if (setting.kind == SummaryKind::None || !field) return {};
+    std::vector<int> rows;
+    rows.reserve(size_t(visibleRowCount()));
+    for (int v = 0; v < visibleRowCount(); ++v)
+        rows.push_back(datasetRow(v));
+    return computeSummary(*field, setting.kind, rows);
+}
+
+QString GridTableView::footerText(const GridColumn* column) const
+{
+    if (m_serverModel) return serverFooterText(column);
+    const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
+    if (!field) return {};
+    return summaryText(*field, column->summary(SummaryPosition::Footer), footerSummary(column));
+}
+
+} // namespace grid
