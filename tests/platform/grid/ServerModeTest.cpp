@@ -183,6 +183,9 @@ TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)
     EXPECT_TRUE(html.contains("B201") && html.contains("B202") && html.contains(">0,1<"))
         << html.toStdString();
     EXPECT_FALSE(html.contains("A101"));
+    view.groupBy(view.columns().byFieldName("KODU"));
+    EXPECT_FALSE(view.isGrouped()); // server rows are grouped by the server only
+    EXPECT_EQ(view.visibleRowCount(), 2);
 
     view.setServerModel(nullptr);
     EXPECT_EQ(view.visibleRowCount(), 0);
