@@ -13,6 +13,7 @@ QString ProgramVersion;
 QString SuiteInstanceName = QStringLiteral("MEROZSQL");
 QString RPRFolderName = QStringLiteral("RPR");
 QString ReportConditionsText;
+QString CurrentReportName;
 QString FR3FolderName = QStringLiteral("FR3");
 QString FRFFolderName = QStringLiteral("FRF");
 QString StdRecordCount = QStringLiteral("1000");

@@ -21,6 +21,8 @@ extern QString SuiteInstanceName; // the suite's own SQL Server instance, "MEROZ
 extern QString RPRFolderName;
 // The conditions of the legacy query form, printed above text-report bands.
 extern QString ReportConditionsText;
+// The name of the report being run (its design file under FR3).
+extern QString CurrentReportName;
 extern QString FR3FolderName;
 extern QString FRFFolderName;
 extern QString StdRecordCount;

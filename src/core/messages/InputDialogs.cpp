@@ -1,7 +1,6 @@
 #include "core/messages/InputDialogs.h"
 
 #include "core/windows/FormClasses.h"
-#include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -29,18 +28,14 @@ QSize averageCharSize(const QFontMetrics& metrics)
     return {metrics.horizontalAdvance(letters) / 52, metrics.height()};
 }
 
-// The input dialog of the small dialogs: its group takes the caption.
-// TODO: TFBilgiSor — until the small dialogs register it, the UI services ask.
+// The text question "TFBilgiSor" of the small dialogs: its group takes the
+// caption; an unregistered dialog class is an error naming it.
 QString askWithBilgiSor(const QString& caption)
 {
-    QWidget* form = CreateFormOfClass(QStringLiteral("TFBilgiSor"));
-    if (!form) {
-        const std::optional<QString> answer = ui::uiServices().inputText(QStringLiteral("Bilgi Sor"), caption, {});
-        return answer.value_or(QString());
-    }
+    QWidget* form = CreateRegisteredForm(QStringLiteral("TFBilgiSor"));
     auto* dialog = qobject_cast<QDialog*>(form);
     auto* group = form->findChild<QGroupBox*>(QStringLiteral("GBBaslik"));
-    auto* edit = form->findChild<QLineEdit*>();
+    auto* edit = form->findChild<QLineEdit*>(QStringLiteral("TEdit"));
     if (group)
         group->setTitle(caption);
     QString text;

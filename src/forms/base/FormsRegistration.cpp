@@ -8,6 +8,12 @@
 #include "forms/translation/LangDict.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"
+#include "forms/dialogs/BilgiSor.h"
+#include "forms/dialogs/LCTuru.h"
+#include "forms/dialogs/RakamGir.h"
+#include "forms/dialogs/RPFSec.h"
+#include "forms/dialogs/RSor.h"
+#include "forms/dialogs/YTLCevir.h"
 
 #include <memory>
 
@@ -21,6 +27,12 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFConfirmMsgForm>(QStringLiteral("TFConfirmMsgForm"));
     RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
     RegisterWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
+    RegisterWindowClass<TFRSor>(QStringLiteral("TFRSor"));
+    RegisterWindowClass<TFBilgiSor>(QStringLiteral("TFBilgiSor"));
+    RegisterWindowClass<TFRakamGir>(QStringLiteral("TFRakamGir"));
+    RegisterWindowClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
+    RegisterWindowClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
+    RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
     RegisterTranslationService();
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
     ui::setUiServices(services.get());
