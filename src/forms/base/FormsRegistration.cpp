@@ -14,6 +14,7 @@
 #include "forms/dialogs/RPFSec.h"
 #include "forms/dialogs/RSor.h"
 #include "forms/dialogs/YTLCevir.h"
+#include "forms/help/Help.h"
 
 #include <memory>
 
@@ -33,6 +34,8 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
     RegisterWindowClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
     RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
+    RegisterWindowClass<TFHelp>(QStringLiteral("TFHelp"));
+    FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
     RegisterTranslationService();
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
     ui::setUiServices(services.get());
