@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionParams_p.h"
 #include "core/logs/StatementLog.h"
+#include "platform/db/DataSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,6 +76,8 @@ TFSDM::TFSDM(QObject* Parent) : QObject(Parent)
     createConnections();
     createScratchDatasets();
     createSharedDatasets();
+    dsGrafik = new db::DataSource(this);
+    dsGrafik->setObjectName(QStringLiteral("dsGrafik"));
 }
 
 TFSDM::~TFSDM()

@@ -10,6 +10,9 @@
 #include <memory>
 
 class QWidget;
+namespace db {
+class DataSource;
+}
 
 // ---- Program globals (set once at start, read everywhere) -----------------
 
@@ -91,6 +94,9 @@ public:
 #define KORVANA_SHARED_DATASET(Name, Connection, Table, Columns, Filter, Order, Master, MasterFilter)        \
     std::unique_ptr<TDDSet> Name;
 #include "core/data/SharedDatasets.def"
+
+    // The chart window's source: the legacy query form points it at q.
+    db::DataSource* dsGrafik;
 
     // Logged-in user.
     QString User;

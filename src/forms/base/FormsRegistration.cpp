@@ -15,6 +15,7 @@
 #include "forms/dialogs/RSor.h"
 #include "forms/dialogs/YTLCevir.h"
 #include "forms/help/Help.h"
+#include "forms/chart/Grafik.h"
 
 #include <memory>
 
@@ -35,6 +36,7 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
     RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
     RegisterWindowClass<TFHelp>(QStringLiteral("TFHelp"));
+    RegisterWindowClass<TFGrafik>(QStringLiteral("TFGrafik"));
     FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
     RegisterTranslationService();
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
