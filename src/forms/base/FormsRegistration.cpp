@@ -16,6 +16,9 @@
 #include "forms/dialogs/YTLCevir.h"
 #include "forms/help/Help.h"
 #include "forms/chart/Grafik.h"
+#include "forms/documents/Belge.h"
+#include "forms/documents/StdBelge.h"
+#include "forms/documents/StdBelgeTara.h"
 
 #include <memory>
 
@@ -36,6 +39,9 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
     RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
     RegisterWindowClass<TFHelp>(QStringLiteral("TFHelp"));
+    RegisterWindowClass<TFStdBelge>(QStringLiteral("TFStdBelge"));
+    RegisterWindowClass<TFStdBelgeTara>(QStringLiteral("TFStdBelgeTara"));
+    RegisterWindowClass<TFBelge>(QStringLiteral("TFBelge"));
     RegisterWindowClass<TFGrafik>(QStringLiteral("TFGrafik"));
     FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
     RegisterTranslationService();
