@@ -1,6 +1,7 @@
 #include "core/messages/InputDialogs.h"
 
 #include "core/windows/FormClasses.h"
+#include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -29,10 +30,14 @@ QSize averageCharSize(const QFontMetrics& metrics)
 }
 
 // The text question "TFBilgiSor" of the small dialogs: its group takes the
-// caption; an unregistered dialog class is an error naming it.
+// caption. Core on its own (no forms layer) asks through the UI services.
 QString askWithBilgiSor(const QString& caption)
 {
-    QWidget* form = CreateRegisteredForm(QStringLiteral("TFBilgiSor"));
+    QWidget* form = CreateFormOfClass(QStringLiteral("TFBilgiSor"));
+    if (!form) {
+        const std::optional<QString> answer = ui::uiServices().inputText(QStringLiteral("Bilgi Sor"), caption, {});
+        return answer.value_or(QString());
+    }
     auto* dialog = qobject_cast<QDialog*>(form);
     auto* group = form->findChild<QGroupBox*>(QStringLiteral("GBBaslik"));
     auto* edit = form->findChild<QLineEdit*>(QStringLiteral("TEdit"));

@@ -1,12 +1,12 @@
 #include "core/messages/InputDialogs.h"
 
 #include "support/ModalDriver.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using testsupport::onNextModal;
 
@@ -39,13 +39,12 @@ TEST(ReplaceWordDialog, CancelLeavesTheValue)
     EXPECT_EQ(value, QStringLiteral("eski"));
 }
 
-// Core alone registers no text question; the forms layer's tests run the dialog.
-TEST(AskText, WithoutTheDialogClassAnErrorNamesIt)
+TEST(AskText, TheTypedTextOrEmpty)
 {
-    try {
-        AskText(QStringLiteral("Veritabanı Adı"));
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains(QStringLiteral("TFBilgiSor")));
-    }
+    testsupport::ScriptedUiServices ui;
+    ui.answerText(QStringLiteral("KORVANA2")).cancelInput();
+    EXPECT_EQ(AskText(QStringLiteral("Veritabanı Adı")), QStringLiteral("KORVANA2"));
+    EXPECT_EQ(AskText(QStringLiteral("Veritabanı Adı")), QString());
+    EXPECT_EQ(ui.asked().at(0).caption, QStringLiteral("Bilgi Sor"));
+    EXPECT_EQ(ui.asked().at(0).text, QStringLiteral("Veritabanı Adı"));
 }
