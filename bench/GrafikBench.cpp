@@ -1,6 +1,7 @@
 // The chart window drawing a bar chart over 10,000 dated rows (the field's
-// dates formatted, sorted, then rendered), against filling the same values
-// and labels into a bare QChart of the same size, in the same run.
+// dates read, sorted and formatted, then rendered), against filling the same
+// picture (values, category texts, value labels) into a bare QChart of the
+// same size, in the same run.
 #include "RatioReporter.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
@@ -75,6 +76,8 @@ void BM_BareChartSameSeries(benchmark::State& state)
 {
     fixture();
     db::Dataset& data = *FSDM->q;
+    // The category texts the window shows, ready-made.
+    const QStringList labels = fixture().window->BottomAxis->categories();
     for (auto _ : state) {
         auto* chart = new QChart;
         auto* set = new QBarSet(QStringLiteral("Bar"));
@@ -82,12 +85,11 @@ void BM_BareChartSameSeries(benchmark::State& state)
         auto* axisX = new QBarCategoryAxis(chart);
         auto* axisY = new QValueAxis(chart);
         QList<qreal> values;
-        QStringList labels;
-        for (int row = 0; row < data.recordCount(); ++row) {
+        for (int row = 0; row < data.recordCount(); ++row)
             values << data.value(row, 1).toDouble();
-            labels << QString::number(row);
-        }
         set->append(values);
+        series->setLabelsVisible(true);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         series->append(set);
         chart->addSeries(series);
         axisX->append(labels);
