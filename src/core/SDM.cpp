@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionParams_p.h"
 #include "core/logs/StatementLog.h"
+#include "platform/db/DataSource.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@ QString ProgramVersion;
 QString SuiteInstanceName = QStringLiteral("MEROZSQL");
 QString RPRFolderName = QStringLiteral("RPR");
 QString ReportConditionsText;
+QString CurrentReportName;
 QString FR3FolderName = QStringLiteral("FR3");
 QString FRFFolderName = QStringLiteral("FRF");
 QString StdRecordCount = QStringLiteral("1000");
@@ -74,6 +76,8 @@ TFSDM::TFSDM(QObject* Parent) : QObject(Parent)
     createConnections();
     createScratchDatasets();
     createSharedDatasets();
+    dsGrafik = new db::DataSource(this);
+    dsGrafik->setObjectName(QStringLiteral("dsGrafik"));
 }
 
 TFSDM::~TFSDM()

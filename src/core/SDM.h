@@ -10,6 +10,9 @@
 #include <memory>
 
 class QWidget;
+namespace db {
+class DataSource;
+}
 
 // ---- Program globals (set once at start, read everywhere) -----------------
 
@@ -21,6 +24,8 @@ extern QString SuiteInstanceName; // the suite's own SQL Server instance, "MEROZ
 extern QString RPRFolderName;
 // The conditions of the legacy query form, printed above text-report bands.
 extern QString ReportConditionsText;
+// The name of the report being run (its design file under FR3).
+extern QString CurrentReportName;
 extern QString FR3FolderName;
 extern QString FRFFolderName;
 extern QString StdRecordCount;
@@ -89,6 +94,9 @@ public:
 #define KORVANA_SHARED_DATASET(Name, Connection, Table, Columns, Filter, Order, Master, MasterFilter)        \
     std::unique_ptr<TDDSet> Name;
 #include "core/data/SharedDatasets.def"
+
+    // The chart window's source: the legacy query form points it at q.
+    db::DataSource* dsGrafik;
 
     // Logged-in user.
     QString User;

@@ -29,8 +29,8 @@ QSize averageCharSize(const QFontMetrics& metrics)
     return {metrics.horizontalAdvance(letters) / 52, metrics.height()};
 }
 
-// The input dialog of the small dialogs: its group takes the caption.
-// TODO: TFBilgiSor — until the small dialogs register it, the UI services ask.
+// The text question "TFBilgiSor" of the small dialogs: its group takes the
+// caption. Core on its own (no forms layer) asks through the UI services.
 QString askWithBilgiSor(const QString& caption)
 {
     QWidget* form = CreateFormOfClass(QStringLiteral("TFBilgiSor"));
@@ -40,7 +40,7 @@ QString askWithBilgiSor(const QString& caption)
     }
     auto* dialog = qobject_cast<QDialog*>(form);
     auto* group = form->findChild<QGroupBox*>(QStringLiteral("GBBaslik"));
-    auto* edit = form->findChild<QLineEdit*>();
+    auto* edit = form->findChild<QLineEdit*>(QStringLiteral("TEdit"));
     if (group)
         group->setTitle(caption);
     QString text;

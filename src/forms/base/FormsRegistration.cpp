@@ -8,6 +8,17 @@
 #include "forms/translation/LangDict.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"
+#include "forms/chart/Grafik.h"
+#include "forms/dialogs/BilgiSor.h"
+#include "forms/dialogs/LCTuru.h"
+#include "forms/dialogs/RakamGir.h"
+#include "forms/dialogs/RPFSec.h"
+#include "forms/dialogs/RSor.h"
+#include "forms/dialogs/YTLCevir.h"
+#include "forms/documents/Belge.h"
+#include "forms/documents/StdBelge.h"
+#include "forms/documents/StdBelgeTara.h"
+#include "forms/help/Help.h"
 #include "forms/list/StdDev.h"
 
 #include <memory>
@@ -22,6 +33,18 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFConfirmMsgForm>(QStringLiteral("TFConfirmMsgForm"));
     RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
     RegisterWindowClass<TFSifreD>(QStringLiteral("TFSifreD"));
+    RegisterWindowClass<TFRSor>(QStringLiteral("TFRSor"));
+    RegisterWindowClass<TFBilgiSor>(QStringLiteral("TFBilgiSor"));
+    RegisterWindowClass<TFRakamGir>(QStringLiteral("TFRakamGir"));
+    RegisterWindowClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
+    RegisterWindowClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
+    RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
+    RegisterWindowClass<TFHelp>(QStringLiteral("TFHelp"));
+    RegisterWindowClass<TFStdBelge>(QStringLiteral("TFStdBelge"));
+    RegisterWindowClass<TFStdBelgeTara>(QStringLiteral("TFStdBelgeTara"));
+    RegisterWindowClass<TFBelge>(QStringLiteral("TFBelge"));
+    RegisterWindowClass<TFGrafik>(QStringLiteral("TFGrafik"));
+    FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
     RegisterTranslationService();
     FormHotKeyWindows().RightsEditor = OpenRightsEditor;
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());

@@ -1,0 +1,300 @@
+#include "forms/chart/Grafik.h"
+
+#include "core/SDM.h"
+#include "core/messages/MessageDialogs.h"
+#include "forms/chart/ChartSummary.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/text/DelphiFormat.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLegendMarker>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The bar colour, $FF8000 in blue-green-red notation.
+const QColor BarColour(0x00, 0x80, 0xFF);
+
+bool isDateKind(db::FieldKind kind)
+{
+    return kind == db::FieldKind::Date || kind == db::FieldKind::DateTime;
+}
+
+db::Dataset* chartData()
+{
+    db::Dataset* data = FSDM ? FSDM->dsGrafik->dataset() : nullptr;
+    return data && data->isActive() ? data : nullptr;
+}
+
+QString valueText(double value)
+{
+    return text::formatFloat(QStringLiteral("#,##0.##"), value, text::FormatSettings::turkish());
+}
+
+// Category labels must differ: a repeated one gets invisible zero-width spaces.
+QStringList distinctLabels(const QStringList& labels)
+{
+    QStringList distinct;
+    QHash<QString, int> seen;
+    for (const QString& label : labels) {
+        const int repeats = seen[label]++;
+        distinct << label + QString(repeats, QChar(0x200B));
+    }
+    return distinct;
+}
+
+} // namespace
+
+TFGrafik::TFGrafik(QWidget* Owner) : TFSimple(Owner)
+{
+    setObjectName(QStringLiteral("FGrafik"));
+    setWindowTitle(QStringLiteral("Grafik"));
+    resize(900, 640);
+    BtnPost->setText(QStringLiteral("&Grafiği Hazırla"));
+    BtnVazgec->setText(QStringLiteral("&Kapat"));
+    BtnYazdir = new QPushButton(QStringLiteral("&Yazdır"), Panel1);
+    BtnYazdir->setObjectName(QStringLiteral("BtnYazdir"));
+    BtnYazdir->setAutoDefault(false);
+    static_cast<QHBoxLayout*>(Panel1->layout())->insertWidget(0, BtnYazdir);
+
+    auto* layout = new QVBoxLayout(Panel3);
+    auto* fields = new QFormLayout;
+    cbXFields = new QComboBox(Panel3);
+    cbXFields->setObjectName(QStringLiteral("cbXFields"));
+    cbYFields = new QComboBox(Panel3);
+    cbYFields->setObjectName(QStringLiteral("cbYFields"));
+    fields->addRow(QStringLiteral("X Ekseni"), cbXFields);
+    fields->addRow(QStringLiteral("Y Ekseni"), cbYFields);
+    layout->addLayout(fields);
+    tcDetayOzet = new QTabBar(Panel3);
+    tcDetayOzet->setObjectName(QStringLiteral("tcDetayOzet"));
+    tcDetayOzet->addTab(QStringLiteral("DETAY"));
+    tcDetayOzet->addTab(QStringLiteral("ÖZET"));
+    layout->addWidget(tcDetayOzet);
+
+    auto* chart = new QChart;
+    BarSet = new QBarSet(QStringLiteral("Bar"));
+    BarSet->setColor(BarColour);
+    BarSeries = new QBarSeries(chart);
+    BarSeries->setObjectName(QStringLiteral("Series1"));
+    BarSeries->append(BarSet);
+    BarSeries->setLabelsVisible(true);
+    BarSeries->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    PieSeries = new QPieSeries(chart);
+    PieSeries->setObjectName(QStringLiteral("Series2"));
+    chart->addSeries(BarSeries);
+    chart->addSeries(PieSeries);
+    BottomAxis = new QBarCategoryAxis(chart);
+    LeftAxis = new QValueAxis(chart);
+    chart->addAxis(BottomAxis, Qt::AlignBottom);
+    chart->addAxis(LeftAxis, Qt::AlignLeft);
+    BarSeries->attachAxis(BottomAxis);
+    BarSeries->attachAxis(LeftAxis);
+    GChart = new QChartView(chart, Panel3);
+    GChart->setObjectName(QStringLiteral("GChart"));
+    GChart->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(GChart, 1);
+
+    qOzet = std::make_unique<db::Dataset>(QStringLiteral("qOzet"));
+    connect(cbXFields, &QComboBox::currentIndexChanged, this, [this] { cbXFieldsChange(); });
+    connect(cbYFields, &QComboBox::currentIndexChanged, this, [this] { cbYFieldsChange(); });
+    connect(tcDetayOzet, &QTabBar::currentChanged, this, [this] { tcDetayOzetChange(); });
+    connect(BtnYazdir, &QPushButton::clicked, this, [this] { ReportClick(); });
+}
+
+TFGrafik::~TFGrafik() = default;
+
+bool TFGrafik::IsValueField(const db::Field& Field)
+{
+    switch (Field.kind()) {
+    case db::FieldKind::SmallInt:
+    case db::FieldKind::Integer:
+    case db::FieldKind::Word:
+    case db::FieldKind::Float:
+    case db::FieldKind::Currency:
+    case db::FieldKind::AutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFGrafik::FormShow()
+{
+    TFSimple::FormShow();
+    FillFieldLists();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    GrafikCiz();
+}
+
+void TFGrafik::FillFieldLists()
+{
+    const QSignalBlocker blockX(cbXFields);
+    const QSignalBlocker blockY(cbYFields);
+    cbXFields->clear();
+    cbYFields->clear();
+    if (db::Dataset* data = chartData()) {
+        for (int i = 0; i < data->fieldCount(); ++i) {
+            const db::Field& field = data->field(i);
+            (IsValueField(field) ? cbYFields : cbXFields)->addItem(field.name());
+        }
+    }
+    cbXFields->setCurrentIndex(cbXFields->count() > 0 ? 0 : -1);
+    cbYFields->setCurrentIndex(cbYFields->count() > 0 ? 0 : -1);
+}
+
+void TFGrafik::ClearSeries()
+{
+    BarSeries->setVisible(false);
+    PieSeries->setVisible(false);
+    BarSet->remove(0, BarSet->count());
+    BottomAxis->clear();
+    PieSeries->clear();
+    BottomAxis->setVisible(false);
+    LeftAxis->setVisible(false);
+}
+
+void TFGrafik::GrafikCiz()
+{
+    ClearSeries();
+    db::Dataset* data = chartData();
+    const db::Field* category = data ? data->findField(cbXFields->currentText()) : nullptr;
+    const db::Field* value = data ? data->findField(cbYFields->currentText()) : nullptr;
+    if (category && value) {
+        if (isDateKind(category->kind()))
+            DrawBars(*data, *category, *value);
+        else
+            DrawPie(*data, *category, *value);
+    }
+    GChart->chart()->update();
+}
+
+void TFGrafik::DrawBars(const db::Dataset& Data, const db::Field& Category, const db::Field& Value)
+{
+    struct Bar
+    {
+        QDateTime x;
+        double y;
+    };
+    std::vector<Bar> bars;
+    for (int row = 0; row < Data.recordCount(); ++row) {
+        const QVariant x = Category.valueAt(row);
+        const QDateTime at = x.typeId() == QMetaType::QDate ? x.toDate().startOfDay() : x.toDateTime();
+        bars.push_back({at, Value.valueAt(row).toDouble()});
+    }
+    std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });
+    QStringList labels;
+    QList<qreal> values;
+    for (const Bar& bar : bars) {
+        labels << text::formatDateTime(QStringLiteral("dd mmm"), bar.x, text::FormatSettings::turkish());
+        values << bar.y;
+    }
+    BarSet->append(values);
+    BottomAxis->append(distinctLabels(labels));
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    LeftAxis->setRange(values.isEmpty() ? 0 : std::min(0.0, *low),
+                       values.isEmpty() ? 1 : std::max(0.0, *high) * 1.1);
+    BottomAxis->setVisible(true);
+    LeftAxis->setVisible(true);
+    BarSeries->setVisible(true);
+    GChart->chart()->legend()->setVisible(false);
+}
+
+void TFGrafik::DrawPie(const db::Dataset& Data, const db::Field& Category, const db::Field& Value)
+{
+    struct Slice
+    {
+        QString label;
+        double value;
+    };
+    std::vector<Slice> slices;
+    for (int row = 0; row < Data.recordCount(); ++row)
+        slices.push_back({Category.displayTextAt(row), Value.valueAt(row).toDouble()});
+    std::stable_sort(slices.begin(), slices.end(),
+                     [](const Slice& a, const Slice& b) { return a.value < b.value; });
+    for (const Slice& slice : slices)
+        PieSeries->append(slice.label, slice.value);
+    const QList<QPieSlice*> pie = PieSeries->slices();
+    for (QPieSlice* slice : pie) {
+        slice->setLabel(slice->label() + QStringLiteral(" ") +
+                        text::formatFloat(QStringLiteral("0.##"), slice->percentage() * 100,
+                                          text::FormatSettings::turkish()) +
+                        QStringLiteral(" %"));
+        slice->setLabelVisible(true);
+    }
+    PieSeries->setVisible(true);
+    QLegend* legend = GChart->chart()->legend();
+    legend->setVisible(true);
+    legend->setAlignment(Qt::AlignRight);
+    const QList<QLegendMarker*> markers = legend->markers(PieSeries);
+    for (int i = 0; i < markers.size() && i < int(slices.size()); ++i)
+        markers[i]->setLabel(valueText(slices[size_t(i)].value) + QStringLiteral(" ") +
+                             slices[size_t(i)].label);
+}
+
+void TFGrafik::BtnPostClick()
+{
+    GrafikCiz();
+}
+
+void TFGrafik::cbXFieldsChange()
+{
+    GrafikCiz();
+}
+
+void TFGrafik::cbYFieldsChange()
+{
+    GrafikCiz();
+}
+
+void TFGrafik::tcDetayOzetChange()
+{
+    if (tcDetayOzet->currentIndex() == 1) {
+        qOzet->close();
+        qOzet->setConnection(FSDM->DB);
+        qOzet->setSql(ChartSummarySQL(FSDM->q->sql(), cbXFields->currentText(), cbYFields->currentText(),
+                                      FSDM->DB->dialect()));
+        qOzet->open();
+        FSDM->dsGrafik->setDataset(qOzet.get());
+    } else {
+        FSDM->dsGrafik->setDataset(FSDM->q.get());
+    }
+    GrafikCiz();
+}
+
+void TFGrafik::PrintChart(QPrinter& Printer)
+{
+    Printer.setPageOrientation(QPageLayout::Landscape);
+    Printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&Printer)) throw std::runtime_error("the printer cannot be opened");
+    const QRect page = painter.viewport();
+    const int marginX = page.width() * 5 / 100;
+    const int marginY = page.height() * 5 / 100;
+    GChart->render(&painter, page.adjusted(marginX, marginY, -marginX, -marginY));
+    painter.end();
+}
+
+void TFGrafik::ReportClick()
+{
+    if (!Confirm(QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?"))) return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrintChart(printer);
+}

@@ -1,0 +1,76 @@
+#include "forms/dialogs/RakamGir.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* padButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumSize(56, 44);
+    return button;
+}
+
+} // namespace
+
+TFRakamGir::TFRakamGir(QWidget* Owner) : TFormML(Owner)
+{
+    setObjectName(QStringLiteral("FRakamGir"));
+    setWindowTitle(QStringLiteral("Sayı Girişi"));
+    auto* layout = new QVBoxLayout(this);
+    edtTutar = new QLineEdit(this);
+    edtTutar->setObjectName(QStringLiteral("edtTutar"));
+    edtTutar->setReadOnly(true);
+    edtTutar->setAlignment(Qt::AlignRight);
+    layout->addWidget(edtTutar);
+
+    auto* pad = new QGridLayout;
+    const QString captions[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
+                                QStringLiteral("0"), QStringLiteral(",")};
+    for (const QString& caption : captions) {
+        const int index = int(Keys.size());
+        const QString name =
+            caption == QLatin1String(",") ? QStringLiteral("BtnVirgul") : QStringLiteral("Btn") + caption;
+        QPushButton* key = padButton(name, caption, this);
+        pad->addWidget(key, index / 3, index % 3);
+        connect(key, &QPushButton::clicked, this, [this, caption] { KeyClick(caption); });
+        Keys << key;
+    }
+    BtnCE = padButton(QStringLiteral("BtnCE"), QStringLiteral("CE"), this);
+    pad->addWidget(BtnCE, 3, 2);
+    BtnCik = padButton(QStringLiteral("BtnCik"), QStringLiteral("Çık"), this);
+    BtnDevam = padButton(QStringLiteral("BtnDevam"), QStringLiteral("Devam"), this);
+    pad->addWidget(BtnCik, 4, 0);
+    pad->addWidget(BtnDevam, 4, 1, 1, 2);
+    layout->addLayout(pad);
+    SetCancelButton(BtnCik);
+
+    connect(BtnCE, &QPushButton::clicked, this, [this] { BtnCEClick(); });
+    connect(BtnCik, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(BtnDevam, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+}
+
+void TFRakamGir::FormShow()
+{
+    TFormML::FormShow();
+    edtTutar->clear();
+}
+
+void TFRakamGir::KeyClick(const QString& Caption)
+{
+    if (Caption == QLatin1String(",") && edtTutar->text().contains(u',')) return;
+    edtTutar->setText(edtTutar->text() + Caption);
+}
+
+void TFRakamGir::BtnCEClick()
+{
+    edtTutar->clear();
+}

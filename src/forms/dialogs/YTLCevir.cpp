@@ -1,0 +1,156 @@
+#include "forms/dialogs/YTLCevir.h"
+
+#include "core/SDM.h"
+#include "forms/base/ComponentWalk.h"
+#include "platform/db/Dataset.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString ScratchCode = QStringLiteral("XXX");
+constexpr qint64 OldLiraPerNewLira = 1000000;
+constexpr qint64 OldLiraPerKurus = 10000;
+
+QLineEdit* amountEdit(const QString& name, const char* field, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setProperty(DataFieldProperty, QString::fromLatin1(field));
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+// An amount as typed: Turkish digits ("12.345.678", "2,5") or plain ones.
+double amountOf(const QLineEdit* edit)
+{
+    const QString text = edit->text().trimmed();
+    bool ok = false;
+    double value = QLocale(QLocale::Turkish).toDouble(text, &ok);
+    if (!ok) value = QLocale::c().toDouble(text, &ok);
+    return ok ? value : 0;
+}
+
+QString amountText(double value, int decimals)
+{
+    QLocale turkish(QLocale::Turkish);
+    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return turkish.toString(value, 'f', decimals);
+}
+
+} // namespace
+
+TFYTLCevir::TFYTLCevir(QWidget* Owner) : TFormML(Owner)
+{
+    setObjectName(QStringLiteral("FYTLCevir"));
+    setWindowTitle(QStringLiteral("TL-YTL Dönüsüm"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    ETL = amountEdit(QStringLiteral("ETL"), "KUR1", this);
+    EYTL = amountEdit(QStringLiteral("EYTL"), "KUR2", this);
+    form->addRow(QStringLiteral("TL"), ETL);
+    form->addRow(QStringLiteral("YTL"), EYTL);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    BtnCevir = new QPushButton(QStringLiteral("Çevir"), this);
+    BtnCevir->setObjectName(QStringLiteral("BtnCevir"));
+    BtnCevir->setAutoDefault(false);
+    // A click keeps the focus in the edit the conversion starts from.
+    BtnCevir->setFocusPolicy(Qt::NoFocus);
+    BtnKapat = new QPushButton(QStringLiteral("&Kapat"), this);
+    BtnKapat->setObjectName(QStringLiteral("BtnKapat"));
+    BtnKapat->setAutoDefault(false);
+    buttons->addWidget(BtnCevir);
+    buttons->addWidget(BtnKapat);
+    layout->addLayout(buttons);
+    SetCancelButton(BtnKapat);
+
+    q = std::make_unique<db::Dataset>(QStringLiteral("q"));
+    connect(BtnCevir, &QPushButton::clicked, this, [this] { BtnCevirClick(); });
+    connect(BtnKapat, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+}
+
+TFYTLCevir::~TFYTLCevir() = default;
+
+double TFYTLCevir::NewLiraOf(double OldLira)
+{
+    const auto whole = qint64(std::trunc(OldLira));
+    const qint64 remainder = whole % OldLiraPerKurus;
+    qint64 kurus = (whole - remainder) / OldLiraPerKurus;
+    if (remainder > 4999) ++kurus;
+    return double(kurus) / 100.0;
+}
+
+double TFYTLCevir::OldLiraOf(double NewLira)
+{
+    // Old lira had no smaller unit: the product is a whole number.
+    return double(std::llround(NewLira * double(OldLiraPerNewLira)));
+}
+
+// The inherited show (and so translation) does not run.
+void TFYTLCevir::FormShow()
+{
+    RemoveScratchRows();
+    q->setConnection(FSDM->DB);
+    q->setSql(QStringLiteral("SELECT  * FROM [DOVIZISL] WHERE -1=1 "));
+    q->open();
+    q->insert();
+    q->fieldByName(QStringLiteral("KODU")).setAsString(ScratchCode);
+    q->fieldByName(QStringLiteral("TARIH")).setAsDateTime(QDateTime(QDate(1999, 1, 1), QTime(0, 0)));
+    ShowRow();
+    ETL->setFocus();
+}
+
+void TFYTLCevir::BtnCevirClick()
+{
+    db::Field& oldLira = q->fieldByName(QStringLiteral("KUR1"));
+    db::Field& newLira = q->fieldByName(QStringLiteral("KUR2"));
+    const bool fromNewLira = focusWidget() == EYTL;
+    if (fromNewLira) {
+        newLira.setAsFloat(amountOf(EYTL));
+        oldLira.setAsFloat(OldLiraOf(newLira.asFloat()));
+    } else {
+        oldLira.setAsFloat(amountOf(ETL));
+        newLira.setAsFloat(NewLiraOf(oldLira.asFloat()));
+    }
+    q->post();
+    q->edit();
+    ShowRow();
+    (fromNewLira ? EYTL : ETL)->selectAll();
+}
+
+void TFYTLCevir::ShowRow()
+{
+    ETL->setText(amountText(q->fieldByName(QStringLiteral("KUR1")).asFloat(), 0));
+    EYTL->setText(amountText(q->fieldByName(QStringLiteral("KUR2")).asFloat(), 2));
+}
+
+void TFYTLCevir::FormKeyDown(QKeyEvent* Event, int& Key)
+{
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && (focusWidget() == ETL || focusWidget() == EYTL)) {
+        Key = 0;
+        BtnCevirClick();
+        return;
+    }
+    TFormML::FormKeyDown(Event, Key);
+}
+
+// The inherited close step does not run: the caller frees the window.
+void TFYTLCevir::FormClose(TCloseAction&)
+{
+    q->close();
+    RemoveScratchRows();
+}
+
+void TFYTLCevir::RemoveScratchRows()
+{
+    RunSQL(QStringLiteral("DELETE FROM DOVIZISL WHERE KODU = 'XXX'"));
+}

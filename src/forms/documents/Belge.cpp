@@ -1,0 +1,80 @@
+#include "forms/documents/Belge.h"
+
+#include "core/messages/MessageDialogs.h"
+#include "core/util/FileUtils.h"
+#include "forms/documents/DocumentFiles.h"
+#include "forms/documents/ShellListView.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/UiServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFBelge::TFBelge(QWidget* Owner) : TFSimple(Owner)
+{
+    setObjectName(QStringLiteral("FBelge"));
+    setWindowTitle(QStringLiteral("İlgili Dökümanlar"));
+    resize(700, 440);
+    auto* layout = new QHBoxLayout(Panel3);
+    SLV = new TShellListView(Panel3);
+    SLV->setObjectName(QStringLiteral("SLV"));
+    layout->addWidget(SLV, 1);
+    auto* side = new QVBoxLayout;
+    rgtip = new ui::RadioGroup(QString(), Panel3);
+    rgtip->setObjectName(QStringLiteral("rgtip"));
+    for (const char* view : {"Resim", "Liste", "Detay"})
+        rgtip->addItem(QString::fromLatin1(view));
+    rgtip->setItemIndex(2);
+    side->addWidget(rgtip);
+    BBEkle = new QPushButton(QStringLiteral("Ekle"), Panel3);
+    BBEkle->setObjectName(QStringLiteral("BBEkle"));
+    BBSil = new QPushButton(QStringLiteral("Sil"), Panel3);
+    BBSil->setObjectName(QStringLiteral("BBSil"));
+    side->addWidget(BBEkle);
+    side->addWidget(BBSil);
+    side->addStretch();
+    layout->addLayout(side);
+
+    connect(BBEkle, &QPushButton::clicked, this, [this] { BBEkleClick(); });
+    connect(BBSil, &QPushButton::clicked, this, [this] { BBSilClick(); });
+    connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, [this] { rgtipClick(); });
+}
+
+QString TFBelge::Folder() const
+{
+    return NormalizePath(HedefDizin);
+}
+
+void TFBelge::FormShow()
+{
+    TFSimple::FormShow();
+    QDir().mkpath(Folder());
+    SLV->SetRoot(Folder());
+}
+
+void TFBelge::BBEkleClick()
+{
+    const std::optional<QString> chosen =
+        ui::uiServices().chooseOpenFile(QString(), QString(), QStringLiteral("* (*.*)"));
+    if (!chosen || chosen->isEmpty()) return;
+    FLastAdded = QFileInfo(*chosen).fileName();
+    CopyIntoDocuments(*chosen, Folder());
+    SLV->Refresh();
+}
+
+void TFBelge::BBSilClick()
+{
+    if (FLastAdded.isEmpty()) return;
+    QString error;
+    if (!DeleteDocument(QDir(Folder()).filePath(FLastAdded), Folder(), error))
+        PresentMessage(TMessageRequest(TMessageDialogKind::Error, error));
+    SLV->Refresh();
+}
+
+void TFBelge::rgtipClick()
+{
+    SLV->SetViewStyleIndex(rgtip->itemIndex());
+}
