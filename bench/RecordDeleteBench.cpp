@@ -143,16 +143,22 @@ void BM_DeleteSelectedThroughTheGrid(benchmark::State& state)
         state.PauseTiming();
         f.fill();
         auto* form = CreateForm<TFBenchDelete>();
-        form->tDBG->open();
-        form->view->selectAll();
-        if (form->view->selectedCount() != RowCount) state.SkipWithError("rows not selected");
+        TDDSet& list = *form->tDBG;
+        list.open();
+        for (list.first(); !list.eof(); list.next())
+            form->view->selectBookmark(list.bookmark());
+        const bool selected = form->view->selectedCount() == RowCount;
         state.ResumeTiming();
         form->ASilExecute();
         state.PauseTiming();
-        if (form->tDBG->recordCount() != 0) state.SkipWithError("rows left");
+        const bool deleted = list.recordCount() == 0;
         DestroyForm(form);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
+        if (!selected || !deleted) {
+            state.SkipWithError(selected ? "rows left" : "rows not selected");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DeleteSelectedThroughTheGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
