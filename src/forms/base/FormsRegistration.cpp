@@ -1,10 +1,13 @@
 #include "forms/base/FormsRegistration.h"
 
+#include "forms/config/Config.h"
+#include "forms/config/Sabitler.h"
 #include "forms/dialogs/Bekle.h"
 #include "forms/dialogs/ConfirmMsgForm.h"
 #include "forms/dialogs/ConfirmMsgServices.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/LCSecim.h"
+#include "forms/logs/Log.h"
 #include "forms/translation/LangDict.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"
@@ -45,6 +48,9 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFBelge>(QStringLiteral("TFBelge"));
     RegisterWindowClass<TFGrafik>(QStringLiteral("TFGrafik"));
     FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
+    RegisterWindowClass<TFLog>(QStringLiteral("TFLog"));
+    RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
+    RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
     RegisterTranslationService();
     FormHotKeyWindows().RightsEditor = OpenRightsEditor;
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());

@@ -66,6 +66,7 @@ TFStdDev::TFStdDev(QWidget* Owner) : TFormML(Owner)
     CreateBars();
     CreateMenus();
     ConnectHandlers();
+    ConnectRecordActions();
     WheelKeys::Attach();
 }
 

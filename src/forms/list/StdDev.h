@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDateEdit;
@@ -20,7 +21,9 @@ class TDDSet;
 
 namespace db {
 class DataSource;
-}
+class DbError;
+enum class PostErrorAction;
+} // namespace db
 
 namespace grid {
 class GridColumn;
@@ -40,6 +43,8 @@ extern QString RightsFormCaption;
 // Opens the rights editor modally through the form router on the rows of
 // FormCaption (RightsFormCaption), listed with Filter.
 void OpenRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter);
+// The section ("<dataset>.<field>") of the constants combo last filtered, as written.
+extern QString CurrentOptionsSection;
 
 // The standard list form: a list of one table's records, a record page and a
 // detail page, standard actions with rights, a date and branch bar, and the
@@ -88,7 +93,7 @@ public:
     virtual void SetTarihAralik() {}
     virtual void SetLayoutPaths() {}
     virtual void BuildFilterTabs() {}
-    virtual void PrepareOptionsCombos() {}
+    virtual void PrepareOptionsCombos();
     // Gives every view without columns one per field of its open dataset.
     virtual void AlanlariOku();
     // Saves the edited record (the record actions replace it).
@@ -123,6 +128,62 @@ public:
     void TDBDBeforeOpen() {}
 
     void tDBGAfterScroll();
+    // ---- record actions ----
+    virtual void AEkleExecute();
+    virtual void AYenileExecute();
+    virtual void AGorExecute();
+    void AOtoEditExecute();
+    void KapatExecute();
+    void ADgeriExecute();
+    void BtnPostClick();
+    virtual void ASilExecute();
+    void KayitSil();
+    void BtnDSilClick();
+    void ARecSatirSilExecute();
+    virtual void ACogaltExecute();
+    void CloneRecClick();
+    void BtnDCogaltClick();
+    virtual void ASecExecute();
+    void BtnDEkleClick();
+    void RDBDDblClick();
+    // False when the new header did not post: no line may be added then.
+    bool RDBDEnter();
+    void DBDExit();
+    void ADYenileExecute();
+    void cxBtnHazirlaClick();
+    void BBDosyadanOkuClick();
+    // Loads an ADO XML file into the record page's dataset.
+    void LoadRecordLinesFromFile(const QString& FileName);
+    void AZorunluExecute();
+    void ZorunluAlanKontrol();
+    void AKayitGecmisiExecute();
+    void KaytTarihesiLog1Click();
+    void ABelgelerExecute();
+    void PersianDateExit(QWidget* Picker);
+    void AExceldenOkuExecute();
+    // Adds a record per line of the clipboard's tab-separated text.
+    void ExceldenOku();
+    void ExceldenOku(const QString& ClipboardText);
+    void AddCloneIgnore(const QString& Name);
+    const QStringList& CopyIgnoreList() const { return FIgnoreList; }
+    // The enabling rules of the record actions.
+    void UpdateRecordActions();
+    // The post-error event of the list dataset.
+    db::PostErrorAction tDBGPostError(db::Dataset& DataSet, const db::DbError& Error);
+
+    // ---- lookup combos on the constants table ----
+    // "SECTION = '<DATASET.FIELD>' AND ACTIVE = 1 AND DELETED = 0" of a combo bound to DataSet.Field.
+    static QString OptionsFilterText(const QString& DataSetName, const QString& FieldName);
+    // The shared constants dataset lists only the section of the combo.
+    void ApplyOptionsFilter(const QString& DataSetName, const QString& FieldName);
+    // F3: the constants list for choosing; the chosen key, or nothing after Escape.
+    std::optional<QString> OptionsComboKeyDown(const QString& DataSetName, const QString& FieldName, int Key);
+
+    // The record page's line grid is shown.
+    bool RecordLinesShown() const;
+
+    QString FBelgeBelgeNo;
+
     // Status text of the list dataset's state.
     static QString StateText(int State);
 
@@ -228,6 +289,7 @@ public:
 
 protected:
     void done(int Result) override;
+    QStringList FIgnoreList;
     void resizeEvent(QResizeEvent* Event) override;
     void changeEvent(QEvent* Event) override;
     bool UsesSolarPickers() const override
@@ -275,6 +337,18 @@ private:
     void HandleEnter(QKeyEvent* Event, int& Key);
     bool EditsOnEnter() const;
     QAction* ActionOfDigit(int Digit) const;
+    void ConnectRecordActions();
+    void AEkleUpdate();
+    void AYenileUpdate();
+    void ASilUpdate();
+    void ACogaltUpdate();
+    void ASecUpdate();
+    void AKaydetUpdate();
+    bool ListHasRecord() const;
+    void DeleteSelectedRows(grid::GridTableView* View, TDDSet* DataSet, bool TranslateErrors);
+    void CopyIntoSource(TDDSet& Source, bool ListCopy);
+    void OpenRecordHistory(TDDSet* DataSet);
+    void WireOptionsColumns(grid::GridTableView* View);
 
     TDDSet* FtRec = nullptr;
     std::function<void(db::Dataset&)> FStoredBeforeInsert;

@@ -575,20 +575,6 @@ bool TFStdDev::FormCloseQuery()
     return true;
 }
 
-// TODO: BtnVazgecClick — the record actions' cancel; until then the pending
-// list record is cancelled and the list page comes back.
-void TFStdDev::BtnVazgecClick()
-{
-    if (tGrid && tGrid->isEditing()) tGrid->cancel();
-    if (TSG) PC->setCurrentWidget(TSG);
-}
-
-// TODO: AKaydetExecute — the record actions' save; until then the pending list record is posted.
-void TFStdDev::AKaydetExecute()
-{
-    if (tGrid && tGrid->isEditing()) tGrid->post();
-}
-
 void TFStdDev::done(int Result)
 {
     if (!FormCloseQuery()) return;

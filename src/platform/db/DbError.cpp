@@ -21,12 +21,22 @@ bool isMissingColumnText(const QString& message)
            message.contains(QLatin1String("Invalid column name"), Qt::CaseInsensitive);
 }
 
-// SQL Server names the referenced table in its message: ... table "dbo.SUBELER", column 'SUBEID'.
+// SQL Server names the other table in its message: ... table "dbo.SUBELER", column 'SUBEID'
+// (older servers: table 'SUBELER', column 'SUBEID').
 QString foreignKeyTable(const QString& message)
 {
-    static const QRegularExpression table(QStringLiteral("table \"(?:[^\".]+\\.)?([^\"]+)\""));
+    static const QRegularExpression table(
+        QStringLiteral("table (?:\"(?:[^\".]+\\.)?([^\"]+)\"|'(?:[^'.]+\\.)?([^']+)')"));
     const auto match = table.match(message);
-    return match.hasMatch() ? match.captured(1) : QString();
+    if (!match.hasMatch()) return {};
+    return match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+}
+
+// A FOREIGN KEY constraint of an insert or update, or a REFERENCE constraint of a delete.
+bool isForeignKeyText(const QString& message)
+{
+    return message.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive) ||
+           message.contains(QLatin1String("REFERENCE constraint"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -69,7 +79,7 @@ DbError odbcError(const QString& sqlState, int nativeCode, const QString& messag
         kind = DbErrorKind::Connection;
     else if (nativeCode == 2627 || nativeCode == 2601)
         kind = DbErrorKind::PrimaryKey;
-    else if (nativeCode == 547 && message.contains(QLatin1String("FOREIGN KEY"), Qt::CaseInsensitive)) {
+    else if (nativeCode == 547 && isForeignKeyText(message)) {
         kind = DbErrorKind::ForeignKey;
         table = foreignKeyTable(message);
     } else if (nativeCode == 207 || sqlState == QLatin1String("42S22") || isMissingColumnText(message))

@@ -1,0 +1,103 @@
+// Lookup combos whose list is the shared constants dataset TSABITLER.
+#include "forms/list/StdDev.h"
+
+#include "core/SDM.h"
+#include "core/data/DDSet.h"
+#include "core/windows/FormRouter.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/view/GridTableView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+
+QString CurrentOptionsSection;
+
+namespace {
+
+constexpr int ChosenResult = 99;
+const QLatin1String SharedOptionsName("TSABITLER");
+
+bool listsOptions(const grid::GridColumn* Column)
+{
+    const grid::EditorSettings& editor = Column->editor();
+    if (editor.kind != grid::EditorKind::LookupCombo || !editor.listSource) return false;
+    const db::Dataset* list = editor.listSource->dataset();
+    return list && list->name().contains(SharedOptionsName, Qt::CaseInsensitive);
+}
+
+TDDSet* sharedOptions()
+{
+    return FSDM ? FSDM->TSABITLER.get() : nullptr;
+}
+
+} // namespace
+
+QString TFStdDev::OptionsFilterText(const QString& DataSetName, const QString& FieldName)
+{
+    CurrentOptionsSection = DataSetName + QLatin1Char('.') + FieldName;
+    return QStringLiteral("SECTION = ") + QuotedSQL(CurrentOptionsSection.toUpper()) +
+           QStringLiteral(" AND ACTIVE = 1 AND DELETED = 0");
+}
+
+void TFStdDev::ApplyOptionsFilter(const QString& DataSetName, const QString& FieldName)
+{
+    TDDSet* options = sharedOptions();
+    if (!options) return;
+    options->setFilterText(OptionsFilterText(DataSetName, FieldName));
+    options->setFiltered(true);
+}
+
+// The constants list of the combo's section for choosing. Either way the
+// shared dataset is read again whole (new constants included), so the other
+// combos keep their lists.
+std::optional<QString> TFStdDev::OptionsComboKeyDown(const QString& DataSetName, const QString& FieldName,
+                                                     int Key)
+{
+    if (Key != Qt::Key_F3) return std::nullopt;
+    QWidget* list = nullptr;
+    const int result =
+        ShowSelectForm(QStringLiteral("TFSabitler"), list, OptionsFilterText(DataSetName, FieldName));
+    if (TDDSet* options = sharedOptions()) {
+        options->CloseOpen();
+        ApplyOptionsFilter(DataSetName, FieldName);
+    }
+    if (result != ChosenResult) return std::nullopt;
+    return SelectedRecordKey;
+}
+
+void TFStdDev::PrepareOptionsCombos()
+{
+    // TODO: PrepareOptionsCombos — the stand-alone data-bound lookup combos of
+    // record pages are wired the same way once the grid layer has them; today
+    // the lookup-combo columns of the form's grid views are.
+    bool wired = false;
+    for (grid::GridTableView* view : findChildren<grid::GridTableView*>()) {
+        for (grid::GridColumn* column : view->columns().all())
+            wired = wired || listsOptions(column);
+        WireOptionsColumns(view);
+    }
+    TDDSet* options = sharedOptions();
+    if (wired && options && !options->isActive()) options->CloseOpen();
+}
+
+// A cell editor of such a column lists its own section; F3 chooses from the constants list.
+void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
+{
+    const auto boundName = [View] { return View->dataset() ? View->dataset()->name() : QString(); };
+    connect(View, &grid::GridTableView::editorSettingsForCell, this,
+            [this, boundName](grid::GridColumn* Column, int, bool InFilterRow, grid::EditorSettings*) {
+                if (!InFilterRow && listsOptions(Column))
+                    ApplyOptionsFilter(boundName(), Column->fieldName());
+            });
+    connect(View, &grid::GridTableView::editKeyDown, this,
+            [this, boundName](grid::GridColumn* Column, QKeyEvent* Event, bool InFilterRow, grid::EditorKind,
+                              bool* Handled) {
+                if (InFilterRow || !listsOptions(Column) || Event->key() != Qt::Key_F3) return;
+                *Handled = true;
+                const std::optional<QString> chosen =
+                    OptionsComboKeyDown(boundName(), Column->fieldName(), Event->key());
+                auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+                if (chosen && combo) combo->setCurrentIndex(std::max(0, combo->findText(*chosen)));
+            });
+}

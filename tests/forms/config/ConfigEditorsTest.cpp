@@ -1,0 +1,152 @@
+#include "RouterFixture.h"
+
+#include "core/config/ConfigCache.h"
+#include "core/data/DDSet.h"
+#include "core/windows/FormRouter.h"
+#include "forms/base/FormFactory.h"
+#include "forms/config/Config.h"
+#include "forms/config/Sabitler.h"
+#include "forms/list/StdDev.h"
+
+#include <QLabel>
+
+using testsupport::flushDeferredDeletes;
+
+namespace {
+
+// The setup database beside the main one, with OPTIONS.
+class ConstantsFixture : public RouterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RouterFixture::SetUp();
+        FSDM->DBSetup->setBeforeConnect({});
+        FSDM->DBSetup->setAfterConnect({});
+        FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                           folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
+                                           QStringLiteral(";Persist Security Info=False"));
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Setup, QStringLiteral("OPTIONS")),
+                             FSDM->DBSetup);
+        RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
+        RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
+    }
+    void addOption(const QString& name, const QString& section, int active = 1, int deleted = 0)
+    {
+        FSDM->DBSetup->execute(
+            "INSERT INTO OPTIONS (NAME, VALUE, SECTION, ACTIVE, DELETED) VALUES (?,?,?,?,?)",
+            {name, name, section, active, deleted});
+    }
+    QStringList options(const QString& columns)
+    {
+        QStringList rows;
+        const db::ResultSet result = FSDM->DBSetup->query("SELECT " + columns + " FROM OPTIONS ORDER BY ID");
+        for (const auto& row : result.rows) {
+            QStringList values;
+            for (int i = 0; i < result.columns.size(); ++i)
+                values << row[i].toString();
+            rows << values.join(u'|');
+        }
+        return rows;
+    }
+};
+
+TEST_F(ConstantsFixture, ANewConstantTakesTheComboSectionAndItsNameAsValue)
+{
+    CurrentOptionsSection = QStringLiteral("tRez.ODATIPI");
+    QWidget* form = nullptr;
+    OpenForm("TFSabitler", form);
+    auto* constants = static_cast<TFSabitler*>(form);
+    ASSERT_NE(constants, nullptr);
+    EXPECT_EQ(constants->windowTitle(), "Sabitler");
+    TDDSet& list = *constants->tDBG;
+    EXPECT_EQ(list.fieldByName("NAME").displayLabel(), "Adı");
+    EXPECT_FALSE(list.fieldByName("ID").isVisible());
+    list.insert();
+    list.fieldByName("NAME").setValue(QStringLiteral("Deniz Manzaralı"));
+    list.post();
+    EXPECT_EQ(options("NAME, VALUE, SECTION, ACTIVE, DELETED"),
+              QStringList({"Deniz Manzaralı|Deniz Manzaralı|TREZ.ODATIPI|true|false"}));
+    const QString created = options("CREATED").first();
+    EXPECT_FALSE(created.isEmpty());
+    EXPECT_EQ(options("MODIFIED"), QStringList({""}));
+
+    // An edit from another combo's list keeps section, state and creation time.
+    CurrentOptionsSection = QStringLiteral("tRez.ODEME");
+    list.edit();
+    list.fieldByName("ACTIVE").setValue(false);
+    list.post();
+    EXPECT_EQ(options("SECTION, ACTIVE, CREATED"), QStringList({"TREZ.ODATIPI|false|" + created}));
+    EXPECT_FALSE(options("MODIFIED").first().isEmpty());
+}
+
+TEST_F(ConstantsFixture, TwoCombosOfTwoSectionsShareTheConstantsButListTheirOwn)
+{
+    addOption("Tek", "TREZ.ODATIPI");
+    addOption("Çift", "TREZ.ODATIPI");
+    addOption("Eski", "TREZ.ODATIPI", 0);
+    addOption("Silinmiş", "TREZ.ODATIPI", 1, 1);
+    addOption("Nakit", "TREZ.ODEME");
+    EXPECT_EQ(TFStdDev::OptionsFilterText("tRez", "ODATIPI"),
+              "SECTION = 'TREZ.ODATIPI' AND ACTIVE = 1 AND DELETED = 0");
+    EXPECT_EQ(CurrentOptionsSection, "tRez.ODATIPI");
+    EXPECT_EQ(TFStdDev::OptionsFilterText("t'X", "A"), "SECTION = 'T''X.A' AND ACTIVE = 1 AND DELETED = 0");
+
+    auto* form = CreateForm<TFStdDev>();
+    TDDSet& shared = *FSDM->TSABITLER;
+    shared.CloseOpen();
+    const auto names = [&shared] {
+        QStringList result;
+        for (shared.first(); !shared.eof(); shared.next())
+            result << shared.fieldByName("NAME").asString();
+        result.sort();
+        return result;
+    };
+    form->ApplyOptionsFilter("tRez", "ODATIPI");
+    EXPECT_EQ(names(), QStringList({"Tek", "Çift"}));
+    form->ApplyOptionsFilter("tRez", "ODEME");
+    EXPECT_EQ(names(), QStringList({"Nakit"}));
+
+    // F3: the constants list of the section; a choice gives its name, Escape nothing.
+    testsupport::onNextModal([](QWidget* modal) {
+        auto* list = static_cast<TFSabitler*>(modal);
+        EXPECT_EQ(list->tDBG->recordCount(), 2);
+        list->tDBG->locate("NAME", {QStringLiteral("Tek")});
+        list->ASecExecute();
+    });
+    EXPECT_EQ(form->OptionsComboKeyDown("tRez", "ODATIPI", Qt::Key_F3), std::optional<QString>("Tek"));
+    // The shared dataset is whole again: the other section still lists.
+    form->ApplyOptionsFilter("tRez", "ODEME");
+    EXPECT_EQ(names(), QStringList({"Nakit"}));
+
+    addOption("Kredi Kartı", "TREZ.ODEME");
+    testsupport::onNextModal([](QWidget* modal) { static_cast<TFSabitler*>(modal)->KapatExecute(); });
+    EXPECT_EQ(form->OptionsComboKeyDown("tRez", "ODEME", Qt::Key_F3), std::nullopt);
+    EXPECT_EQ(names(), QStringList({"Kredi Kartı", "Nakit"}));
+    EXPECT_EQ(form->OptionsComboKeyDown("tRez", "ODEME", Qt::Key_F2), std::nullopt);
+    DestroyForm(form);
+}
+
+TEST_F(ConstantsFixture, TheConfigurationEditorCachesPostedRowsAndClearsTheCacheOnClose)
+{
+    storeRow("HOTEL", "Genel", "Renk", "0");
+    QWidget* form = nullptr;
+    OpenForm("TFConfig", form, 0, nullptr, false, "KEYNAME='Renk'");
+    auto* config = static_cast<TFConfig*>(form);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->windowTitle(), "Konfigürasyon Tablosu");
+    EXPECT_EQ(config->LDatabase->text(), ConnectionDatabaseName(FSDM->DB));
+    TDDSet& list = *config->tDBG;
+    ASSERT_EQ(list.recordCount(), 1);
+    list.edit();
+    list.fieldByName("VALUESTR").setValue(QStringLiteral("1"));
+    list.post();
+    QString cached;
+    EXPECT_TRUE(FindCachedConfig("Genel", "Renk", cached));
+    EXPECT_EQ(cached, "1");
+    TCloseAction action = TCloseAction::caHide;
+    config->FormClose(action);
+    EXPECT_FALSE(FindCachedConfig("Genel", "Renk", cached));
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+#include "RecordActionsFixture.h"
+
+#include "core/SDM.h"
+#include "core/config/ConfigCache.h"
+#include "forms/list/DocumentsTarget.h"
+#include "forms/list/RecordCopy.h"
+#include "forms/list/RecordDelete.h"
+#include "forms/logs/Log.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/SilentAbort.h"
+
+#include <QDir>
+#include <QTabWidget>
+
+using testsupport::flushDeferredDeletes;
+
+namespace {
+
+class RecordActionsTest : public RecordActionsFixture
+{
+};
+
+// ---- copy -----------------------------------------------------------------------------------------
+
+struct CopyCase
+{
+    const char* name;
+    TRecordCopyOptions options;
+    const char* qnvProgram;
+    const char* copied; // "KAYITID,FIYAT_OTOID,ID,ADI,DURUM"
+};
+
+class RecordCopyTest : public RouterFixture, public testing::WithParamInterface<CopyCase>
+{
+};
+
+TEST_P(RecordCopyTest, CopiesTheFieldsTheRulesAllow)
+{
+    const CopyCase& c = GetParam();
+    ProgramName = QString::fromLatin1(c.qnvProgram);
+    FSDM->DB->execute("CREATE TABLE C (KAYITID INT PRIMARY KEY, FIYAT_OTOID INT, ID INT, ADI NVARCHAR(20), "
+                      "DURUM INT)");
+    FSDM->DB->execute("INSERT INTO C VALUES (7, 8, 9, 'Ali', 3)");
+    db::Dataset c1(QStringLiteral("c1"));
+    c1.setConnection(FSDM->DB);
+    c1.setSql(QStringLiteral("SELECT * FROM C"));
+    c1.open();
+    ASSERT_TRUE(CopyCurrentRecord(c1, c.options));
+    EXPECT_EQ(c1.state(), db::DatasetState::Insert);
+    QStringList copied;
+    for (int i = 0; i < c1.fieldCount(); ++i)
+        if (!c1.field(i).isNull()) copied << c1.field(i).name();
+    EXPECT_EQ(copied.join(u','), QString::fromLatin1(c.copied));
+    c1.cancel();
+    ProgramName = QStringLiteral("HOTEL");
+}
+
+TRecordCopyOptions ignoring(const char* name)
+{
+    return ListCopyOptions({QString::fromLatin1(name)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RecordCopyTest,
+    testing::Values(CopyCase{"ListCopy", ListCopyOptions({}), "HOTEL", "ADI,DURUM"},
+                    CopyCase{"IgnoreList", ignoring("adi"), "HOTEL", "DURUM"},
+                    CopyCase{"CommercialCounters", ListCopyOptions({}), "QNV", "ADI"},
+                    CopyCase{"DetailCopy", DetailCopyOptions(), "QNV", "KAYITID,FIYAT_OTOID,ID,ADI,DURUM"}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RecordActionsTest, CopyLeavesAnAutoIncrementKeyToTheDatabase)
+{
+    FSDM->DB->execute("CREATE TABLE A (NO INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(20))");
+    FSDM->DB->execute("INSERT INTO A (ADI) VALUES ('Ali')");
+    TDDSet a(QStringLiteral("tA"));
+    a.setConnection(FSDM->DB);
+    a.eTableName = QStringLiteral("A");
+    a.open();
+    ASSERT_TRUE(CopyCurrentRecord(a, ListCopyOptions({})));
+    EXPECT_TRUE(a.fieldByName("NO").isNull());
+    a.post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM A WHERE ADI='Ali'"), 2);
+}
+
+TEST_F(RecordActionsTest, CopyOnTheListGoesToTheRecordPageWithANewId)
+{
+    TFTList* form = open();
+    ASSERT_NE(form, nullptr);
+    form->tDBG->setRecNo(2);
+    form->ACogaltExecute();
+    EXPECT_EQ(form->PC->currentWidget(), form->TSR.data());
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+    EXPECT_EQ(form->tDBG->fieldByName("ADI").asString(), "Ad2");
+    EXPECT_EQ(form->tDBG->fieldByName("TID").asInteger(), 6); // the counter, not the copied 2
+}
+
+// ---- delete ---------------------------------------------------------------------------------------
+
+TEST_F(RecordActionsTest, DeletingThreeSelectedRowsAsksOnceAndLogsEachRow)
+{
+    TFTList* form = open();
+    ASSERT_NE(form, nullptr);
+    TDDSet& list = *form->tDBG;
+    for (int recNo : {1, 3, 5}) {
+        list.setRecNo(recNo);
+        form->view->selectBookmark(list.bookmark());
+    }
+    uiDouble.answerYes();
+    form->ASilExecute();
+    ASSERT_FALSE(uiDouble.asked().isEmpty());
+    EXPECT_EQ(uiDouble.asked().last().text, "3 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND [TABLE]='T'"), 3);
+    EXPECT_EQ(list.recordCount(), 2);
+    EXPECT_EQ(form->mnuRecInfo->text().section(u'/', 1).trimmed(), "2");
+}
+
+TEST_F(RecordActionsTest, AnsweringNoDeletesNothing)
+{
+    TFTList* form = open();
+    form->view->clearSelection();
+    uiDouble.answerNo();
+    form->ASilExecute();
+    EXPECT_EQ(uiDouble.asked().last().text, "1 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 5);
+}
+
+struct ForeignKeyCase
+{
+    const char* name;
+    bool sqlServer;
+    db::DbError error;
+    const char* table; // null: not a foreign-key error
+};
+
+class DeleteErrorTest : public testing::TestWithParam<ForeignKeyCase>
+{
+};
+
+TEST_P(DeleteErrorTest, NamesTheReferencingTable)
+{
+    const ForeignKeyCase& c = GetParam();
+    SQLServerMode = c.sqlServer;
+    const std::optional<QString> table = ReferencingTableOfDeleteError(c.error);
+    SQLServerMode = false;
+    if (!c.table) {
+        EXPECT_FALSE(table.has_value());
+        return;
+    }
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(*table, QString::fromLatin1(c.table));
+    try {
+        SQLServerMode = c.sqlServer;
+        try {
+            throw c.error;
+        } catch (const std::exception& e) {
+            RaiseDeleteError(e);
+        }
+    } catch (const std::runtime_error& e) {
+        SQLServerMode = false;
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral(
+                      "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: ") +
+                      QString::fromLatin1(c.table));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, DeleteErrorTest,
+    testing::Values(
+        ForeignKeyCase{
+            "Today", true,
+            db::odbcError("23000", 547,
+                          "The DELETE statement conflicted with the REFERENCE constraint \"FK_R\". The "
+                          "conflict occurred in database \"D\", table \"dbo.REZ\", column 'ODAID'."),
+            "REZ"},
+        ForeignKeyCase{"OlderText", true,
+                       db::DbError(db::DbErrorKind::Other,
+                                   "DELETE statement conflicted with COLUMN REFERENCE constraint 'FK_F'. The "
+                                   "conflict occurred in database 'D', table 'FOLYO', column 'REZID'."),
+                       "FOLYO"},
+        ForeignKeyCase{"SqliteWithoutTable", false,
+                       db::DbError(db::DbErrorKind::ForeignKey, "FOREIGN KEY constraint failed"), ""},
+        ForeignKeyCase{"OtherError", true, db::DbError(db::DbErrorKind::Other, "disk full"), nullptr}),
+    [](const testing::TestParamInfo<ForeignKeyCase>& info) { return std::string(info.param.name); });
+
+// ---- select ---------------------------------------------------------------------------------------
+
+TEST_F(RecordActionsTest, SelectGivesNinetyNineAndTheFirstFieldEvenOnAnEmptyList)
+{
+    for (const auto& [filter, key] : {std::pair{"TID=4", "4"}, std::pair{"1=0", ""}}) {
+        testsupport::onNextModal([](QWidget* modal) { static_cast<TFTList*>(modal)->ASecExecute(); });
+        QWidget* form = nullptr;
+        EXPECT_EQ(ShowSelectForm("TFTList", form, QString::fromLatin1(filter)), 99) << filter;
+        EXPECT_EQ(SelectedRecordKey, QString::fromLatin1(key)) << filter;
+    }
+}
+
+// ---- required fields and post errors ----------------------------------------------------------------
+
+TEST_F(RecordActionsTest, RequiredFieldsCountBlanksAsFilledAndNameTheLabel)
+{
+    TFTList* form = open();
+    form->ZorunluAlan = QStringLiteral("ADI,");
+    form->tDBG->fieldByName("ADI").setDisplayLabel(QStringLiteral("Adı"));
+    form->tDBG->edit();
+    form->tDBG->fieldByName("ADI").setValue(QStringLiteral("  "));
+    EXPECT_NO_THROW(form->ZorunluAlanKontrol());
+    form->tDBG->fieldByName("ADI").clear();
+    try {
+        form->AKaydetExecute();
+        ADD_FAILURE() << "saved without the required field";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "Adı Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu "
+                  "Alanı Doldurunuz");
+    }
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Edit);
+}
+
+TEST_F(RecordActionsTest, AMissingValueNamesTheFieldAndKeepsTheRecordInEdit)
+{
+    TFTList* form = open();
+    form->tDBG->fieldByName("ADI").setRequired(true);
+    form->tDBG->insert();
+    EXPECT_THROW(form->tDBG->post(), ui::SilentAbort);
+    EXPECT_EQ(messages(), QStringList({"'ADI' alanını doldurmak zorundasınız!"}));
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+}
+
+TEST_F(RecordActionsTest, ADuplicateIdIsRepairedFromTheTablesLargestId)
+{
+    FSDM->DB->execute("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('T', 2)");
+    TFTList* form = open();
+    form->tDBG->insert();
+    EXPECT_EQ(form->tDBG->fieldByName("TID").asInteger(), 2);
+    form->tDBG->fieldByName("ADI").setValue(QStringLiteral("Yeni"));
+    uiDouble.answerYes();
+    EXPECT_THROW(form->tDBG->post(), ui::SilentAbort);
+    EXPECT_EQ(uiDouble.asked().first().text, "Sayaç Otomatik Düzeltilsin mi ?");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].endsWith(" Hatası Düzeltildi"));
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+    EXPECT_EQ(form->tDBG->fieldByName("TID").asInteger(), 6);
+    form->tDBG->post();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE TID=6 AND ADI='Yeni'"), 1);
+}
+
+TEST_F(RecordActionsTest, AnotherPostErrorIsShownAsAnErrorNotAsFixed)
+{
+    FSDM->DB->execute("CREATE TRIGGER NOCHEAP BEFORE INSERT ON T WHEN NEW.TUTAR < 0 BEGIN "
+                      "SELECT RAISE(ABORT, 'TUTAR negatif olamaz'); END");
+    TFTList* form = open();
+    form->tDBG->insert();
+    form->tDBG->fieldByName("ADI").setValue(QStringLiteral("X"));
+    form->tDBG->fieldByName("TUTAR").setValue(-1);
+    EXPECT_THROW(form->tDBG->post(), ui::SilentAbort);
+    ASSERT_EQ(uiDouble.asked().size(), 1);
+    EXPECT_EQ(uiDouble.asked()[0].kind, testsupport::UiInteraction::Kind::Error);
+    EXPECT_TRUE(uiDouble.asked()[0].text.contains("TUTAR negatif olamaz"));
+    EXPECT_FALSE(uiDouble.asked()[0].text.contains("Düzeltildi"));
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+}
+
+// ---- record lines -----------------------------------------------------------------------------------
+
+TEST_F(RecordActionsTest, ALineWaitsForItsHeaderToPost)
+{
+    TFTList* form = open();
+    form->tDBG->fieldByName("ADI").setRequired(true);
+    form->tDBG->insert();
+    EXPECT_FALSE(form->RDBDEnter());
+    EXPECT_EQ(messages(), QStringList({"'ADI' alanını doldurmak zorundasınız!"}));
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+    form->tDBG->fieldByName("ADI").setValue(QStringLiteral("Başlık"));
+    EXPECT_TRUE(form->RDBDEnter());
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Edit);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE ADI='Başlık'"), 1);
+}
+
+// ---- history and documents ------------------------------------------------------------------------
+
+TEST_F(RecordActionsTest, RecordHistoryOpensTheLogViewerOnTheRecord)
+{
+    FSDM->DB->execute("CREATE VIEW LOGLISTESI AS SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,"
+                      "[TABLE] AS TABLOADI,ICERIK1,KAYITNO,DEGISIKLIK FROM [LOG]");
+    RegisterWindowClass<TFLog>(QStringLiteral("TFLog"));
+    TFTList* form = open();
+    form->tDBG->setRecNo(3);
+    form->AKayitGecmisiExecute();
+    auto* log = static_cast<TFLog*>(FindApplicationWindow("FLOG"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->tDBG->eFilter.contains("KAYITNO='3' AND [TABLOADI]='T'"))
+        << log->tDBG->eFilter.toStdString();
+}
+
+class DocumentsWindow : public QWidget, public TDocumentsTarget
+{
+public:
+    explicit DocumentsWindow(QWidget* owner = nullptr) : QWidget(owner) { setObjectName("FStdBelge"); }
+    void SetDocumentsTarget(const QString& folder, const QString& recordId, const QString& table,
+                            const QString& mask) override
+    {
+        values = {folder, recordId, table, mask};
+    }
+    QStringList values;
+};
+
+TEST_F(RecordActionsTest, DocumentsGoToTheRecordsFolderOrTheFixedOneWithAMask)
+{
+    TFTList* form = open();
+    EXPECT_THROW(form->ABelgelerExecute(), std::runtime_error); // TFStdBelge not registered
+    RegisterFormClass(QStringLiteral("TFStdBelge"),
+                      [](QWidget* owner) -> QWidget* { return new DocumentsWindow(owner); });
+    form->tDBG->setRecNo(2);
+    form->ABelgelerExecute();
+    auto* window = static_cast<DocumentsWindow*>(FindApplicationWindow("FStdBelge"));
+    ASSERT_NE(window, nullptr);
+    const QString folder = ProgramFolder() + "BELGELER/FTLIST/2/";
+    EXPECT_EQ(window->values, QStringList({folder, "2", "T", ""}));
+    EXPECT_TRUE(QDir(folder).exists());
+
+    RemoveCachedConfig("Belgeler", "Belgeler Sabit Bir Klasorde Kullaniliyor");
+    CacheConfigValue("Belgeler", "Belgeler Sabit Bir Klasorde Kullaniliyor", "1");
+    form->FBelgeBelgeNo = QStringLiteral("../A/B");
+    form->ABelgelerExecute();
+    EXPECT_EQ(window->values, QStringList({ProgramFolder() + "BELGELER/", "2", "T", ".._A_B*"}));
+    DestroyForm(window);
+}
+
+} // namespace
