@@ -187,24 +187,26 @@ QString CriteriaSql::valueListCondition(const FilterItem& item, const QString& c
                                         db::FieldKind kind) const
 {
     QStringList literals;
-    for (const QVariant& value : item.values) {
-        if (value.isNull()) continue;
-        if (kind == db::FieldKind::Boolean)
-            literals << m_dialect.quoted(booleanValue(value, item.fieldName) ? QStringLiteral("1")
-                                                                             : QStringLiteral("0"));
-        else if (isDateKind(kind))
-            literals << dayLiteral(value, item, kind);
-        else if (db::isFloatKind(kind)) {
-            const QString number = numberText(numberValue(value, item.fieldName));
-            literals << (m_profile.quoteSingleFloat ? m_dialect.quoted(number) : number);
-        } else
-            literals << m_dialect.quoted(plainText(value));
-    }
+    for (const QVariant& value : item.values)
+        if (!value.isNull()) literals << listLiteral(value, item, kind);
     if (literals.isEmpty()) return item.op == FilterOperator::InList ? QStringLiteral(" (1=0)") : QString();
     const QString name = kind == db::FieldKind::DateTime ? m_dialect.comparableDateTime(columnName(column))
                                                          : columnName(column);
     return QStringLiteral(" (") + name + QLatin1Char(' ') + item.operatorText() + QStringLiteral(" (") +
            literals.join(QLatin1Char(',')) + QStringLiteral("))");
+}
+
+QString CriteriaSql::listLiteral(const QVariant& value, const FilterItem& item, db::FieldKind kind) const
+{
+    if (kind == db::FieldKind::Boolean)
+        return m_dialect.quoted(booleanValue(value, item.fieldName) ? QStringLiteral("1")
+                                                                    : QStringLiteral("0"));
+    if (isDateKind(kind)) return dayLiteral(value, item, kind);
+    if (db::isFloatKind(kind)) {
+        const QString number = numberText(numberValue(value, item.fieldName));
+        return m_profile.quoteSingleFloat ? m_dialect.quoted(number) : number;
+    }
+    return m_dialect.quoted(plainText(value));
 }
 
 // True is "<> 0", False "= '0'"; "<>" the other way round.

@@ -92,6 +92,7 @@ private:
                            const QString& displayFormat) const;
     QString nullCondition(const FilterItem& item, const QString& column) const;
     QString valueListCondition(const FilterItem& item, const QString& column, db::FieldKind kind) const;
+    QString listLiteral(const QVariant& value, const FilterItem& item, db::FieldKind kind) const;
     QString booleanCondition(const FilterItem& item, const QString& column) const;
     QString dateCondition(const FilterItem& item, const QString& column, db::FieldKind kind,
                           const QString& displayFormat) const;
