@@ -31,6 +31,13 @@ public:
     virtual QString dateLiteral(const QDate& date) const = 0;
     virtual QString dateTimeLiteral(const QDateTime& value) const = 0;
     virtual QString timeLiteral(const QTime& time) const = 0;
+    // The 'yyyy-mm-dd' text of a date or date-time expression.
+    virtual QString dayText(const QString& expression) const = 0;
+    // The 'hh:mm' text of a date-time or time expression.
+    virtual QString hourMinuteText(const QString& expression) const = 0;
+    // A date-time expression or literal as it compares with another: a day
+    // literal stands for its midnight on both engines.
+    virtual QString comparableDateTime(const QString& expression) const = 0;
 
     // SELECT pieces: "SELECT " + top(n) + ... + limit(n).
     virtual QString top(int count) const = 0;

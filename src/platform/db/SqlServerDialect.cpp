@@ -23,6 +23,22 @@ QString SqlServerDialect::timeLiteral(const QTime& time) const
     return quoted(time.toString(QStringLiteral("HH:mm:ss")));
 }
 
+QString SqlServerDialect::dayText(const QString& expression) const
+{
+    return QStringLiteral("CONVERT(NVARCHAR(10),%1,121)").arg(expression);
+}
+
+QString SqlServerDialect::hourMinuteText(const QString& expression) const
+{
+    return QStringLiteral("SUBSTRING(CONVERT(NVARCHAR(10),%1,8),1,5)").arg(expression);
+}
+
+// The server converts a day literal to the day's midnight by itself.
+QString SqlServerDialect::comparableDateTime(const QString& expression) const
+{
+    return expression;
+}
+
 QString SqlServerDialect::top(int count) const
 {
     return QStringLiteral("TOP %1 ").arg(count);

@@ -14,6 +14,9 @@ public:
     QString dateLiteral(const QDate& date) const override;
     QString dateTimeLiteral(const QDateTime& value) const override;
     QString timeLiteral(const QTime& time) const override;
+    QString dayText(const QString& expression) const override;
+    QString hourMinuteText(const QString& expression) const override;
+    QString comparableDateTime(const QString& expression) const override;
 
     QString top(int count) const override;
     QString limit(int count) const override;

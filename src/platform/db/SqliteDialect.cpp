@@ -25,6 +25,25 @@ QString SqliteDialect::timeLiteral(const QTime& time) const
     return quoted(time.toString(QStringLiteral("HH:mm:ss")));
 }
 
+// Dates are stored as ISO text, "yyyy-mm-dd" first.
+QString SqliteDialect::dayText(const QString& expression) const
+{
+    return QStringLiteral("substr(%1,1,10)").arg(expression);
+}
+
+QString SqliteDialect::hourMinuteText(const QString& expression) const
+{
+    return QStringLiteral("strftime('%H:%M',%1)").arg(expression);
+}
+
+// Stored texts ("yyyy-mm-dd hh:mm:ss.zzz", with or without the fraction) and
+// day literals ("yyyy-mm-dd") compare as one normal form, so that a day equals
+// its midnight as on SQL Server.
+QString SqliteDialect::comparableDateTime(const QString& expression) const
+{
+    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f',%1)").arg(expression);
+}
+
 QString SqliteDialect::top(int) const
 {
     return {};
