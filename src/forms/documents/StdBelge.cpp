@@ -101,6 +101,16 @@ QString TFStdBelge::DocumentsFolder() const
     return NormalizePath(HedefDizin);
 }
 
+void TFStdBelge::SetDocumentsTarget(const QString& Folder, const QString& RecordId, const QString& Table,
+                                    const QString& Mask)
+{
+    HedefDizin = Folder;
+    RecordID = RecordId;
+    TableName = Table;
+    HdfFilterFileExt = Mask;
+    if (isVisible()) ShowFolder();
+}
+
 void TFStdBelge::FormShow()
 {
     TFSimple::FormShow();
@@ -109,13 +119,18 @@ void TFStdBelge::FormShow()
                QStringLiteral("0"));
     ReadConfig(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Klasoru"),
                ProgramFolder() + QStringLiteral("BELGELER"));
+    ShowFolder();
+}
+
+void TFStdBelge::ShowFolder()
+{
     const QString folder = DocumentsFolder();
     QDir().mkpath(folder);
     SLV->SetRoot(folder);
     rgtip->setToolTip(folder);
     QrCode->setToolTip(folder);
     QrCode->setPixmap(QPixmap::fromImage(imaging::qrCodeImage(folder, 3)));
-    if (!HdfFilterFileExt.isEmpty()) SLV->SetMask(HdfFilterFileExt);
+    SLV->SetMask(HdfFilterFileExt);
 }
 
 void TFStdBelge::LogDocument(const QString& Operation, const QString& Path) const

@@ -229,17 +229,14 @@ void TFStdDev::AYenileExecute()
 void TFStdDev::AGorExecute()
 {
     if (!ListHasRecord()) fail(QStringLiteral("Kayıt Yok!"));
-    dsDBGAutoEdit = false;
+    dsDBG->setAutoEdit(false);
     RecordShow();
 }
 
 void TFStdDev::AOtoEditExecute()
 {
-    dsDBGAutoEdit = true;
-    if (objectName().compare(QLatin1String("FUrun"), Qt::CaseInsensitive) == 0) {
-        DBGEditing = true;
-        if (grid::GridTableView* list = DBG) list->setEditing(true);
-    }
+    dsDBG->setAutoEdit(true);
+    if (objectName().compare(QLatin1String("FUrun"), Qt::CaseInsensitive) == 0) DBG->setEditing(true);
 }
 
 // ---- save, cancel, close ---------------------------------------------------------------------------
@@ -387,7 +384,7 @@ void TFStdDev::DeleteSelectedRows(grid::GridTableView* View, TDDSet* DataSet, bo
     const int count = View ? View->selectedCount() : 1;
     if (!ConfirmDeleteSelected(count)) return;
     try {
-        View ? View->deleteSelection() : DataSet->deleteRecord();
+        View ? View->deleteSelectedRecords() : DataSet->deleteRecord();
         if (usesBatchUpdates(DataSet)) DataSet->applyUpdates();
     } catch (const std::exception& e) {
         if (!TranslateErrors) throw;
@@ -400,7 +397,7 @@ void TFStdDev::ASilExecute()
     if (RecordLinesShown()) {
         grid::GridTableView* lines = RDBD;
         if (lines->selectedCount() > 0)
-            lines->deleteSelection();
+            lines->deleteSelectedRecords();
         else if (FtRec && FtRec->isActive() && !FtRec->isEmpty())
             FtRec->deleteRecord();
     } else if (allows(tGrid, ukDelete) && !OnDetailPage()) {

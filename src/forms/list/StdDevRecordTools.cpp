@@ -12,7 +12,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "forms/list/AdoXmlRowset.h"
-#include "forms/list/DocumentsTarget.h"
+#include "forms/documents/DocumentsTarget.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 

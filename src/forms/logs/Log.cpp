@@ -7,6 +7,8 @@
 #include "core/security/Passwords.h"
 #include "core/windows/FormClasses.h"
 #include "forms/logs/LogRestore.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/view/GridTableView.h"
 
 #include <QAction>
 #include <QDialog>
@@ -100,8 +102,9 @@ void TFLog::FormShow()
 {
     TFStdDev::FormShow();
     YetkiEkle = YetkiSil = YetkiCogalt = false;
-    DBGEditing = DBGInserting = false;
-    dsDBGAutoEdit = false;
+    DBG->setEditing(false);
+    DBG->setInserting(false);
+    dsDBG->setAutoEdit(false);
     UpdateRecordActions();
     ShowCurrentRow();
 }

@@ -2,7 +2,8 @@
 
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
-#include "forms/list/DocumentsTarget.h"
+#include "forms/base/FormFactory.h"
+#include "forms/documents/StdBelge.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"
 #include "forms/logs/Log.h"
@@ -294,37 +295,27 @@ TEST_F(RecordActionsTest, RecordHistoryOpensTheLogViewerOnTheRecord)
         << log->tDBG->eFilter.toStdString();
 }
 
-class DocumentsWindow : public QWidget, public TDocumentsTarget
-{
-public:
-    explicit DocumentsWindow(QWidget* owner = nullptr) : QWidget(owner) { setObjectName("FStdBelge"); }
-    void SetDocumentsTarget(const QString& folder, const QString& recordId, const QString& table,
-                            const QString& mask) override
-    {
-        values = {folder, recordId, table, mask};
-    }
-    QStringList values;
-};
-
 TEST_F(RecordActionsTest, DocumentsGoToTheRecordsFolderOrTheFixedOneWithAMask)
 {
+    RegisterWindowClass<TFStdBelge>(QStringLiteral("TFStdBelge"));
     TFTList* form = open();
-    EXPECT_THROW(form->ABelgelerExecute(), std::runtime_error); // TFStdBelge not registered
-    RegisterFormClass(QStringLiteral("TFStdBelge"),
-                      [](QWidget* owner) -> QWidget* { return new DocumentsWindow(owner); });
     form->tDBG->setRecNo(2);
     form->ABelgelerExecute();
-    auto* window = static_cast<DocumentsWindow*>(FindApplicationWindow("FStdBelge"));
+    auto* window = qobject_cast<TFStdBelge*>(FindApplicationWindow("FStdBelge"));
     ASSERT_NE(window, nullptr);
     const QString folder = ProgramFolder() + "BELGELER/FTLIST/2/";
-    EXPECT_EQ(window->values, QStringList({folder, "2", "T", ""}));
+    const auto target = [window] {
+        return QStringList{window->HedefDizin, window->RecordID, window->TableName, window->HdfFilterFileExt};
+    };
+    EXPECT_EQ(target(), QStringList({folder, "2", "T", ""}));
     EXPECT_TRUE(QDir(folder).exists());
 
     RemoveCachedConfig("Belgeler", "Belgeler Sabit Bir Klasorde Kullaniliyor");
     CacheConfigValue("Belgeler", "Belgeler Sabit Bir Klasorde Kullaniliyor", "1");
     form->FBelgeBelgeNo = QStringLiteral("../A/B");
     form->ABelgelerExecute();
-    EXPECT_EQ(window->values, QStringList({ProgramFolder() + "BELGELER/", "2", "T", ".._A_B*"}));
+    EXPECT_EQ(FindApplicationWindow("FStdBelge"), window); // the open window takes the new folder
+    EXPECT_EQ(target(), QStringList({ProgramFolder() + "BELGELER/", "2", "T", ".._A_B*"}));
     DestroyForm(window);
 }
 

@@ -192,8 +192,12 @@ public:
     int selectedCount() const;
     bool isSelected(db::Bookmark bookmark) const;
     void selectBookmark(db::Bookmark bookmark, bool selected = true);
-    // Deletes the selected records through the dataset, asking nothing.
+    // The user's delete: the selected records through the dataset, asking
+    // nothing, when the deleting option allows it; an error is reported.
     void deleteSelection();
+    // Deletes the selected records through the dataset whatever the options;
+    // a db::DbError stops it and reaches the caller.
+    void deleteSelectedRecords();
     // Tab-separated rows with a caption line, CRLF line ends.
     QString copyText(bool selectedOnly) const;
     void copyToClipboard(bool selectedOnly);

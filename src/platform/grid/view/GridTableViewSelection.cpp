@@ -200,17 +200,26 @@ void GridTableView::restoreSelection()
 
 void GridTableView::deleteSelection()
 {
+    if (!m_deleting) return;
+    try {
+        deleteSelectedRecords();
+    } catch (const db::DbError& error) {
+        reportError(error.text());
+    }
+}
+
+void GridTableView::deleteSelectedRecords()
+{
     db::Dataset* d = dataset();
-    if (!d || !d->isActive() || !m_deleting) return;
+    if (!d || !d->isActive()) return;
     const QList<db::Bookmark> bookmarks = selectedBookmarks();
     d->disableControls();
     try {
         for (db::Bookmark b : bookmarks)
             if (d->gotoBookmark(b)) d->deleteRecord();
-    } catch (const db::DbError& error) {
+    } catch (...) {
         d->enableControls();
-        reportError(error.text());
-        return;
+        throw;
     }
     m_selected.clear();
     d->enableControls();
