@@ -229,6 +229,7 @@ TEST_F(AuditLogTest, TheMonitorShowsTheNewestLineFirstAndEmptiesAFullMemo)
 TEST_F(AuditLogTest, APasswordUpdateIsRedactedInEveryLog)
 {
     MonitorWindow w;
+    TraceLines().clear(); // the trace is process-wide
     SQLMonitorActive = true;
     UserLevel = 9;
     TraceActive = true;
@@ -250,7 +251,7 @@ TEST_F(AuditLogTest, APasswordUpdateIsRedactedInEveryLog)
     EXPECT_FALSE(w.statements->toPlainText().contains("gizli1"));
     ASSERT_FALSE(TraceLines().isEmpty());
     for (const TTraceLine& line : TraceLines())
-        EXPECT_FALSE(line.Text.contains("gizli1"));
+        EXPECT_FALSE(line.Text.contains("gizli1")) << line.Text.toStdString();
     EXPECT_EQ(value(*f.sdm->DBSetup, "SELECT COUNT(*) FROM TRANSACTION_SQLS WHERE SQL LIKE '%gizli1%'"), "0");
     EXPECT_EQ(
         value(*f.sdm->DBSetup, "SELECT COUNT(*) FROM TRANSACTION_SQLS WHERE SQL LIKE '%SIFRESI=''***''%'"),
