@@ -19,15 +19,8 @@ TFBelge::TFBelge(QWidget* Owner) : TFSimple(Owner)
     setWindowTitle(QStringLiteral("İlgili Dökümanlar"));
     resize(700, 440);
     auto* layout = new QHBoxLayout(Panel3);
-    SLV = new TShellListView(Panel3);
-    SLV->setObjectName(QStringLiteral("SLV"));
-    layout->addWidget(SLV, 1);
+    SLV = AddDocumentsList(*layout, rgtip);
     auto* side = new QVBoxLayout;
-    rgtip = new ui::RadioGroup(QString(), Panel3);
-    rgtip->setObjectName(QStringLiteral("rgtip"));
-    for (const char* view : {"Resim", "Liste", "Detay"})
-        rgtip->addItem(QString::fromLatin1(view));
-    rgtip->setItemIndex(2);
     side->addWidget(rgtip);
     BBEkle = new QPushButton(QStringLiteral("Ekle"), Panel3);
     BBEkle->setObjectName(QStringLiteral("BBEkle"));

@@ -1,5 +1,9 @@
 #include "forms/documents/ShellListView.h"
 
+#include "platform/ui/RadioGroup.h"
+
+#include <QBoxLayout>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileIconProvider>
@@ -114,4 +118,18 @@ void TShellListView::SelectFiles(const QStringList& Names)
         if (Names.contains(FModel->item(row)->text()))
             selection->select(FModel->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+TShellListView* AddDocumentsList(QBoxLayout& Layout, ui::RadioGroup*& ViewChoice)
+{
+    QWidget* panel = Layout.parentWidget();
+    auto* list = new TShellListView(panel);
+    list->setObjectName(QStringLiteral("SLV"));
+    Layout.addWidget(list, 1);
+    ViewChoice = new ui::RadioGroup(QString(), panel);
+    ViewChoice->setObjectName(QStringLiteral("rgtip"));
+    for (const char* view : {"Resim", "Liste", "Detay"})
+        ViewChoice->addItem(QString::fromLatin1(view));
+    ViewChoice->setItemIndex(2);
+    return list;
 }

@@ -3,9 +3,13 @@
 #include <QStackedWidget>
 #include <QStringList>
 
+class QBoxLayout;
 class QListView;
 class QStandardItemModel;
 class QTreeView;
+namespace ui {
+class RadioGroup;
+}
 
 // The files of one folder (hidden ones too) in large icons, a list or a
 // detailed report; a mask limits the names shown. Re-read with refresh().
@@ -49,3 +53,7 @@ private:
     QString FMask;
     ViewStyle FStyle = ViewStyle::Report;
 };
+
+// The documents windows' file list "SLV", added to Layout's widget with the
+// view choice "rgtip" ("Resim", "Liste", "Detay"; Detay chosen) for the caller to place.
+TShellListView* AddDocumentsList(QBoxLayout& Layout, ui::RadioGroup*& ViewChoice);

@@ -67,16 +67,9 @@ TFStdBelge::TFStdBelge(QWidget* Owner) : TFSimple(Owner)
     BtnVazgec->setText(QStringLiteral("&Kapat"));
 
     auto* layout = new QHBoxLayout(Panel3);
-    SLV = new TShellListView(Panel3);
-    SLV->setObjectName(QStringLiteral("SLV"));
-    layout->addWidget(SLV, 1);
+    SLV = AddDocumentsList(*layout, rgtip);
 
     auto* side = new QVBoxLayout;
-    rgtip = new ui::RadioGroup(QString(), Panel3);
-    rgtip->setObjectName(QStringLiteral("rgtip"));
-    for (const char* view : {"Resim", "Liste", "Detay"})
-        rgtip->addItem(QString::fromLatin1(view));
-    rgtip->setItemIndex(2);
     side->addWidget(rgtip);
     BBEkle = actionButton(QStringLiteral("BBEkle"), QStringLiteral("&Ekle"), Panel3);
     BBSil = actionButton(QStringLiteral("BBSil"), QStringLiteral("&Sil"), Panel3);

@@ -31,20 +31,15 @@ ValueKey keyOf(const QVariant& v)
 {
     ValueKey key;
     if (v.isNull()) return key;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
+    if (isGridNumber(v)) {
         key.kind = 1;
         key.number = (v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
                       : v.typeId() == QMetaType::Int  ? *static_cast<const int*>(v.constData())
                                                       : v.toDouble()) +
                      0.0; // -0 and 0 alike
         return key;
+    }
+    switch (v.typeId()) {
     case QMetaType::QDate:
         key.kind = 2;
         key.moment = v.toDate().toJulianDay() * 86400000LL;

@@ -8,9 +8,7 @@
 
 namespace grid {
 
-namespace {
-
-bool isNumber(const QVariant& v)
+bool isGridNumber(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -26,12 +24,10 @@ bool isNumber(const QVariant& v)
     }
 }
 
-} // namespace
-
 int compareGridValues(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    if (isNumber(a) && isNumber(b)) {
+    if (isGridNumber(a) && isGridNumber(b)) {
         if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
             const qlonglong x = a.toLongLong(), y = b.toLongLong();
             return x < y ? -1 : (x > y ? 1 : 0);

@@ -90,5 +90,7 @@ private:
 // alphabetical order (texts equal but for case are equal, so the next
 // sorted column decides).
 int compareGridValues(const QVariant& a, const QVariant& b);
+// A value the grid compares and groups as a number (integers, floats, Booleans).
+bool isGridNumber(const QVariant& v);
 
 } // namespace grid
