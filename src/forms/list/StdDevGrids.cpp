@@ -104,7 +104,8 @@ void TFStdDev::CreateGrids()
     DBG->setNoDataText(QStringLiteral("<Listelenecek Kayit Yok>"));
     DBG->setNavigatorVisible(true);
     DBG->navigator()->setInfoPanelVisible(true);
-    // TODO: GridTableView grouping — the list's group-by box hidden, its group footers always shown.
+    DBG->setGroupByBoxVisible(false);
+    DBG->setGroupFooterMode(grid::GroupFooterMode::Always);
     list->addWidget(cxStdGrid, 1);
     TabG = new QTabBar(TSG);
     TabG->setObjectName(QStringLiteral("TabG"));

@@ -411,6 +411,8 @@ TEST_F(StdDevTest, TheListViewShowsItsTableReadOnlyWithTheDesignTexts)
     EXPECT_EQ(view->newItemRowText(), "Yeni bir kayıt eklemek için buraya basınız");
     EXPECT_EQ(view->noDataText(), "<Listelenecek Kayit Yok>");
     EXPECT_TRUE(view->navigatorVisible());
+    EXPECT_FALSE(view->groupByBoxVisible());
+    EXPECT_EQ(view->groupFooterMode(), grid::GroupFooterMode::Always);
     // The opening page focuses the filter row of the list's first column.
     auto* filterRow = view->findChild<grid::GridFilterRow*>();
     ASSERT_NE(filterRow, nullptr);
