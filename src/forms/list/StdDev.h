@@ -335,6 +335,8 @@ private:
     bool OnRecordPage() const;
     bool OnDetailPage() const;
     void HandleEnter(QKeyEvent* Event, int& Key);
+    // Delete and the arrow keys in a focused lookup combo; true when the key was used.
+    bool LookupComboKey(QKeyEvent* Event, int& Key);
     bool EditsOnEnter() const;
     QAction* ActionOfDigit(int Digit) const;
     void ConnectRecordActions();

@@ -6,11 +6,14 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
+#include "platform/db/Dataset.h"
+#include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -79,9 +82,62 @@ void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
         tGrid->insert();
         return;
     }
-    // TODO: FormKeyDown bound combo boxes — Delete empties a bound combo's or lookup
-    // combo's value (and a classic grid's lookup column), Up and Down drop the list down.
+    if (LookupComboKey(Event, Key)) return;
     if (isEnter(Key)) HandleEnter(Event, Key);
+}
+
+namespace {
+
+grid::FieldEditor* lookupComboAround(QWidget* Focused)
+{
+    for (QWidget* w = Focused; w; w = w->parentWidget())
+        if (auto* editor = qobject_cast<grid::FieldEditor*>(w))
+            return editor->settings().kind == grid::EditorKind::LookupCombo ? editor : nullptr;
+    return nullptr;
+}
+
+// The fields that hold a combo's key: a lookup field's key fields, else the field itself.
+QList<db::Field*> keyFieldsOf(db::Field& Field)
+{
+    if (!Field.lookup()) return {&Field};
+    QList<db::Field*> keys;
+    for (const QString& name : Field.lookup()->keyFields)
+        keys << &Field.dataset().fieldByName(name);
+    return keys;
+}
+
+} // namespace
+
+// Delete empties the combo's key (through its data source when it has one);
+// Up and Down drop a closed list down.
+bool TFStdDev::LookupComboKey(QKeyEvent* Event, int& Key)
+{
+    grid::FieldEditor* editor = lookupComboAround(focusWidget());
+    auto* combo = editor ? qobject_cast<QComboBox*>(editor->editorWidget()) : nullptr;
+    if (!combo) return false;
+    if (Key == Qt::Key_Delete && Event->modifiers() == Qt::NoModifier) {
+        if (editor->dataSource()) {
+            db::Field* field = editor->field();
+            if (!field) return false;
+            const QList<db::Field*> keys = keyFieldsOf(*field);
+            if (std::all_of(keys.begin(), keys.end(), [](db::Field* k) { return k->isNull(); })) return false;
+            if (!field->dataset().isEditing()) field->dataset().edit();
+            for (db::Field* k : keys)
+                k->clear();
+        } else {
+            if (combo->currentIndex() < 0) return false;
+            combo->setCurrentIndex(-1);
+            combo->hidePopup();
+        }
+        Key = 0;
+        return true;
+    }
+    if ((Key == Qt::Key_Up || Key == Qt::Key_Down) && !combo->view()->isVisible()) {
+        editor->dropDownList();
+        Key = 0;
+        return true;
+    }
+    return false;
 }
 
 // Enter edits the focused list row when rows are selected and the data module allows it.

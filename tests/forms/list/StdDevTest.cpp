@@ -7,11 +7,13 @@
 #include "forms/dialogs/SifreGir.h"
 #include "forms/list/StdDev.h"
 #include "platform/db/DataSource.h"
+#include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -516,6 +518,40 @@ TEST_F(StdDevTest, NavigatingSelectsTheFocusedRowOnly)
     form->DBG->selectAll();
     form->ASonraki->trigger();
     EXPECT_EQ(form->DBG->selectedBookmarks(), QList<db::Bookmark>({form->tDBG->bookmark()}));
+}
+
+TEST_F(StdDevTest, DeleteEmptiesAFocusedLookupComboAndTheArrowsDropItsListDown)
+{
+    TFKisiler* form = open();
+    ASSERT_NE(form, nullptr);
+    db::Dataset names("qAdlar");
+    names.setConnection(FSDM->DB);
+    names.setSql("SELECT DISTINCT ADI FROM KISI ORDER BY ADI");
+    names.open();
+    db::DataSource nameSource(&names);
+    grid::EditorSettings lookup;
+    lookup.kind = grid::EditorKind::LookupCombo;
+    lookup.keyFieldNames = "ADI";
+    lookup.listFieldNames = "ADI";
+    lookup.listSource = &nameSource;
+    auto* editor = new grid::FieldEditor(lookup, form->TSG);
+    editor->setDataSource(form->dsDBG);
+    editor->setFieldName("ADI");
+    editor->show();
+    int dropDowns = 0;
+    editor->setListFilterHook([&dropDowns](grid::FieldEditor&) { ++dropDowns; });
+    editor->editorWidget()->setFocus();
+    ASSERT_FALSE(form->tDBG->fieldByName("ADI").isNull());
+
+    QTest::keyClick(editor->editorWidget(), Qt::Key_Down);
+    EXPECT_EQ(dropDowns, 1);
+    qobject_cast<QComboBox*>(editor->editorWidget())->hidePopup();
+    editor->editorWidget()->setFocus();
+    QTest::keyClick(editor->editorWidget(), Qt::Key_Delete);
+    EXPECT_TRUE(form->tDBG->isEditing());
+    EXPECT_TRUE(form->tDBG->fieldByName("ADI").isNull());
+    delete editor;
+    form->tDBG->cancel();
 }
 
 TEST_F(StdDevTest, HomeAndEndMoveTheListAlsoFromInsideItsGrid)
