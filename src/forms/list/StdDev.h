@@ -26,6 +26,7 @@ enum class PostErrorAction;
 } // namespace db
 
 namespace grid {
+class FieldEditor;
 class GridColumn;
 class GridPrintLink;
 class GridTableView;
@@ -351,6 +352,7 @@ private:
     void CopyIntoSource(TDDSet& Source, bool ListCopy);
     void OpenRecordHistory(TDDSet* DataSet);
     void WireOptionsColumns(grid::GridTableView* View);
+    void WireOptionsEditor(grid::FieldEditor* Editor);
 
     TDDSet* FtRec = nullptr;
     std::function<void(db::Dataset&)> FStoredBeforeInsert;

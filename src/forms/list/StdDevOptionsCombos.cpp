@@ -5,11 +5,13 @@
 #include "core/data/DDSet.h"
 #include "core/windows/FormRouter.h"
 #include "platform/db/DataSource.h"
+#include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
 
 QString CurrentOptionsSection;
 
@@ -18,12 +20,22 @@ namespace {
 constexpr int ChosenResult = 99;
 const QLatin1String SharedOptionsName("TSABITLER");
 
-bool listsOptions(const grid::GridColumn* Column)
+bool listsOptions(const grid::EditorSettings& editor)
 {
-    const grid::EditorSettings& editor = Column->editor();
     if (editor.kind != grid::EditorKind::LookupCombo || !editor.listSource) return false;
     const db::Dataset* list = editor.listSource->dataset();
     return list && list->name().contains(SharedOptionsName, Qt::CaseInsensitive);
+}
+
+bool listsOptions(const grid::GridColumn* Column)
+{
+    return listsOptions(Column->editor());
+}
+
+QString boundDataSetName(const grid::FieldEditor& Editor)
+{
+    const db::Dataset* bound = Editor.dataSource() ? Editor.dataSource()->dataset() : nullptr;
+    return bound ? bound->name() : QString();
 }
 
 TDDSet* sharedOptions()
@@ -68,14 +80,16 @@ std::optional<QString> TFStdDev::OptionsComboKeyDown(const QString& DataSetName,
 
 void TFStdDev::PrepareOptionsCombos()
 {
-    // TODO: PrepareOptionsCombos — the stand-alone data-bound lookup combos of
-    // record pages are wired the same way once the grid layer has them; today
-    // the lookup-combo columns of the form's grid views are.
     bool wired = false;
     for (grid::GridTableView* view : findChildren<grid::GridTableView*>()) {
         for (grid::GridColumn* column : view->columns().all())
             wired = wired || listsOptions(column);
         WireOptionsColumns(view);
+    }
+    for (grid::FieldEditor* editor : findChildren<grid::FieldEditor*>()) {
+        if (!listsOptions(editor->settings())) continue;
+        wired = true;
+        WireOptionsEditor(editor);
     }
     TDDSet* options = sharedOptions();
     if (wired && options && !options->isActive()) options->CloseOpen();
@@ -100,4 +114,19 @@ void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
                 auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
                 if (chosen && combo) combo->setCurrentIndex(std::max(0, combo->findText(*chosen)));
             });
+}
+
+// A record page's combo lists its own section when its list drops down and
+// when it takes the focus.
+// TODO: PrepareOptionsCombos — F3 in a record page's combo (the constants list for choosing).
+void TFStdDev::WireOptionsEditor(grid::FieldEditor* Editor)
+{
+    Editor->setToolTip(QStringLiteral("Kayıt seçimi için F3 e basınız"));
+    Editor->setListFilterHook(
+        [this](grid::FieldEditor& Combo) { ApplyOptionsFilter(boundDataSetName(Combo), Combo.fieldName()); });
+    QPointer<grid::FieldEditor> guarded(Editor);
+    connect(qApp, &QApplication::focusChanged, Editor, [this, guarded](QWidget*, QWidget* Now) {
+        if (guarded && Now && guarded->isAncestorOf(Now))
+            ApplyOptionsFilter(boundDataSetName(*guarded), guarded->fieldName());
+    });
 }

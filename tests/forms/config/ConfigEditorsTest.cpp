@@ -7,7 +7,11 @@
 #include "forms/config/Config.h"
 #include "forms/config/Sabitler.h"
 #include "forms/list/StdDev.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/editors/FieldEditor.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 
 using testsupport::flushDeferredDeletes;
@@ -124,6 +128,46 @@ TEST_F(ConstantsFixture, TwoCombosOfTwoSectionsShareTheConstantsButListTheirOwn)
     EXPECT_EQ(form->OptionsComboKeyDown("tRez", "ODEME", Qt::Key_F3), std::nullopt);
     EXPECT_EQ(names(), QStringList({"Kredi Kartı", "Nakit"}));
     EXPECT_EQ(form->OptionsComboKeyDown("tRez", "ODEME", Qt::Key_F2), std::nullopt);
+    DestroyForm(form);
+}
+
+TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionOnDropDownAndOnFocus)
+{
+    addOption("Tek", "TREZ.ODATIPI");
+    addOption("Çift", "TREZ.ODATIPI");
+    addOption("Nakit", "TREZ.ODEME");
+    FSDM->DB->execute("CREATE TABLE REZ (ID INT PRIMARY KEY, ODATIPI NVARCHAR(20))");
+    FSDM->DB->execute("INSERT INTO REZ VALUES (1, 'Çift')");
+    auto* form = CreateForm<TFStdDev>();
+    db::Dataset rez("tRez");
+    rez.setConnection(FSDM->DB);
+    rez.setSql("SELECT * FROM REZ");
+    rez.open();
+    db::DataSource rezSource(&rez);
+    db::DataSource optionsSource(FSDM->TSABITLER.get());
+    grid::EditorSettings combo;
+    combo.kind = grid::EditorKind::LookupCombo;
+    combo.keyFieldNames = "NAME";
+    combo.listFieldNames = "NAME";
+    combo.listSource = &optionsSource;
+    auto* editor = new grid::FieldEditor(combo, form->TSG);
+    editor->setDataSource(&rezSource);
+    editor->setFieldName("ODATIPI");
+    form->PrepareOptionsCombos();
+    EXPECT_EQ(editor->toolTip(), "Kayıt seçimi için F3 e basınız");
+    editor->dropDownList();
+    qobject_cast<QComboBox*>(editor->editorWidget())->hidePopup();
+    EXPECT_EQ(CurrentOptionsSection, "tRez.ODATIPI");
+    EXPECT_EQ(FSDM->TSABITLER->recordCount(), 2);
+
+    // Taking the focus lists the section again after another combo's filter.
+    form->ApplyOptionsFilter("tRez", "ODEME");
+    form->show();
+    editor->show();
+    QApplication::setActiveWindow(form);
+    editor->editorWidget()->setFocus();
+    EXPECT_EQ(CurrentOptionsSection, "tRez.ODATIPI");
+    delete editor;
     DestroyForm(form);
 }
 
