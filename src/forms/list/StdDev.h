@@ -353,6 +353,7 @@ private:
     void OpenRecordHistory(TDDSet* DataSet);
     void WireOptionsColumns(grid::GridTableView* View);
     void WireOptionsEditor(grid::FieldEditor* Editor);
+    bool OptionsEditorKey(grid::FieldEditor* Editor, int& Key);
 
     TDDSet* FtRec = nullptr;
     std::function<void(db::Dataset&)> FStoredBeforeInsert;

@@ -115,6 +115,7 @@ bool TFStdDev::LookupComboKey(QKeyEvent* Event, int& Key)
     grid::FieldEditor* editor = lookupComboAround(focusWidget());
     auto* combo = editor ? qobject_cast<QComboBox*>(editor->editorWidget()) : nullptr;
     if (!combo) return false;
+    if (OptionsEditorKey(editor, Key)) return true;
     if (Key == Qt::Key_Delete && Event->modifiers() == Qt::NoModifier) {
         if (editor->dataSource()) {
             db::Field* field = editor->field();

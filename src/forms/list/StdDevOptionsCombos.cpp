@@ -117,8 +117,7 @@ void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
 }
 
 // A record page's combo lists its own section when its list drops down and
-// when it takes the focus.
-// TODO: PrepareOptionsCombos — F3 in a record page's combo (the constants list for choosing).
+// when it takes the focus; F3 (FormKeyDown) chooses from the constants list.
 void TFStdDev::WireOptionsEditor(grid::FieldEditor* Editor)
 {
     Editor->setToolTip(QStringLiteral("Kayıt seçimi için F3 e basınız"));
@@ -129,4 +128,23 @@ void TFStdDev::WireOptionsEditor(grid::FieldEditor* Editor)
         if (guarded && Now && guarded->isAncestorOf(Now))
             ApplyOptionsFilter(boundDataSetName(*guarded), guarded->fieldName());
     });
+}
+
+// F3 in a focused constants combo: the chosen constant becomes its value.
+bool TFStdDev::OptionsEditorKey(grid::FieldEditor* Editor, int& Key)
+{
+    if (Key != Qt::Key_F3 || !listsOptions(Editor->settings())) return false;
+    Key = 0;
+    const std::optional<QString> chosen =
+        OptionsComboKeyDown(boundDataSetName(*Editor), Editor->fieldName(), Qt::Key_F3);
+    auto* combo = qobject_cast<QComboBox*>(Editor->editorWidget());
+    if (chosen && combo) {
+        Editor->refresh();
+        const int at = combo->findText(*chosen);
+        if (at >= 0) {
+            combo->setCurrentIndex(at);
+            emit combo->activated(at); // a choice as the user's: written through the data source
+        }
+    }
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTest>
 
 using testsupport::flushDeferredDeletes;
 
@@ -131,7 +132,7 @@ TEST_F(ConstantsFixture, TwoCombosOfTwoSectionsShareTheConstantsButListTheirOwn)
     DestroyForm(form);
 }
 
-TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionOnDropDownAndOnFocus)
+TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionAndTakesTheConstantChosenWithF3)
 {
     addOption("Tek", "TREZ.ODATIPI");
     addOption("Çift", "TREZ.ODATIPI");
@@ -167,6 +168,16 @@ TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionOnDropDownAndOnFocus)
     QApplication::setActiveWindow(form);
     editor->editorWidget()->setFocus();
     EXPECT_EQ(CurrentOptionsSection, "tRez.ODATIPI");
+
+    testsupport::onNextModal([](QWidget* modal) {
+        auto* list = static_cast<TFSabitler*>(modal);
+        list->tDBG->locate("NAME", {QStringLiteral("Tek")});
+        list->ASecExecute();
+    });
+    QTest::keyClick(editor->editorWidget(), Qt::Key_F3);
+    EXPECT_EQ(rez.fieldByName("ODATIPI").asString(), "Tek");
+    EXPECT_TRUE(rez.isEditing());
+    rez.cancel();
     delete editor;
     DestroyForm(form);
 }
