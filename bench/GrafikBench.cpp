@@ -2,6 +2,7 @@
 // dates read, sorted and formatted, then rendered), against filling the same
 // picture (values, category texts, value labels) into a bare QChart of the
 // same size, in the same run.
+#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
@@ -28,27 +29,13 @@ namespace {
 constexpr int RowCount = 10000;
 const QSize ChartSize(1200, 800);
 
-struct Fixture
+struct Fixture : BenchDataModule
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFSDM> dataModule;
     TFGrafik* window = nullptr;
 
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        KeepParametersInMemory = true;
-        dataModule = std::make_unique<TFSDM>();
         TKorvanaDB& connection = *FSDM->DB;
-        connection.setBeforeConnect({});
-        connection.setAfterConnect({});
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       dir.filePath(QStringLiteral("DB/KORVANA.db")));
-        connection.execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
         connection.execute(QStringLiteral("CREATE TABLE SATIS (TARIH DATE, TUTAR FLOAT)"));
         connection.StartTrans();
         const QDate start(2000, 1, 1);

@@ -1,6 +1,7 @@
 // Deleting 1,000 selected rows of a list form through its grid (the delete
 // question answered yes, one LOG row per deleted row), against the same
 // DELETE and LOG INSERT statements run in a loop, in the same run.
+#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
@@ -63,27 +64,13 @@ public:
     grid::GridTableView* view;
 };
 
-struct Fixture
+struct Fixture : BenchDataModule
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFSDM> dataModule;
     YesServices yes;
 
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        KeepParametersInMemory = true;
-        dataModule = std::make_unique<TFSDM>();
         TKorvanaDB& connection = *FSDM->DB;
-        connection.setBeforeConnect({});
-        connection.setAfterConnect({});
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       dir.filePath(QStringLiteral("DB/KORVANA.db")));
-        connection.execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
         for (const char* table : {"FORMLAR", "LOG"})
             CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QLatin1String(table)),
                                  FSDM->DB);

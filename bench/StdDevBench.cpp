@@ -2,6 +2,7 @@
 // list cut to its standard 1000 rows) until its first paint, against a bare
 // base window holding one grid view over the same dataset opened with the
 // same SELECT, in the same run.
+#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
@@ -38,27 +39,13 @@ public:
     }
 };
 
-struct Fixture
+struct Fixture : BenchDataModule
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFSDM> dataModule;
     std::unique_ptr<QWidget> mainWindow;
 
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        KeepParametersInMemory = true;
-        dataModule = std::make_unique<TFSDM>();
         TKorvanaDB& connection = *FSDM->DB;
-        connection.setBeforeConnect({});
-        connection.setAfterConnect({});
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       dir.filePath(QStringLiteral("DB/KORVANA.db")));
-        connection.execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
         CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("FORMLAR")),
                              FSDM->DB);
         connection.execute(QStringLiteral(
