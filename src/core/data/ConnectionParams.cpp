@@ -13,6 +13,7 @@
 #include "platform/db/FreeTdsConfig.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QDialog>
@@ -86,6 +87,7 @@ bool OpenDatabaseSelection()
     const QString className = QStringLiteral("TFDYSec");
     if (!IsFormClassRegistered(className)) return false;
     OpenForm(className, 0, nullptr, true);
+    if (ui::applicationTerminated()) throw ui::SilentAbort(); // the run ends: no connect error follows
     return true;
 }
 

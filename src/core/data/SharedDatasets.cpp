@@ -1,4 +1,6 @@
 // The data module's shared suite datasets and the handlers hung on them.
+#include "core/login/Branches.h"
+#include "core/login/Companies.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/util/LocationChain.h"
 #include "core/messages/MessageDialogs.h"
@@ -72,6 +74,8 @@ void TFSDM::createSharedDatasets()
     tKurGir->events.onNewRecord = [this](db::Dataset& d) { tKurGirNewRecord(d); };
     tDoviz->events.afterOpen = [this](db::Dataset& d) { tDovizAfterOpen(d); };
     tMesaj->events.onNewRecord = [this](db::Dataset& d) { tMesajNewRecord(d); };
+    tSIRKETLER->events.beforeOpen = tSIRKETLERBeforeOpen;
+    tSube->events.afterOpen = tSubeAfterOpen;
     linkLocationChain();
 }
 

@@ -6,6 +6,7 @@
 #include "core/messages/InputDialogs.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
+#include "core/windows/StatusBar.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DdlBuilder.h"
@@ -237,7 +238,7 @@ bool DMDatabaseYarat(QString CompanyName, const QString& Version, const QString&
         Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
         WriteDatabaseIni(section, key, value);
     FSDM->DB->close();
-    // TODO: UpdateStatusBar (the status bar's login line of the main windows)
+    UpdateStatusBar();
     SelectedDatabaseName.clear();
     return true;
 }

@@ -42,8 +42,7 @@ QString StoredPasswordForm(const QString& Password)
 
 QString TemporaryPassword()
 {
-    const QString password = InstallationSetting(SecuritySection, QStringLiteral("Gecici Sifre"));
-    return password.isEmpty() ? QStringLiteral("586") : password;
+    return InstallationSetting(SecuritySection, QStringLiteral("Gecici Sifre"));
 }
 
 bool EnterPassword(const QString& Caption, QString& Password)

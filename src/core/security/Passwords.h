@@ -17,7 +17,7 @@ QString StoredPasswordForm(const QString& Password);
 
 // The installation's temporary password, which forces a change at login and
 // is refused as a new password (installation setting [Guvenlik] "Gecici
-// Sifre"; "586" when not set).
+// Sifre"); empty when not set: then no password is temporary.
 QString TemporaryPassword();
 
 // Asks for the system password stored under CONFIG Sistem/Key (default

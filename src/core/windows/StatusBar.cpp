@@ -1,6 +1,7 @@
 #include "core/windows/StatusBar.h"
 
 #include "core/windows/FormClasses.h"
+#include "core/login/Branches.h"
 #include "core/util/FileUtils.h"
 #include "core/util/GetCurrencyRate.h"
 #include "core/SDM.h"
@@ -15,9 +16,6 @@
 #include <QWidget>
 
 namespace {
-
-// TODO: UserBranchCode — the login's branch of the user; nobody has logged in yet.
-const QString UserBranchCode;
 
 QString branchPart()
 {

@@ -149,6 +149,11 @@ QString ConnectionString::toOdbc(const QStringList& freeTdsEntries, const QStrin
     if (!database.isEmpty()) parts.append(QStringLiteral("DATABASE=") + braceQuoted(database));
     parts.append(QStringLiteral("UID=") + braceQuoted(value(QStringLiteral("User ID"))));
     parts.append(QStringLiteral("PWD=") + braceQuoted(value(QStringLiteral("Password"))));
+    // The server shows which program, version and user a connection belongs to.
+    if (const QString app = value(QStringLiteral("Application Name")); !app.isEmpty())
+        parts.append(QStringLiteral("APP=") + braceQuoted(app));
+    if (const QString workstation = value(QStringLiteral("Workstation ID")); !workstation.isEmpty())
+        parts.append(QStringLiteral("WSID=") + braceQuoted(workstation));
     parts.append(QStringLiteral("TDS_Version=7.4"));
     parts.append(QStringLiteral("ClientCharset=UTF-8"));
     return parts.join(QLatin1Char(';'));

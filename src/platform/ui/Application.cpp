@@ -3,6 +3,9 @@
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
+#include <QDialog>
+#include <QPointer>
+
 namespace ui {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -24,6 +27,60 @@ bool Application::notify(QObject* receiver, QEvent* event)
 void Application::showException(const std::exception& e)
 {
     uiServices().message(MessageKind::Error, QString::fromUtf8(e.what()));
+}
+
+namespace {
+
+bool terminated = false;
+bool terminating = false;
+std::function<void()> terminateHook;
+
+// Ends the innermost modal loops one after the other.
+void endModalLoops()
+{
+    for (int guard = 0; guard < 64; ++guard) {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        try {
+            if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
+                dialog->reject();
+            else
+                modal->close();
+        } catch (const std::exception&) {
+            // a window that refuses to be cancelled is hidden below
+        }
+        if (modal && modal->isVisible()) modal->hide();
+    }
+}
+
+} // namespace
+
+void terminateApplication()
+{
+    terminated = true;
+    if (terminating) return; // a window closed here may ask again
+    terminating = true;
+    endModalLoops();
+    terminating = false;
+    if (terminateHook)
+        terminateHook();
+    else
+        QCoreApplication::exit(0);
+}
+
+bool applicationTerminated()
+{
+    return terminated;
+}
+
+void setTerminateHook(std::function<void()> hook)
+{
+    terminateHook = std::move(hook);
+}
+
+void resetTermination()
+{
+    terminated = false;
 }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace ui {
 
 // The program's application object: notify swallows SilentAbort and shows any
@@ -15,5 +17,15 @@ public:
     // Shows an exception that escaped an event handler (not SilentAbort).
     static void showException(const std::exception& e);
 };
+
+// Ends the run: every open modal loop ends (its window is rejected, or hidden
+// when it refuses), then the event loop quits. Works before the event loop
+// runs: main does not start it once the run was ended.
+void terminateApplication();
+bool applicationTerminated();
+// Called in place of quitting the event loop (tests); empty restores.
+void setTerminateHook(std::function<void()> hook);
+// Forgets an earlier termination (tests running several starts).
+void resetTermination();
 
 } // namespace ui

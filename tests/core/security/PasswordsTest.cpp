@@ -56,7 +56,7 @@ TEST_F(PasswordsTest, MainSystemPassword)
 
 TEST_F(PasswordsTest, TemporaryPasswordIsAnInstallationSetting)
 {
-    EXPECT_EQ(TemporaryPassword(), QStringLiteral("586"));
+    EXPECT_EQ(TemporaryPassword(), QString()); // none built in
     writeInstallationSettings("[Guvenlik]\r\nGecici Sifre=GECICI9\r\n");
     EXPECT_EQ(TemporaryPassword(), QStringLiteral("GECICI9"));
 }

@@ -29,6 +29,7 @@ protected:
         for (const QString& sql : db::DdlBuilder(FSDM->DB->dialect()).createTable(*user))
             FSDM->DB->execute(sql);
         PasswordsScrambled = false;
+        folder.writeFile(QStringLiteral("Installation.Ini"), "[Guvenlik]\r\nGecici Sifre=586\r\n");
         FSDM->User = QStringLiteral("A");
         FSDM->isSifreDegissin = false;
     }
