@@ -182,6 +182,7 @@ void TFStdDev::CreateBars()
 
     PStdT = new QToolBar(this);
     PStdT->setObjectName(QStringLiteral("PStdT"));
+    CreateDateBar();
     SDTP1 = new QDateEdit(PStdT);
     SDTP1->setObjectName(QStringLiteral("SDTP1"));
     SDTP1->setToolTip(QStringLiteral("Ilk Tarih"));
@@ -266,7 +267,6 @@ void TFStdDev::ConnectHandlers()
     on(AKaydet, &TFStdDev::AKaydetExecute);
     on(ADetay, &TFStdDev::ADetayExecute);
     on(ADgeri, &TFStdDev::BtnVazgecClick);
-    on(AFilitre, &TFStdDev::Filitrele);
     on(AIlkKayit, &TFStdDev::AIlkKayitExecute);
     on(AOnceki, &TFStdDev::AOncekiExecute);
     on(ASonraki, &TFStdDev::ASonrakiExecute);
@@ -277,6 +277,8 @@ void TFStdDev::ConnectHandlers()
     on(ADilTablo, &TFStdDev::ADilTabloExecute);
     on(AShowSQL, &TFStdDev::AShowSQLExecute);
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
+    ConnectFilterHandlers();
+    ConnectLayoutHandlers();
     tDBG->events.onStateChange = [this](db::Dataset&) { dsDBGStateChange(); };
     tDBG->events.afterScroll = [this](db::Dataset&) { tDBGAfterScroll(); };
     tDBG->events.afterOpen = [](db::Dataset&) { SureLoglaStd(QStringLiteral("Grid After Open")); };

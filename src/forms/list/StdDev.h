@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAction;
+class QActionGroup;
 class QDateEdit;
 class QLabel;
 class QMenu;
@@ -26,7 +27,9 @@ enum class PostErrorAction;
 } // namespace db
 
 namespace grid {
+struct EditorSettings;
 class FieldEditor;
+class FilterCriteria;
 class GridColumn;
 class GridPrintLink;
 class GridTableView;
@@ -91,11 +94,11 @@ public:
     virtual void CancelBatch_DigerDetayTablolar() {}
 
     // Steps of creation and showing that later parts of the form fill in.
-    virtual void SetTarihAralik() {}
-    virtual void SetLayoutPaths() {}
-    virtual void BuildFilterTabs() {}
+    virtual void SetTarihAralik();
+    virtual void SetLayoutPaths();
+    virtual void BuildFilterTabs();
     virtual void PrepareOptionsCombos();
-    // Gives every view without columns one per field of its open dataset.
+    // Loads the stored layouts of DBG, RDBD and DBD.
     virtual void AlanlariOku();
     // Saves the edited record (the record actions replace it).
     virtual void AKaydetExecute();
@@ -188,6 +191,54 @@ public:
     // Status text of the list dataset's state.
     static QString StateText(int State);
 
+    // ---- list filtering ----
+    // List page: the list is closed and filtered again; detail page: the detail reopens.
+    void AFilitreExecute();
+    void SpeedButton2Click() { Filitrele(); }
+    void TabGChange(int Index);
+    // The grid's criteria become FGridFilter (the grid never filters itself), then Filitrele.
+    void DBGDataControllerFilterBeforeChange(const grid::FilterCriteria& Criteria, const QString& FilterText,
+                                             bool* ApplyLocally);
+    // The sorted data columns become the list's order, then Filitrele.
+    void DBGDataControllerSortingChanged();
+    void BESubelerPropertiesButtonClick();
+    // The filter row focused: the newly focused column starts editing.
+    void DBGFocusedItemChanged(grid::GridTableView* View);
+    // In the filter row a lookup column is edited with a plain mask editor, without incremental search.
+    void DBGClmGetPropertiesForEdit(grid::GridTableView* View, grid::GridColumn* Column, bool InFilterRow,
+                                    grid::EditorSettings* Settings);
+    // The grid criteria as the list's SQL condition; throws grid::CriteriaSqlError.
+    QString GridFilterSQL(const grid::FilterCriteria& Criteria) const;
+
+    // ---- date bar ----
+    void mnuDatePeriodsClick(int Index);
+    void BBBuayClick();
+    void bbOncekGunClick();
+    void bbSonrakiGunClick();
+    void SDTP1Change();
+    void mnuTarihEsitleClick();
+    void mnuilktarihesitleClick();
+
+    // ---- column layouts and view commands ----
+    QString TnmFile, TnmFile2;
+    void LoadViewLayout(const QString& ViewName);
+    void ListeAlanlariniKaydet();
+    void AKolonTasSifirlaExecute();
+    void AFormSilExecute();
+    void AOtoKolonGenisExecute();
+    void AEkranaSigExecute();
+    void AGruplamaExecute();
+    void AAltBilgiExecute();
+    void AGrupAltBilgiExecute();
+    void AGFilitreExecute();
+    void AHizliModExecute();
+    void ATumunuSecExecute();
+    void ATumBirakExecute();
+    void HepsiniSe1Click();
+    void ACopyClipExecute();
+    void RDBDNavigatorButtonsButtonClick(int Index, bool* Handled);
+    void DBDNavigatorButtonsButtonClick(int Index, bool* Handled);
+
     // Record navigation.
     void AIlkKayitExecute();
     void AOncekiExecute();
@@ -240,6 +291,11 @@ public:
     QToolBar* PStdT;
     QAction* mnuFormCaption;
     QAction* mnuRecInfo;
+    QMenu* mnuDateSetter;
+    QActionGroup* mnuDatePeriods;
+    QAction* BBBuay;
+    QAction* bbOncekGun;
+    QAction* bbSonrakiGun;
     QDateEdit* SDTP1;
     QDateEdit* SDTP2;
     ui::ButtonEdit* BESubeler;
@@ -311,6 +367,15 @@ private:
     void FocusFirstRecordControl();
     void ApplyPrintTexts();
     void CreateBars();
+    void CreateDateBar();
+    void ConnectFilterHandlers();
+    void ConnectLayoutHandlers();
+    // The branch condition of the box's codes, and of the user's codes when the box is empty.
+    QString BranchCondition() const;
+    QString BranchConditionOf(const QString& Codes) const;
+    void ApplyDateRange(const QDate& First, const QDate& Second);
+    void MarkColumnStyle(grid::GridTableView* View);
+    void SaveVisibleColumnsList();
     void CreateActions();
     void CreateMenus();
     void ConnectHandlers();

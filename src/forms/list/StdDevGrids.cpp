@@ -182,12 +182,6 @@ bool TFStdDev::HasDataSource(const grid::GridTableView* View)
     return View && View->dataSource() && View->dataSource()->dataset();
 }
 
-void TFStdDev::AlanlariOku()
-{
-    for (grid::GridTableView* view : {DBG, RDBD, DBD})
-        EnsureViewColumns(view);
-}
-
 // A view without columns gets one per field of its open dataset.
 void TFStdDev::EnsureViewColumns(grid::GridTableView* View)
 {

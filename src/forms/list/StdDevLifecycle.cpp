@@ -553,15 +553,6 @@ void TFStdDev::RecordShow()
     if (TSR) PC->setCurrentWidget(TSR);
 }
 
-void TFStdDev::Filitrele()
-{
-    tGrid = ListViewDataSet();
-    if (AP == 0 && tGrid->isEditing() && tGrid->modified()) tGrid->post();
-    tGrid->eTop = FormMaxKayitSayisi;
-    if (!tGrid->isActive()) tGrid->open();
-    RecordNoShow();
-}
-
 // ---- closing --------------------------------------------------------------------------------------
 
 bool TFStdDev::FormCloseQuery()

@@ -594,6 +594,8 @@ TEST_F(StdDevTest, InTheFilterRowUpAndDownStepADateAndEnterInTheLastColumnAdds)
     QTest::keyClick(editor, Qt::Key_Up);
     EXPECT_EQ(form->DBG->filterRowText(dates), QDate::currentDate().addDays(-1).toString("dd.MM.yyyy"));
 
+    // The filtered list is empty: clear it so that there is a row to add after.
+    form->DBG->clearFilter();
     int adds = 0;
     QObject::connect(form->AEkle, &QAction::triggered, [&adds] { ++adds; });
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
