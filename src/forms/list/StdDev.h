@@ -372,6 +372,7 @@ private:
     void ConnectLayoutHandlers();
     // The branch condition of the box's codes, and of the user's codes when the box is empty.
     QString BranchCondition() const;
+    void ApplyListConditions(const QString& User, const QString& Branch);
     QString BranchConditionOf(const QString& Codes) const;
     void ApplyDateRange(const QDate& First, const QDate& Second);
     void MarkColumnStyle(grid::GridTableView* View);

@@ -101,10 +101,20 @@ void TFStdDev::Filitrele()
     user = joinedAnd(user, TabFilitresi);
     tGrid->eTop = user.trimmed().isEmpty() ? FormMaxKayitSayisi : QString();
 
-    const QString branch = BranchCondition();
-    if (user != tGrid->eFilterUser || branch != tGrid->eFilterSube) {
-        tGrid->eFilterUser = user;
-        tGrid->eFilterSube = branch;
+    ApplyListConditions(user, BranchCondition());
+    // A list opened for the first time knows its fields only now.
+    if (tGrid->isActive() && BranchCondition() != tGrid->eFilterSube)
+        ApplyListConditions(user, BranchCondition());
+    RecordNoShow();
+}
+
+// Changed conditions reopen the list; a list that does not open
+// shows its error and gets its missing columns.
+void TFStdDev::ApplyListConditions(const QString& User, const QString& Branch)
+{
+    if (User != tGrid->eFilterUser || Branch != tGrid->eFilterSube) {
+        tGrid->eFilterUser = User;
+        tGrid->eFilterSube = Branch;
         try {
             tGrid->CloseOpen();
         } catch (const db::DbError&) {
@@ -123,7 +133,6 @@ void TFStdDev::Filitrele()
             }
         }
     }
-    RecordNoShow();
 }
 
 QString TFStdDev::BranchCondition() const

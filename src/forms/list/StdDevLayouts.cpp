@@ -122,8 +122,14 @@ void TFStdDev::ListeAlanlariniKaydet()
 void TFStdDev::SaveVisibleColumnsList()
 {
     QStringList lines;
-    for (const grid::GridColumn* column : DBG->columns().visibleColumns())
-        lines << column->fieldName() + QLatin1Char('=') + column->caption();
+    const db::Dataset* data = DBG->dataset();
+    for (const grid::GridColumn* column : DBG->columns().visibleColumns()) {
+        const db::Field* field = data ? data->findField(column->fieldName()) : nullptr;
+        const QString caption = !column->caption().isEmpty() ? column->caption()
+                                : field                      ? field->displayLabel()
+                                                             : column->fieldName();
+        lines << column->fieldName() + QLatin1Char('=') + caption;
+    }
     if (!SaveTextLines(TnmFile2 + QStringLiteral(".ini"), lines))
         ShowMsg(QStringLiteral("Dosya yazılamadı : ") + TnmFile2 + QStringLiteral(".ini"));
 }
@@ -138,8 +144,14 @@ void TFStdDev::AFormSilExecute()
 {
     if (!Confirm(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?"))) return;
     const QString form = QuotedSQL(objectName().toUpper());
-    RunSQL(QStringLiteral("DELETE FROM FORMDETAY WHERE FORMADI=") + form);
-    RunSQL(QStringLiteral("DELETE FROM FORMLAR WHERE FORMADI=") + form);
+    // A failed deletion is shown and the others still run.
+    for (const QString table : {QStringLiteral("FORMDETAY"), QStringLiteral("FORMLAR")}) {
+        try {
+            ExecQuery(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE FORMADI=") + form);
+        } catch (const db::DbError& e) {
+            ShowMsg(e.text());
+        }
+    }
     if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?"))) QFile::remove(TnmFile2);
     ShowMsg(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
 }

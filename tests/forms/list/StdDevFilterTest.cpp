@@ -1,4 +1,4 @@
-#include "RouterFixture.h"
+#include "ListFilterFixture.h"
 
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetSelect.h"
@@ -9,6 +9,7 @@
 #include "forms/list/StdDevFilterTabs.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/ButtonEdit.h"
 
 #include <QActionGroup>
 #include <QDateEdit>
@@ -16,20 +17,9 @@
 #include <QTabBar>
 #include <QToolBar>
 
-namespace {
+using ListFilterTest = ListFilterFixture;
 
-// A list of MUSTERI with the date bar on TARIH and name tabs.
-class TFMusteri : public TFStdDev
-{
-public:
-    explicit TFMusteri(QWidget* owner = nullptr) : TFStdDev(owner)
-    {
-        setObjectName(QStringLiteral("FMusteri"));
-        setWindowTitle(QStringLiteral("Müşteriler"));
-        tDBG->eTableName = QStringLiteral("MUSTERI");
-        tDBG->eOrder = QStringLiteral("ID");
-    }
-};
+namespace {
 
 // Exact SQL Server texts of the tab conditions.
 struct TabCase
@@ -99,65 +89,7 @@ TEST(DatePresetsTest, PresetsAndPeriodsCoverWholeDays)
         EXPECT_EQ(c.range, c.expected) << "row " << row++;
 }
 
-class StdDevFilterTest : public RouterFixture
-{
-protected:
-    void SetUp() override
-    {
-        RouterFixture::SetUp();
-        StdRecordCount = QStringLiteral("1000");
-        CacheConfigValue("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
-        FSDM->DB->execute("CREATE TABLE MUSTERI (ID INT PRIMARY KEY, ADI NVARCHAR(20), TARIH DATETIME, "
-                          "TUTAR FLOAT, KOD INT)");
-        const struct
-        {
-            const char* name;
-            const char* date;
-            double amount;
-        } rows[] = {{"Ali", "2024-03-01 10:30:00.000", 12.5},
-                    {"Alper", "2024-03-02 00:00:00.000", 20},
-                    {"O'Neil", "2024-03-02 23:59:59.000", 7},
-                    {"Zeynep", "2024-02-28 08:00:00.000", 12.5},
-                    {"Ali Can", "2024-03-03 00:00:00.000", 3}};
-        int id = 0;
-        for (const auto& row : rows) {
-            ++id;
-            FSDM->DB->execute("INSERT INTO MUSTERI VALUES (?, ?, ?, ?, ?)",
-                              {id, QString::fromUtf8(row.name), QLatin1String(row.date), row.amount, id});
-        }
-        RegisterWindowClass<TFMusteri>(QStringLiteral("TFMusteri"));
-    }
-
-    TFMusteri* open(const QString& columns = {}, const QString& values = {})
-    {
-        if (!columns.isEmpty())
-            FSDM->DB->execute("INSERT INTO FORMLAR (FORMADI, LBASLIK, MAXKAYIT, " + columns +
-                              ") VALUES ('FMUSTERI', 'Müşteriler', 1000, " + values + ")");
-        QWidget* form = nullptr;
-        OpenForm("TFMusteri", form, 0, nullptr, false, {});
-        return static_cast<TFMusteri*>(form);
-    }
-    static QStringList names(TFStdDev* form)
-    {
-        QStringList out;
-        TDDSet* list = form->ListDataSet();
-        for (list->first(); !list->eof(); list->next())
-            out << list->fieldByName("ADI").asString();
-        return out;
-    }
-    static QString sqlServerSelect(TFStdDev* form)
-    {
-        return DDSetSelectText(*form->ListDataSet(), db::SqlDialect::sqlServer());
-    }
-    static int tabIndex(QTabBar* tabs, const QString& caption)
-    {
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == caption) return i;
-        return -1;
-    }
-};
-
-TEST_F(StdDevFilterTest, FilterRowTabsSortAndClearRunOnTheServer)
+TEST_F(ListFilterTest, FilterRowTabsSortAndClearRunOnTheServer)
 {
     TFMusteri* form = open("TABALAN, TABS", "'ADI', '&1 Ali' || char(13) || char(10) || '&2 O''Neil' || "
                                             "char(13) || char(10) || '&3 1 OR 1=1:: Hepsi'");
@@ -190,10 +122,11 @@ TEST_F(StdDevFilterTest, FilterRowTabsSortAndClearRunOnTheServer)
     EXPECT_EQ(form->ListDataSet()->eOrder, "TUTAR DESC,ADI");
     EXPECT_EQ(names(form), QStringList({"Alper", "Ali", "Zeynep", "O'Neil", "Ali Can"}));
     EXPECT_EQ(form->ListDataSet()->eTop, "1000");
-    EXPECT_EQ(sqlServerSelect(form), "SELECT TOP 1000  * FROM [MUSTERI] WITH(NOLOCK )  ORDER BY TUTAR DESC,ADI ");
+    EXPECT_EQ(sqlServerSelect(form),
+              "SELECT TOP 1000  * FROM [MUSTERI] WITH(NOLOCK )  ORDER BY TUTAR DESC,ADI ");
 }
 
-TEST_F(StdDevFilterTest, TheDateBarPicksWholeDaysWhateverTheTime)
+TEST_F(ListFilterTest, TheDateBarPicksWholeDaysWhateverTheTime)
 {
     TFMusteri* form = open("TARIHALANI, TARIHARALIGI", "'TARIH', 1");
     ASSERT_NE(form, nullptr);
@@ -221,7 +154,7 @@ TEST_F(StdDevFilterTest, TheDateBarPicksWholeDaysWhateverTheTime)
     EXPECT_EQ(form->mnuDateSetter->title(), "Bugün");
 }
 
-TEST_F(StdDevFilterTest, ABadNumberKeepsTheLastFilterAndNamesTheColumn)
+TEST_F(ListFilterTest, ABadNumberKeepsTheLastFilterAndNamesTheColumn)
 {
     TFMusteri* form = open();
     grid::GridColumn* tutar = form->DBG->columns().byFieldName("TUTAR");
@@ -237,7 +170,7 @@ TEST_F(StdDevFilterTest, ABadNumberKeepsTheLastFilterAndNamesTheColumn)
     EXPECT_EQ(names(form), QStringList({"Ali", "Zeynep"}));
 }
 
-TEST_F(StdDevFilterTest, TabsOfTheQueryAreNumberedAndAllClearsThem)
+TEST_F(ListFilterTest, TabsOfTheQueryAreNumberedAndAllClearsThem)
 {
     TFMusteri* form = open("TABALAN, TABSQL", "'ADI', 'SELECT ADI FROM MUSTERI WHERE KOD < 3 ORDER BY ADI'");
     ASSERT_NE(form, nullptr);
@@ -251,4 +184,42 @@ TEST_F(StdDevFilterTest, TabsOfTheQueryAreNumberedAndAllClearsThem)
     EXPECT_EQ(form->TabFilitresi, "");
     EXPECT_EQ(names(form).size(), 5);
     EXPECT_EQ(form->ListDataSet()->eTop, "1000");
+}
+
+namespace {
+
+// A list of SATIS, whose rows carry branch codes in SKODU.
+class TFSatis : public TFStdDev
+{
+public:
+    explicit TFSatis(QWidget* owner = nullptr) : TFStdDev(owner)
+    {
+        setObjectName(QStringLiteral("FSatis"));
+        setWindowTitle(QStringLiteral("Satışlar"));
+        tDBG->eTableName = QStringLiteral("SATIS");
+        tDBG->eOrder = QStringLiteral("ID");
+    }
+};
+
+} // namespace
+
+TEST_F(ListFilterTest, TheUsersBranchesLimitTheListFromItsFirstOpening)
+{
+    FSDM->DB->execute("CREATE TABLE SATIS (ID INT PRIMARY KEY, ADI NVARCHAR(20), SKODU NVARCHAR(20))");
+    FSDM->DB->execute(
+        "INSERT INTO SATIS VALUES (1, 'A', '01'), (2, 'B', '03'), (3, 'C', NULL), (4, 'D', '02')");
+    RegisterWindowClass<TFSatis>(QStringLiteral("TFSatis"));
+    const QString saved = UserBranchCodes;
+    UserBranchCodes = QStringLiteral("01,02");
+    QWidget* opened = nullptr;
+    OpenForm("TFSatis", opened, 0, nullptr, false, {});
+    auto* form = static_cast<TFSatis*>(opened);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->BESubeler->text(), "01,02");
+    EXPECT_EQ(names(form), QStringList({"A", "C", "D"}));
+    form->BESubeler->setText("'03");
+    form->AFilitreExecute();
+    EXPECT_EQ(form->ListDataSet()->eFilterSube, "(SKODU LIKE '%''03%') OR  ISNULL(SKODU,'')=''");
+    EXPECT_EQ(names(form), QStringList({"C"}));
+    UserBranchCodes = saved;
 }
