@@ -12,12 +12,12 @@
 #include <QTabBar>
 
 // A list of MUSTERI with the date bar on TARIH and name tabs.
-class TFMusteri : public TFStdDev
+class TFMusteriListe : public TFStdDev
 {
 public:
-    explicit TFMusteri(QWidget* owner = nullptr) : TFStdDev(owner)
+    explicit TFMusteriListe(QWidget* owner = nullptr) : TFStdDev(owner)
     {
-        setObjectName(QStringLiteral("FMusteri"));
+        setObjectName(QStringLiteral("FMusteriListe"));
         setWindowTitle(QStringLiteral("Müşteriler"));
         tDBG->eTableName = QStringLiteral("MUSTERI");
         tDBG->eOrder = QStringLiteral("ID");
@@ -52,17 +52,17 @@ protected:
             FSDM->DB->execute("INSERT INTO MUSTERI VALUES (?, ?, ?, ?, ?)",
                               {id, QString::fromUtf8(row.name), QLatin1String(row.date), row.amount, id});
         }
-        RegisterWindowClass<TFMusteri>(QStringLiteral("TFMusteri"));
+        RegisterWindowClass<TFMusteriListe>(QStringLiteral("TFMusteriListe"));
     }
 
-    TFMusteri* open(const QString& columns = {}, const QString& values = {})
+    TFMusteriListe* open(const QString& columns = {}, const QString& values = {})
     {
         if (!columns.isEmpty())
             FSDM->DB->execute("INSERT INTO FORMLAR (FORMADI, LBASLIK, MAXKAYIT, " + columns +
-                              ") VALUES ('FMUSTERI', 'Müşteriler', 1000, " + values + ")");
+                              ") VALUES ('FMUSTERILISTE', 'Müşteriler', 1000, " + values + ")");
         QWidget* form = nullptr;
-        OpenForm("TFMusteri", form, 0, nullptr, false, {});
-        return static_cast<TFMusteri*>(form);
+        OpenForm("TFMusteriListe", form, 0, nullptr, false, {});
+        return static_cast<TFMusteriListe*>(form);
     }
     static QStringList names(TFStdDev* form)
     {

@@ -91,8 +91,8 @@ TEST(DatePresetsTest, PresetsAndPeriodsCoverWholeDays)
 
 TEST_F(ListFilterTest, FilterRowTabsSortAndClearRunOnTheServer)
 {
-    TFMusteri* form = open("TABALAN, TABS", "'ADI', '&1 Ali' || char(13) || char(10) || '&2 O''Neil' || "
-                                            "char(13) || char(10) || '&3 1 OR 1=1:: Hepsi'");
+    TFMusteriListe* form = open("TABALAN, TABS", "'ADI', '&1 Ali' || char(13) || char(10) || '&2 O''Neil' || "
+                                                 "char(13) || char(10) || '&3 1 OR 1=1:: Hepsi'");
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(names(form).size(), 5);
     EXPECT_EQ(form->ListDataSet()->eTop, "1000");
@@ -128,7 +128,7 @@ TEST_F(ListFilterTest, FilterRowTabsSortAndClearRunOnTheServer)
 
 TEST_F(ListFilterTest, TheDateBarPicksWholeDaysWhateverTheTime)
 {
-    TFMusteri* form = open("TARIHALANI, TARIHARALIGI", "'TARIH', 1");
+    TFMusteriListe* form = open("TARIHALANI, TARIHARALIGI", "'TARIH', 1");
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->PStdT->isVisibleTo(form));
     EXPECT_EQ(names(form), QStringList());
@@ -156,7 +156,7 @@ TEST_F(ListFilterTest, TheDateBarPicksWholeDaysWhateverTheTime)
 
 TEST_F(ListFilterTest, ABadNumberKeepsTheLastFilterAndNamesTheColumn)
 {
-    TFMusteri* form = open();
+    TFMusteriListe* form = open();
     grid::GridColumn* tutar = form->DBG->columns().byFieldName("TUTAR");
     form->DBG->setFilterRowText(tutar, "12,5");
     EXPECT_EQ(form->ListDataSet()->eFilterUser, " (TUTAR ='12.5')");
@@ -172,7 +172,8 @@ TEST_F(ListFilterTest, ABadNumberKeepsTheLastFilterAndNamesTheColumn)
 
 TEST_F(ListFilterTest, TabsOfTheQueryAreNumberedAndAllClearsThem)
 {
-    TFMusteri* form = open("TABALAN, TABSQL", "'ADI', 'SELECT ADI FROM MUSTERI WHERE KOD < 3 ORDER BY ADI'");
+    TFMusteriListe* form =
+        open("TABALAN, TABSQL", "'ADI', 'SELECT ADI FROM MUSTERI WHERE KOD < 3 ORDER BY ADI'");
     ASSERT_NE(form, nullptr);
     QStringList captions;
     for (int i = 0; i < form->TabG->count(); ++i)

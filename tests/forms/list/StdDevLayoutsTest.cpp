@@ -20,7 +20,7 @@ protected:
         ListFilterFixture::TearDown();
     }
     // Opens the list as User, closing it again when Close.
-    TFMusteri* openAs(const QString& user)
+    TFMusteriListe* openAs(const QString& user)
     {
         FSDM->User = user;
         return open();
@@ -46,15 +46,15 @@ protected:
 TEST_F(StdDevLayoutsTest, EachUserKeepsHisOwnColumnOrderAndZeroSharesOneFile)
 {
     const QStringList design = {"ID", "ADI", "TARIH", "TUTAR", "KOD"};
-    TFMusteri* ali = openAs("ALI");
-    EXPECT_EQ(ali->TnmFile2, tnm("ALI/FMusteri2.tnm"));
-    EXPECT_EQ(ali->TnmFile, tnm("ALI/FMusteri.tnm"));
+    TFMusteriListe* ali = openAs("ALI");
+    EXPECT_EQ(ali->TnmFile2, tnm("ALI/FMusteriListe2.tnm"));
+    EXPECT_EQ(ali->TnmFile, tnm("ALI/FMusteriListe.tnm"));
     EXPECT_EQ(order(ali), design);
     ali->DBG->columns().move(ali->DBG->columns().byFieldName("KOD"), 0);
     ali->AFormTasKaydet->trigger();
     close(ali);
 
-    TFMusteri* veli = openAs("VELI");
+    TFMusteriListe* veli = openAs("VELI");
     EXPECT_EQ(order(veli), design);
     veli->DBG->columns().move(veli->DBG->columns().byFieldName("ID"), 4);
     veli->AFormTasKaydet->trigger();
@@ -67,7 +67,7 @@ TEST_F(StdDevLayoutsTest, EachUserKeepsHisOwnColumnOrderAndZeroSharesOneFile)
 
     WriteConfig("Formlar", "Kolon Dizaynlari Kullaniciya Gore Degissin", "0");
     ali = openAs("ALI");
-    EXPECT_EQ(ali->TnmFile2, tnm("FMusteri2.tnm"));
+    EXPECT_EQ(ali->TnmFile2, tnm("FMusteriListe2.tnm"));
     EXPECT_EQ(order(ali), design);
     ali->DBG->columns().move(ali->DBG->columns().byFieldName("TUTAR"), 0);
     ali->AFormTasKaydet->trigger();
@@ -78,19 +78,19 @@ TEST_F(StdDevLayoutsTest, EachUserKeepsHisOwnColumnOrderAndZeroSharesOneFile)
 TEST_F(StdDevLayoutsTest, AHostileUserCodeStaysUnderTnmAndNobodyUsesTheSharedFiles)
 {
     for (const char* code : {"../x", "a/b", "..", "a\\..\\..\\b"}) {
-        TFMusteri* form = openAs(QString::fromUtf8(code));
+        TFMusteriListe* form = openAs(QString::fromUtf8(code));
         const QFileInfo file(form->TnmFile2);
         EXPECT_EQ(QFileInfo(file.absolutePath()).absolutePath(), QFileInfo(tnm({})).absolutePath()) << code;
         EXPECT_TRUE(QDir(file.absolutePath()).exists()) << code;
         close(form);
     }
-    TFMusteri* nobody = openAs({});
-    EXPECT_EQ(nobody->TnmFile2, tnm("FMusteri2.tnm"));
+    TFMusteriListe* nobody = openAs({});
+    EXPECT_EQ(nobody->TnmFile2, tnm("FMusteriListe2.tnm"));
 }
 
 TEST_F(StdDevLayoutsTest, ResetDeletesOnlyTheLayoutAndACorruptFileIsIgnored)
 {
-    TFMusteri* form = openAs("ALI");
+    TFMusteriListe* form = openAs("ALI");
     form->DBG->columns().byFieldName("TUTAR")->setVisible(false);
     form->DBG->columns().byFieldName("ADI")->setCaption("Adı");
     form->AFormTasKaydet->trigger();
@@ -113,7 +113,7 @@ TEST_F(StdDevLayoutsTest, ResetDeletesOnlyTheLayoutAndACorruptFileIsIgnored)
 
 TEST_F(StdDevLayoutsTest, DeletingTheFormDesignAsksTwiceAndAsksToReopen)
 {
-    TFMusteri* form = openAs("ALI");
+    TFMusteriListe* form = openAs("ALI");
     form->AFormTasKaydet->trigger();
     ASSERT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM FORMLAR").rows[0][0].toInt(), 1);
     uiDouble.answerYes().answerNo();
