@@ -148,6 +148,24 @@ TEST_F(FrameFilterTest, ValuesNeverReachTheSqlRaw)
     EXPECT_TRUE(ui.messageTexts().last().contains("on iki"));
 }
 
+TEST_F(FrameFilterTest, LookupAndNumberEditorsKeepTheirValuesInsideTheSyntax)
+{
+    exec({"INSERT INTO SATIS VALUES ('O''Neil', 4, '2024-02-04', 4.5, 'C', 0)"});
+    prepared("[AD]\r\nTag=1\r\nAlternateCaption=SELECT DISTINCT AD FROM SATIS\r\n"
+             "Properties=TcxLookupComboBoxProperties\r\nProperties.KeyFieldNames=AD\r\nProperties."
+             "ListFieldNames=AD\r\n"
+             "[ADET]\r\nTag=1\r\n");
+    ASSERT_TRUE(qobject_cast<QComboBox*>(frame->RowEditor(0, false)));
+    type(0, false, "O'Neil");
+    EXPECT_EQ(TfrmFilter::FilterValueText(frame->RowEditor(0, false)), QStringLiteral("O'Neil"));
+    type(1, false, "4 OR 1=1");
+    EXPECT_TRUE(TfrmFilter::FilterValueText(frame->RowEditor(1, false)).isEmpty())
+        << "a spin edit holds numbers only";
+    type(1, false, "4");
+    EXPECT_EQ(frame->GetWhere(), QStringLiteral("  ( 1=1  and (AD like 'O''Neil')AND (ADET = 4) )"));
+    EXPECT_EQ(filteredRows(), 1);
+}
+
 TEST_F(FrameFilterTest, FieldsWithoutAConditionFormAddNothing)
 {
     prepared();
