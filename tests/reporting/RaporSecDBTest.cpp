@@ -3,6 +3,7 @@
 #include "forms/base/FormFactory.h"
 #include "platform/report/model/Report.h"
 #include "platform/soap/Bindings.h"
+#include "platform/ui/PrinterList.h"
 #include "reporting/RaporSecDB.h"
 #include "services/MerozServis.h"
 #include "support/HttpStubServer.h"
@@ -28,18 +29,28 @@ QString item(const QString& Uuid, const QString& Name, const QString& Xml)
            "</REPORTNAME><XML>" + Xml.toHtmlEscaped() + "</XML></ModulRaporListesi>";
 }
 
+// Two printers, the first the default; the spooler is never asked.
+class TwoPrinters : public ui::PrinterList
+{
+public:
+    QStringList printerNames() const override { return {"Lazer", "Nokta"}; }
+    QString defaultPrinterName() const override { return "Lazer"; }
+};
+
 class RaporSecDBTest : public ReportToolFixture
 {
 protected:
     void SetUp() override
     {
         ReportToolFixture::SetUp();
+        ui::setPrinterList(&printers);
         TFRaporSecDB::EnsureReportsTable(*FSDM->DBSetup);
     }
     void TearDown() override
     {
         delete form;
         soap::Bindings::instance().remove(QStringLiteral("MerozServis"));
+        ui::setPrinterList(nullptr);
         ReportToolFixture::TearDown();
     }
     void addDesign(const QString& Uuid, const QString& Name, bool Deleted = false,
@@ -74,6 +85,7 @@ protected:
         return Values;
     }
 
+    TwoPrinters printers;
     TFRaporSecDB* form = nullptr;
     testsupport::HttpStubServer server;
 };
