@@ -7,6 +7,7 @@
 #include "reporting/ExcelExport.h"
 #include "reporting/GridExportSource.h"
 #include "reporting/PrnSetup.h"
+#include "reporting/ReportUserRights.h"
 #include "reporting/TextReport.h"
 
 void RegisterReportingLayer()
@@ -17,6 +18,7 @@ void RegisterReportingLayer()
     RegisterWindowClass<TFCikti>(QStringLiteral("TFCikti"));
     RegisterWindowClass<TFPrnSetup>(QStringLiteral("TFPrnSetup"));
     RegisterWindowClass<TFDosCikti>(QStringLiteral("TFDosCikti"));
+    RegisterWindowClass<TFReportUserRights>(QStringLiteral("TFReportUserRights"));
     TListFormOutput& outputs = ListFormOutput();
     outputs.PrintTextReport = PrintTextReport;
     outputs.TextReportFileHeader = TextReportFileHeader;
