@@ -26,6 +26,7 @@ enum class PostErrorAction;
 } // namespace db
 
 namespace grid {
+enum class GridExportFormat;
 class FieldEditor;
 class GridColumn;
 class GridPrintLink;
@@ -212,6 +213,29 @@ public:
     // The text AShowSQLExecute shows.
     QString ShowSQLText() const;
 
+    // Print, report and export actions.
+    void AYazdirExecute();
+    void KYazClick();
+    void ReportClick();
+    void ARaporlamaExecute();
+    void AListeleExecute();
+    void dxStdPrinterBeforePreview();
+    void AExceleGonderExecute();
+    void AHTMLGonderExecute();
+    void AXMLGonderExecute();
+    void ATextGonderExecute();
+    void AElExcelExecute();
+    void ADexcelExecute();
+    void BtnDExcelClick();
+    void RaporFormat1Click();
+    void YazdrFormat1Click();
+    void DetayRaporFormu1Click();
+    void DetayYazdrFormu1Click();
+    // The report folder of the print action (created when missing).
+    QString ReportFolder() const;
+    // The folder the list exports write to: the user's folder.
+    QString ListExportFolder() const;
+
     // Components.
     QTabWidget* PC;
     QPointer<QWidget> TSG, TSR, TSD;
@@ -314,6 +338,9 @@ private:
     void CreateActions();
     void CreateMenus();
     void ConnectHandlers();
+    void ConnectPrintActions();
+    void EditTextLayout(const QString& Prefix, const QString& Extension);
+    void ExportActiveGrid(grid::GridExportFormat Format, const QString& FileName, bool TypedValues);
     void PrepareDataSets();
     void PrepareDetailDataSet();
     void ApplyBarShortcuts();
