@@ -2,19 +2,27 @@
 
 #include "platform/report/data/DataSet.h"
 
+#include <QString>
+
 namespace db {
 class Dataset;
-}
+enum class FieldKind;
+} // namespace db
 
-// TODO: MasterDataSet — the shared adapter of the report definitions lands
-// here; until then the least adapter the report hosts need: a db::Dataset
-// seen by the report engine, moving the dataset's cursor with the rows.
+// The report engine's view of a database dataset: the engine walks the
+// dataset's visible records and reads its fields. Moving the report's row
+// moves the dataset's cursor, so details bound to it follow. The dataset is
+// not owned; a closed dataset (or none) reads as empty. Reports bind it under
+// the name "MasterDataSet" (masterDataSetName).
 class MasterDataSet : public report::DataSet
 {
 public:
-    explicit MasterDataSet(db::Dataset* DataSet);
+    explicit MasterDataSet(db::Dataset* dataSet = nullptr) : m_dataSet(dataSet) {}
 
-    db::Dataset* dataset() const { return m_dataset; }
+    static QString masterDataSetName() { return QStringLiteral("MasterDataSet"); }
+
+    db::Dataset* dataSet() const { return m_dataSet; }
+    void setDataSet(db::Dataset* dataSet) { m_dataSet = dataSet; }
 
     int rowCount() const override;
     void setCurrentRow(int row) override;
@@ -24,6 +32,10 @@ public:
     report::FieldKind fieldKind(int index) const override;
     QVariant value(int index) const override;
 
+    static report::FieldKind reportFieldKind(db::FieldKind kind);
+
 private:
-    db::Dataset* m_dataset;
+    bool readable() const;
+
+    db::Dataset* m_dataSet = nullptr;
 };

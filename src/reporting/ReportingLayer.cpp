@@ -12,6 +12,7 @@
 #include "reporting/PrnSetup.h"
 #include "reporting/RaporSec.h"
 #include "reporting/RaporTas.h"
+#include "reporting/ReportUserRights.h"
 #include "reporting/SDMReports.h"
 #include "reporting/TextReport.h"
 
@@ -54,6 +55,7 @@ void RegisterReportingLayer()
     RegisterWindowClass<TFPrnSetup>(QStringLiteral("TFPrnSetup"));
     RegisterWindowClass<TFDosCikti>(QStringLiteral("TFDosCikti"));
     RegisterWindowClass<TFRaporTas>(QStringLiteral("TFRaporTas"));
+    RegisterWindowClass<TFReportUserRights>(QStringLiteral("TFReportUserRights"));
     TListFormOutput& outputs = ListFormOutput();
     outputs.PrintTextReport = PrintTextReport;
     outputs.OpenDocument = OpenWithDefaultProgram;

@@ -1,0 +1,44 @@
+#include "ReportToolFixture.h"
+
+#include "core/schema/DMSetupTablo.h"
+#include "core/schema/FrameworkTables.h"
+#include "platform/db/SqlDialect.h"
+#include "reporting/Report.Designer.h"
+
+void ReportToolFixture::SetUp()
+{
+    ReportingFixture::SetUp();
+    FSDM->DBSetup->setBeforeConnect({});
+    FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                       folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
+                                       QStringLiteral(";Persist Security Info=False"));
+    TKrvReportDesigner::DBBakim(*FSDM->DBSetup);
+}
+
+std::unique_ptr<TKrvReportDesigner> ReportToolFixture::definition(int Module)
+{
+    auto Report = std::make_unique<TKrvReportDesigner>();
+    Report->SetCnn(FSDM->DB);
+    Report->SetCnnList(FSDM->DBSetup);
+    Report->Aktif_Modul = Module;
+    return Report;
+}
+
+int ReportToolFixture::count(db::Connection& Connection, const QString& Sql)
+{
+    return int(Connection.query(Sql).rows.size());
+}
+
+QVariant ReportToolFixture::value(db::Connection& Connection, const QString& Sql)
+{
+    const db::ResultSet Result = Connection.query(Sql);
+    return Result.rows.size() ? Result.rows[0][0] : QVariant();
+}
+
+db::RecordingBackend& ReportToolFixture::recordedSqlServer(db::Connection& Connection)
+{
+    auto Backend = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+    db::RecordingBackend* Recording = Backend.get();
+    Connection.setBackend(std::move(Backend));
+    return *Recording;
+}
