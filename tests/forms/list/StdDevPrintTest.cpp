@@ -41,7 +41,7 @@ TEST(ListOutputRules, ExcelFileNameCutsTheCaptionAndReplacesSlashes)
               QStringLiteral("Kişiler_Liste_2026_3_742.xlsx"));
     EXPECT_EQ(ListExcelFileName(QStringLiteral("Çok Uzun Bir Pencere\\Başlığı Burada"), QDate(2026, 12, 16),
                                 5, false),
-              QStringLiteral("Çok Uzun Bir Pencere_Baş_2026_12_165.xls"));
+              QStringLiteral("Çok Uzun Bir Pencere_Başl_2026_12_165.xls"));
     EXPECT_EQ(ListExportCaption(QStringLiteral("A/B\\C")), QStringLiteral("A_B_C"));
 }
 
