@@ -1,4 +1,5 @@
 #include "core/SDM.h"
+#include "core/ReportGlobals.h"
 
 #include "core/data/ConnectionParams_p.h"
 #include "core/logs/StatementLog.h"
@@ -15,6 +16,15 @@ QString SuiteInstanceName = QStringLiteral("MEROZSQL");
 QString RPRFolderName = QStringLiteral("RPR");
 QString ReportConditionsText;
 QString CurrentReportName;
+QString ReportTitleText;
+QString ReportPrinterName;
+int PersonnelPeriodMonth = 0;
+int PersonnelPeriodYear = 0;
+int PersonnelPeriodCompanyId = 0;
+QString PersonnelDepartment;
+QString PersonnelWeekStart;
+QDate AccountingPeriodStart;
+QDate AccountingPeriodEnd;
 QString FR3FolderName = QStringLiteral("FR3");
 QString FRFFolderName = QStringLiteral("FRF");
 QString StdRecordCount = QStringLiteral("1000");

@@ -1,68 +1,109 @@
 #include "reporting/FastReport5.h"
 
-#include "core/messages/MessageDialogs.h"
-#include "platform/report/designer/ReportDesigner.h"
+#include "core/ReportGlobals.h"
+#include "core/SDM.h"
+#include "forms/translation/LangDict.h"
+#include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"
-#include "platform/report/preview/PreviewDialog.h"
-#include "platform/report/render/ReportPrinter.h"
 
 #include <QApplication>
 
-TFFastReport5::TFFastReport5(QWidget* Parent) : QWidget(Parent), fr(new report::Report(this))
+namespace {
+
+TTemplateLayoutState& FastReport5Layout()
 {
-    setObjectName(QStringLiteral("FFastReport5"));
-    fr->setName(QStringLiteral("fr"));
+    static TTemplateLayoutState state;
+    return state;
 }
 
-TFFastReport5::~TFFastReport5() = default;
+QVariant DateValue(const QDate& Date)
+{
+    // A date that was never set is the zero date of the original (30.12.1899).
+    return Date.isValid() ? QVariant(Date) : QVariant(QDate(1899, 12, 30));
+}
+
+} // namespace
+
+TFFastReport5::TFFastReport5(QWidget* Parent) : TReportHost(QStringLiteral("FFastReport5"), Parent)
+{
+    RegisterScriptFunctions();
+    TranslateForm(this);
+}
 
 TFFastReport5* TFFastReport5::PrepareForm(const QStringList& ARecordIds, const QDate& SDTP1,
                                           const QDate& SDTP2, report::DataSet* FtFR1, report::DataSet* FtFR2,
                                           report::DataSet* FtFR3)
 {
-    auto* Host = new TFFastReport5;
-    const char* const Links[] = {"frDB", "frDB2", "frDB3"};
-    report::DataSet* Sets[] = {FtFR1, FtFR2, FtFR3};
-    for (int N = 0; N < 3; ++N)
-        if (Sets[N]) Host->BindDataSet(QLatin1String(Links[N]), Sets[N]);
-    Host->FFilterDate1 = SDTP1;
-    Host->FFilterDate2 = SDTP2;
-    Host->FCurrentRecordIds = ARecordIds;
-    return Host;
+    auto* host = new TFFastReport5(qApp->activeWindow());
+    if (FtFR1) host->BindDataSet(QStringLiteral("frDB"), FtFR1);
+    if (FtFR2) host->BindDataSet(QStringLiteral("frDB2"), FtFR2);
+    if (FtFR3) host->BindDataSet(QStringLiteral("frDB3"), FtFR3);
+    host->FFilterDate1 = SDTP1;
+    host->FFilterDate2 = SDTP2;
+    host->FCurrentRecordIds = ARecordIds;
+    return host;
 }
 
-void TFFastReport5::BindDataSet(const QString& UserName, report::DataSet* DataSet)
+QVariant TFFastReport5::GetRecordId(int Index) const
 {
-    fr->setDataSet(UserName, DataSet);
+    if (Index < 0 || Index >= FCurrentRecordIds.size())
+        throw report::ExpressionError(QStringLiteral("GetRecordId: %1 sırasında kayıt yok (%2 kayıt)")
+                                          .arg(Index)
+                                          .arg(FCurrentRecordIds.size()));
+    return FCurrentRecordIds.at(Index);
 }
 
-bool TFFastReport5::PrepareReport()
+void TFFastReport5::RegisterScriptFunctions()
 {
-    return fr->prepare();
+    TReportHost::RegisterScriptFunctions();
+    const char* recordIdText = "Seçili yada aktif kaydın kayıt numarasını verir.";
+    AddScriptFunction(
+        QStringLiteral("GetRecordId"), 0, 1,
+        [this](const QVariantList& Args) { return GetRecordId(Args.isEmpty() ? 0 : Args.at(0).toInt()); },
+        "function GetRecordId(Index:integer=0):Variant", recordIdText);
+    AddScriptFunction(
+        QStringLiteral("GetRecordIds"), 0, 0,
+        [this](const QVariantList&) { return QVariant(FCurrentRecordIds.join(u',')); },
+        "function GetRecordIds:String", recordIdText);
+    AddScriptFunction(
+        QStringLiteral("FilterStartDate"), 0, 0,
+        [this](const QVariantList&) { return DateValue(FFilterDate1); }, "function FilterStartDate:TDate",
+        "Listede seçilen tarih aralığının ilk tarihini verir");
+    AddScriptFunction(
+        QStringLiteral("FilterEndDate"), 0, 0,
+        [this](const QVariantList&) { return DateValue(FFilterDate2); }, "function FilterEndDate:TDate",
+        "Listede seçilen tarih aralığının son tarihini verir");
+    AddScriptFunction(
+        QStringLiteral("AdoExec"), 1, 1,
+        [this](const QVariantList& Args) {
+            // Off while the invoice-code rule keeps the design to the host's data.
+            if (ScriptCleared()) return QVariant(0);
+            return QVariant(ExecQuery(Args.at(0).toString()));
+        },
+        "function AdoExec(Sql:string):Integer", "SQL Sorgusu çalıştırabilirsiniz.");
+    AddScriptFunction(
+        QStringLiteral("DonemBasiGetir"), 0, 0,
+        [](const QVariantList&) { return DateValue(AccountingPeriodStart); },
+        "function DonemBasiGetir:Variant", "Muhasebe Dönem Başı Getirir");
+    AddScriptFunction(
+        QStringLiteral("DonemSonuGetir"), 0, 0,
+        [](const QVariantList&) { return DateValue(AccountingPeriodEnd); }, "function DonemSonuGetir:Variant",
+        "Muhasebe Dönem Sonu Getirir");
 }
 
-bool TFFastReport5::ShowReport()
+TTemplateDesignTexts TFFastReport5::LayoutTexts() const
 {
-    if (!PrepareReport()) return false;
-    report::PreviewDialog Preview(fr->preparedReport(), QApplication::activeWindow());
-    Preview.exec();
-    return true;
+    TTemplateDesignTexts texts = TReportHost::LayoutTexts();
+    texts.YetkiliText = QStringLiteral("Yetkili:") + (FSDM ? FSDM->User : QString());
+    return texts;
 }
 
-bool TFFastReport5::PrintPrepared()
+TTemplateLayoutState& TFFastReport5::LayoutState() const
 {
-    if (!fr->preparedReport()) return false;
-    return report::printPrepared(*fr->preparedReport(), fr->printerName(), QApplication::activeWindow());
+    return FastReport5Layout();
 }
 
-void TFFastReport5::ExportByMail()
+void TFFastReport5::frClosePreview()
 {
-    ShowMsg(QStringLiteral("E-posta ile gönderim bu sürümde yok."));
-}
-
-void TFFastReport5::DesignReport()
-{
-    report::ReportDesigner Designer(fr, QApplication::activeWindow());
-    if (FDesignerSaveHook) Designer.setSaveHook(FDesignerSaveHook);
-    Designer.exec();
+    if (fr->description().trimmed().isEmpty()) deleteLater();
 }

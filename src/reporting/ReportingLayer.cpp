@@ -3,12 +3,48 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/ListFormOutput.h"
 #include "reporting/Cikti.h"
+#include "reporting/DocumentOpener.h"
 #include "reporting/DosCikti.h"
 #include "reporting/ExcelExport.h"
+#include "reporting/FastReport3.h"
 #include "reporting/GridExportSource.h"
+#include "reporting/MasterDataSet.h"
 #include "reporting/PrnSetup.h"
+#include "reporting/RaporSec.h"
+#include "reporting/RaporTas.h"
 #include "reporting/ReportUserRights.h"
+#include "reporting/SDMReports.h"
 #include "reporting/TextReport.h"
+
+namespace {
+
+// Screen II of the text engine: the layout turned into a report design and previewed.
+void ShowLayoutAsReport(const QString& LayoutFile, db::Dataset* HeaderDataSet)
+{
+    std::unique_ptr<MasterDataSet> header;
+    struct TRelease
+    {
+        ~TRelease() { FreeFastReport3(); }
+    } release;
+    TFFastReport3::PrepareForm(0);
+    if (HeaderDataSet) {
+        header = std::make_unique<MasterDataSet>(HeaderDataSet);
+        FFastReport3->BindDataSet(QStringLiteral("frDB"), header.get());
+    }
+    FFastReport3->TSRFile = LayoutFile;
+    FFastReport3->Duzenle();
+    FFastReport3->ShowReport();
+}
+
+QList<TTextReportColumn> TextColumns(const QList<TListColumn>& Columns)
+{
+    QList<TTextReportColumn> result;
+    for (const TListColumn& column : Columns)
+        result.append({column.FieldName, column.Caption, column.WidthPixels, column.Numeric});
+    return result;
+}
+
+} // namespace
 
 void RegisterReportingLayer()
 {
@@ -18,9 +54,11 @@ void RegisterReportingLayer()
     RegisterWindowClass<TFCikti>(QStringLiteral("TFCikti"));
     RegisterWindowClass<TFPrnSetup>(QStringLiteral("TFPrnSetup"));
     RegisterWindowClass<TFDosCikti>(QStringLiteral("TFDosCikti"));
+    RegisterWindowClass<TFRaporTas>(QStringLiteral("TFRaporTas"));
     RegisterWindowClass<TFReportUserRights>(QStringLiteral("TFReportUserRights"));
     TListFormOutput& outputs = ListFormOutput();
     outputs.PrintTextReport = PrintTextReport;
+    outputs.OpenDocument = OpenWithDefaultProgram;
     outputs.TextReportFileHeader = TextReportFileHeader;
     outputs.ExportDataSetToExcel = [](db::Dataset* DataSet, const QString& Title) {
         ExportDataSetToExcel(DataSet, Title);
@@ -28,4 +66,21 @@ void RegisterReportingLayer()
     outputs.ExportGridToExcel = [](const QAbstractItemView& Grid, const QString& Title) {
         ExportGridToExcel(TItemViewExportSource(Grid), Title);
     };
+    outputs.RunFR3Report = [](const QString& FileName, const QList<db::Dataset*>& DataSets, bool Direct,
+                              bool Mail) {
+        db::Dataset* d[6] = {};
+        for (int i = 0; i < DataSets.size() && i < 6; ++i)
+            d[i] = DataSets[i];
+        RunFR3Report(FileName, d[0], d[1], d[2], d[3], d[4], d[5], Direct, Mail);
+    };
+    outputs.TextReportHeader = [](const QList<TListColumn>& Columns, const QString& FileName,
+                                  const QString& Title) {
+        TextReportHeader(TextColumns(Columns), FileName, Title);
+    };
+    outputs.ShowFileReportChooser = ShowFileReportChooser;
+    outputs.ReleaseFileReportChooser = ReleaseFileReportChooser;
+    outputs.ShowLegacyDesigner = ShowLegacyDesigner;
+    TReportHostOutputs& hosts = ReportHostOutputs();
+    hosts.ShowLayoutAsReport = ShowLayoutAsReport;
+    hosts.RunFormReport = RunFormReport;
 }

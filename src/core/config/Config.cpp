@@ -111,8 +111,14 @@ QString ReadConfigEx(const QString& Section, const QString& Key, const QString& 
         // A passing database fault must not stick for the run: the default, uncached.
         return Default;
     }
-    if (ShowConfigReads && SQLMonitorActive)
-        SQLMonitorAdd(Section + QStringLiteral(" : ") + Key + QStringLiteral(" : ") + value, false);
+    if (ShowConfigReads && SQLMonitorActive) {
+        // Passwords kept in CONFIG (the mail account's) never reach the monitor.
+        const bool secret = Key.contains(QLatin1String("Password"), Qt::CaseInsensitive) ||
+                            Key.contains(QLatin1String("Şifre"), Qt::CaseInsensitive);
+        SQLMonitorAdd(Section + QStringLiteral(" : ") + Key + QStringLiteral(" : ") +
+                          (secret ? QStringLiteral("***") : value),
+                      false);
+    }
     CacheConfigValue(Section, Key, value);
     return value;
 }

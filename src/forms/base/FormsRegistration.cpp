@@ -13,6 +13,7 @@
 #include "forms/dialogs/SifreGir.h"
 #include "forms/chart/Grafik.h"
 #include "forms/dialogs/BilgiSor.h"
+#include "forms/dialogs/AlanSec.h"
 #include "forms/dialogs/LCTuru.h"
 #include "forms/dialogs/RakamGir.h"
 #include "forms/dialogs/RPFSec.h"
@@ -40,6 +41,7 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFBilgiSor>(QStringLiteral("TFBilgiSor"));
     RegisterWindowClass<TFRakamGir>(QStringLiteral("TFRakamGir"));
     RegisterWindowClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
+    RegisterWindowClass<TFKolonD>(QStringLiteral("TFKolonD"));
     RegisterWindowClass<TFRPFSec>(QStringLiteral("TFRPFSec"));
     RegisterWindowClass<TFYTLCevir>(QStringLiteral("TFYTLCevir"));
     RegisterWindowClass<TFHelp>(QStringLiteral("TFHelp"));

@@ -276,6 +276,7 @@ void TFStdDev::ConnectHandlers()
     on(AFormTasAc, &TFStdDev::AFormTasAcExecute);
     on(ADilTablo, &TFStdDev::ADilTabloExecute);
     on(AShowSQL, &TFStdDev::AShowSQLExecute);
+    ConnectPrintActions();
     connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
     ConnectFilterHandlers();
     ConnectLayoutHandlers();

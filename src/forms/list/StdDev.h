@@ -28,6 +28,7 @@ enum class PostErrorAction;
 
 namespace grid {
 struct EditorSettings;
+enum class GridExportFormat;
 class FieldEditor;
 class FilterCriteria;
 class GridColumn;
@@ -263,6 +264,29 @@ public:
     // The text AShowSQLExecute shows.
     QString ShowSQLText() const;
 
+    // Print, report and export actions.
+    void AYazdirExecute();
+    void KYazClick();
+    void ReportClick();
+    void ARaporlamaExecute();
+    void AListeleExecute();
+    void dxStdPrinterBeforePreview();
+    void AExceleGonderExecute();
+    void AHTMLGonderExecute();
+    void AXMLGonderExecute();
+    void ATextGonderExecute();
+    void AElExcelExecute();
+    void ADexcelExecute();
+    void BtnDExcelClick();
+    void RaporFormat1Click();
+    void YazdrFormat1Click();
+    void DetayRaporFormu1Click();
+    void DetayYazdrFormu1Click();
+    // The report folder of the print action (created when missing).
+    QString ReportFolder() const;
+    // The folder the list exports write to: the user's folder.
+    QString ListExportFolder() const;
+
     // Components.
     QTabWidget* PC;
     QPointer<QWidget> TSG, TSR, TSD;
@@ -380,6 +404,9 @@ private:
     void CreateActions();
     void CreateMenus();
     void ConnectHandlers();
+    void ConnectPrintActions();
+    void EditTextLayout(const QString& Prefix, const QString& Extension);
+    void ExportActiveGrid(grid::GridExportFormat Format, const QString& FileName, bool TypedValues);
     void PrepareDataSets();
     void PrepareDetailDataSet();
     void ApplyBarShortcuts();

@@ -1,0 +1,269 @@
+#include "reporting/FilitreSql.h"
+
+#include "core/SDM.h"
+#include "core/messages/Translate.h"
+#include "reporting/SQLCondition.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+enum class TValueKind
+{
+    Text,
+    Number,
+    Date
+};
+
+TValueKind KindOf(const QString& Declarations, const QString& Field)
+{
+    if (Declarations.contains(Field + QStringLiteral(":N"), Qt::CaseInsensitive)) return TValueKind::Number;
+    if (Declarations.contains(Field + QStringLiteral(":D"), Qt::CaseInsensitive)) return TValueKind::Date;
+    return TValueKind::Text;
+}
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+}
+
+QString NumberLiteral(const QString& Value)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
+    const QString text = Value.trimmed();
+    if (!number.match(text).hasMatch())
+        throw TQueryFormError(Translate(QStringLiteral("Sayı bekleniyor: ")) + Value);
+    QString result = text;
+    result.replace(u',', u'.');
+    return result;
+}
+
+QString DateLiteralOf(const QString& Value, const QString& ProgramDateLiteral)
+{
+    const QString text = Value.trimmed();
+    if (text.compare(QLatin1String("BUGUN"), Qt::CaseInsensitive) == 0) return ProgramDateLiteral;
+    static const QRegularExpression dotted(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    QDate date;
+    if (const QRegularExpressionMatch m = dotted.match(text); m.hasMatch())
+        date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else
+        date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid()) throw TQueryFormError(Translate(QStringLiteral("Tarih bekleniyor: ")) + Value);
+    return SQLDateValue(date);
+}
+
+QString ValueLiteral(TValueKind Kind, const QString& Value, const QString& ProgramDateLiteral)
+{
+    switch (Kind) {
+    case TValueKind::Number:
+        return NumberLiteral(Value);
+    case TValueKind::Date:
+        return DateLiteralOf(Value, ProgramDateLiteral);
+    case TValueKind::Text:
+        break;
+    }
+    return QuotedSQL(Value);
+}
+
+// Blanks next to punctuation go ("ISNULL( A , 0 )" -> "ISNULL(A,0)"); blanks
+// between words stay ("A + B" stays an expression of two words).
+QString CompactExpression(const QString& Expression)
+{
+    QString result;
+    const QString text = Expression.trimmed();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u' ') {
+            result += c;
+            continue;
+        }
+        const QChar before = result.isEmpty() ? QChar() : result.back();
+        qsizetype j = i;
+        while (j < text.size() && text[j] == u' ')
+            ++j;
+        const QChar after = j < text.size() ? text[j] : QChar();
+        if (IsWordChar(before) && IsWordChar(after)) result += u' ';
+        i = j - 1;
+    }
+    return result;
+}
+
+// The select-list expression aliased "AS Field", or Field itself.
+QString ColumnExpression(const QString& ReportSql, const QString& Field)
+{
+    const QList<qsizetype> aliases = SqlTokenPositions(ReportSql, QStringLiteral("AS"));
+    const QList<qsizetype> selects = SqlTokenPositions(ReportSql, QStringLiteral("SELECT"));
+    for (qsizetype as : aliases) {
+        const QString rest = ReportSql.mid(as + 2).trimmed();
+        if (!rest.startsWith(Field, Qt::CaseInsensitive)) continue;
+        if (rest.size() > Field.size() && IsWordChar(rest[Field.size()])) continue;
+        qsizetype start = 0;
+        for (qsizetype select : selects)
+            if (select < as) start = select + 6;
+        // From the preceding comma at bracket depth 0.
+        int depth = 0;
+        for (qsizetype i = as - 1; i >= start; --i) {
+            const QChar c = ReportSql[i];
+            if (c == u')')
+                ++depth;
+            else if (c == u'(')
+                --depth;
+            else if (c == u',' && depth == 0) {
+                start = i + 1;
+                break;
+            }
+        }
+        const QString expression = CompactExpression(ReportSql.mid(start, as - start));
+        if (!expression.isEmpty()) return expression;
+    }
+    return Field;
+}
+
+void RequireListedField(const QStringList& Fields, const QString& Field)
+{
+    if (!Fields.contains(Field, Qt::CaseInsensitive))
+        throw TQueryFormError(Translate(QStringLiteral("Alan listede yok: ")) + Field);
+}
+
+// "A, B DESC" with every name from the list.
+QString CheckedOrder(const QStringList& Fields, const QString& Order, const QString& ReportSql)
+{
+    QStringList parts;
+    for (const QString& part : Order.split(u',', Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(u' ');
+        if (words.size() > 2 ||
+            (words.size() == 2 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) != 0 &&
+             words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0))
+            throw TQueryFormError(Translate(QStringLiteral("Alan listede yok: ")) + part.trimmed());
+        RequireListedField(Fields, words[0]);
+        words[0] = ColumnExpression(ReportSql, words[0]);
+        parts << words.join(u' ');
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString StripLeadingConnector(const QString& Condition)
+{
+    static const QRegularExpression connector(QStringLiteral("^\\s*(AND|OR)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString result = Condition;
+    result.remove(connector);
+    return result;
+}
+
+} // namespace
+
+QList<qsizetype> SqlTokenPositions(const QString& Sql, const QString& Word)
+{
+    QList<qsizetype> positions;
+    QChar closing;
+    for (qsizetype i = 0; i < Sql.size(); ++i) {
+        const QChar c = Sql[i];
+        if (!closing.isNull()) {
+            if (c == closing) closing = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            closing = c;
+            continue;
+        }
+        if (c == u'[') {
+            closing = u']';
+            continue;
+        }
+        if (i > 0 && IsWordChar(Sql[i - 1])) continue;
+        if (Sql.mid(i, Word.size()).compare(Word, Qt::CaseInsensitive) != 0) continue;
+        const qsizetype end = i + Word.size();
+        if (end < Sql.size() && IsWordChar(Sql[end])) continue;
+        positions << i;
+    }
+    return positions;
+}
+
+bool QueryFormTouchesForbiddenTable(const QString& Text)
+{
+    const QString upper = Text.toUpper();
+    return upper.contains(QLatin1String("USER")) || upper.contains(QLatin1String("CONFIG"));
+}
+
+QString ExpandQueryMacros(const QString& Sql, const QString& DateLiteral, bool FileDatabase)
+{
+    QString result = Sql;
+    result.replace(QLatin1String("BUGUN"), DateLiteral);
+    if (FileDatabase) result.replace(QLatin1String("DATEDIFF(d"), QLatin1String("DATEDIFF(\"d\""));
+    result.replace(u'"', u'\'');
+    result.replace(QLatin1String("*'"), QLatin1String("%'"));
+    return result;
+}
+
+TQueryFormSql BuildQueryFormSql(const TQueryFormRequest& Request, const QString& DateLiteral,
+                                bool FileDatabase)
+{
+    if (QueryFormTouchesForbiddenTable(Request.ReportSql) ||
+        QueryFormTouchesForbiddenTable(Request.ExtraCondition))
+        throw TQueryFormError(Translate(QStringLiteral("Bu tablolarla rapor alinamaz")));
+    const QString extra = ExpandQueryMacros(Request.ExtraCondition.trimmed(), DateLiteral, FileDatabase);
+    if (!extra.isEmpty() && !IsSingleSQLCondition(extra))
+        throw TQueryFormError(Translate(QStringLiteral("Ek Koşullar tek bir koşul olmalıdır.")));
+
+    TQueryFormSql result;
+    QString condition = Request.BranchCondition;
+    for (const TConditionRow& row : Request.Rows) {
+        if (row.Field.isEmpty() || (row.Value1.isEmpty() && row.Value2.isEmpty())) continue;
+        RequireListedField(Request.Fields, row.Field);
+        const bool both = !row.Value1.isEmpty() && !row.Value2.isEmpty();
+        const QString op = both ? QStringLiteral(" BETWEEN ")
+                                : (!row.Value1.isEmpty() ? QStringLiteral(" >= ") : QStringLiteral(" <= "));
+        if (!condition.isEmpty()) condition += row.Or ? QStringLiteral("  OR  ") : QStringLiteral("  AND  ");
+        if (result.ConditionsText.isEmpty()) result.ConditionsText = QStringLiteral(" Koşullar : ");
+        result.ConditionsText += row.Field + QStringLiteral(": ") + row.Value1 + QStringLiteral(" .. ") +
+                                 row.Value2 + QStringLiteral(", ");
+        const TValueKind kind = KindOf(Request.FieldDeclarations, row.Field);
+        QString value;
+        if (both)
+            value = ValueLiteral(kind, row.Value1, DateLiteral) + QStringLiteral(" AND ") +
+                    ValueLiteral(kind, row.Value2, DateLiteral);
+        else
+            value = ValueLiteral(kind, row.Value1.isEmpty() ? row.Value2 : row.Value1, DateLiteral);
+        condition += ColumnExpression(Request.ReportSql, row.Field) + QStringLiteral("  ") + op + value +
+                     QStringLiteral("  ");
+    }
+    if (!extra.isEmpty()) condition += condition.isEmpty() ? StripLeadingConnector(extra) : u' ' + extra;
+
+    QString sql = ExpandQueryMacros(Request.ReportSql, DateLiteral, FileDatabase);
+    if (!condition.trimmed().isEmpty()) {
+        const QList<qsizetype> wheres = SqlTokenPositions(sql, QStringLiteral("WHERE"));
+        if (wheres.isEmpty())
+            throw TQueryFormError(
+                Translate(QStringLiteral("Rapor SQL inde WHERE bulunmadığından koşullar uygulanamaz.")));
+        for (auto it = wheres.crbegin(); it != wheres.crend(); ++it) {
+            const qsizetype after = *it + 5;
+            sql = sql.left(after) + u' ' + u'(' + condition.trimmed() + QStringLiteral(") AND ") +
+                  sql.mid(after);
+        }
+    }
+
+    QString order = Request.OrderBy.trimmed();
+    if (!Request.GroupBy.trimmed().isEmpty()) {
+        const QString group = Request.GroupBy.trimmed();
+        RequireListedField(Request.Fields, group);
+        if (order.isEmpty())
+            order = group;
+        else if (!order.split(u',').contains(group, Qt::CaseInsensitive))
+            order = group + u',' + order;
+    }
+    result.OrderBy = order;
+    if (!order.isEmpty()) {
+        const QString orderSql = CheckedOrder(Request.Fields, order, Request.ReportSql);
+        const QList<qsizetype> orders = SqlTokenPositions(sql, QStringLiteral("ORDER"));
+        for (qsizetype position : orders) {
+            if (sql.mid(position + 5).trimmed().startsWith(QLatin1String("BY"), Qt::CaseInsensitive)) {
+                sql = sql.left(position).trimmed();
+                break;
+            }
+        }
+        sql += QStringLiteral(" ORDER BY ") + orderSql;
+    }
+    result.Sql = sql;
+    return result;
+}

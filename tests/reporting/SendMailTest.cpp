@@ -1,0 +1,160 @@
+#include "ReportingFixture.h"
+
+#include "core/config/Config.h"
+#include "platform/ui/SilentAbort.h"
+#include "reporting/MailForm.h"
+#include "reporting/SDMMail.h"
+#include "support/ModalDriver.h"
+#include "support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using net::SmtpClient;
+using testsupport::SmtpTestServer;
+
+class SendMailTest : public ReportingFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportingFixture::SetUp();
+        QDir(folder.path()).mkpath(QStringLiteral("smtp"));
+        server = std::make_unique<SmtpTestServer>(folder.filePath(QStringLiteral("smtp")));
+        ASSERT_TRUE(server->started());
+        folder.writeFile(QStringLiteral("Installation.Ini"),
+                         ("[MailServer]\r\nCA File=" + server->caFile() + "\r\n").toUtf8());
+        configure(SmtpTestServer::StartTls, QStringLiteral("2"));
+        MailClient().disconnect();
+    }
+
+    void TearDown() override
+    {
+        MailClient().disconnect();
+        server.reset();
+        ReportingFixture::TearDown();
+    }
+
+    void set(const char* Key, const QString& Value)
+    {
+        WriteConfig(QStringLiteral("MailServer"), QString::fromUtf8(Key), Value);
+    }
+
+    // The account on one listener; Mode is the TLS mode key.
+    void configure(SmtpTestServer::Listener Listener, const QString& Mode)
+    {
+        set("Mail Server Host", QStringLiteral("127.0.0.1"));
+        set("Mail Server Port", QString::number(server->port(Listener)));
+        set("Mail Server UserName", server->user());
+        set("Mail Server Password", server->password());
+        set("Standart GÖnderen Email Adresi", QStringLiteral("rapor@korvana.test"));
+        set("Mail Server SSL Aktif", QStringLiteral("1"));
+        set("TLS Kullan", QStringLiteral("1"));
+        set("SSL Turu (0=utNoTLSSupport,1=utUseImplicitTLS,2=utUseRequireTLS,3=utUseExplicitTLS)", Mode);
+    }
+
+    bool send(int MailNo, bool StopBox = false)
+    {
+        return SendMail(QStringLiteral("misafir@otel.test"), QStringLiteral("Konu"), QStringLiteral("Metin"),
+                        0, QString(), MailNo, StopBox);
+    }
+
+    std::unique_ptr<SmtpTestServer> server;
+};
+
+TEST_F(SendMailTest, NegativeModeFollowsThePort)
+{
+    struct Case
+    {
+        int port;
+        SmtpClient::Tls tls;
+    };
+    set("SSL Turu (0=utNoTLSSupport,1=utUseImplicitTLS,2=utUseRequireTLS,3=utUseExplicitTLS)",
+        QStringLiteral("-1"));
+    for (const Case& c : {Case{465, SmtpClient::Tls::Implicit}, Case{587, SmtpClient::Tls::StartTls},
+                          Case{25, SmtpClient::Tls::StartTls}}) {
+        set("Mail Server Port", QString::number(c.port));
+        EXPECT_EQ(MailServerOptions().tls, c.tls) << c.port;
+    }
+    set("TLS Kullan", QStringLiteral("0"));
+    EXPECT_EQ(MailServerOptions().tls, SmtpClient::Tls::None);
+    EXPECT_EQ(MailServerOptions().caFile, server->caFile());
+}
+
+TEST_F(SendMailTest, MailNumberDecidesTheConnections)
+{
+    struct Case
+    {
+        const char* max;
+        int connections;
+    };
+    for (const Case& c : {Case{"25", 2}, Case{"1", 3}}) {
+        SCOPED_TRACE(c.max);
+        set("Mail Server Max Mail Sayısı", QString::fromLatin1(c.max));
+        MailClient().disconnect();
+        const int before = server->connections();
+        const int sentBefore = int(server->messages().size());
+        for (int mailNo : {1, 2, 26})
+            EXPECT_TRUE(send(mailNo)) << mailNo;
+        EXPECT_EQ(server->connections() - before, c.connections);
+        EXPECT_EQ(int(server->messages().size()) - sentBefore, 3);
+    }
+}
+
+TEST_F(SendMailTest, ImplicitTlsListenerWithModeOne)
+{
+    configure(SmtpTestServer::Implicit, QStringLiteral("1"));
+    EXPECT_TRUE(send(1));
+    ASSERT_EQ(server->messages().size(), 1);
+    EXPECT_EQ(server->messages()[0].value(QStringLiteral("listener")).toString(), QStringLiteral("implicit"));
+}
+
+TEST_F(SendMailTest, WrongPasswordSendsNothingAndShowsNoPassword)
+{
+    set("Mail Server Password", QStringLiteral("Yanlis-Parola-1"));
+    EXPECT_FALSE(send(1));
+    EXPECT_THROW(send(1, true), ui::SilentAbort);
+    EXPECT_EQ(server->messages().size(), 0);
+    const QStringList texts = ui.messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    for (const QString& text : texts) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Mail Gönderilemedi. Nedeni:"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Yanlis-Parola-1")));
+    }
+    EXPECT_FALSE(server->rawLog().contains("Yanlis-Parola-1"));
+}
+
+TEST_F(SendMailTest, EmptyHostAsksForSettings)
+{
+    set("Mail Server Host", QString());
+    EXPECT_FALSE(send(1));
+    const QStringList texts = ui.messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("Mail Ayarlarınızı Yapınız"));
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Mail Gönderilemedi. Nedeni:")));
+}
+
+TEST_F(SendMailTest, EmptyRecipientOpensTheMailForm)
+{
+    testsupport::onNextModal([](QWidget* Modal) {
+        Modal->findChild<QLineEdit*>(QStringLiteral("eKime"))->setText(QStringLiteral("kisi@otel.test"));
+        Modal->findChild<QLineEdit*>(QStringLiteral("eKonu"))->setText(QStringLiteral("Formdan Konu"));
+        Modal->findChild<QPushButton*>(QStringLiteral("BtnPost"))->click();
+    });
+    EXPECT_TRUE(SendMail(QString(), QString(), QString(), 0, QString(), 1, true));
+    ASSERT_EQ(server->messages().size(), 1);
+    EXPECT_EQ(server->messages()[0].value(QStringLiteral("recipients")).toArray().at(0).toString(),
+              QStringLiteral("kisi@otel.test"));
+
+    testsupport::onNextModal(
+        [](QWidget* Modal) { Modal->findChild<QPushButton*>(QStringLiteral("BtnPost"))->click(); });
+    EXPECT_THROW(SendMail(QString(), QString(), QString(), 0, QString(), 2, true), ui::SilentAbort);
+    EXPECT_TRUE(ui.messageTexts().contains(QStringLiteral("Gönderilecek Kişi Bilgisi Mevcut Değil!")));
+    EXPECT_EQ(server->messages().size(), 1);
+}
+
+} // namespace
