@@ -11,6 +11,7 @@
 #include "reporting/MasterDataSet.h"
 #include "reporting/PrnSetup.h"
 #include "reporting/RaporSec.h"
+#include "reporting/RaporSecDB.h"
 #include "reporting/RaporTas.h"
 #include "reporting/ReportUserRights.h"
 #include "reporting/SDMReports.h"
@@ -76,6 +77,10 @@ void RegisterReportingLayer()
     outputs.TextReportHeader = [](const QList<TListColumn>& Columns, const QString& FileName,
                                   const QString& Title) {
         TextReportHeader(TextColumns(Columns), FileName, Title);
+    };
+    outputs.ShowDatabaseReportChooser = [](const QString& ClassName, QWidget* Sender, db::Dataset* tFR,
+                                           db::Dataset* tFR2, db::Dataset* tFR3) {
+        TFRaporSecDB::Show(ClassName, Sender, tFR, tFR2, tFR3);
     };
     outputs.ShowFileReportChooser = ShowFileReportChooser;
     outputs.ReleaseFileReportChooser = ReleaseFileReportChooser;
