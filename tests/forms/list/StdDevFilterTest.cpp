@@ -224,3 +224,25 @@ TEST_F(ListFilterTest, TheUsersBranchesLimitTheListFromItsFirstOpening)
     EXPECT_EQ(names(form), QStringList({"C"}));
     UserBranchCodes = saved;
 }
+
+TEST_F(ListFilterTest, ViewCommandsToggleTheListAndTheLineViews)
+{
+    TFMusteriListe* form = open();
+    ASSERT_NE(form, nullptr);
+    form->AAltBilgi->trigger();
+    EXPECT_TRUE(form->DBG->footerVisible());
+    EXPECT_FALSE(form->DBG->gridMode());
+    form->AAltBilgi->trigger();
+    EXPECT_FALSE(form->DBG->footerVisible());
+    EXPECT_TRUE(form->DBG->gridMode());
+
+    grid::GridColumn* adi = form->DBG->columns().byFieldName("ADI");
+    form->AGruplama->trigger();
+    EXPECT_TRUE(form->DBG->groupByBoxVisible());
+    form->DBG->groupBy(adi);
+    EXPECT_TRUE(form->DBG->isGrouped());
+    form->AGruplama->trigger();
+    EXPECT_FALSE(form->DBG->isGrouped());
+    EXPECT_TRUE(adi->isVisible());
+    EXPECT_FALSE(form->DBG->groupByBoxVisible());
+}
