@@ -10,11 +10,21 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormMLU.h"
 #include "forms/base/FormsRegistration.h"
+#include "forms/login/Login2.h"
+#include "platform/ui/Application.h"
 #include "reporting/ReportingLayer.h"
 #include "services/ServiceBindings.h"
 #include "services/ServicesLayer.h"
 
 #include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The company login created at start, hidden; freed before the data module.
+QPointer<TFLogin2> FLogin2;
+
+} // namespace
 
 void SetProgramGlobals()
 {
@@ -49,9 +59,13 @@ void RegisterLayers()
 TFPardune* CreateProgramWindows()
 {
     CreateDataModule();
+    // The login may end the run inside the data module's first connect.
+    if (ui::applicationTerminated()) return nullptr;
     FPardune = CreateForm<TFPardune>();
     SetApplicationMainForm(FPardune);
-    // TODO: TFLogin2 (the company login, created hidden after the main window)
+    // Hidden; its creation brings USER's columns up to date. The database
+    // selection opens the company login through the form router.
+    FLogin2 = CreateForm<TFLogin2>();
     FPardune->show();
     return FPardune;
 }
@@ -59,6 +73,7 @@ TFPardune* CreateProgramWindows()
 void EndProgram()
 {
     if (!FSDM) return;
+    delete FLogin2.data();
     FSDM->DataModuleDestroy();
     delete FSDM;
 }

@@ -10,7 +10,8 @@ void SetProgramGlobals();
 // the e-invoice layer, the forms layer (translation dictionaries, windows,
 // message dialog); then the wiring of the hooks between layers.
 void RegisterLayers();
-// The data module (its creation steps run), then the main window, shown.
+// The data module (its creation steps run), then the main window, shown, and
+// the company login, hidden; nullptr when the run was ended meanwhile.
 TFPardune* CreateProgramWindows();
 // At the end of the message loop: the data module disconnects and goes.
 void EndProgram();

@@ -8,7 +8,8 @@ int main(int argc, char** argv)
     SetProgramGlobals();
     RegisterLayers();
     CreateProgramWindows();
-    const int result = app.exec();
+    // The login may have ended the run before the loop starts.
+    const int result = ui::applicationTerminated() ? 0 : app.exec();
     EndProgram();
     return result;
 }

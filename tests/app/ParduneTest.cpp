@@ -5,7 +5,10 @@
 #include "core/config/Config.h"
 #include "support/CaptionCheck.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,14 +147,26 @@ TEST(Pardune, IncompleteConnectionParametersShowTheConnectionError)
 {
     ProgramFixture program;
     program.folder.writeFile("Database.Ini", "[Database]\r\nSQL Server 2000=1\r\n");
+    // Every connect opens the database selection; the operator leaves it.
+    int selections = 0;
+    QTimer leave;
+    QObject::connect(&leave, &QTimer::timeout, [&selections] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("FDYSEC")) return;
+        ++selections;
+        modal->findChild<QPushButton*>(QStringLiteral("BtnVazgec"))->click();
+    });
+    leave.start(5);
     TFPardune& window = program.start();
     EXPECT_TRUE(window.isVisible());
+    EXPECT_GT(selections, 0);
     program.ui->clearRecord();
 
     press(window, 1);
+    leave.stop();
     const QStringList shown = program.ui->messageTexts();
     ASSERT_EQ(shown.size(), 7);
-    EXPECT_TRUE(shown[0].contains("Veritabanı bağlantı parametreleri eksik")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("bağlantı bilgileri tanımlanmamış")) << shown[0].toStdString();
     EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
     EXPECT_EQ(window.btnEArsivImageIndex(), 0);
 }

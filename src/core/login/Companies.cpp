@@ -1,6 +1,7 @@
 #include "core/login/Companies.h"
 
 #include "core/SDM.h"
+#include "core/login/DatabaseSelection.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
@@ -9,8 +10,10 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QApplication>
+#include <stdexcept>
 
 namespace {
 
@@ -145,4 +148,52 @@ bool IsCompanyOpenTo(const QString& CompanyId, const QString& UserCode)
     return SQLHasRows(QStringLiteral("SELECT SIRKETID FROM SIRKETLER WHERE SIRKETID=") + CompanyId +
                           QStringLiteral(" AND ") + CompanyListFilter(UserCode),
                       FSDM->DBSetup);
+}
+
+QStringList CompanyDatabaseNames()
+{
+    if (!IsSqlServerConnection(*FSDM->DBSetup))
+        return CompanyDatabaseFiles(ProgramFolder() + QStringLiteral("DB"));
+    QStringList names;
+    const db::ResultSet result = FSDM->DBSetup->query(QStringLiteral(
+        "  SELECT name\r\n    FROM   sys.databases    WHERE  name NOT IN ('master', 'model', 'msdb', "
+        "'tempdb')    AND NAME NOT LIKE 'Report%'  ORDER BY name"));
+    for (const auto& row : result.rows)
+        names << row[0].toString();
+    return names;
+}
+
+QStringList CompanyDatabaseUsers(const QString& Database)
+{
+    if (!CompanyDatabaseNames().contains(Database))
+        throw std::invalid_argument("not a company database of the list");
+    QStringList users;
+    if (IsSqlServerConnection(*FSDM->DBSetup)) {
+        const db::SqlDialect& dialect = FSDM->DBSetup->dialect();
+        const db::ResultSet result = FSDM->DBSetup->query(
+            QStringLiteral("SELECT ") +
+            dialect.concat({QStringLiteral("KODU"), QStringLiteral("' '"), QStringLiteral("ADI")}) +
+            QStringLiteral(" FROM ") + dialect.quotedName(Database) +
+            QStringLiteral("..[USER] ORDER BY KODU "));
+        for (const auto& row : result.rows)
+            users << row[0].toString();
+        return users;
+    }
+    // The embedded company file is read on its own connection.
+    db::Connection file(QStringLiteral("CompanyUsers"));
+    file.setConnectionString(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+        db::ConnectionString::quoteValue(ProgramFolder() + QStringLiteral("DB/") + Database));
+    const db::ResultSet result = file.query(QStringLiteral("SELECT KODU, ADI FROM [USER] ORDER BY KODU"));
+    for (const auto& row : result.rows)
+        users << (row[0].toString() + QLatin1Char(' ') + row[1].toString()).trimmed();
+    return users;
+}
+
+QString MaskedConnectionString(const QString& ConnectionString)
+{
+    db::ConnectionString parsed = db::ConnectionString::parse(ConnectionString);
+    for (const char* key : {"Password", "PWD"})
+        if (parsed.contains(QLatin1String(key))) parsed.setValue(QLatin1String(key), QStringLiteral("*****"));
+    return parsed.toString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Dataset;
@@ -30,3 +31,12 @@ void tSIRKETLERBeforeOpen(db::Dataset& DataSet);
 QString CompanyListFilter(const QString& UserCode);
 // True when the company is of the running module and open to UserCode.
 bool IsCompanyOpenTo(const QString& CompanyId, const QString& UserCode);
+
+// The databases a company's user list (SIRKETLER_YETKI."DATABASE") may name:
+// the server's user databases, on SQLite the company files of DB/.
+QStringList CompanyDatabaseNames();
+// The users of one of those databases as "KODU ADI" texts, by code; a name
+// that is not in the list raises std::invalid_argument.
+QStringList CompanyDatabaseUsers(const QString& Database);
+// The connection string as shown: the password masked.
+QString MaskedConnectionString(const QString& ConnectionString);

@@ -119,7 +119,8 @@ void reuseWindow(QWidget* Form, int Mode, const QString& Filter)
 
 TFormOpenPurpose openPurpose(QWidget* Form, const TRoutedForm* Routed, int Mode)
 {
-    if (Form->inherits("TFLogin2")) return TFormOpenPurpose::CompanyLogin;
+    // The logins and the database selection run before anyone has rights.
+    if (Form->inherits("TFLogin2") || Form->inherits("TFDYSec")) return TFormOpenPurpose::CompanyLogin;
     if (isListForm(Routed))
         return Mode != 0 ? TFormOpenPurpose::ListFormToChange : TFormOpenPurpose::ListFormToList;
     return TFormOpenPurpose::OtherForm;

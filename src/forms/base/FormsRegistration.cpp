@@ -7,6 +7,9 @@
 #include "forms/dialogs/ConfirmMsgServices.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/LCSecim.h"
+#include "forms/login/DYSec.h"
+#include "forms/login/Login2.h"
+#include "forms/login/SIRKETLER.h"
 #include "forms/logs/Log.h"
 #include "forms/translation/LangDict.h"
 #include "forms/dialogs/SifreD.h"
@@ -53,6 +56,9 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFLog>(QStringLiteral("TFLog"));
     RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
     RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
+    RegisterWindowClass<TFLogin2>(QStringLiteral("TFLogin2"));
+    RegisterWindowClass<TFDYSec>(QStringLiteral("TFDYSec"));
+    RegisterWindowClass<TFSIRKETLER>(QStringLiteral("TFSIRKETLER"));
     RegisterTranslationService();
     FormHotKeyWindows().RightsEditor = OpenRightsEditor;
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());

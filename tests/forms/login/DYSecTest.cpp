@@ -1,0 +1,118 @@
+#include "LoginFixture.h"
+
+#include "forms/login/DYSec.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/RecordingBackend.h"
+#include "platform/db/SqlDialect.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <stdexcept>
+
+namespace {
+
+db::ResultSet names(std::initializer_list<const char*> values)
+{
+    std::vector<QVariantList> rows;
+    for (const char* value : values)
+        rows.push_back({QString::fromUtf8(value)});
+    return db::ResultSet::fromValues({QStringLiteral("name")}, rows);
+}
+
+// The selection dialog on the embedded database; its server connection
+// answers through a recording backend.
+class DYSecTest : public LoginFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoginFixture::SetUp();
+        dialog = CreateForm<TFDYSec>();
+        auto backend = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+        server = backend.get();
+        dialog->DBC->setBackend(std::move(backend));
+    }
+
+    QString failureOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("<none>");
+    }
+
+    TFDYSec* dialog = nullptr;
+    db::RecordingBackend* server = nullptr;
+};
+
+} // namespace
+
+TEST_F(DYSecTest, TheEmbeddedPageListsTheCompanyFilesOnly)
+{
+    folder.writeFile(QStringLiteral("DB/bozuk.db"), "not a database");
+    dialog->show();
+    QStringList files;
+    for (int i = 0; i < dialog->FLB->count(); ++i)
+        files << dialog->FLB->item(i)->text();
+    EXPECT_EQ(files, QStringList{QStringLiteral("KORVANA.db")});
+    EXPECT_EQ(dialog->PC->currentIndex(), 0);
+}
+
+TEST_F(DYSecTest, ShowDbsListsTheModulesDatabasesWithoutAPassword)
+{
+    server->answer(QStringLiteral("sysdatabases"), names({"OTEL", "OTEL2"}));
+    dialog->show();
+    dialog->PC->setCurrentIndex(1);
+    dialog->ESQLServerName->setText(QStringLiteral("SRV;Database=x"));
+    dialog->ESQLServerUser->setText(QStringLiteral("sa"));
+    dialog->ESQLServerPsd->clear();
+    dialog->RServer->click();
+    EXPECT_EQ(
+        server->statements().last(),
+        QStringLiteral(
+            "SELECT TOP 1000 name FROM sysdatabases WHERE dbid>4 AND Object_id(NAME+'.DBO.RES', 'U')>0"));
+    EXPECT_EQ(dialog->DBGSec->count(), 2);
+    const QString connection = dialog->DBC->connectionString();
+    EXPECT_TRUE(connection.contains(QStringLiteral(";Persist Security Info=False;")))
+        << connection.toStdString();
+    EXPECT_FALSE(connection.contains(QStringLiteral("Password")));
+    EXPECT_TRUE(connection.contains(QStringLiteral("Data Source=\"SRV;Database=x\"")))
+        << connection.toStdString();
+}
+
+TEST_F(DYSecTest, TheServerPageRefusesMissingInput)
+{
+    dialog->show();
+    dialog->PC->setCurrentIndex(1);
+    dialog->ESQLServerName->setText(QStringLiteral("SRV"));
+    dialog->ESQLServerUser->clear();
+    EXPECT_NE(failureOf([this] { dialog->RServerClick(); }), QStringLiteral("<none>"));
+    EXPECT_TRUE(server->statements().isEmpty());
+    dialog->ESQLServerUser->setText(QStringLiteral("sa"));
+    EXPECT_EQ(failureOf([this] { dialog->BtnPostClick(); }), QStringLiteral("Önce Databaseleri Seçiniz"));
+}
+
+TEST_F(DYSecTest, ANewDatabaseNeedsANameNoServerDatabaseHas)
+{
+    server->answer(QStringLiteral("dbid>4"), names({"OTEL"}));
+    server->answer(QStringLiteral("SELECT name FROM sysdatabases"), names({"OTEL", "Muhasebe"}));
+    dialog->show();
+    const QByteArray iniBefore = folder.readFile(QStringLiteral("Database.Ini"));
+    dialog->PC->setCurrentIndex(1);
+    dialog->ESQLServerName->setText(QStringLiteral("SRV"));
+    dialog->ESQLServerUser->setText(QStringLiteral("sa"));
+    dialog->EDBName->setText(QStringLiteral("a]b;c' d"));
+    dialog->EDBNameKeyUp();
+    EXPECT_EQ(dialog->EDBName->text(), QStringLiteral("abcd"));
+    dialog->EDBName->setText(QStringLiteral("MUHASEBE")); // not in the module's list, but on the server
+    EXPECT_EQ(failureOf([this] { dialog->YSKurClick(); }),
+              QStringLiteral("Please Enter A Different Database Name"));
+    EXPECT_TRUE(dialog->EDBName->text().isEmpty());
+    EXPECT_EQ(failureOf([this] { dialog->YSKurClick(); }), QStringLiteral("Please Enter New Database Name"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), iniBefore);
+}
