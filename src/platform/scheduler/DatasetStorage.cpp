@@ -13,8 +13,13 @@ QVariantList resourceIdsFrom(const QVariant& value)
 {
     QVariantList ids;
     if (value.isNull()) return ids;
-    for (const QString& id : value.toString().split(ResourceSeparator, Qt::SkipEmptyParts))
-        ids << id.trimmed();
+    const QString text = value.toString();
+    if (!text.contains(ResourceSeparator)) {
+        if (!text.trimmed().isEmpty()) ids << text.trimmed();
+        return ids;
+    }
+    for (QStringView id : QStringView(text).split(ResourceSeparator, Qt::SkipEmptyParts))
+        ids << id.trimmed().toString();
     return ids;
 }
 
@@ -71,7 +76,7 @@ DatasetStorage::Columns DatasetStorage::columns() const
               index(m_map.reminderDate),
               {}};
     for (auto it = m_map.customFields.cbegin(); it != m_map.customFields.cend(); ++it)
-        c.custom.append({it.key(), index(it.value())});
+        c.custom.append({it.key().toUpper(), index(it.value())});
     return c;
 }
 
@@ -102,8 +107,9 @@ void DatasetStorage::load()
         event->reminder = at(c.reminder).toBool();
         if (c.reminderMinutes >= 0) event->reminderMinutesBeforeStart = at(c.reminderMinutes).toInt();
         event->reminderDate = wallClock(at(c.reminderDate).toDateTime());
+        event->m_customFields.reserve(c.custom.size());
         for (const auto& [name, column] : c.custom)
-            event->setCustomField(name, at(column));
+            event->m_customFields.append({name, at(column)});
         events.push_back(std::move(event));
     }
     replaceEvents(std::move(events));

@@ -46,12 +46,19 @@ bool Event::overlaps(const Event& other) const
 
 QVariant Event::customField(const QString& name) const
 {
-    return m_customFields.value(name.toUpper());
+    for (const auto& [key, value] : m_customFields)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+    return {};
 }
 
 void Event::setCustomField(const QString& name, const QVariant& value)
 {
-    m_customFields.insert(name.toUpper(), value);
+    for (auto& [key, stored] : m_customFields)
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            stored = value;
+            return;
+        }
+    m_customFields.append({name.toUpper(), value});
 }
 
 } // namespace scheduler

@@ -2,12 +2,12 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QVariant>
 
 namespace scheduler {
 
+class DatasetStorage;
 class SchedulerStorage;
 
 // Wall-clock date-times: a date and a time as the user gave them, kept in a
@@ -71,10 +71,11 @@ struct Event
     // Custom fields by name (names compare case-insensitively); a missing one is null.
     QVariant customField(const QString& name) const;
     void setCustomField(const QString& name, const QVariant& value);
-    const QMap<QString, QVariant>& customFields() const { return m_customFields; }
 
 private:
-    QMap<QString, QVariant> m_customFields; // upper-cased name -> value
+    friend class DatasetStorage;
+    // Upper-cased name and value; an event carries few.
+    QList<std::pair<QString, QVariant>> m_customFields;
 };
 
 } // namespace scheduler
