@@ -71,7 +71,7 @@ void EventEditor::buildControls()
     };
     lbSubject = caption(this, "lbSubject", "Subject:");
     teSubject = named<QLineEdit>(this, "teSubject");
-    row(SubjectRow, lbSubject, {teSubject});
+    row(SubjectRow, lbSubject, {});
     m_fields->addWidget(teSubject, SubjectRow, 1, 1, 3);
     lbLocation = caption(this, "lbLocation", "Location:");
     teLocation = named<QLineEdit>(this, "teLocation");
