@@ -9,17 +9,21 @@ namespace {
 
 const QChar ResourceSeparator = QLatin1Char(';');
 
+// A numeric id is kept as a number (no text to copy), any other as text.
+QVariant resourceId(QStringView text)
+{
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return isNumber ? QVariant(number) : QVariant(text.toString());
+}
+
 QVariantList resourceIdsFrom(const QVariant& value)
 {
     QVariantList ids;
     if (value.isNull()) return ids;
     const QString text = value.toString();
-    if (!text.contains(ResourceSeparator)) {
-        if (!text.trimmed().isEmpty()) ids << text.trimmed();
-        return ids;
-    }
     for (QStringView id : QStringView(text).split(ResourceSeparator, Qt::SkipEmptyParts))
-        ids << id.trimmed().toString();
+        if (!id.trimmed().isEmpty()) ids << resourceId(id.trimmed());
     return ids;
 }
 

@@ -124,7 +124,7 @@ TEST_F(UserTakvimDlgTest, CreationConsumesThePreselectionAndTheUserDefaults)
     EXPECT_GE(first->startFromBoxes(), before.addSecs(-60));
     EXPECT_EQ(first->deStart->date(), QDate::currentDate());
     first->btnOk->click();
-    EXPECT_EQ(fresh.resourceIds, QVariantList({"2"}));
+    EXPECT_EQ(fresh.resourceIds, QVariantList({2LL}));
     EXPECT_GE(fresh.start, before.addSecs(-60));
     EXPECT_EQ(fresh.finish, fresh.start.addDays(1));
 

@@ -180,7 +180,7 @@ TEST_F(DatasetStorageTest, EventsRoundTripThroughTheTableWithJoinedResourcesAndC
     const Event& read = again->eventAt(0);
     EXPECT_EQ(read.start, event.start);
     EXPECT_EQ(read.finish, event.finish);
-    EXPECT_EQ(read.resourceIds, QVariantList({"3", "5"}));
+    EXPECT_EQ(read.resourceIds, QVariantList({3LL, 5LL}));
     EXPECT_EQ(read.customField(QStringLiteral("FirmaId")).toInt(), 12);
     EXPECT_TRUE(read.customField(QStringLiteral("ProjeId")).isNull());
     EXPECT_EQ(read.taskComplete, 100);
