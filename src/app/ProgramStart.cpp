@@ -10,6 +10,8 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormMLU.h"
 #include "forms/base/FormsRegistration.h"
+#include "forms/calendar/UserTakvimDlg.h"
+#include "forms/calendar/YerRezervasyonEdit.h"
 #include "forms/login/Login2.h"
 #include "platform/ui/Application.h"
 #include "reporting/ReportingLayer.h"
@@ -52,7 +54,9 @@ void RegisterLayers()
     RegisterFormsLayer();
     RegisterServicesLayer();
     RegisterReportingLayer();
-    // TODO: UserTakvimDlg (the calendar editors install themselves as the scheduler's editors)
+    // The calendar unit, then the reservation unit: its editor is the one that stays.
+    RegisterUserTakvimDlg();
+    RegisterYerRezervasyonEdit();
     SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });
 }
 

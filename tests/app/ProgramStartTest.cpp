@@ -2,8 +2,10 @@
 // has everything.
 #include "ProgramFixture.h"
 
+#include "app/ProgramStart.h"
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
+#include "platform/scheduler/SchedulerClasses.h"
 
 #include <QDate>
 #include <QFile>
@@ -124,4 +126,11 @@ TEST(ProgramStart, StopInsideTheCreationEndsItWithoutFurtherSteps)
     EXPECT_EQ(program.ui->messageTexts().size(), 1);
     EXPECT_TRUE(program.rows("SELECT VALUESTR FROM CONFIG WHERE KEYNAME='Gridde Enter ile Yenile çalışsın'")
                     .isEmpty());
+}
+
+TEST(ProgramStart, TheReservationEditorEditsEventsAndTheUserCalendarShowsReminders)
+{
+    RegisterLayers();
+    EXPECT_EQ(scheduler::eventEditorClassName(), "TFYerRezervasyonEdit");
+    EXPECT_EQ(scheduler::reminderWindowClassName(), "TFUserTakvimAlertDlg");
 }
