@@ -334,28 +334,36 @@ QVariant textValue(FieldKind kind, const char* p, int n, DateTimeMemo& dateTimes
     }
 }
 
+// One column of the current row, read through its value object: one
+// sqlite3_column_* call per column (each takes the connection's mutex and
+// checks for a failed allocation), the rest plain reads of the value.
+// The value object is not protected by a mutex: a connection is used by
+// one thread at a time.
 QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind, FetchMemo& memo)
 {
+    sqlite3_value* value = sqlite3_column_value(statement, i);
+    const auto text = [value] { return reinterpret_cast<const char*>(sqlite3_value_text(value)); };
     if (kind == FieldKind::String || kind == FieldKind::Memo) { // text whatever its storage class
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return p ? memo.texts[size_t(i)].text(p, sqlite3_column_bytes(statement, i)) : QVariant();
+        const char* p = text();
+        return p ? memo.texts[size_t(i)].text(p, sqlite3_value_bytes(value)) : QVariant();
     }
-    switch (sqlite3_column_type(statement, i)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_INTEGER:
-        return integerValue(kind, sqlite3_column_int64(statement, i));
+        return integerValue(kind, sqlite3_value_int64(value));
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(statement, i);
+        const double v = sqlite3_value_double(value);
         if (isIntegerKind(kind) || kind == FieldKind::Boolean) return integerValue(kind, sqlite3_int64(v));
         return QVariant(v);
     }
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
-                                   sqlite3_column_bytes(statement, i)));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(value)));
+    }
     default: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return textValue(kind, p, sqlite3_column_bytes(statement, i), memo.dateTimes);
+        const char* p = text();
+        return textValue(kind, p, sqlite3_value_bytes(value), memo.dateTimes);
     }
     }
 }
