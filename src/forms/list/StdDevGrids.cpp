@@ -138,7 +138,7 @@ void TFStdDev::CreateGrids()
     DBD->setFilterOptions({.caseInsensitive = false, .ignoreTimeOfDates = true});
     DBD->setNewItemRowText(QStringLiteral("Yeni Kayıt İçin Buraya Tıklayınız"));
     DBD->setNoDataText(QStringLiteral("Kayıt Yok"));
-    // TODO: GridTableView grouping — the detail view groups dates by year as "yyyy".
+    DBD->grouping()->setDateGroupFormat(QStringLiteral("yyyy"));
     detail->addWidget(cxStdDGrid, 1);
 
     dxStdPrinter = new QObject(this);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int ChosenResult = 99;
 const QLatin1String SharedOptionsName("TSABITLER");
+const char* const OptionsHint = "Kayıt seçimi için F3 e basınız";
 
 bool listsOptions(const grid::EditorSettings& editor)
 {
@@ -95,7 +96,8 @@ void TFStdDev::PrepareOptionsCombos()
     if (wired && options && !options->isActive()) options->CloseOpen();
 }
 
-// A cell editor of such a column lists its own section; F3 chooses from the constants list.
+// A cell editor of such a column lists its own section and shows the F3 hint;
+// F3 chooses from the constants list.
 void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
 {
     const auto boundName = [View] { return View->dataset() ? View->dataset()->name() : QString(); };
@@ -103,6 +105,10 @@ void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
             [this, boundName](grid::GridColumn* Column, int, bool InFilterRow, grid::EditorSettings*) {
                 if (!InFilterRow && listsOptions(Column))
                     ApplyOptionsFilter(boundName(), Column->fieldName());
+            });
+    connect(View, &grid::GridTableView::editorCreated, this,
+            [](grid::GridColumn* Column, int, QWidget* Editor) {
+                if (listsOptions(Column)) Editor->setToolTip(QString::fromUtf8(OptionsHint));
             });
     connect(View, &grid::GridTableView::editKeyDown, this,
             [this, boundName](grid::GridColumn* Column, QKeyEvent* Event, bool InFilterRow, grid::EditorKind,
@@ -120,7 +126,7 @@ void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
 // when it takes the focus; F3 (FormKeyDown) chooses from the constants list.
 void TFStdDev::WireOptionsEditor(grid::FieldEditor* Editor)
 {
-    Editor->setToolTip(QStringLiteral("Kayıt seçimi için F3 e basınız"));
+    Editor->setToolTip(QString::fromUtf8(OptionsHint));
     Editor->setListFilterHook(
         [this](grid::FieldEditor& Combo) { ApplyOptionsFilter(boundDataSetName(Combo), Combo.fieldName()); });
     QPointer<grid::FieldEditor> guarded(Editor);

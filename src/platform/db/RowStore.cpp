@@ -42,6 +42,22 @@ void keepLargerRowIndex(std::vector<QVariant*>& rows)
     if (rows.capacity() > spareRowIndex().capacity()) rows.swap(spareRowIndex());
 }
 
+// A value of a trivially destructible type held in place: destroying it
+// frees nothing, so it may simply be overwritten.
+bool ownsNothing(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 RowStore::Chunk RowStore::takeChunk()
@@ -63,8 +79,9 @@ void RowStore::recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast)
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         const std::size_t used = c + 1 == chunks.size() ? valuesInLast : std::size_t(valuesPerChunk);
         for (std::size_t i = 0; i < used; ++i) {
-            chunks[c][i].~QVariant(); // in place: no temporary to destroy
-            new (&chunks[c][i]) QVariant();
+            QVariant& value = chunks[c][i];
+            if (!ownsNothing(value)) value.~QVariant(); // in place: no temporary to destroy
+            new (&value) QVariant();
         }
     }
     std::lock_guard<std::mutex> lock(poolMutex());

@@ -18,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace db {
 
@@ -201,43 +202,79 @@ private:
     std::unique_ptr<Entry[]> m_entries;
 };
 
-// Short texts of one fetch by their bytes: codes and names repeat down a
-// column, and equal texts then share one string instead of each taking its own.
+// A QVariant holding the text, moved in: Qt 6.4's QVariant copies a QString
+// (one atomic reference taken, and one dropped with the temporary).
+QVariant textVariant(QString&& text)
+{
+    QVariant v{QMetaType::fromType<QString>()};
+    static_cast<QString*>(v.data())->swap(text);
+    return v;
+}
+
+// Short texts of one column by their bytes: codes and names repeat down a
+// column, and equal texts then share one string instead of each taking its
+// own. A column whose texts do not repeat (a window of lookups mostly
+// missing) skips the memo for a while and then tries it again.
 class TextMemo
 {
 public:
-    QString text(const char* p, int n)
+    QVariant text(const char* p, int n)
     {
-        if (n > maxBytes) return QString::fromUtf8(p, n);
+        if (n > maxBytes || skipping()) return textVariant(QString::fromUtf8(p, n));
         quint32 hash = 2166136261u;
         for (int i = 0; i < n; ++i)
             hash = (hash ^ quint8(p[i])) * 16777619u;
         if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
         Entry& entry = m_entries[hash & (size - 1)];
-        if (entry.bytes == n && std::memcmp(entry.data, p, size_t(n)) == 0) return entry.value;
+        countLookup();
+        if (entry.bytes == n && std::memcmp(entry.data, p, size_t(n)) == 0) {
+            ++m_hits;
+            return QVariant(entry.value);
+        }
         entry.bytes = n;
         std::memcpy(entry.data, p, size_t(n));
-        entry.value = QString::fromUtf8(p, n);
-        return entry.value;
+        QString value = QString::fromUtf8(p, n);
+        entry.value = value;
+        return textVariant(std::move(value));
     }
 
 private:
     static constexpr int maxBytes = 24;
     static constexpr std::size_t size = 256;
+    static constexpr int window = 1024;        // lookups judged together
+    static constexpr int skippedTexts = 16384; // texts made without the memo after a poor window
     struct Entry
     {
         int bytes = -1;
         char data[maxBytes];
         QString value;
     };
+
+    bool skipping()
+    {
+        if (m_skip == 0) return false;
+        --m_skip;
+        return true;
+    }
+    void countLookup()
+    {
+        if (++m_lookups < window) return;
+        if (m_hits * 8 < window) m_skip = skippedTexts;
+        m_lookups = m_hits = 0;
+    }
+
     std::unique_ptr<Entry[]> m_entries;
+    int m_lookups = 0;
+    int m_hits = 0;
+    int m_skip = 0;
 };
 
 // What one fetch keeps to make equal values once.
 struct FetchMemo
 {
+    explicit FetchMemo(int columns) : texts(size_t(columns)) {}
     DateTimeMemo dateTimes;
-    TextMemo texts;
+    std::vector<TextMemo> texts; // by column
 };
 
 QDate parseDate(const char* p, int n)
@@ -270,25 +307,25 @@ QVariant integerValue(FieldKind kind, sqlite3_int64 v)
         return QVariant(double(v));
     case FieldKind::String:
     case FieldKind::Memo:
-        return QVariant(QString::number(v));
+        return textVariant(QString::number(v));
     default:
         return QVariant(qlonglong(v));
     }
 }
 
-QVariant textValue(FieldKind kind, const char* p, int n, FetchMemo& memo)
+QVariant textValue(FieldKind kind, const char* p, int n, DateTimeMemo& dateTimes)
 {
     switch (kind) {
     case FieldKind::Date:
         return QVariant(parseDate(p, n));
     case FieldKind::DateTime:
-        return QVariant(memo.dateTimes.dateTime(p, n));
+        return QVariant(dateTimes.dateTime(p, n));
     case FieldKind::Time:
         return QVariant(parseTime(p, n));
     case FieldKind::String:
     case FieldKind::Memo:
     case FieldKind::Unknown:
-        return QVariant(QString::fromUtf8(p, n));
+        return textVariant(QString::fromUtf8(p, n));
     default: {
         QVariant v(QString::fromUtf8(p, n));
         v.convert(fieldKindMetaType(kind));
@@ -297,28 +334,36 @@ QVariant textValue(FieldKind kind, const char* p, int n, FetchMemo& memo)
     }
 }
 
+// One column of the current row, read through its value object: one
+// sqlite3_column_* call per column (each takes the connection's mutex and
+// checks for a failed allocation), the rest plain reads of the value.
+// The value object is not protected by a mutex: a connection is used by
+// one thread at a time.
 QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind, FetchMemo& memo)
 {
+    sqlite3_value* value = sqlite3_column_value(statement, i);
+    const auto text = [value] { return reinterpret_cast<const char*>(sqlite3_value_text(value)); };
     if (kind == FieldKind::String || kind == FieldKind::Memo) { // text whatever its storage class
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return p ? QVariant(memo.texts.text(p, sqlite3_column_bytes(statement, i))) : QVariant();
+        const char* p = text();
+        return p ? memo.texts[size_t(i)].text(p, sqlite3_value_bytes(value)) : QVariant();
     }
-    switch (sqlite3_column_type(statement, i)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_INTEGER:
-        return integerValue(kind, sqlite3_column_int64(statement, i));
+        return integerValue(kind, sqlite3_value_int64(value));
     case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(statement, i);
+        const double v = sqlite3_value_double(value);
         if (isIntegerKind(kind) || kind == FieldKind::Boolean) return integerValue(kind, sqlite3_int64(v));
         return QVariant(v);
     }
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, i)),
-                                   sqlite3_column_bytes(statement, i)));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_value_blob(value);
+        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(value)));
+    }
     default: {
-        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return textValue(kind, p, sqlite3_column_bytes(statement, i), memo);
+        const char* p = text();
+        return textValue(kind, p, sqlite3_value_bytes(value), memo.dateTimes);
     }
     }
 }
@@ -517,13 +562,11 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
         result.columns.append(std::move(column));
     }
     result.rows.setWidth(count);
-    FetchMemo memo;
+    FetchMemo memo(count);
     for (; hasRow; hasRow = statement.step()) {
         QVariant* values = result.rows.append();
-        for (int i = 0; i < count; ++i) { // the row's values are null: built in place
-            values[i].~QVariant();
+        for (int i = 0; i < count; ++i) // the row's values are null and own nothing: built over them
             new (&values[i]) QVariant(columnValue(s, i, kinds[i], memo));
-        }
     }
 }
 

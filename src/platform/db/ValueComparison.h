@@ -20,6 +20,15 @@ enum class Domain
 
 Domain domainOf(FieldKind kind);
 
+// The type id of a stored value, UnknownType for a null one: what typeId()
+// and isNull() tell of the values datasets hold (never pointers), read in
+// place (both are calls into Qt, a cost on every row a filter or a group reads).
+inline int storedTypeId(const QVariant& value)
+{
+    const QVariant::DataPtr& d = value.data_ptr();
+    return d.is_null ? int(QMetaType::UnknownType) : d.typeId();
+}
+
 // The same stored value: nulls equal nulls only.
 inline bool sameValue(const QVariant& a, const QVariant& b)
 {

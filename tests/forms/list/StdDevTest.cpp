@@ -473,6 +473,10 @@ TEST_F(StdDevTest, RecordLinesAndTheDetailComeFromTheirViewsAndFollowThePages)
     EXPECT_EQ(form->DBD->columns().byFieldName("TARIH")->displayFormat(), "dd.mm.yyyy");
     EXPECT_TRUE(form->DBD->filterOptions().ignoreTimeOfDates);
     EXPECT_EQ(form->DBD->noDataText(), "Kayıt Yok");
+    form->DBD->groupBy(form->DBD->columns().byFieldName("TARIH")); // dates grouped by year
+    EXPECT_EQ(form->DBD->grouping()->groupRowText(0), "TARIH : 2026");
+    EXPECT_EQ(form->DBD->grouping()->rowCount(), 4);
+    form->DBD->ungroupAll();
     form->AktifGridBul();
     EXPECT_EQ(form->AktifGrid, form->cxStdDGrid);
     EXPECT_FALSE(form->findChild<QAction*>("BBGruplama")->isVisible());

@@ -152,6 +152,26 @@ TEST_F(GridTableViewTest, EditsGoThroughTheDatasetAndPostOnLeavingTheRow)
     EXPECT_EQ(dataset.fieldByName("ADI").asString(), "Deniz");
 }
 
+TEST_F(GridTableViewTest, AHandlerSetsUpACellEditorBeforeItShows)
+{
+    grid::GridColumn* seen = nullptr;
+    int seenRow = -1;
+    QObject::connect(view.get(), &GridTableView::editorCreated, view.get(),
+                     [&](grid::GridColumn* column, int row, QWidget* editor) {
+                         seen = column;
+                         seenRow = row;
+                         editor->setToolTip("ipucu");
+                     });
+    QTableView* table = view->tableView();
+    table->setCurrentIndex(cell(2, "ADI"));
+    table->edit(cell(2, "ADI"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toolTip(), "ipucu");
+    EXPECT_EQ(seen, column("ADI"));
+    EXPECT_EQ(dataset.value(seenRow, dataset.fieldByName("ID").index()).toInt(), 3);
+}
+
 TEST_F(GridTableViewTest, AValueThatDoesNotConvertIsReportedAndTheRowStaysInEdit)
 {
     QSignalSpy errors(view.get(), &GridTableView::editError);

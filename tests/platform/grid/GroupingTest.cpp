@@ -146,6 +146,41 @@ TEST_F(GroupingTest, GroupingSuspendsGridModeAndUngroupingShowsTheColumnsAgain)
     EXPECT_EQ(view.grouping()->rowCount(), 10);
 }
 
+TEST_F(GroupingTest, DatesGroupByTheirTextInTheDateGroupFormat)
+{
+    connection.execute("UPDATE ODA SET GIRIS='2023-12-31 23:00:00' WHERE ID=9");
+    connection.execute("UPDATE ODA SET GIRIS='2023-06-01 08:00:00' WHERE ID=10");
+    connection.execute("UPDATE ODA SET GIRIS='2025-01-01 00:00:00' WHERE ID=3");
+    dataset.close();
+    dataset.open();
+    GridColumn* giris = view.columns().byFieldName("GIRIS");
+    view.setGroupFooterMode(grid::GroupFooterMode::Always);
+    view.groupBy(giris);
+    EXPECT_EQ(rowTexts(GroupingProxy::GroupRow, 0).size(), 10); // by value: one group per moment
+
+    view.grouping()->setDateGroupFormat("yyyy");
+    EXPECT_EQ(rowTexts(GroupingProxy::GroupRow, 0),
+              QStringList({"GIRIS : ", "GIRIS : 2023", "GIRIS : 2024", "GIRIS : 2025"}));
+    EXPECT_EQ(recordIds(), QList<int>({4, 9, 10, 1, 2, 5, 6, 7, 8, 3}));
+    EXPECT_EQ(rowTexts(GroupingProxy::GroupFooterRow, 0, fiyat),
+              QStringList({"0,10", "30,00", "501,20", "0,10"}));
+
+    // Collapsed by its text, a year stays collapsed when the rows are grouped again.
+    GroupingProxy& g = *view.grouping();
+    const auto rowOf = [&g](const QString& text) {
+        for (int row = 0; row < g.rowCount(); ++row)
+            if (g.rowKind(row) == GroupingProxy::GroupRow && g.groupRowText(row) == text) return row;
+        return -1;
+    };
+    g.setExpanded(rowOf("GIRIS : 2023"), false);
+    view.setFilterRowText(view.columns().byFieldName("KODU"), "%0%");
+    ASSERT_GE(rowOf("GIRIS : 2023"), 0);
+    EXPECT_FALSE(g.isExpanded(rowOf("GIRIS : 2023")));
+
+    g.setDateGroupFormat(QString());
+    EXPECT_EQ(rowTexts(GroupingProxy::GroupRow, 0).size(), 10);
+}
+
 TEST_F(GroupingTest, GroupByBoxTakesADroppedHeaderAndUngroupsFromItsButton)
 {
     view.setGroupByBoxVisible(true);

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/ValueComparison.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace grid {
@@ -22,6 +23,16 @@ struct FilterEvaluator::Node
     FilterOperator op = FilterOperator::Equal;
     QVariantList values; // converted to the domain
     int dataColumn = -1; // the dataset column of a data field: read in place
+    // The values as plain numbers when the item compares numbers with
+    // nothing but non-null numbers (the common case, tested without QVariant work).
+    struct Number
+    {
+        bool real = false;
+        qlonglong whole = 0;
+        double value = 0;
+    };
+    std::vector<Number> numbers;
+    bool numbersOnly = false;
 };
 
 namespace {
@@ -46,6 +57,73 @@ QVariant inDomain(const QVariant& v, cmp::Domain domain, bool dateOnly)
 
 namespace {
 
+using Number = FilterEvaluator::Node::Number;
+
+// A stored type that compares in the number domain as it is.
+bool isPlainNumberType(int type)
+{
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+}
+
+bool isPlainNumber(const QVariant& v)
+{
+    return isPlainNumberType(cmp::storedTypeId(v));
+}
+
+// A plain number read in place.
+Number numberOf(const QVariant& v, int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+        return {false, *static_cast<const int*>(v.constData()), 0};
+    case QMetaType::LongLong:
+        return {false, *static_cast<const qlonglong*>(v.constData()), 0};
+    default:
+        return {true, 0, *static_cast<const double*>(v.constData())};
+    }
+}
+
+// Two plain numbers compared as the number domain does (whole numbers
+// exactly), without the general conversion.
+int compareNumbers(const Number& a, const Number& b)
+{
+    if (!a.real && !b.real) return a.whole < b.whole ? -1 : (a.whole > b.whole ? 1 : 0);
+    const double x = a.real ? a.value : double(a.whole);
+    const double y = b.real ? b.value : double(b.whole);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int compareNumbers(const QVariant& a, const QVariant& b)
+{
+    return compareNumbers(numberOf(a, cmp::storedTypeId(a)), numberOf(b, cmp::storedTypeId(b)));
+}
+
+// How many values the operator reads.
+int valuesNeeded(FilterOperator op)
+{
+    switch (op) {
+    case FilterOperator::Between:
+    case FilterOperator::NotBetween:
+        return 2;
+    case FilterOperator::InList:
+    case FilterOperator::NotInList:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+void compileNumbers(FilterEvaluator::Node& node)
+{
+    if (node.domain != cmp::Domain::Number || node.values.size() < valuesNeeded(node.op)) return;
+    for (const QVariant& v : std::as_const(node.values)) {
+        const int type = cmp::storedTypeId(v);
+        if (!isPlainNumberType(type)) return;
+        node.numbers.push_back(numberOf(v, type));
+    }
+    node.numbersOnly = true;
+}
+
 std::unique_ptr<FilterEvaluator::Node> compile(const FilterNode& source, const db::Dataset& dataset,
                                                const FilterEvaluationOptions& options)
 {
@@ -68,46 +146,57 @@ std::unique_ptr<FilterEvaluator::Node> compile(const FilterNode& source, const d
     const bool pattern = item.op == FilterOperator::Like || item.op == FilterOperator::NotLike;
     for (const QVariant& v : item.values)
         node->values << (pattern || v.isNull() ? v : inDomain(v, node->domain, node->dateOnly));
+    if (!pattern) compileNumbers(*node);
     return node;
 }
 
-// A stored number that compares in the number domain as it is.
-bool isPlainNumber(const QVariant& v)
+// The item on a non-null plain number, every value a plain number: as the
+// general test below decides, without QVariant work.
+bool numberMatches(const FilterEvaluator::Node& n, const Number& v)
 {
-    const int type = v.typeId();
-    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
-}
-
-// Two plain numbers compared as the number domain does (whole numbers
-// exactly), without the general conversion.
-int compareNumbers(const QVariant& a, const QVariant& b)
-{
-    const auto whole = [](const QVariant& v) {
-        return v.typeId() == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
-                                            : *static_cast<const qlonglong*>(v.constData());
-    };
-    const auto real = [&](const QVariant& v) {
-        return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData())
-                                               : double(whole(v));
-    };
-    if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
-        const qlonglong x = whole(a), y = whole(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
+    const auto compareTo = [&v](const Number& other) { return compareNumbers(v, other); };
+    switch (n.op) {
+    case FilterOperator::Equal:
+        return compareTo(n.numbers[0]) == 0;
+    case FilterOperator::NotEqual:
+        return compareTo(n.numbers[0]) != 0;
+    case FilterOperator::Less:
+        return compareTo(n.numbers[0]) < 0;
+    case FilterOperator::LessEqual:
+        return compareTo(n.numbers[0]) <= 0;
+    case FilterOperator::Greater:
+        return compareTo(n.numbers[0]) > 0;
+    case FilterOperator::GreaterEqual:
+        return compareTo(n.numbers[0]) >= 0;
+    case FilterOperator::Between:
+    case FilterOperator::NotBetween: {
+        const bool inside = compareTo(n.numbers[0]) >= 0 && compareTo(n.numbers[1]) <= 0;
+        return n.op == FilterOperator::Between ? inside : !inside;
     }
-    const double x = real(a), y = real(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
+    case FilterOperator::InList:
+    case FilterOperator::NotInList: {
+        const bool found = std::any_of(n.numbers.begin(), n.numbers.end(),
+                                       [&](const Number& candidate) { return compareTo(candidate) == 0; });
+        return n.op == FilterOperator::InList ? found : !found;
+    }
+    default:
+        return false;
+    }
 }
 
 bool itemMatches(const FilterEvaluator::Node& n, const QVariant& raw, bool caseInsensitive)
 {
+    const int rawType = cmp::storedTypeId(raw);
+    if (n.numbersOnly && isPlainNumberType(rawType)) return numberMatches(n, numberOf(raw, rawType));
+    const bool rawNull = rawType == QMetaType::UnknownType;
     const bool pattern = n.op == FilterOperator::Like || n.op == FilterOperator::NotLike;
     if (pattern) {
         const bool like =
-            !raw.isNull() && cmp::likeMatches(raw.toString(), n.values.value(0).toString(), caseInsensitive);
-        return n.op == FilterOperator::Like ? like : !raw.isNull() && !like;
+            !rawNull && cmp::likeMatches(raw.toString(), n.values.value(0).toString(), caseInsensitive);
+        return n.op == FilterOperator::Like ? like : !rawNull && !like;
     }
     QVariant converted;
-    const bool asStored = raw.isNull() || (n.domain == cmp::Domain::Number && isPlainNumber(raw));
+    const bool asStored = rawNull || (n.domain == cmp::Domain::Number && isPlainNumberType(rawType));
     if (!asStored) converted = inDomain(raw, n.domain, n.dateOnly);
     const QVariant& v = asStored ? raw : converted;
     static const QVariant none;

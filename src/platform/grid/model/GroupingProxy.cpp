@@ -2,14 +2,19 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/ValueComparison.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/summary/SummaryCalculator.h"
+#include "platform/text/DelphiFormat.h"
 #include "platform/text/TurkishText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <numeric>
+#include <optional>
 
 namespace grid {
 
@@ -66,7 +71,86 @@ size_t qHash(const ValueKey& key, size_t seed = 0)
     return qHashMulti(seed, key.kind, key.number, key.moment, key.text);
 }
 
+bool isMoment(const QVariant& v)
+{
+    return !v.isNull() && (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime);
+}
+
+QDateTime momentOf(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+bool isDateField(const db::Field* field)
+{
+    return field && (field->kind() == db::FieldKind::Date || field->kind() == db::FieldKind::DateTime);
+}
+
 } // namespace
+
+// Buckets of number values by their value, in an open-addressing table:
+// grouped columns mostly hold codes, and this is the lookup of every row.
+class NumberBuckets
+{
+public:
+    // The bucket of the number; a new one numbered next when it is new.
+    int bucketOf(double number, int next)
+    {
+        if (m_used * 2 >= m_slots.size()) grow();
+        quint64 bits;
+        std::memcpy(&bits, &number, sizeof bits);
+        for (size_t at = slotOf(bits);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[at];
+            if (slot.bucket < 0) {
+                slot = {bits, next};
+                ++m_used;
+                return next;
+            }
+            if (slot.bits == bits) return slot.bucket;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        quint64 bits = 0;
+        int bucket = -1;
+    };
+    // The high bits of the product: doubles of small whole numbers differ only in their high bits.
+    size_t slotOf(quint64 bits) const { return size_t((bits * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2));
+        old.swap(m_slots);
+        m_shift = 64 - std::countr_zero(m_slots.size());
+        for (const Slot& slot : old) {
+            if (slot.bucket < 0) continue;
+            size_t at = slotOf(slot.bits);
+            while (m_slots[at].bucket >= 0)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    int m_shift = 64;
+};
+
+// A plain stored number read in place (as keyOf reads it); none for other values.
+std::optional<double> plainNumber(const QVariant& v)
+{
+    switch (db::comparison::storedTypeId(v)) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double:
+        return *static_cast<const double*>(v.constData());
+    default:
+        return std::nullopt;
+    }
+}
 
 // The field's values on the rows, bucketed by hashing (one pass, no
 // comparison sort), then the distinct values sorted in grid order and
@@ -79,21 +163,27 @@ void GroupingProxy::rankValues(const db::Field* field, const std::vector<int>& d
         level.values.push_back({});
         return;
     }
+    NumberBuckets numberBuckets;
     QHash<ValueKey, int> bucketOf;
     std::vector<QVariant> firstValues;
     std::vector<int> bucket(datasetRows.size());
     const int column = field->isDataField() ? field->index() : -1;
+    QVariant computed;
     for (size_t r = 0; r < datasetRows.size(); ++r) {
-        const QVariant value =
-            column >= 0 ? field->dataset().value(datasetRows[r], column) : field->valueAt(datasetRows[r]);
-        const ValueKey key = keyOf(value);
-        auto found = bucketOf.constFind(key);
-        if (found == bucketOf.cend()) {
-            found = bucketOf.insert(key, int(firstValues.size()));
-            firstValues.push_back(value);
+        const QVariant& value = column >= 0 ? field->dataset().value(datasetRows[r], column)
+                                            : (computed = field->valueAt(datasetRows[r]));
+        const int next = int(firstValues.size());
+        if (const std::optional<double> number = plainNumber(value)) {
+            bucket[r] = numberBuckets.bucketOf(*number + 0.0, next); // -0 and 0 alike
+        } else {
+            const ValueKey key = keyOf(value);
+            auto found = bucketOf.constFind(key);
+            if (found == bucketOf.cend()) found = bucketOf.insert(key, next);
+            bucket[r] = *found;
         }
-        bucket[r] = *found;
+        if (bucket[r] == next) firstValues.push_back(value);
     }
+    if (!level.dateFormat.isEmpty()) mergeByDateText(level.dateFormat, firstValues, bucket);
     std::vector<int> byValue(firstValues.size());
     std::iota(byValue.begin(), byValue.end(), 0);
     std::stable_sort(byValue.begin(), byValue.end(), [&](int a, int b) {
@@ -109,6 +199,44 @@ void GroupingProxy::rankValues(const db::Field* field, const std::vector<int>& d
     }
     for (size_t r = 0; r < datasetRows.size(); ++r)
         level.ranks[r] = rankOfBucket[size_t(bucket[r])];
+}
+
+// Joins the buckets of moments that read the same in the format; a joined
+// bucket keeps its earliest value, so groups still follow time order.
+void GroupingProxy::mergeByDateText(const QString& format, std::vector<QVariant>& firstValues,
+                                    std::vector<int>& bucket)
+{
+    QHash<QString, int> mergedOfText;
+    std::vector<QVariant> merged;
+    std::vector<int> mergedOf(firstValues.size());
+    for (size_t b = 0; b < firstValues.size(); ++b) {
+        const QVariant& value = firstValues[b];
+        if (!isMoment(value)) {
+            mergedOf[b] = int(merged.size());
+            merged.push_back(value);
+            continue;
+        }
+        const QString text = text::formatDateTime(format, momentOf(value), text::FormatSettings::turkish());
+        const auto found = mergedOfText.constFind(text);
+        if (found == mergedOfText.cend()) {
+            mergedOfText.insert(text, int(merged.size()));
+            mergedOf[b] = int(merged.size());
+            merged.push_back(value);
+            continue;
+        }
+        mergedOf[b] = *found;
+        if (compareGridValues(value, merged[size_t(*found)]) < 0) merged[size_t(*found)] = value;
+    }
+    for (int& b : bucket)
+        b = mergedOf[size_t(b)];
+    firstValues.swap(merged);
+}
+
+// A group value as its group row and its path show it.
+QString GroupingProxy::valueText(const Level& level, const QVariant& value)
+{
+    if (level.dateFormat.isEmpty() || !isMoment(value)) return value.toString();
+    return text::formatDateTime(level.dateFormat, momentOf(value), text::FormatSettings::turkish());
 }
 
 GroupingProxy::GroupingProxy(LocalRowsProxy* source, const GridColumns* columns, QObject* parent)
@@ -236,12 +364,25 @@ void GroupingProxy::setFooterMode(GroupFooterMode mode)
     });
 }
 
+void GroupingProxy::setDateGroupFormat(const QString& format)
+{
+    if (m_dateGroupFormat == format) return;
+    m_dateGroupFormat = format;
+    if (isGrouped()) resetWith([this] { rebuild(); });
+}
+
 void GroupingProxy::buildLevels()
 {
     m_levels.clear();
     if (m_source->isPassThrough()) return; // rows of another model (server mode) are never grouped here
-    for (const GridColumn* column : m_columns->groupedColumns())
-        m_levels.push_back({column, column->sortOrder() == SortOrder::Descending, {}, {}});
+    for (const GridColumn* column : m_columns->groupedColumns()) {
+        const bool byDateText = isDateField(gridModel()->fieldAt(m_columns->indexOf(column)));
+        m_levels.push_back({column,
+                            column->sortOrder() == SortOrder::Descending,
+                            byDateText ? m_dateGroupFormat : QString(),
+                            {},
+                            {}});
+    }
 }
 
 void GroupingProxy::rebuild()
@@ -298,7 +439,7 @@ void GroupingProxy::buildGroups(int level, int begin, int end, int parent)
         group.end = next;
         group.parent = parent;
         group.path = (parent >= 0 ? m_groups[size_t(parent)].path : QString()) + QChar(0x1f) +
-                     values.values[size_t(rankOf(first))].toString();
+                     valueText(values, values.values[size_t(rankOf(first))]);
         group.expanded = !m_collapsed.contains(group.path);
         const int id = int(m_groups.size());
         m_groups.push_back(std::move(group));
@@ -520,9 +661,14 @@ QString GroupingProxy::groupText(int group) const
 {
     if (group < 0 || group >= int(m_groups.size())) return {};
     const Group& g = m_groups[size_t(group)];
-    const int modelColumn = m_columns->indexOf(m_levels[size_t(g.level)].column);
-    QString text = gridModel()->headerData(modelColumn, Qt::Horizontal).toString() + QStringLiteral(" : ") +
-                   gridModel()->displayText(m_datasetRows[size_t(g.begin)], modelColumn);
+    const Level& level = m_levels[size_t(g.level)];
+    const int modelColumn = m_columns->indexOf(level.column);
+    const int firstRow = m_datasetRows[size_t(g.begin)];
+    const QVariant& value = level.values[size_t(level.ranks[size_t(m_order[size_t(g.begin)])])];
+    QString text =
+        gridModel()->headerData(modelColumn, Qt::Horizontal).toString() + QStringLiteral(" : ") +
+        (level.dateFormat.isEmpty() || !isMoment(value) ? gridModel()->displayText(firstRow, modelColumn)
+                                                        : valueText(level, value));
     QStringList summaries;
     for (const GridColumn* c : m_columns->all()) {
         const QString s = groupSummaryTextOf(group, c, SummaryPosition::GroupRow);

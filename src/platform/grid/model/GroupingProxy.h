@@ -66,6 +66,11 @@ public:
 
     GroupFooterMode footerMode() const { return m_footerMode; }
     void setFooterMode(GroupFooterMode mode);
+    // Dates and date-times group by their text in this display format ("yyyy":
+    // one group per year; FormatDateTime's letters), groups in time order and
+    // the group row showing that text; empty groups them by value.
+    QString dateGroupFormat() const { return m_dateGroupFormat; }
+    void setDateGroupFormat(const QString& format);
 
     // --- records ---
     int recordCount() const;
@@ -124,8 +129,9 @@ private:
     {
         const GridColumn* column;
         bool descending;
+        QString dateFormat;           // a date field grouped by its text in this format
         std::vector<int> ranks;       // by source row: place of its value in group order
-        std::vector<QVariant> values; // by rank
+        std::vector<QVariant> values; // by rank (a date group's earliest value)
     };
     struct Group
     {
@@ -146,6 +152,9 @@ private:
     };
 
     static void rankValues(const db::Field* field, const std::vector<int>& datasetRows, Level& level);
+    static void mergeByDateText(const QString& format, std::vector<QVariant>& firstValues,
+                                std::vector<int>& bucket);
+    static QString valueText(const Level& level, const QVariant& value);
     void connectSource();
     void rebuild();
     void buildLevels();
@@ -161,6 +170,7 @@ private:
     LocalRowsProxy* m_source;
     const GridColumns* m_columns;
     GroupFooterMode m_footerMode = GroupFooterMode::Never;
+    QString m_dateGroupFormat;
     std::vector<Level> m_levels;
     std::vector<int> m_order;       // record -> source row
     std::vector<int> m_recordOf;    // source row -> record

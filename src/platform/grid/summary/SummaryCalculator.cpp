@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/ValueComparison.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 
@@ -33,10 +34,15 @@ private:
     QVariant m_computed;
 };
 
+bool isNullValue(const QVariant& v)
+{
+    return db::comparison::storedTypeId(v) == QMetaType::UnknownType;
+}
+
 // A stored number without the general conversion.
 double numberOf(const QVariant& v)
 {
-    switch (v.typeId()) {
+    switch (db::comparison::storedTypeId(v)) {
     case QMetaType::Double:
         return *static_cast<const double*>(v.constData());
     case QMetaType::Int:
@@ -68,7 +74,7 @@ QVariant sumAndCount(const db::Field& field, const std::vector<int>& rows, qlong
         FieldValues values(field);
         for (int row : rows) {
             const QVariant& v = values.at(row);
-            if (v.isNull()) continue;
+            if (isNullValue(v)) continue;
             units += std::llround(numberOf(v) * scale);
             ++count;
         }
@@ -76,9 +82,10 @@ QVariant sumAndCount(const db::Field& field, const std::vector<int>& rows, qlong
     }
     if (db::isIntegerKind(field.kind())) {
         qlonglong total = 0;
+        FieldValues values(field);
         for (int row : rows) {
-            const QVariant v = field.valueAt(row);
-            if (v.isNull()) continue;
+            const QVariant& v = values.at(row);
+            if (isNullValue(v)) continue;
             total += v.toLongLong();
             ++count;
         }
@@ -88,7 +95,7 @@ QVariant sumAndCount(const db::Field& field, const std::vector<int>& rows, qlong
     FieldValues values(field);
     for (int row : rows) {
         const QVariant& v = values.at(row);
-        if (v.isNull()) continue;
+        if (isNullValue(v)) continue;
         total += numberOf(v);
         ++count;
     }
@@ -120,10 +127,12 @@ QVariant computeSummary(const db::Field& field, SummaryKind kind, const std::vec
         return extreme(field, rows, false);
     case SummaryKind::Max:
         return extreme(field, rows, true);
-    case SummaryKind::Count:
+    case SummaryKind::Count: {
+        FieldValues values(field);
         for (int row : rows)
-            count += field.valueAt(row).isNull() ? 0 : 1;
+            count += isNullValue(values.at(row)) ? 0 : 1;
         return count;
+    }
     case SummaryKind::Average: {
         const QVariant sum = sumAndCount(field, rows, count);
         if (!count) return {};

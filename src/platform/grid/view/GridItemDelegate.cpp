@@ -88,6 +88,7 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const EditorKind kind = effectiveEditorKind(settings, field);
     editor->setProperty("gridColumn", QVariant::fromValue(static_cast<QObject*>(column)));
     editor->setProperty("gridKind", int(kind));
+    emit m_view->editorCreated(column, sourceRow(index), editor);
     return editor;
 }
 

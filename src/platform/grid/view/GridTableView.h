@@ -260,6 +260,8 @@ signals:
     // Before a cell's editor is made: a handler may change the settings for this cell only.
     void editorSettingsForCell(grid::GridColumn* column, int row, bool inFilterRow,
                                grid::EditorSettings* settings);
+    // A cell's editor was made (before it shows): a handler may set up the widget (hint, ...).
+    void editorCreated(grid::GridColumn* column, int row, QWidget* editor);
     void sortingChanged(const QList<grid::SortedColumn>& sorted);
     // *applyLocally false keeps the view from filtering its rows itself.
     void filterAboutToChange(const grid::FilterCriteria& criteria, const QString& filterText,

@@ -1,6 +1,7 @@
 #include "platform/grid/view/GridTableView.h"
 
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/summary/SummaryCalculator.h"
 #include "platform/grid/view/GridFooter.h"
 #include "platform/grid/view/GridHeader.h"
@@ -90,11 +91,9 @@ QVariant GridTableView::footerSummary(const GridColumn* column) const
     const SummarySetting& setting = column->summary(SummaryPosition::Footer);
     const db::Field* field = m_model->fieldAt(m_columns->indexOf(column));
     if (setting.kind == SummaryKind::None || !field) return {};
-    std::vector<int> rows;
-    rows.reserve(size_t(visibleRowCount()));
-    for (int v = 0; v < visibleRowCount(); ++v)
-        rows.push_back(datasetRow(v));
-    return computeSummary(*field, setting.kind, rows);
+    // The view's records in the order before grouping: the same records,
+    // read down the dataset rather than scattered over it by the groups.
+    return computeSummary(*field, setting.kind, m_proxy->rows());
 }
 
 QString GridTableView::footerText(const GridColumn* column) const
