@@ -1,5 +1,6 @@
 #include "forms/base/FormsRegistration.h"
 
+#include "forms/addressbook/Rehber.h"
 #include "forms/config/Config.h"
 #include "forms/config/Sabitler.h"
 #include "forms/dialogs/Bekle.h"
@@ -7,6 +8,8 @@
 #include "forms/dialogs/ConfirmMsgServices.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/LCSecim.h"
+#include "forms/dictionary/LangDict.h"
+#include "forms/dictionary/WS_LangExport.h"
 #include "forms/logs/Log.h"
 #include "forms/translation/LangDict.h"
 #include "forms/dialogs/SifreD.h"
@@ -21,8 +24,10 @@
 #include "forms/documents/Belge.h"
 #include "forms/documents/StdBelge.h"
 #include "forms/documents/StdBelgeTara.h"
+#include "forms/formlist/FormList.h"
 #include "forms/help/Help.h"
 #include "forms/list/StdDev.h"
+#include "forms/rights/YetkiTDev.h"
 
 #include <memory>
 
@@ -52,7 +57,13 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
     RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
     RegisterTranslationService();
-    FormHotKeyWindows().RightsEditor = OpenRightsEditor;
+    RegisterWindowClass<TFLangDict>(QStringLiteral("TFLangDict"));
+    FormHotKeyWindows().LangDict = ShowLangDictForm;
+    WS_LangExport::RegisterWS_LangExport(WS_LangExport::InstallationSettings());
+    RegisterWindowClass<TFYetkiTDev>(QStringLiteral("TFYetkiTDev"));
+    FormHotKeyWindows().RightsEditor = ShowRightsEditor;
+    RegisterWindowClass<TFFormList>(QStringLiteral("TFFormList"));
+    RegisterWindowClass<TFRehber>(QStringLiteral("TFRehber"));
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
     ui::setUiServices(services.get());
 }

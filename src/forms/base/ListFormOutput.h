@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,10 @@ struct TListFormOutput
     std::function<void(db::Dataset* DataSet, const QString& Title)> ExportDataSetToExcel;
     // A grid's visible columns to a workbook.
     std::function<void(const QAbstractItemView& Grid, const QString& Title)> ExportGridToExcel;
+    // A design of the FR3 folder over up to six data sets (the first is "frDB"):
+    // previewed, or printed when Direct, or mailed when Mail.
+    std::function<void(const QString& FileName, const QList<db::Dataset*>& DataSets, bool Direct, bool Mail)>
+        RunFR3Report;
 };
 
 TListFormOutput& ListFormOutput();
