@@ -1,8 +1,14 @@
 #include "support/HttpStubServer.h"
 
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -43,48 +49,6 @@ int listenOnLoopback()
     return fd;
 }
 
-void sendAll(int fd, const QByteArray& data)
-{
-    qsizetype sent = 0;
-    while (sent < data.size()) {
-        const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0) return;
-        sent += n;
-    }
-}
-
-// Reads one request; false when the client closed before a complete one.
-bool readRequest(int fd, HttpStubServer::Request& request)
-{
-    QByteArray data;
-    char buffer[16384];
-    qsizetype headerEnd = -1;
-    qsizetype contentLength = 0;
-    while (true) {
-        if (headerEnd < 0 && (headerEnd = data.indexOf("\r\n\r\n")) >= 0) {
-            const QList<QByteArray> lines = data.left(headerEnd).split('\n');
-            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-            request.method = first.value(0);
-            request.path = first.value(1);
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const QByteArray line = lines[i].trimmed();
-                const qsizetype colon = line.indexOf(':');
-                if (colon <= 0) continue;
-                request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-                if (line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) == 0)
-                    contentLength = line.mid(colon + 1).trimmed().toLongLong();
-            }
-        }
-        if (headerEnd >= 0 && data.size() >= headerEnd + 4 + contentLength) {
-            request.body = data.mid(headerEnd + 4, contentLength);
-            return true;
-        }
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
-        data.append(buffer, n);
-    }
-}
-
 QByteArray reasonOf(int status)
 {
     switch (status) {
@@ -99,7 +63,141 @@ QByteArray reasonOf(int status)
     }
 }
 
+// A self-signed certificate and key for 127.0.0.1 in Folder; throws when openssl fails.
+void makeCertificate(const QString& Folder)
+{
+    QProcess openssl;
+    openssl.start(
+        QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+         QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+         QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-addext"),
+         QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-keyout"),
+         Folder + QStringLiteral("/key.pem"), QStringLiteral("-out"), Folder + QStringLiteral("/cert.pem")});
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0)
+        throw std::runtime_error("openssl could not make the stub's certificate: " +
+                                 openssl.readAllStandardError().toStdString());
+}
+
 } // namespace
+
+struct HttpStubServer::Tls
+{
+    QTemporaryDir folder;
+    SSL_CTX* context = nullptr;
+
+    Tls()
+    {
+        std::signal(SIGPIPE, SIG_IGN); // a client that hangs up never ends the test process
+        if (!folder.isValid()) throw std::runtime_error("no temporary folder for the certificate");
+        makeCertificate(folder.path());
+        context = SSL_CTX_new(TLS_server_method());
+        if (!context ||
+            SSL_CTX_use_certificate_file(context, certificateFile().toLocal8Bit().constData(),
+                                         SSL_FILETYPE_PEM) != 1 ||
+            SSL_CTX_use_PrivateKey_file(
+                context, (folder.path() + QStringLiteral("/key.pem")).toLocal8Bit().constData(),
+                SSL_FILETYPE_PEM) != 1)
+            throw std::runtime_error("TLS context of the stub not set up");
+    }
+    ~Tls() { SSL_CTX_free(context); }
+    Tls(const Tls&) = delete;
+    Tls& operator=(const Tls&) = delete;
+
+    QString certificateFile() const { return folder.path() + QStringLiteral("/cert.pem"); }
+};
+
+// One accepted connection, plain or TLS.
+class HttpStubServer::Channel
+{
+public:
+    Channel(int fd, SSL_CTX* context) : m_fd(fd)
+    {
+        if (!context) return;
+        m_ssl = SSL_new(context);
+        SSL_set_fd(m_ssl, fd);
+        m_ready = SSL_accept(m_ssl) == 1; // a client refusing the certificate ends here
+    }
+    ~Channel()
+    {
+        if (m_ssl) {
+            if (m_ready) SSL_shutdown(m_ssl);
+            SSL_free(m_ssl);
+        }
+        ::close(m_fd);
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    bool ready() const { return m_ready; }
+
+    void sendAll(const QByteArray& data)
+    {
+        qsizetype sent = 0;
+        while (sent < data.size()) {
+            const qsizetype n = write(data.constData() + sent, data.size() - sent);
+            if (n <= 0) return;
+            sent += n;
+        }
+    }
+
+    // Reads one request; false when the client closed before a complete one.
+    bool readRequest(HttpStubServer::Request& request)
+    {
+        QByteArray data;
+        char buffer[16384];
+        qsizetype headerEnd = -1;
+        qsizetype contentLength = 0;
+        while (true) {
+            if (headerEnd < 0 && (headerEnd = data.indexOf("\r\n\r\n")) >= 0)
+                contentLength = parseHead(data.left(headerEnd), request);
+            if (headerEnd >= 0 && data.size() >= headerEnd + 4 + contentLength) {
+                request.body = data.mid(headerEnd + 4, contentLength);
+                return true;
+            }
+            const qsizetype n = read(buffer, sizeof buffer);
+            if (n <= 0) return false;
+            data.append(buffer, n);
+        }
+    }
+
+private:
+    static qsizetype parseHead(const QByteArray& head, HttpStubServer::Request& request)
+    {
+        qsizetype contentLength = 0;
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.path = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0) continue;
+            request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+            if (line.left(colon).trimmed().compare("Content-Length", Qt::CaseInsensitive) == 0)
+                contentLength = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        return contentLength;
+    }
+
+    qsizetype read(char* buffer, qsizetype size)
+    {
+        if (m_ssl) return SSL_read(m_ssl, buffer, int(size));
+        return ::recv(m_fd, buffer, size_t(size), 0);
+    }
+    qsizetype write(const char* data, qsizetype size)
+    {
+        if (m_ssl) return SSL_write(m_ssl, data, int(size));
+        return ::send(m_fd, data, size_t(size), MSG_NOSIGNAL);
+    }
+
+    int m_fd;
+    SSL* m_ssl = nullptr;
+    bool m_ready = true;
+};
 
 QByteArray HttpStubServer::Request::header(const QByteArray& name) const
 {
@@ -108,8 +206,9 @@ QByteArray HttpStubServer::Request::header(const QByteArray& name) const
     return {};
 }
 
-HttpStubServer::HttpStubServer()
+HttpStubServer::HttpStubServer(Transport transport)
 {
+    if (transport == Transport::Tls) m_tls = std::make_unique<Tls>();
     m_listener = listenOnLoopback();
     m_port = boundPort(m_listener);
     int pipeFds[2];
@@ -136,7 +235,13 @@ HttpStubServer::~HttpStubServer()
 
 QString HttpStubServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return (m_tls ? QStringLiteral("https") : QStringLiteral("http")) +
+           QStringLiteral("://127.0.0.1:%1%2").arg(m_port).arg(path);
+}
+
+QString HttpStubServer::certificateFile() const
+{
+    return m_tls ? m_tls->certificateFile() : QString();
 }
 
 void HttpStubServer::answer(const QByteArray& body, int status, const QByteArray& contentType,
@@ -196,18 +301,20 @@ void HttpStubServer::serve()
         if (!(fds[0].revents & POLLIN)) continue;
         const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) continue;
-        handle(client);
-        ::close(client);
+        {
+            Channel channel(client, m_tls ? m_tls->context : nullptr);
+            if (channel.ready()) handle(channel);
+        }
         std::lock_guard lock(m_mutex);
         if (m_stopping) return;
     }
 }
 
-void HttpStubServer::handle(int client)
+void HttpStubServer::handle(Channel& client)
 {
     // Connections are served one after the other, each answered once.
     Request request;
-    if (!readRequest(client, request)) return;
+    if (!client.readRequest(request)) return;
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(request);
@@ -224,7 +331,7 @@ void HttpStubServer::handle(int client)
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    sendAll(client, head + reply.body);
+    client.sendAll(head + reply.body);
 }
 
 } // namespace testsupport

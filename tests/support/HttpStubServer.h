@@ -4,8 +4,11 @@
 #include <QList>
 #include <QPair>
 
+#include <QString>
+
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,10 +17,17 @@ namespace testsupport {
 
 // A loopback HTTP server for tests: listens on 127.0.0.1 at a port the system
 // chooses, serves on its own thread (so a blocking client cannot deadlock it),
-// records every request and answers from queued replies.
+// records every request and answers from queued replies. In TLS mode it
+// speaks HTTPS with a certificate for 127.0.0.1 made at start with openssl.
 class HttpStubServer
 {
 public:
+    enum class Transport
+    {
+        Plain,
+        Tls
+    };
+
     struct Request
     {
         QByteArray method;
@@ -43,14 +53,16 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers; // further header lines
     };
 
-    HttpStubServer();
+    explicit HttpStubServer(Transport transport = Transport::Plain);
     ~HttpStubServer();
     HttpStubServer(const HttpStubServer&) = delete;
     HttpStubServer& operator=(const HttpStubServer&) = delete;
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>" followed by path.
+    // "http://127.0.0.1:<port>" (TLS: "https://...") followed by path.
     QString url(const QString& path = QStringLiteral("/")) const;
+    // TLS mode: the server's self-signed certificate (PEM), the CA file a client trusts it with.
+    QString certificateFile() const;
 
     // Replies are used in order; without one the server answers 404.
     void answer(const QByteArray& body, int status = 200,
@@ -68,8 +80,11 @@ public:
     static quint16 closedPort();
 
 private:
+    struct Tls;
+    class Channel;
+
     void serve();
-    void handle(int client);
+    void handle(Channel& client);
     Reply nextReply();
 
     int m_listener = -1;
@@ -82,6 +97,7 @@ private:
     bool m_stopping = false;
     std::deque<Reply> m_replies;
     std::vector<Request> m_requests;
+    std::unique_ptr<Tls> m_tls;
 };
 
 } // namespace testsupport

@@ -104,6 +104,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system's CA folder stays in use beside the extra bundle file.
+    const QByteArray extraCaFile = m_options.extraCaFile.toLocal8Bit();
+    if (!extraCaFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, extraCaFile.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
                      long(m_options.connectTimeoutMs) + long(m_options.receiveTimeoutMs));

@@ -26,6 +26,9 @@ public:
         qint64 maxResponseBytes = 64LL * 1024 * 1024;
         // Cookies the servers set are kept with the client and sent back.
         bool keepCookies = false;
+        // A PEM file of further trusted certificate authorities, trusted beside
+        // the system's; verification stays on. Empty: the system's only.
+        QString extraCaFile;
     };
 
     HttpClient() = default;

@@ -139,3 +139,24 @@ TEST(HttpClient, FormPostsCookiesAndAGetWithABody)
     EXPECT_EQ(server.lastRequest().body, "<MainReportRoot/>");
     EXPECT_TRUE(server.lastRequest().header("Cookie").isEmpty());
 }
+
+TEST(HttpClient, TrustsAnExtraCaFileAndStillVerifiesThePeer)
+{
+    HttpStubServer server(HttpStubServer::Transport::Tls);
+    ASSERT_TRUE(server.url().startsWith(QStringLiteral("https://127.0.0.1:")));
+    HttpStubServer other(HttpStubServer::Transport::Tls);
+    server.answer("<ok/>");
+
+    HttpClient::Options trusting = quick();
+    trusting.extraCaFile = server.certificateFile();
+    const net::HttpResponse response = HttpClient(trusting).send(post(server.url("/s"), "<a/>"));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, QByteArray("<ok/>"));
+    EXPECT_EQ(server.lastRequest().body, QByteArray("<a/>"));
+
+    HttpClient::Options wrongCa = quick();
+    wrongCa.extraCaFile = other.certificateFile();
+    EXPECT_EQ(failureOf(HttpClient(wrongCa), post(server.url("/s"), "<b/>")), NetworkError::Kind::TlsFailed);
+    EXPECT_EQ(failureOf(HttpClient(quick()), post(server.url("/s"), "<c/>")), NetworkError::Kind::TlsFailed);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
