@@ -93,7 +93,8 @@ TFYetkiTDev::TFYetkiTDev(QWidget* Owner) : TFStdDev(Owner)
                 f->setDisplayLabel(QString::fromUtf8(field.Label));
                 f->setVisible(field.Visible);
             }
-        DataSet.fieldByName(QStringLiteral("ADI")).setLookup({{"KODU"}, tUSER.get(), {"KODU"}, "ADI"});
+        if (db::Field* name = DataSet.findField(QStringLiteral("ADI")))
+            name->setLookup({{"KODU"}, tUSER.get(), {"KODU"}, "ADI"});
     };
     tDBG->events.onNewRecord = [this, previous = tDBG->events.onNewRecord](db::Dataset& DataSet) {
         if (previous) previous(DataSet);
