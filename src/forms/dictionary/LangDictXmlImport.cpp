@@ -4,6 +4,9 @@
 #include "forms/list/AdoXmlRowset.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/text/TurkishText.h"
+
+#include <QHash>
 
 #include <QVariantList>
 
@@ -54,46 +57,66 @@ QString textOf(const QList<QPair<QString, QString>>& Values, const QString& Colu
     return {};
 }
 
+// The key of a text as the dictionary's columns compare it: case-insensitive
+// Turkish, trailing blanks ignored.
+QString matchKey(const QString& Text)
+{
+    QString key = text::turkishUpper(Text);
+    while (key.endsWith(QLatin1Char(' ')))
+        key.chop(1);
+    return key;
+}
+
+// The first entry of each (APPNAME, TR), read once and kept up to date while
+// the rows are taken; entries without APPNAME are never matched.
 class TLangDictImporter
 {
 public:
     explicit TLangDictImporter(db::Connection& Connection) : FConnection(Connection)
     {
-        const db::SqlDialect& dialect = Connection.dialect();
-        FFindSql = QStringLiteral("SELECT ") + dialect.top(1) +
-                   QStringLiteral("ID FROM LANGDICT WHERE TR = ? AND APPNAME = ? ORDER BY ID") +
-                   dialect.limit(1);
+        for (const QVariantList& row :
+             Connection.query(QStringLiteral("SELECT ID,APPNAME,TR FROM LANGDICT ORDER BY ID")).rows)
+            if (!row[1].isNull()) FEntries.insert(entryKey(row[1].toString(), row[2].toString()), row[0]);
     }
 
     void Take(const QVariantMap& Row)
     {
         const QList<QPair<QString, QString>> values = rowValues(Row);
         if (values.isEmpty()) return;
-        const db::ResultSet found = FConnection.query(
-            FFindSql, {textOf(values, QStringLiteral("TR")), textOf(values, QStringLiteral("APPNAME"))});
         QStringList names;
         QVariantList parameters;
         for (const auto& [name, text] : values) {
             names << name;
             parameters << text;
         }
-        if (found.rows.size() > 0) {
-            parameters << found.rows[0][0];
+        const QString app = textOf(values, QStringLiteral("APPNAME"));
+        const QString key = entryKey(app, textOf(values, QStringLiteral("TR")));
+        if (const auto found = FEntries.constFind(key); found != FEntries.constEnd()) {
+            parameters << *found;
             FConnection.execute(QStringLiteral("UPDATE LANGDICT SET ") +
                                     names.join(QStringLiteral(" = ?, ")) +
                                     QStringLiteral(" = ? WHERE ID = ?"),
                                 parameters);
-        } else {
-            const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+            return;
+        }
+        const QString marks = QStringLiteral("?,").repeated(names.size()).chopped(1);
+        const qint64 inserted =
             FConnection.execute(QStringLiteral("INSERT INTO LANGDICT (") + names.join(QLatin1Char(',')) +
                                     QStringLiteral(") VALUES (") + marks + QLatin1Char(')'),
                                 parameters);
-        }
+        // A row the unique index dropped, or one without APPNAME, is never matched.
+        if (inserted > 0 && !app.isEmpty())
+            FEntries.insert(key, FConnection.query(FConnection.dialect().lastIdentityQuery()).rows[0][0]);
     }
 
 private:
+    static QString entryKey(const QString& App, const QString& Text)
+    {
+        return matchKey(App) + QChar(0) + matchKey(Text);
+    }
+
     db::Connection& FConnection;
-    QString FFindSql;
+    QHash<QString, QVariant> FEntries;
 };
 
 } // namespace
