@@ -26,4 +26,6 @@ void RegisterReportingLayer()
     outputs.ExportGridToExcel = [](const QAbstractItemView& Grid, const QString& Title) {
         ExportGridToExcel(TItemViewExportSource(Grid), Title);
     };
+    // TODO: RunFR3Report (the report hosts' runner of FR3 designs; until it is set the address book's printing
+    // says it is not registered)
 }
