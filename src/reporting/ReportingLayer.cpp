@@ -26,6 +26,6 @@ void RegisterReportingLayer()
     outputs.ExportGridToExcel = [](const QAbstractItemView& Grid, const QString& Title) {
         ExportGridToExcel(TItemViewExportSource(Grid), Title);
     };
-    // TODO: RunFR3Report (the report hosts' runner of FR3 designs; until it is set the address book's printing
-    // says it is not registered)
+    // TODO: RunFR3Report (the report hosts' runner of FR3 designs; until it is set the prints of the older
+    // list form and the address book say it is missing)
 }

@@ -212,8 +212,11 @@ void TFRehber::PrintDesign(TAddressDesign Design, const QString& Question)
     if (!Confirm(Question)) return;
     EnsureAddressDesign(Design, FR3Folder());
     const auto& run = ListFormOutput().RunFR3Report;
-    if (!run) RaiseError(QStringLiteral("Rapor çıktısı bu programda kayıtlı değil."));
-    run(AddressDesignFileName(Design), {dsRehber->dataset()}, false, false);
+    if (!run) {
+        ShowListFormOutputMissing(QStringLiteral("RunFR3Report"));
+        return;
+    }
+    run(AddressDesignFileName(Design), dsRehber->dataset(), nullptr, nullptr);
 }
 
 void TFRehber::EtiketBas1Click()

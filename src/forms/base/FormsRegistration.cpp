@@ -1,6 +1,7 @@
 #include "forms/base/FormsRegistration.h"
 
 #include "forms/addressbook/Rehber.h"
+#include "forms/ado/StdADO.h"
 #include "forms/config/Config.h"
 #include "forms/config/Sabitler.h"
 #include "forms/dialogs/Bekle.h"
@@ -54,6 +55,7 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFGrafik>(QStringLiteral("TFGrafik"));
     FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
     RegisterWindowClass<TFLog>(QStringLiteral("TFLog"));
+    RegisterWindowClass<TFStdAdo>(QStringLiteral("TFStdAdo"));
     RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
     RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
     RegisterTranslationService();
