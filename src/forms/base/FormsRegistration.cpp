@@ -28,6 +28,7 @@
 #include "forms/formlist/FormList.h"
 #include "forms/help/Help.h"
 #include "forms/list/StdDev.h"
+#include "forms/manual/Manual.h"
 #include "forms/rights/YetkiTDev.h"
 
 #include <memory>
@@ -66,6 +67,7 @@ void RegisterFormsLayer()
     FormHotKeyWindows().RightsEditor = ShowRightsEditor;
     RegisterWindowClass<TFFormList>(QStringLiteral("TFFormList"));
     RegisterWindowClass<TFRehber>(QStringLiteral("TFRehber"));
+    RegisterWindowClass<TFManual>(QStringLiteral("TFManual"));
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
     ui::setUiServices(services.get());
 }

@@ -219,11 +219,12 @@ TEST_F(RehberTest, PrintingRunsTheDesignWrittenIntoTheReportFolder)
 {
     TFRehber* book = openBook();
     uiDouble.answerYes();
-    EXPECT_THROW(book->EtiketBas1Click(), std::runtime_error);
+    book->EtiketBas1Click();
+    EXPECT_TRUE(uiDouble.messageTexts().last().endsWith("RunFR3Report"));
     QStringList runs;
-    ListFormOutput().RunFR3Report = [&](const QString& file, const QList<db::Dataset*>& dataSets, bool,
-                                        bool) {
-        runs << file + u':' + QString::number(dataSets.value(0) == FSDM->tRehber.get());
+    ListFormOutput().RunFR3Report = [&](const QString& file, db::Dataset* dataSet, db::Dataset*,
+                                        db::Dataset*) {
+        runs << file + u':' + QString::number(dataSet == FSDM->tRehber.get());
     };
     uiDouble.answerNo().answerYes().answerYes();
     book->EtiketBas1Click();
