@@ -34,6 +34,7 @@
 
 bool ExcelBackgroundColours = true;
 int ListOutputType = 0;
+QString ReportTitleText;
 QString StandardTitle2;
 bool ShowReportSQLWithFilters = false;
 bool BalanceColumnsByDifference = false;

@@ -18,7 +18,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/AdoXmlWriter.h"
+#include "forms/list/AdoXmlWriter.h"
 #include "reporting/Cikti.h"
 #include "reporting/DosCikti.h"
 #include "reporting/DosOutput.h"

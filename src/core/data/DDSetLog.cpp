@@ -1,4 +1,5 @@
 #include "core/data/DDSetLog.h"
+#include "core/data/AuditTables.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -33,11 +34,6 @@ bool IsDumpedField(const db::Field& Field)
     return IsDataField(Field) && !Field.isBlob() && !IsSecretLogField(Field.name());
 }
 
-bool IsCreditCardTable(const QString& Table)
-{
-    return Table.compare(CreditCardTable, Qt::CaseInsensitive) == 0;
-}
-
 // Decimal and unsigned byte values are dumped with their current value only.
 bool CountsAsChanged(const db::Field& Field)
 {
@@ -66,6 +62,11 @@ QString SystemTimeText(const QDateTime& Now)
 }
 
 } // namespace
+
+bool IsCreditCardTable(const QString& Table)
+{
+    return Table.compare(CreditCardTable, Qt::CaseInsensitive) == 0;
+}
 
 bool IsSecretLogField(const QString& FieldName)
 {

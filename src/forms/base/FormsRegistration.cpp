@@ -1,5 +1,7 @@
 #include "forms/base/FormsRegistration.h"
 
+#include "forms/addressbook/Rehber.h"
+#include "forms/ado/StdADO.h"
 #include "forms/config/Config.h"
 #include "forms/config/Sabitler.h"
 #include "forms/dialogs/Bekle.h"
@@ -7,6 +9,8 @@
 #include "forms/dialogs/ConfirmMsgServices.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/LCSecim.h"
+#include "forms/dictionary/LangDict.h"
+#include "forms/dictionary/WS_LangExport.h"
 #include "forms/login/DYSec.h"
 #include "forms/login/Login2.h"
 #include "forms/login/SIRKETLER.h"
@@ -25,8 +29,11 @@
 #include "forms/documents/Belge.h"
 #include "forms/documents/StdBelge.h"
 #include "forms/documents/StdBelgeTara.h"
+#include "forms/formlist/FormList.h"
 #include "forms/help/Help.h"
 #include "forms/list/StdDev.h"
+#include "forms/manual/Manual.h"
+#include "forms/rights/YetkiTDev.h"
 
 #include <memory>
 
@@ -54,13 +61,21 @@ void RegisterFormsLayer()
     RegisterWindowClass<TFGrafik>(QStringLiteral("TFGrafik"));
     FormHotKeyWindows().Help = [](TFormML* Form) { TFHelp::ShowHelp(Form); };
     RegisterWindowClass<TFLog>(QStringLiteral("TFLog"));
+    RegisterWindowClass<TFStdAdo>(QStringLiteral("TFStdAdo"));
     RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
     RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
     RegisterWindowClass<TFLogin2>(QStringLiteral("TFLogin2"));
     RegisterWindowClass<TFDYSec>(QStringLiteral("TFDYSec"));
     RegisterWindowClass<TFSIRKETLER>(QStringLiteral("TFSIRKETLER"));
     RegisterTranslationService();
-    FormHotKeyWindows().RightsEditor = OpenRightsEditor;
+    RegisterWindowClass<TFLangDict>(QStringLiteral("TFLangDict"));
+    FormHotKeyWindows().LangDict = ShowLangDictForm;
+    WS_LangExport::RegisterWS_LangExport(WS_LangExport::InstallationSettings());
+    RegisterWindowClass<TFYetkiTDev>(QStringLiteral("TFYetkiTDev"));
+    FormHotKeyWindows().RightsEditor = ShowRightsEditor;
+    RegisterWindowClass<TFFormList>(QStringLiteral("TFFormList"));
+    RegisterWindowClass<TFRehber>(QStringLiteral("TFRehber"));
+    RegisterWindowClass<TFManual>(QStringLiteral("TFManual"));
     services = std::make_unique<TConfirmMsgServices>(ui::uiServices());
     ui::setUiServices(services.get());
 }

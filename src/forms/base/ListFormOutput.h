@@ -72,4 +72,8 @@ struct TListFormOutput
     std::function<bool(const QString& FileName)> OpenDocument;
 };
 
+// The text an output action shows when the member it needs is empty (Name:
+// the member's name); the action then does nothing.
+void ShowListFormOutputMissing(const QString& Name);
+
 TListFormOutput& ListFormOutput();

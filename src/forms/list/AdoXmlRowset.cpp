@@ -49,6 +49,7 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) refuse(QStringLiteral("Dosya açılamadı"), FileName);
+    if (file.size() > MaxAdoXmlFileBytes) refuse(QStringLiteral("Dosya çok büyük"), FileName);
     if (isBinaryForm(file))
         refuse(QStringLiteral(
             "Dosya ADO ikili (ADTG) biçiminde; yalnızca XML biçimindeki dosyalar okunabilir."));
@@ -58,6 +59,7 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
     QString column; // the attribute type being read
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isDTD()) refuse(QStringLiteral("Dosyada belge tipi tanımı (DTD) var"), FileName);
         if (xml.isEndElement() && xml.name() == QLatin1String("AttributeType")) column.clear();
         if (!xml.isStartElement()) continue;
         const QStringView ns = xml.namespaceUri();

@@ -17,8 +17,12 @@ struct TAdoXmlRowset
     QList<QVariantMap> Rows; // column name -> value typed by the schema
 };
 
-// Reads the file; a file in ADO's binary (ADTG) form, an unreadable file or
-// broken XML is a std::runtime_error that says so.
+// The largest file ReadAdoXmlRowset takes.
+constexpr qint64 MaxAdoXmlFileBytes = 64LL * 1024 * 1024;
+
+// Reads the file; a file in ADO's binary (ADTG) form, a larger file than
+// MaxAdoXmlFileBytes, one with a document type declaration (the format has
+// none), an unreadable file or broken XML is a std::runtime_error that says so.
 TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName);
 
 // Appends and posts one record of DataSet per row; columns without a field of

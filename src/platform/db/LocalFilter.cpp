@@ -4,7 +4,11 @@
 #include "platform/db/SqlTokenizer.h"
 #include "platform/db/ValueComparison.h"
 
+#include <algorithm>
 #include <vector>
+
+// Besides the forms the header lists, [NOT] IN with a list of values and
+// [NOT] BETWEEN .. AND .. compare like =.
 
 namespace db {
 
@@ -98,13 +102,17 @@ struct FilterNode
         Compare,
         IsNull,
         Like,
+        In,
+        Between,
     };
     Kind kind;
     // And and Or hold their whole chain (a AND b AND c) flat; Not holds one.
     std::vector<std::unique_ptr<FilterNode>> operands;
     CompareOp op = CompareOp::Equal;
-    FilterOperand a, b;   // IsNull uses a
-    bool negated = false; // IS NOT NULL, NOT LIKE
+    FilterOperand a, b;                // IsNull uses a
+    FilterOperand c;                   // Between: a BETWEEN b AND c
+    std::vector<FilterOperand> values; // In: a IN (values)
+    bool negated = false;              // IS NOT NULL, NOT LIKE, NOT IN, NOT BETWEEN
     Domain domain = Domain::Text;
     bool prefixMatch = false; // a = 'text*': b's converted value is the prefix
 };
@@ -223,7 +231,7 @@ private:
     // Two-character operators arrive as two adjacent symbols.
     void appendSymbol(std::vector<Token>& tokens, const QString& symbol, qsizetype position)
     {
-        static const QString kAllowed = QStringLiteral("()=<>!-+");
+        static const QString kAllowed = QStringLiteral("()=<>!-+,");
         if (!kAllowed.contains(symbol))
             fail(m_expression, position, QStringLiteral("unexpected '%1'").arg(symbol));
         if (!tokens.empty()) {
@@ -346,18 +354,48 @@ private:
             if (!takeKeyword("NULL")) failAt(peek(), QStringLiteral("NULL expected"));
             return node;
         }
-        const bool notLike = peek().isKeyword("NOT") && m_tokens[m_next + 1].isKeyword("LIKE");
-        if (notLike) take();
+        const Token& after = m_tokens[std::min(m_next + 1, m_tokens.size() - 1)];
+        const bool negated = peek().isKeyword("NOT") &&
+                             (after.isKeyword("LIKE") || after.isKeyword("IN") || after.isKeyword("BETWEEN"));
+        if (negated) take();
+        node->negated = negated;
         if (takeKeyword("LIKE")) {
             node->kind = FilterNode::Like;
-            node->negated = notLike;
             node->b = parseOperand();
+            return node;
+        }
+        if (takeKeyword("IN")) {
+            node->kind = FilterNode::In;
+            parseValueList(*node);
+            return node;
+        }
+        if (takeKeyword("BETWEEN")) {
+            node->kind = FilterNode::Between;
+            node->b = parseOperand();
+            if (!takeKeyword("AND")) failAt(peek(), QStringLiteral("AND expected"));
+            node->c = parseOperand();
             return node;
         }
         node->kind = FilterNode::Compare;
         node->op = parseOperator();
         node->b = parseOperand();
         return node;
+    }
+
+    // "(" literal ("," literal)* ")": values only, never fields or queries.
+    void parseValueList(FilterNode& node)
+    {
+        if (!peek().isSymbol("(")) failAt(peek(), QStringLiteral("'(' expected"));
+        take();
+        do {
+            const Token& token = peek();
+            FilterOperand value = parseOperand();
+            if (value.kind != FilterOperand::Literal)
+                failAt(token, QStringLiteral("value expected instead of '%1'").arg(token.text));
+            node.values.push_back(std::move(value));
+        } while (peek().isSymbol(",") && (take(), true));
+        if (!peek().isSymbol(")")) failAt(peek(), QStringLiteral("')' expected"));
+        take();
     }
 
     CompareOp parseOperator()
@@ -411,7 +449,7 @@ private:
 
     static bool isReserved(const Token& token)
     {
-        for (const char* word : {"AND", "OR", "NOT", "IS", "LIKE"})
+        for (const char* word : {"AND", "OR", "NOT", "IS", "LIKE", "IN", "BETWEEN", "SELECT"})
             if (token.isKeyword(word)) return true;
         return false;
     }
@@ -514,10 +552,45 @@ public:
             resolve(node.b);
             bindComparison(node);
             return;
+        case FilterNode::In:
+            resolve(node.a);
+            bindList(node);
+            return;
+        case FilterNode::Between:
+            resolve(node.a);
+            resolve(node.b);
+            resolve(node.c);
+            bindBetween(node);
+            return;
         }
     }
 
 private:
+    void bindList(FilterNode& node) const
+    {
+        Domain domain = comparison::domainOf(node.a.fieldKind);
+        if (node.a.kind == FilterOperand::Literal) {
+            domain = Domain::Text;
+            for (const FilterOperand& value : node.values)
+                if (domainOf(value) == Domain::Number) domain = Domain::Number;
+        }
+        node.domain = domain;
+        for (FilterOperand& value : node.values)
+            convertLiteral(value, node.a, domain);
+    }
+
+    void bindBetween(FilterNode& node) const
+    {
+        const Domain ab = commonDomain(node.a, node.b), ac = commonDomain(node.a, node.c);
+        const Domain domain = ab == Domain::Moment || ac == Domain::Moment   ? Domain::Moment
+                              : ab == Domain::Number || ac == Domain::Number ? Domain::Number
+                                                                             : Domain::Text;
+        node.domain = domain;
+        convertLiteral(node.a, node.b, domain);
+        convertLiteral(node.b, node.a, domain);
+        convertLiteral(node.c, node.a, domain);
+    }
+
     void bindComparison(FilterNode& node) const
     {
         const Domain domain = commonDomain(node.a, node.b);
@@ -588,8 +661,41 @@ public:
             return evaluateLike(node);
         case FilterNode::Compare:
             return evaluateComparison(node);
+        case FilterNode::In:
+            return evaluateIn(node);
+        case FilterNode::Between:
+            return evaluateBetween(node);
         }
         return Truth::Unknown;
+    }
+
+    // True when one value equals; unknown when none does and a null took part, as in SQL.
+    Truth evaluateIn(const FilterNode& node) const
+    {
+        const QVariant a = value(node.a, node.domain);
+        if (a.isNull()) return Truth::Unknown;
+        Truth result = Truth::False;
+        for (const FilterOperand& operand : node.values) {
+            const QVariant b = value(operand, node.domain);
+            if (b.isNull()) {
+                result = Truth::Unknown;
+            } else if (comparison::compare(a, b, node.domain, m_caseInsensitive) == 0) {
+                result = Truth::True;
+                break;
+            }
+        }
+        return node.negated ? negate(result) : result;
+    }
+
+    Truth evaluateBetween(const FilterNode& node) const
+    {
+        const QVariant a = value(node.a, node.domain);
+        const QVariant low = value(node.b, node.domain);
+        const QVariant high = value(node.c, node.domain);
+        if (a.isNull() || low.isNull() || high.isNull()) return Truth::Unknown;
+        const bool inside = comparison::compare(a, low, node.domain, m_caseInsensitive) >= 0 &&
+                            comparison::compare(a, high, node.domain, m_caseInsensitive) <= 0;
+        return truthOf(inside != node.negated);
     }
 
 private:

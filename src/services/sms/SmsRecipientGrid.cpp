@@ -1,5 +1,8 @@
 #include "services/sms/SmsRecipientGrid.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/grid/view/GridTableView.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <algorithm>
@@ -30,12 +33,33 @@ private:
     QModelIndexList FRows;
 };
 
+// The selected records of the address book's grid view, taken when the walk
+// starts; focusing one moves the view's dataset to it.
+class TGridViewRecipients : public TSmsRecipientGrid
+{
+public:
+    explicit TGridViewRecipients(grid::GridTableView* View) : FView(View), FRows(View->selectedBookmarks()) {}
+
+    int SelectedRowCount() const override { return int(FRows.size()); }
+
+    void FocusSelectedRow(int Index) override
+    {
+        if (db::Dataset* dataSet = FView->dataset()) dataSet->gotoBookmark(FRows.at(Index));
+    }
+
+private:
+    grid::GridTableView* FView;
+    QList<db::Bookmark> FRows;
+};
+
 } // namespace
 
-// TODO: GridTableView (a phone book grid that is no item view needs an adapter of its own here)
 std::unique_ptr<TSmsRecipientGrid> RecipientGridOf(QWidget* PhoneBook)
 {
-    auto* view = PhoneBook ? PhoneBook->findChild<QAbstractItemView*>(QStringLiteral("DBG")) : nullptr;
+    if (!PhoneBook) return nullptr;
+    if (auto* grid = PhoneBook->findChild<grid::GridTableView*>(QStringLiteral("DBG")))
+        return std::make_unique<TGridViewRecipients>(grid);
+    auto* view = PhoneBook->findChild<QAbstractItemView*>(QStringLiteral("DBG"));
     if (!view) return nullptr;
     return std::make_unique<TItemViewRecipients>(view);
 }

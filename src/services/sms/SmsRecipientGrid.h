@@ -15,5 +15,6 @@ public:
     virtual void FocusSelectedRow(int Index) = 0;
 };
 
-// The grid view "DBG" of a phone book window, when it is an item view; nullptr otherwise.
+// The grid view "DBG" of a phone book window (the address book's list view or
+// an item view); nullptr without one.
 std::unique_ptr<TSmsRecipientGrid> RecipientGridOf(QWidget* PhoneBook);

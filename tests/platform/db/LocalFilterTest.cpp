@@ -322,3 +322,33 @@ TEST(LocalFilterTest, RebindingFollowsTheNewColumns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LocalFilterTest, ValueListsAndRanges)
+{
+    expectRows(
+        {
+            {"ADET IN (5, 12)", {1, 2}},
+            {"ADET NOT IN (5, 12)", {4}},
+            {"KOD IN ('A1','O''B')", {1, 3}},
+            {"ADET IN (5, NULL)", {1}},
+            {"ADET NOT IN (5, NULL)", {}},
+            {"ADET BETWEEN 0 AND 12", {1, 2}},
+            {"ADET NOT BETWEEN 0 AND 10", {2, 4}},
+            {"TARIH BETWEEN '2024-12-31' AND '2025-01-01' AND ADET > 5", {2}},
+            {"GUN BETWEEN '01.06.2024' AND '31.12.2024'", {1, 4}},
+        },
+        {});
+}
+
+TEST(LocalFilterTest, ValueListsTakeOnlyValues)
+{
+    for (const char* expression :
+         {"KOD IN (SELECT KOD FROM T)", "KOD IN (ADI)", "KOD IN ()", "KOD IN 'A1'", "ADET BETWEEN 1 OR 2"}) {
+        Table table = sampleTable();
+        EXPECT_THROW(table.matchingRows(QString::fromUtf8(expression)), db::DbError) << expression;
+    }
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "reporting/AdoXmlWriter.h"
+#include "forms/list/AdoXmlWriter.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"

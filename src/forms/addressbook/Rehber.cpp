@@ -1,0 +1,353 @@
+#include "forms/addressbook/Rehber.h"
+
+#include "core/SDM.h"
+#include "core/config/ProgramFolders.h"
+#include "core/data/DDSet.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/messages/Translate.h"
+#include "core/util/ComboItems.h"
+#include "core/util/ExternalPrograms.h"
+#include "core/util/FileUtils.h"
+#include "core/windows/FormClasses.h"
+#include "forms/addressbook/AddressDesigns.h"
+#include "forms/base/ListFormOutput.h"
+#include "forms/base/RaiseError.h"
+#include "forms/base/RecordPage.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/columns/GridColumn.h"
+#include "platform/grid/view/GridTableView.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+const struct
+{
+    const char* Name;
+    const char* Label; // card label; "" when the column has no card editor
+    bool Listed;
+} RehberFields[] = {
+    {"COUNTER", "", false},           {"ADISOYADI", "Adı Soyadı", true},
+    {"DYERI", "DYERI", false},        {"BABAADI", "BABAADI", false},
+    {"DTARIHI", "DTARIHI", false},    {"CINSIYETI", "", false},
+    {"YAZISMA", "YAZISMA", false},    {"NOT", "NOT", false},
+    {"FIRMA", "Firma", true},         {"ISADRES", "Adresi", false},
+    {"ISADRES2", "ISADRES2", false},  {"ISADRES3", "Şehir / Ülke", false},
+    {"ISPKODU", "Posta Kodu", false}, {"VD", "VDairesi", false},
+    {"VDNO", "VD No", false},         {"EMAIL", "EMAIL", true},
+    {"ISTEL", "ISTEL", true},         {"ISTEL2", "ISTEL2", false},
+    {"ISTEL3", "ISTEL3", false},      {"ISFAXNO", "ISFAXNO", false},
+    {"CEPTEL", "CepTel", true},       {"EVADRES", "Ev Adresi", false},
+    {"EVADRES2", "EVADRES2", false},  {"EVADRES3", "EVADRES3", false},
+    {"EVPKODU", "EVPKODU", false},    {"EVTEL", "EVTEL", false},
+    {"EVFAX", "EVFAX", false},        {"GRUBU", "", true},
+    {"GOREVI", "Görevi", true},       {"ARACTEL", "Araç", false},
+    {"NOTLAR", "Görüşmeler", false},  {"WEB", "WEB", false},
+    {"OzelKod1", "ÖzelKod1", false},  {"OzelKod2", "Özel Kod2", false},
+};
+
+const char* const GroupItems[] = {"VIP",      "TOP VIP",  "BASIN",      "PROTOKOL", "YURTDISI",
+                                  "YONETICI", "BLACK",    "SAHIBI",     "ÖĞRENCİ",  "ÖĞRETMEN",
+                                  "İŞADAMI",  "MÜHENDİS", "AKADEMISYEN"};
+
+const QLatin1String GroupFile("TelGrup.txt");
+const QLatin1String GenderFile("Cins.txt");
+
+QByteArray encoded(const QString& Text)
+{
+    return QUrl::toPercentEncoding(Text, "@");
+}
+
+bool isMemo(const QString& Field)
+{
+    return Field == QLatin1String("NOT") || Field == QLatin1String("NOTLAR");
+}
+
+} // namespace
+
+TFRehber::TFRehber(QWidget* Owner) : TFStdDev(Owner)
+{
+    setObjectName(QStringLiteral("FRehber"));
+    setWindowTitle(QStringLiteral("Rehber"));
+    KayitSayfasiAktif = true;
+    dsRehber = new db::DataSource(FSDM ? FSDM->tRehber.get() : nullptr, this);
+    dsRehber->setObjectName(QStringLiteral("dsRehber"));
+    DBG->setDataSource(dsRehber);
+    CreateColumns();
+    CreateMenu();
+    CreateCard();
+}
+
+TFRehber::~TFRehber()
+{
+    if (FGroupEditor) FGroupEditor->disconnect(this);
+}
+
+void TFRehber::CreateColumns()
+{
+    for (const auto& field : RehberFields) {
+        grid::GridColumn* column = DBG->columns().add(QLatin1String(field.Name));
+        column->setVisible(field.Listed);
+    }
+}
+
+void TFRehber::CreateMenu()
+{
+    const auto item = [this](QWidget* Menu, const char* Name, const char* Caption,
+                             void (TFRehber::*Handler)()) {
+        auto* action = new QAction(QString::fromUtf8(Caption), this);
+        action->setObjectName(QLatin1String(Name));
+        Menu->addAction(action);
+        connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        return action;
+    };
+    QMenu* print = StdMenu->addMenu(QStringLiteral("&1 Adres Yazdır"));
+    print->setObjectName(QStringLiteral("AdresYazdir1"));
+    AdresYazdir1 = print->menuAction();
+    EtiketBas1 = item(print, "EtiketBas1", "Etiket Bas", &TFRehber::EtiketBas1Click);
+    KucukZarfBas1 = item(print, "KucukZarfBas1", "Küçük Zarf Bas", &TFRehber::KucukZarfBas1Click);
+    BuyukZarfBas1 = item(print, "BuyukZarfBas1", "Büyük Zarf Bas", &TFRehber::BuyukZarfBas1Click);
+    SMSGonder1 = item(StdMenu, "SMSGonder1", "F2 SMS Gönder", &TFRehber::SMSGonder1Click);
+    CariKartlariEkle1 =
+        item(StdMenu, "CariKartlariEkle1", "F3 Cari Kartları Ekle", &TFRehber::CariKartlariEkle1Click);
+    EMailAt1 = item(StdMenu, "EMailAt1", "F4 EMail At", &TFRehber::EMailAt1Click);
+    const std::pair<QAction*, Qt::Key> keys[] = {
+        {SMSGonder1, Qt::Key_F2}, {CariKartlariEkle1, Qt::Key_F3}, {EMailAt1, Qt::Key_F4}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(QKeySequence(key));
+        addAction(action);
+    }
+}
+
+void TFRehber::CreateCard()
+{
+    auto* card = new QFormLayout(Panel3);
+    grid::EditorSettings memo;
+    memo.kind = grid::EditorKind::Memo;
+    for (const auto& field : RehberFields) {
+        const QString name = QLatin1String(field.Name);
+        if (*field.Label)
+            AddRecordField(card, dsRehber, name, QString::fromUtf8(field.Label),
+                           isMemo(name) ? memo : grid::EditorSettings{});
+    }
+    cbGRUBU = new QComboBox(Panel3);
+    cbGRUBU->setObjectName(QStringLiteral("cbGRUBU"));
+    for (const char* group : GroupItems)
+        cbGRUBU->addItem(QString::fromUtf8(group));
+    cbCINSIYETI = new QComboBox(Panel3);
+    cbCINSIYETI->setObjectName(QStringLiteral("cbCINSIYETI"));
+    cbCINSIYETI->addItems({QStringLiteral("Bay"), QStringLiteral("Bayan")});
+    card->addRow(QStringLiteral("Grubu"), cbGRUBU);
+    card->addRow(QStringLiteral("Cinsiyeti"), cbCINSIYETI);
+    BindCombo(cbGRUBU, QStringLiteral("GRUBU"));
+    BindCombo(cbCINSIYETI, QStringLiteral("CINSIYETI"));
+
+    btnWeb = new QPushButton(QStringLiteral("Web"), Panel3);
+    btnWeb->setObjectName(QStringLiteral("btnWeb"));
+    btnEmail = new QPushButton(QStringLiteral("e-mail"), Panel3);
+    btnEmail->setObjectName(QStringLiteral("btnEmail"));
+    btnGrup = new QPushButton(QStringLiteral("..."), Panel3);
+    btnGrup->setObjectName(QStringLiteral("btnGrup"));
+    btnGrup->setToolTip(QStringLiteral("Grup Listesi"));
+    for (QPushButton* button : {btnWeb, btnEmail, btnGrup})
+        card->addRow(button);
+    connect(btnWeb, &QPushButton::clicked, this, [this] { btnWebClick(); });
+    connect(btnEmail, &QPushButton::clicked, this, [this] { btnEmailClick(); });
+    connect(btnGrup, &QPushButton::clicked, this, [this] { btnGrupClick(); });
+}
+
+// The combo shows the field of the current entry; a choice or a typed text
+// is written into it (the entry is put into edit).
+void TFRehber::BindCombo(QComboBox* Combo, const QString& Field)
+{
+    Combo->setEditable(true);
+    const auto show = [this, Combo, Field] {
+        const QSignalBlocker quiet(Combo);
+        Combo->setEditText(CurrentText(Field));
+    };
+    connect(dsRehber, &db::DataSource::dataChanged, Combo, show);
+    connect(dsRehber, &db::DataSource::activeChanged, Combo, show);
+    const auto store = [this, Combo, Field] {
+        db::Dataset* entry = dsRehber->dataset();
+        if (!entry || !entry->isActive() || Combo->currentText() == CurrentText(Field)) return;
+        if (!entry->isEditing()) entry->edit();
+        entry->fieldByName(Field).setValue(Combo->currentText());
+    };
+    connect(Combo, &QComboBox::textActivated, this, store);
+    connect(Combo->lineEdit(), &QLineEdit::editingFinished, this, store);
+}
+
+QString TFRehber::CurrentText(const QString& Field) const
+{
+    const db::Dataset* entry = dsRehber->dataset();
+    const db::Field* field =
+        entry && entry->isActive() && !entry->isEmpty() ? entry->findField(Field) : nullptr;
+    return field ? field->asString() : QString();
+}
+
+void TFRehber::LoadCombos()
+{
+    LoadComboItems(cbGRUBU, GroupFile);
+    LoadComboItems(cbCINSIYETI, GenderFile);
+}
+
+void TFRehber::FormShow()
+{
+    CariKartlariEkle1->setVisible(ModuleId != 1);
+    LoadCombos();
+    TFStdDev::FormShow();
+}
+
+void TFRehber::PrintDesign(TAddressDesign Design, const QString& Question)
+{
+    if (!Confirm(Question)) return;
+    EnsureAddressDesign(Design, FR3Folder());
+    const auto& run = ListFormOutput().RunFR3Report;
+    if (!run) {
+        ShowListFormOutputMissing(QStringLiteral("RunFR3Report"));
+        return;
+    }
+    run(AddressDesignFileName(Design), dsRehber->dataset(), nullptr, nullptr);
+}
+
+void TFRehber::EtiketBas1Click()
+{
+    PrintDesign(TAddressDesign::Etiket,
+                QStringLiteral("Listedeki Kayıtlara Etiket Basılacaktır ; Onaylar mısınız ?"));
+}
+
+void TFRehber::KucukZarfBas1Click()
+{
+    PrintDesign(TAddressDesign::KZarf,
+                QStringLiteral("Listedeki Kayıtlara Küçük Zarf Basılacaktır ; Onaylar mısınız ?"));
+}
+
+void TFRehber::BuyukZarfBas1Click()
+{
+    PrintDesign(TAddressDesign::BZarf,
+                QStringLiteral("Listedeki Kayıtlara Büyük Zarf Basılacaktır ; Onaylar mısınız ?"));
+}
+
+void TFRehber::SMSGonder1Click()
+{
+    if (!AskYesNo(QString::number(DBG->selectedCount()) +
+                  Translate(QStringLiteral(" Adet Seçili Kayıda SMS Gönderilecektir. Emin misiniz ? "))))
+        return;
+    const QString smsClass = QStringLiteral("TFSendSMS");
+    if (!IsFormClassRegistered(smsClass))
+        RaiseError(QStringLiteral("SMS gönderme formu (TFSendSMS) bu programda bulunmuyor."));
+    QWidget* sms = CreateRegisteredForm(smsClass);
+    struct FreeAtEnd
+    {
+        QWidget* Form;
+        ~FreeAtEnd() { DestroyForm(Form); }
+    } freeAtEnd{sms};
+    if (auto* form = qobject_cast<TFormML*>(sms))
+        form->ShowModal();
+    else if (auto* dialog = qobject_cast<QDialog*>(sms))
+        dialog->exec();
+}
+
+void TFRehber::CariKartlariEkle1Click()
+{
+    if (!Confirm(QStringLiteral("Rehberde Olmayan Cari Kartlar Eklenecektir; Emin misiniz ?"))) return;
+    db::Dataset* book = dsRehber->dataset();
+    book->close();
+    struct ReopenAtEnd
+    {
+        db::Dataset* Book;
+        ~ReopenAtEnd()
+        {
+            try {
+                Book->open();
+            } catch (...) {
+            }
+        }
+    } reopenAtEnd{book};
+    // A nameless entry would make NOT IN empty and stop every import.
+    RunSQL(QStringLiteral(
+        "INSERT INTO REHBER ( ADISOYADI, ISADRES, ISADRES2, EMAIL, CEPTEL, ISFAXNO, ISTEL, "
+        "ISTEL2,GRUBU,ISADRES3 )  SELECT CARI.UNVANI, CARI.ADRES1, CARI.ADRES2, CARI.EMAIL, "
+        "CARI.GSM, CARI.FAX, CARI.TEL1, CARI.TEL2,CARI.GRUBU,CARI.STATUSU FROM QMUH_HESAP CARI "
+        "WHERE  CARI.UNVANI NOT IN (SELECT ADISOYADI FROM REHBER  WHERE ADISOYADI IS NOT NULL)"));
+}
+
+QUrl TFRehber::SelectedRowsMailUrl() const
+{
+    QByteArray text = "mailto:";
+    const db::Dataset* book = dsRehber->dataset();
+    const db::Field* email = book && book->isActive() ? book->findField(QStringLiteral("EMAIL")) : nullptr;
+    const QList<db::Bookmark> rows = DBG->selectedBookmarks();
+    for (auto row = rows.crbegin(); email && row != rows.crend(); ++row) {
+        const QString address = email->valueAt(book->rowOf(*row)).toString().trimmed();
+        if (!address.isEmpty()) text += encoded(address) + ';';
+    }
+    return QUrl::fromEncoded(text);
+}
+
+void TFRehber::EMailAt1Click()
+{
+    QDesktopServices::openUrl(SelectedRowsMailUrl());
+}
+
+QUrl TFRehber::EntryMailUrl() const
+{
+    return QUrl::fromEncoded("mailto:" + encoded(CurrentText(QStringLiteral("EMAIL"))) +
+                             "?body=" + QUrl::toPercentEncoding(FSDM ? FSDM->UserName : QString()));
+}
+
+void TFRehber::btnEmailClick()
+{
+    QDesktopServices::openUrl(EntryMailUrl());
+}
+
+QUrl TFRehber::WebUrl(const QString& Address)
+{
+    const QString text = Address.trimmed();
+    if (text.isEmpty()) return {};
+    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text,
+                   QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url;
+}
+
+void TFRehber::btnWebClick()
+{
+    const QUrl url = WebUrl(CurrentText(QStringLiteral("WEB")));
+    if (url.isEmpty()) {
+        ShowWarning(QStringLiteral("Yalnızca http ve https ile başlayan web adresleri açılabilir."));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void TFRehber::btnGrupClick()
+{
+    const QString file = QDir(OPTFolder()).filePath(GroupFile);
+    if (FGroupEditor) return; // one editor at a time
+    FGroupEditor = new QProcess(this);
+    connect(FGroupEditor, &QProcess::finished, this, [this] {
+        FGroupEditor->deleteLater();
+        FGroupEditor = nullptr;
+        LoadComboItems(cbGRUBU, GroupFile);
+    });
+    connect(FGroupEditor, &QProcess::errorOccurred, this, [this](QProcess::ProcessError Error) {
+        if (Error != QProcess::FailedToStart) return;
+        ShowWarning(QStringLiteral("Program başlatılamadı: ") + NotepadProgram());
+        FGroupEditor->deleteLater();
+        FGroupEditor = nullptr;
+    });
+    FGroupEditor->start(NotepadProgram(), {file});
+}

@@ -1,0 +1,284 @@
+#include "RouterFixture.h"
+
+#include "core/config/ProgramFolders.h"
+#include "core/windows/FormRouter.h"
+#include "forms/addressbook/AddressDesigns.h"
+#include "forms/addressbook/Rehber.h"
+#include "forms/base/FormFactory.h"
+#include "forms/base/ListFormOutput.h"
+#include "platform/grid/columns/GridColumn.h"
+#include "platform/grid/view/GridTableView.h"
+#include "platform/report/data/MemoryDataSet.h"
+#include "platform/report/engine/PreparedReport.h"
+#include "platform/report/model/Report.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <stdexcept>
+
+// Collects the links the shell would open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+namespace {
+
+// The SMS window of the services layer stands in: it records the mobile
+// numbers of the address book's selected rows as the SMS form reads them.
+class TFSmsDouble : public TFormML
+{
+public:
+    using TFormML::TFormML;
+    static inline QStringList numbers;
+
+    void FormShow() override
+    {
+        numbers.clear();
+        auto* book = FindApplicationWindow(QStringLiteral("FRehber"));
+        auto* grid = book ? book->findChild<grid::GridTableView*>(QStringLiteral("DBG")) : nullptr;
+        if (grid)
+            for (db::Bookmark row : grid->selectedBookmarks()) {
+                FSDM->tRehber->gotoBookmark(row);
+                numbers << FSDM->tRehber->fieldByName(QStringLiteral("CEPTEL")).asString();
+            }
+        QMetaObject::invokeMethod(
+            this, [this] { SetModalResult(mrOk); }, Qt::QueuedConnection);
+    }
+};
+
+class RehberTest : public RouterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RouterFixture::SetUp();
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("REHBER")),
+                             FSDM->DB);
+        RegisterWindowClass<TFRehber>(QStringLiteral("TFRehber"));
+        for (const char* scheme : {"mailto", "http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+        addEntry("Ayşe Kaya", "ayse@example.com", "05321112233");
+        addEntry("Bora Tan", QString(), "05324445566");
+        addEntry("Cem Ak", "cem@example.com?attach=/etc/passwd&x", QString());
+    }
+
+    void TearDown() override
+    {
+        for (const char* scheme : {"mailto", "http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        ListFormOutput().RunFR3Report = nullptr;
+        ModuleId = 1;
+        RouterFixture::TearDown();
+    }
+
+    void addEntry(const QString& name, const QString& email, const QString& mobile)
+    {
+        FSDM->DB->execute(
+            "INSERT INTO REHBER (ADISOYADI,EMAIL,CEPTEL,FIRMA,ISADRES,ISADRES3) VALUES (?,?,?,?,?,?)",
+            {name, email.isEmpty() ? QVariant() : email, mobile.isEmpty() ? QVariant() : mobile,
+             QStringLiteral("Korvana A.Ş."), QStringLiteral("Atatürk Cad. 1"), QStringLiteral("İzmir")});
+    }
+
+    TFRehber* openBook()
+    {
+        QWidget* form = nullptr;
+        OpenForm(QStringLiteral("TFRehber"), form, 0, nullptr, false);
+        return static_cast<TFRehber*>(form);
+    }
+
+    static void select(TFRehber* book, const QStringList& names)
+    {
+        book->DBG->clearSelection();
+        for (const QString& name : names) {
+            ASSERT_TRUE(FSDM->tRehber->locate(QStringLiteral("ADISOYADI"), {name}));
+            book->DBG->selectBookmark(FSDM->tRehber->bookmark());
+        }
+    }
+
+    UrlCatcher catcher;
+};
+
+TEST_F(RehberTest, TheListShowsTheBookOfTheDataModule)
+{
+    TFRehber* book = openBook();
+    EXPECT_EQ(book->objectName().compare("FRehber", Qt::CaseInsensitive), 0);
+    EXPECT_EQ(book->DBG->dataset(), FSDM->tRehber.get());
+    EXPECT_EQ(FSDM->tRehber->recordCount(), 3);
+    QStringList listed;
+    for (grid::GridColumn* column : book->DBG->columns().all())
+        if (column->isVisible()) listed << column->fieldName();
+    EXPECT_EQ(listed, QStringList({"ADISOYADI", "FIRMA", "EMAIL", "ISTEL", "CEPTEL", "GRUBU", "GOREVI"}));
+    EXPECT_FALSE(book->CariKartlariEkle1->isVisible());
+    EXPECT_EQ(book->cbGRUBU->count(), 13);
+    EXPECT_TRUE(QFileInfo::exists(QDir(OPTFolder()).filePath("TelGrup.txt")));
+}
+
+TEST_F(RehberTest, MailGoesToTheSelectedAddressesLastToFirstEachStayingOneAddress)
+{
+    TFRehber* book = openBook();
+    book->EMailAt1Click();
+    select(book, {"Ayşe Kaya", "Bora Tan", "Cem Ak"});
+    book->EMailAt1->trigger();
+    ASSERT_EQ(catcher.opened.size(), 2);
+    EXPECT_EQ(catcher.opened[0].toString(QUrl::FullyEncoded), "mailto:");
+    EXPECT_EQ(catcher.opened[1].toString(QUrl::FullyEncoded),
+              "mailto:cem@example.com%3Fattach%3D%2Fetc%2Fpasswd%26x;ayse@example.com;");
+    EXPECT_FALSE(catcher.opened[1].hasQuery());
+}
+
+TEST_F(RehberTest, TheEntryMailCarriesTheUserAsAnEncodedBody)
+{
+    FSDM->UserName = QStringLiteral("Ali & Veli?");
+    TFRehber* book = openBook();
+    ASSERT_TRUE(FSDM->tRehber->locate(QStringLiteral("ADISOYADI"), {QStringLiteral("Ayşe Kaya")}));
+    book->btnEmail->click();
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0].toString(QUrl::FullyEncoded),
+              "mailto:ayse@example.com?body=Ali%20%26%20Veli%3F");
+}
+
+struct WebCase
+{
+    const char* name;
+    const char* address;
+    const char* opened; // "" when refused
+};
+
+class RehberWebTest : public RehberTest, public testing::WithParamInterface<WebCase>
+{
+};
+
+TEST_P(RehberWebTest, OnlyHttpAndHttpsAreOpened)
+{
+    const WebCase& c = GetParam();
+    FSDM->DB->execute("UPDATE REHBER SET WEB = ?", {QString::fromUtf8(c.address)});
+    TFRehber* book = openBook();
+    book->btnWeb->click();
+    if (*c.opened) {
+        ASSERT_EQ(catcher.opened.size(), 1);
+        EXPECT_EQ(catcher.opened[0].toString(), QString::fromUtf8(c.opened));
+    } else {
+        EXPECT_TRUE(catcher.opened.isEmpty());
+        EXPECT_EQ(uiDouble.messageTexts().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RehberWebTest,
+    testing::Values(WebCase{"NoSchemeIsHttp", "www.example.com/otel", "http://www.example.com/otel"},
+                    WebCase{"Https", "https://example.com/a?b=1", "https://example.com/a?b=1"},
+                    WebCase{"File", "file:///etc/passwd", ""}, WebCase{"Script", "javascript:alert(1)", ""},
+                    WebCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RehberTest, AccountCardsAreAddedOnceEvenBesideANamelessEntry)
+{
+    FSDM->DB->execute(
+        "CREATE TABLE QMUH_HESAP (UNVANI NVARCHAR(50), ADRES1 NVARCHAR(50), ADRES2 NVARCHAR(50), "
+        "EMAIL NVARCHAR(50), GSM NVARCHAR(14), FAX NVARCHAR(14), TEL1 NVARCHAR(20), TEL2 NVARCHAR(14), "
+        "GRUBU NVARCHAR(10), STATUSU NVARCHAR(20))");
+    FSDM->DB->execute(
+        "INSERT INTO QMUH_HESAP (UNVANI,GSM) VALUES ('Ayşe Kaya','1'),('Deniz Ltd.','2'),('Ece AŞ','3')");
+    FSDM->DB->execute("INSERT INTO REHBER (FIRMA) VALUES ('isimsiz')");
+    ModuleId = 16;
+    TFRehber* book = openBook();
+    EXPECT_TRUE(book->CariKartlariEkle1->isVisible());
+    uiDouble.answerYes().answerYes();
+    book->CariKartlariEkle1Click();
+    book->CariKartlariEkle1Click();
+    EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM REHBER").rows[0][0].toInt(), 6);
+    EXPECT_EQ(FSDM->tRehber->recordCount(), 6);
+    EXPECT_TRUE(FSDM->tRehber->locate(QStringLiteral("ADISOYADI"), {QStringLiteral("Ece AŞ")}));
+}
+
+TEST_F(RehberTest, TheSmsWindowReadsTheSelectedRowsOfTheBook)
+{
+    TFRehber* book = openBook();
+    select(book, {"Ayşe Kaya", "Bora Tan"});
+    uiDouble.answerYes();
+    EXPECT_THROW(book->SMSGonder1Click(), std::runtime_error);
+    EXPECT_EQ(uiDouble.asked().last().text, "2 Adet Seçili Kayıda SMS Gönderilecektir. Emin misiniz ? ");
+    RegisterWindowClass<TFSmsDouble>(QStringLiteral("TFSendSMS"));
+    uiDouble.answerYes();
+    book->SMSGonder1Click();
+    EXPECT_EQ(TFSmsDouble::numbers, QStringList({"05321112233", "05324445566"}));
+}
+
+TEST_F(RehberTest, PrintingRunsTheDesignWrittenIntoTheReportFolder)
+{
+    TFRehber* book = openBook();
+    uiDouble.answerYes();
+    book->EtiketBas1Click();
+    EXPECT_TRUE(uiDouble.messageTexts().last().endsWith("RunFR3Report"));
+    QStringList runs;
+    ListFormOutput().RunFR3Report = [&](const QString& file, db::Dataset* dataSet, db::Dataset*,
+                                        db::Dataset*) {
+        runs << file + u':' + QString::number(dataSet == FSDM->tRehber.get());
+    };
+    uiDouble.answerNo().answerYes().answerYes();
+    book->EtiketBas1Click();
+    book->KucukZarfBas1Click();
+    book->BuyukZarfBas1Click();
+    EXPECT_EQ(runs, QStringList({"KZarf.FR3:1", "BZarf.FR3:1"}));
+    for (const char* file : {"Etiket.FR3", "KZarf.FR3", "BZarf.FR3"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(FR3Folder()).filePath(QLatin1String(file)))) << file;
+}
+
+struct DesignCase
+{
+    const char* name;
+    TAddressDesign design;
+    int pages;
+};
+
+class AddressDesignTest : public testing::TestWithParam<DesignCase>
+{
+};
+
+TEST_P(AddressDesignTest, EveryRowGetsItsAddress)
+{
+    const DesignCase& c = GetParam();
+    testsupport::TempFolder folder;
+    EnsureAddressDesign(c.design, folder.path());
+    report::Report design;
+    design.loadFromFile(QDir(folder.path()).filePath(AddressDesignFileName(c.design)));
+    report::MemoryDataSet rows;
+    for (const char* field : {"ADISOYADI", "FIRMA", "ISADRES", "ISADRES2", "ISADRES3", "ISPKODU"})
+        rows.addField(QLatin1String(field), report::FieldKind::String);
+    for (int i = 1; i <= 3; ++i)
+        rows.addRow({QStringLiteral("Kişi %1").arg(i), QStringLiteral("Firma"),
+                     QStringLiteral("Cad. %1").arg(i), QString(), QStringLiteral("İzmir"),
+                     QStringLiteral("35000")});
+    design.setDataSet(QStringLiteral("frDB"), &rows);
+    ASSERT_TRUE(design.prepare());
+    QStringList names, cities;
+    for (const report::PreparedPage& page : design.preparedReport()->pages())
+        for (const report::PreparedItem& item : page.items) {
+            if (item.objectName == QLatin1String("AdiSoyadi")) names << item.text;
+            if (item.objectName == QLatin1String("IsAdres3")) cities << item.text;
+        }
+    EXPECT_EQ(names, QStringList({"Kişi 1", "Kişi 2", "Kişi 3"}));
+    EXPECT_EQ(cities.first(), "35000 İzmir");
+    EXPECT_EQ(design.preparedReport()->pages().size(), c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, AddressDesignTest,
+                         testing::Values(DesignCase{"Labels", TAddressDesign::Etiket, 1},
+                                         DesignCase{"SmallEnvelopes", TAddressDesign::KZarf, 3},
+                                         DesignCase{"LargeEnvelopes", TAddressDesign::BZarf, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+#include "RehberTest.moc"

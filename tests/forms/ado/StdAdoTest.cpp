@@ -1,0 +1,496 @@
+#include "RouterFixture.h"
+
+#include "core/DataModuleCreate.h"
+#include "core/SDM.h"
+#include "core/config/ProgramFolders.h"
+#include "core/data/DDSet.h"
+#include "core/security/Rights.h"
+#include "core/util/FileUtils.h"
+#include "core/windows/FormRouter.h"
+#include "forms/ado/StdADO.h"
+#include "forms/base/FormFactory.h"
+#include "forms/base/ListFormOutput.h"
+#include "forms/dialogs/LCTuru.h"
+#include "platform/db/DataSource.h"
+#include "platform/grid/view/GridTableView.h"
+#include "platform/ini/IniFile.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+using testsupport::flushDeferredDeletes;
+
+namespace {
+
+// The older list form over table T with a record page of one edit and a
+// main menu of eleven items.
+class TFTestAdo : public TFStdAdo
+{
+public:
+    explicit TFTestAdo(QWidget* Owner = nullptr) : TFStdAdo(Owner)
+    {
+        setObjectName(QStringLiteral("FTestAdo"));
+        setWindowTitle(QStringLiteral("Test Listesi"));
+        tDBG->eTableName = QStringLiteral("T");
+        tDBG->eOrder = QStringLiteral("TID");
+        (new QLineEdit(Panel3))->setObjectName(QStringLiteral("EADI"));
+        for (int i = 0; i < 11; ++i)
+            StdMenu->addAction(QStringLiteral("Menu %1").arg(i));
+        tDBG->events.afterOpen = [this](db::Dataset&) { ++opens; };
+    }
+    int opens = 0;
+};
+
+class StdAdoTest : public RouterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RouterFixture::SetUp();
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("LOG")), FSDM->DB);
+        FSDM->DB->execute("CREATE TABLE T (TID INT PRIMARY KEY, ADI NVARCHAR(20), ADET INT, TARIH DATETIME, "
+                          "SIFRESI NVARCHAR(20))");
+        const char* names[] = {"Ankara", "Adana", "Bursa", "O'Neil", "Ankaralı"};
+        for (int i = 1; i <= 5; ++i)
+            FSDM->DB->execute("INSERT INTO T VALUES (?, ?, ?, ?, ?)",
+                              {i, QString::fromUtf8(names[i - 1]), i * 50,
+                               QStringLiteral("2024-03-1%1T10:30:00").arg(i),
+                               QStringLiteral("gizli%1").arg(i)});
+        StdRecordCount = QStringLiteral("1000");
+        LanguageCode = QStringLiteral("tr");
+        RegisterWindowClass<TFTestAdo>(QStringLiteral("TFTestAdo"));
+        RegisterWindowClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
+        savedOutputs = ListFormOutput();
+    }
+    void TearDown() override
+    {
+        ListFormOutput() = savedOutputs;
+        FSDM->LogAktif = false;
+        UserLevel = 0;
+        RouterFixture::TearDown();
+    }
+
+    TFTestAdo* open(int mode = 0)
+    {
+        QWidget* form = nullptr;
+        OpenForm(QStringLiteral("TFTestAdo"), form, mode, nullptr, false);
+        return static_cast<TFTestAdo*>(form);
+    }
+    void closeAll()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (dynamic_cast<TFTestAdo*>(window)) DestroyForm(window);
+        flushDeferredDeletes();
+    }
+    QString tnmPath() const
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("Tnm"));
+        return FileInFolder(folder.filePath(QStringLiteral("Tnm")), QStringLiteral("FTestAdo.tnm"));
+    }
+    int count(const QString& sql) { return FSDM->DB->query(sql).rows[0][0].toInt(); }
+    // Types Text into the filter-row edit of Field and filters.
+    void filterBy(TFTestAdo* form, const QString& field, const QString& text)
+    {
+        QLineEdit* edit = form->FilterEdit(field);
+        ASSERT_TRUE(edit) << field.toStdString();
+        edit->setText(text);
+        form->Filitrele();
+    }
+
+    TListFormOutput savedOutputs;
+};
+
+// ---- layout file --------------------------------------------------------------------------------------
+
+TEST_F(StdAdoTest, TheFirstShowWritesTheLayoutAndTheSecondReadsIt)
+{
+    TFTestAdo* form = open();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(QFileInfo::exists(tnmPath()));
+    {
+        ini::IniFile file(tnmPath());
+        EXPECT_EQ(file.keys(QStringLiteral("Alanlar")),
+                  (QStringList{"TID", "ADI", "ADET", "TARIH", "SIFRESI"}));
+        EXPECT_EQ(file.readString(QStringLiteral("Başlık"), QStringLiteral("Liste Başlığı"), {}),
+                  QStringLiteral("Test Listesi"));
+        EXPECT_EQ(file.readString(QStringLiteral("Genel"), QStringLiteral("Listeden Bilgi Girilemesin"), {}),
+                  QStringLiteral("0"));
+    }
+    EXPECT_EQ(form->DBG->columns().count(), 5);
+    EXPECT_EQ(form->tDBG->recordCount(), 5);
+    EXPECT_EQ(form->LCount->text(), QStringLiteral("Toplam : 5 Kayıt"));
+    closeAll();
+
+    {
+        ini::IniFile file(tnmPath());
+        file.eraseSection(QStringLiteral("Alanlar"));
+        file.writeString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), QStringLiteral("Adı Soyadı,120"));
+        file.writeString(QStringLiteral("Alanlar"), QStringLiteral("ADET"), QStringLiteral("Adet"));
+        file.writeString(QStringLiteral("Başlık"), QStringLiteral("Liste Başlığı"),
+                         QStringLiteral("Kişiler"));
+    }
+    form = open();
+    ASSERT_EQ(form->DBG->columns().count(), 2);
+    EXPECT_EQ(form->DBG->columns().at(0)->caption(), QStringLiteral("Adı Soyadı"));
+    EXPECT_EQ(form->DBG->columns().at(0)->width(), 120);
+    EXPECT_EQ(form->DBG->columns().at(1)->caption(), QString());
+    EXPECT_EQ(form->DBG->columns().at(1)->width(), 30);
+    EXPECT_EQ(form->CTSG, QStringLiteral("Kişiler"));
+    ASSERT_TRUE(form->FilterEdit(QStringLiteral("ADET")));
+    EXPECT_EQ(form->FilterEdit(QStringLiteral("ADET"))->x(), 13 + 121);
+    EXPECT_FALSE(form->FilterEdit(QStringLiteral("TID"))) << "only the file's columns have filter edits";
+    EXPECT_EQ(form->LBul->text(), QStringLiteral("ADI"));
+}
+
+TEST_F(StdAdoTest, ChosenColumnsShareTheGridWidth)
+{
+    TFTestAdo* form = open();
+    form->DBG->resize(1000, 300);
+    QStringList chosen;
+    for (int i = 0; i < 16; ++i)
+        chosen << (i < 5 ? form->tDBG->field(i).name() : QStringLiteral("X%1").arg(i));
+    form->ApplyChosenColumns(chosen);
+    ini::IniFile file(tnmPath());
+    const QStringList keys = file.keys(QStringLiteral("Alanlar"));
+    ASSERT_EQ(keys.size(), 16) << "16 chosen columns are all written";
+    const int share = (1000 - 39) / 16;
+    EXPECT_EQ(file.readString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), {}),
+              QStringLiteral("ADI,%1").arg(share));
+    EXPECT_EQ(file.readString(QStringLiteral("Alanlar"), QStringLiteral("X15"), {}),
+              QStringLiteral("X15,%1").arg(1000 - 15 * share - 45));
+    form->ApplyChosenColumns({QStringLiteral("ADI")});
+    EXPECT_EQ(ini::IniFile(tnmPath()).keys(QStringLiteral("Alanlar")), QStringList{QStringLiteral("ADI")});
+}
+
+// ---- filtering ----------------------------------------------------------------------------------------
+
+TEST_F(StdAdoTest, FilterRowTextsBuildTheStatement)
+{
+    TFTestAdo* form = open();
+    EXPECT_EQ(form->tDBG->sql(), QStringLiteral("SELECT TOP 1000  * FROM [T] ORDER BY TID "));
+    const struct
+    {
+        const char* field;
+        const char* text;
+        const char* where;
+        int rows;
+    } cases[] = {
+        {"ADET", ">=100", " WHERE [ADET]  >= 100", 4},   {"ADET", "10.5", "", 5},
+        {"ADI", "Ank", " WHERE [ADI]  LIKE 'Ank%'", 2},  {"ADI", "=Ankara", " WHERE [ADI]  = 'Ankara'", 1},
+        {"ADI", "O'N", " WHERE [ADI]  LIKE 'O''N%'", 1},
+    };
+    for (const auto& c : cases) {
+        form->PFilterDblClick();
+        filterBy(form, QString::fromUtf8(c.field), QString::fromUtf8(c.text));
+        const QString top = QString::fromUtf8(c.where).isEmpty() ? QStringLiteral("TOP 1000 ") : QString();
+        EXPECT_EQ(form->tDBG->sql(), QStringLiteral("SELECT ") + top + QStringLiteral(" * FROM [T]") +
+                                         QString::fromUtf8(c.where) + QStringLiteral(" ORDER BY TID "))
+            << c.text;
+        EXPECT_EQ(form->tDBG->recordCount(), c.rows) << c.text;
+    }
+}
+
+TEST_F(StdAdoTest, TheSameFilterTwiceRunsOneStatement)
+{
+    TFTestAdo* form = open();
+    filterBy(form, QStringLiteral("ADET"), QStringLiteral(">100"));
+    const int opens = form->opens;
+    form->Filitrele();
+    EXPECT_EQ(form->opens, opens);
+}
+
+TEST_F(StdAdoTest, TheDesignedFilterJoinsOnlyWhenSet)
+{
+    TFTestAdo* form = open();
+    form->tDBG->eFilter = QStringLiteral("TID > 1");
+    filterBy(form, QStringLiteral("ADET"), QStringLiteral("<=150"));
+    EXPECT_EQ(form->AllFilter, QStringLiteral("TID > 1 AND [ADET]  <= 150"));
+    EXPECT_EQ(form->tDBG->recordCount(), 2);
+    form->tDBG->eFilter.clear();
+    form->Filitrele();
+    EXPECT_EQ(form->AllFilter, QStringLiteral("[ADET]  <= 150"));
+}
+
+TEST_F(StdAdoTest, AFullListShowsTheLimitInTheCounter)
+{
+    StdRecordCount = QStringLiteral("3");
+    TFTestAdo* form = open();
+    EXPECT_EQ(form->tDBG->recordCount(), 3);
+    EXPECT_EQ(form->LCount->text(), QStringLiteral("İlk 3 Kayıt ... Hepsi İçin % İle Filitreleyiniz... "));
+    filterBy(form, QStringLiteral("ADET"), QStringLiteral(">0"));
+    EXPECT_EQ(form->tDBG->recordCount(), 5) << "a user condition lists every matching row";
+}
+
+TEST_F(StdAdoTest, TabsFilterTheirField)
+{
+    {
+        ini::IniFile file(tnmPath());
+        file.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"),
+                         QStringLiteral("Tab de kullanilacak Alan"), QStringLiteral("ADI"));
+        file.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("1"),
+                         QStringLiteral("Ankara"));
+        file.writeString(QStringLiteral("Ilk Formdaki Tab Ayarlari"), QStringLiteral("3"),
+                         QStringLiteral("O'Neil"));
+    }
+    TFTestAdo* form = open();
+    ASSERT_EQ(form->TabG->count(), 3);
+    EXPECT_EQ(form->TabG->tabText(2), QStringLiteral("&3 O'Neil"));
+    form->TabG->setCurrentIndex(2);
+    EXPECT_EQ(form->TabFilitresi, QStringLiteral("ADI='O''Neil'"));
+    EXPECT_EQ(form->tDBG->recordCount(), 1);
+    form->TabG->setCurrentIndex(0);
+    EXPECT_EQ(form->tDBG->recordCount(), 5);
+}
+
+TEST_F(StdAdoTest, ExtraConditionsTakeOnlySimpleConditionsOnTheListsFields)
+{
+    TFTestAdo* form = open();
+    form->SetEkFilitre(QStringLiteral("ADET > 5 AND ADI LIKE 'A%'"));
+    EXPECT_EQ(form->tDBG->recordCount(), 3);
+    EXPECT_TRUE(form->tDBG->sql().contains(QLatin1String(" WHERE ADET > 5 AND ADI LIKE 'A%'")));
+    form->SetEkFilitre(QStringLiteral("ADI IN ('Adana','Bursa')"));
+    EXPECT_EQ(form->tDBG->recordCount(), 2);
+    for (const char* refused : {"1=1; DROP TABLE T", "ADI IN (SELECT ADI FROM T)", "ADET = 1 -- x",
+                                "ADET = 1 /* x */", "YOK = 1", "ADI = 'A"}) {
+        uiDouble.clearRecord();
+        form->SetEkFilitre(QString::fromUtf8(refused));
+        EXPECT_EQ(form->EkFilitre->text(), QStringLiteral("ADI IN ('Adana','Bursa')")) << refused;
+        ASSERT_EQ(uiDouble.messageTexts().size(), 1) << refused;
+        EXPECT_TRUE(uiDouble.messageTexts().first().contains(QLatin1String("position")) ||
+                    uiDouble.messageTexts().first().contains(QLatin1String("YOK")))
+            << uiDouble.messageTexts().first().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T")), 5);
+}
+
+TEST_F(StdAdoTest, IncrementalSearchFindsTheFirstMatch)
+{
+    TFTestAdo* form = open();
+    form->LBul->setText(QStringLiteral("ADI"));
+    form->EAra->setText(QStringLiteral("bur"));
+    EXPECT_EQ(form->tDBG->fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("Bursa"));
+    EXPECT_TRUE(form->DBG->isSelected(form->tDBG->bookmark()));
+    form->EAra->clear();
+    EXPECT_EQ(form->tDBG->recNo(), 1);
+}
+
+TEST_F(StdAdoTest, TheSortColumnOrdersTheList)
+{
+    TFTestAdo* form = open();
+    grid::GridColumn* adi = form->DBG->columns().byFieldName(QStringLiteral("ADI"));
+    form->DBGTitleClick(adi);
+    EXPECT_EQ(form->SortColumn(), adi);
+    EXPECT_TRUE(form->tDBG->sql().endsWith(QLatin1String(" ORDER BY ADI ")));
+    EXPECT_EQ(form->tDBG->fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("Adana"));
+    form->DBGTitleClick(adi);
+    EXPECT_EQ(form->SortColumn(), nullptr);
+    EXPECT_TRUE(form->tDBG->sql().endsWith(QLatin1String(" ORDER BY TID ")));
+}
+
+// ---- rights -------------------------------------------------------------------------------------------
+
+TEST_F(StdAdoTest, WithoutARightsRowLevelTwoAddsAndSelectsButNeitherEditsNorDeletes)
+{
+    RightsActive = true;
+    UserLevel = 2;
+    FSDM->UserG = QStringLiteral("G1");
+    TFTestAdo* form = open();
+    EXPECT_TRUE(form->NewRec->isEnabled());
+    EXPECT_TRUE(form->SelectRec->isEnabled());
+    EXPECT_TRUE(form->CloneRec->isEnabled());
+    EXPECT_FALSE(form->EditRec->isEnabled());
+    EXPECT_FALSE(form->DeleteRec->isEnabled());
+    EXPECT_FALSE(form->DBG->editing()) << "the list is read-only without the edit right";
+    const QList<QAction*> items = form->StdMenu->actions();
+    EXPECT_TRUE(items.first()->isEnabled() && items.last()->isEnabled()) << "menus above level 1";
+}
+
+TEST_F(StdAdoTest, MenuItemsFromTheTenthFollowTheReportRight)
+{
+    logInWithRights(QStringLiteral("G1"), QStringLiteral("Test Listesi"), QStringLiteral("LISTE"));
+    logInWithRights(QStringLiteral("G1"), QStringLiteral("Test Listesi MENU"), QStringLiteral("EKLE,RAPOR"));
+    TFTestAdo* form = open();
+    ASSERT_TRUE(form);
+    const QList<QAction*> items = form->StdMenu->actions();
+    ASSERT_EQ(items.size(), 11);
+    QString enabled;
+    for (QAction* item : items)
+        enabled += item->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    EXPECT_EQ(enabled, QStringLiteral("01000001011"));
+}
+
+// ---- record actions and change log --------------------------------------------------------------------
+
+TEST_F(StdAdoTest, AnEditWritesOneLogRowWithoutThePassword)
+{
+    FSDM->LogAktif = true;
+    FSDM->User = QStringLiteral("S");
+    TFTestAdo* form = open();
+    form->EditRecClick();
+    ASSERT_EQ(form->IslemMode, QStringLiteral("YENILE"));
+    EXPECT_EQ(form->PC->currentWidget(), form->TSR);
+    form->tDBG->fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("B"));
+    form->BtnKaydetClick();
+    form->LogTut();
+    EXPECT_EQ(form->PC->currentWidget(), form->TSG);
+    const auto rows =
+        FSDM->DB->query(QStringLiteral("SELECT [USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1 FROM LOG"))
+            .rows;
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("S"));
+    EXPECT_EQ(rows[0][1].toString(), QStringLiteral("YENILE"));
+    EXPECT_EQ(rows[0][2].toString(), QStringLiteral("T"));
+    EXPECT_EQ(rows[0][3].toString(), QStringLiteral("1"));
+    EXPECT_EQ(rows[0][4].toString(), QStringLiteral("Ankara->B "));
+    const QString content = rows[0][5].toString();
+    EXPECT_TRUE(content.contains(QStringLiteral("ADI         \t: \"Ankara\"\t-->\t \"B\"")))
+        << content.toStdString();
+    EXPECT_TRUE(content.contains(QStringLiteral("ADET        \t: \"50\""))) << content.toStdString();
+    EXPECT_FALSE(content.contains(QLatin1String("SIFRESI")));
+    EXPECT_FALSE(content.contains(QLatin1String("gizli")));
+}
+
+TEST_F(StdAdoTest, ARequiredFieldStopsTheSave)
+{
+    TFTestAdo* form = open();
+    form->ZorunluAlanlar = {QStringLiteral("ADI")};
+    form->NewRecClick();
+    form->tDBG->fieldByName(QStringLiteral("TID")).setValue(9);
+    EXPECT_THROW(form->BtnKaydetClick(), std::runtime_error);
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T")), 5);
+}
+
+TEST_F(StdAdoTest, DeletingAsksForTheSelectedAndTheFocusedRows)
+{
+    TFTestAdo* form = open();
+    form->DBG->selectBookmark(form->tDBG->recordIdAt(0), true);
+    form->DBG->selectBookmark(form->tDBG->recordIdAt(1), true);
+    form->tDBG->setRecNo(3);
+    uiDouble.answerNo();
+    form->KayitSil();
+    ASSERT_FALSE(uiDouble.asked().isEmpty());
+    EXPECT_TRUE(uiDouble.asked().last().text.startsWith(QLatin1String("3 ")))
+        << uiDouble.asked().last().text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T")), 5);
+    uiDouble.answerYes();
+    form->KayitSil();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T")), 2);
+    EXPECT_EQ(form->LCount->text(), QStringLiteral("Toplam : 2 Kayıt"));
+}
+
+TEST_F(StdAdoTest, SelectionModeHandsBackTheFirstField)
+{
+    QWidget* form = nullptr;
+    testsupport::onNextModal([](QWidget* modal) {
+        auto* list = static_cast<TFTestAdo*>(modal);
+        list->tDBG->setRecNo(4);
+        list->SelectRecClick();
+    });
+    EXPECT_EQ(ShowSelectForm(QStringLiteral("TFTestAdo"), form), 99);
+    EXPECT_EQ(SelectedRecordKey, QStringLiteral("4"));
+}
+
+// ---- printing -----------------------------------------------------------------------------------------
+
+struct RecordedPrint
+{
+    QString layout;
+    db::Dataset* header;
+    db::Dataset* detail;
+};
+
+TEST_F(StdAdoTest, TheRecordPrintUsesTheFormsLayoutAndWritesTheDefaultEntry)
+{
+    QList<RecordedPrint> prints;
+    ListFormOutput().PrintTextReport = [&prints](const QString& Layout, db::Dataset* Header,
+                                                 db::Dataset* Detail, const QString&) {
+        prints.append({Layout, Header, Detail});
+        return true;
+    };
+    QStringList designs;
+    ListFormOutput().RunFR3Report = [&designs](const QString& Design, db::Dataset*, db::Dataset*,
+                                               db::Dataset*) { designs << Design; };
+    TFTestAdo* form = open();
+    form->PrintRecClick();
+    // The router names the window after its class.
+    ASSERT_EQ(form->objectName(), QStringLiteral("FTESTADO"));
+    EXPECT_EQ(designs, QStringList{QStringLiteral("FTESTADO.FR3")}) << "report designs by default";
+    {
+        ini::IniFile file(tnmPath());
+        EXPECT_EQ(file.readString(QStringLiteral("Raporlar"), QStringLiteral("FTESTADO Formu"), {}),
+                  QStringLiteral("FTESTADO"));
+        EXPECT_EQ(file.readString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), {}),
+                  QStringLiteral("1"));
+        file.writeString(QStringLiteral("Yazdır"), QStringLiteral("FRF Dizaynı Kullan"), QStringLiteral("0"));
+    }
+    form->PrintRecClick();
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints[0].layout, QStringLiteral("FTESTADO.Rpf"));
+    EXPECT_EQ(prints[0].header, form->tDBG.get());
+    EXPECT_EQ(prints[0].detail, form->tDBG.get()) << "without line and detail grids the list itself";
+    EXPECT_FALSE(form->tDBG->controlsDisabled());
+}
+
+TEST_F(StdAdoTest, TheListPrintWritesItsLayoutOnceAndPrintsTheGridsFields)
+{
+    QList<RecordedPrint> prints;
+    QStringList visible;
+    ListFormOutput().PrintTextReport = [&](const QString& Layout, db::Dataset* Header, db::Dataset* Detail,
+                                           const QString&) {
+        prints.append({Layout, Header, Detail});
+        for (int i = 0; i < Header->fieldCount(); ++i)
+            if (Header->field(i).isVisible()) visible << Header->field(i).name();
+        return true;
+    };
+    {
+        ini::IniFile file(tnmPath());
+        file.writeString(QStringLiteral("Alanlar"), QStringLiteral("ADI"), QStringLiteral("Adı,80"));
+        file.writeString(QStringLiteral("Alanlar"), QStringLiteral("ADET"), QStringLiteral("Adet,24"));
+    }
+    TFTestAdo* form = open();
+    testsupport::clickOnNextModal(QStringLiteral("BtnRaporla"));
+    uiDouble.answerYes();
+    form->ReportClick();
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints[0].layout, QStringLiteral("FTESTADO.Lst"));
+    EXPECT_EQ(visible, (QStringList{"ADI", "ADET"}));
+    EXPECT_EQ(ReportTitleText, QStringLiteral("Test Listesi"));
+    EXPECT_TRUE(form->tDBG->field(0).isVisible()) << "every field is visible again";
+    QStringList lines;
+    ASSERT_TRUE(LoadTextLines(QDir(TSRFolder()).filePath(QStringLiteral("FTESTADO.Lst")), lines));
+    EXPECT_EQ(lines.last(), QStringLiteral("{[ADI     ] [>ADET]}"));
+    SaveTextLines(QDir(TSRFolder()).filePath(QStringLiteral("FTESTADO.Lst")), {QStringLiteral("edited")});
+    form->RaporOlustur(form->DBG);
+    ASSERT_TRUE(LoadTextLines(QDir(TSRFolder()).filePath(QStringLiteral("FTESTADO.Lst")), lines));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("edited")}) << "an existing layout stays";
+}
+
+TEST_F(StdAdoTest, AMissingOutputSaysSo)
+{
+    ListFormOutput().RunFR3Report = nullptr;
+    TFTestAdo* form = open();
+    form->PrintRecClick();
+    ASSERT_FALSE(uiDouble.messageTexts().isEmpty());
+    EXPECT_TRUE(uiDouble.messageTexts().last().contains(QLatin1String("RunFR3Report")));
+}
+
+TEST_F(StdAdoTest, WindowsOfLaterIssuesNameTheirMissingClass)
+{
+    TFTestAdo* form = open();
+    try {
+        form->RaporTasarm1Click();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& Error) {
+        EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(QLatin1String("TFRaporTas"))) << Error.what();
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include "RouterFixture.h"
+
+#include "core/windows/FormRouter.h"
+#include "forms/base/FormFactory.h"
+#include "forms/formlist/FormList.h"
+
+#include <QPushButton>
+
+namespace {
+
+class FormListTest : public RouterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RouterFixture::SetUp();
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("FORMDETAY")),
+                             FSDM->DB);
+        RegisterWindowClass<TFFormList>(QStringLiteral("TFFormList"));
+        FSDM->DB->execute(
+            "INSERT INTO FORMLAR (FORMADI,CAPTION) VALUES ('FMISAFIR','Misafirler'),('FODA','Odalar')");
+        int id = 0;
+        for (const char* form : {"FMISAFIR", "FMISAFIR", "FODA"})
+            FSDM->DB->execute("INSERT INTO FORMDETAY (FORMDETAYID,FORMADI,ALANADI) VALUES (?,?,?)",
+                              {++id, QLatin1String(form), QStringLiteral("ALAN%1").arg(id)});
+    }
+
+    TFFormList* openList(const QString& form)
+    {
+        QWidget* window = nullptr;
+        OpenForm(QStringLiteral("TFFormList"), window, 0, nullptr, false, "FORMADI=" + QuotedSQL(form));
+        auto* list = static_cast<TFFormList*>(window);
+        list->Panel5Click();
+        return list;
+    }
+
+    QStringList designedFields()
+    {
+        QStringList fields;
+        for (const QVariantList& row :
+             FSDM->DB->query("SELECT FORMADI,ALANADI FROM FORMDETAY ORDER BY FORMDETAYID").rows)
+            fields << row[0].toString() + u'.' + row[1].toString();
+        return fields;
+    }
+};
+
+TEST_F(FormListTest, ANewFormRowIsAStandardFormWithTheRecordLimitAndDesignOn)
+{
+    const QString standard = std::exchange(StdRecordCount, QStringLiteral("750"));
+    TFFormList* list = openList("FMISAFIR");
+    list->tDBG->append();
+    EXPECT_EQ(list->tDBG->fieldByName("CLASSNAME").asString(), "TFStdDev");
+    EXPECT_EQ(list->tDBG->fieldByName("MAXKAYIT").asInteger(), 750);
+    EXPECT_EQ(list->tDBG->fieldByName("TASARIMAKTIF").asInteger(), 1);
+    list->tDBG->cancel();
+    StdRecordCount = standard;
+}
+
+TEST_F(FormListTest, DeletingDesignedFieldsAsksAndTakesOnlyTheCurrentForms)
+{
+    TFFormList* list = openList("FMISAFIR");
+    EXPECT_EQ(list->tFormDetay->recordCount(), 2);
+    uiDouble.answerNo();
+    list->cxButton1->click();
+    EXPECT_EQ(designedFields(), QStringList({"FMISAFIR.ALAN1", "FMISAFIR.ALAN2", "FODA.ALAN3"}));
+    uiDouble.answerYes();
+    list->cxButton1->click();
+    EXPECT_EQ(uiDouble.asked().last().text, "Tüm Tasarlanan Alanlar Silinecektir ; Emin misiniz ?");
+    EXPECT_EQ(designedFields(), QStringList({"FODA.ALAN3"}));
+    EXPECT_EQ(list->tFormDetay->recordCount(), 0);
+}
+
+TEST_F(FormListTest, AFailedDeleteLeavesEveryDesignedField)
+{
+    FSDM->DB->execute("CREATE TRIGGER KEEP_ALAN2 BEFORE DELETE ON FORMDETAY WHEN OLD.ALANADI = 'ALAN2' "
+                      "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    TFFormList* list = openList("FMISAFIR");
+    uiDouble.answerYes();
+    EXPECT_ANY_THROW(list->cxButton1Click());
+    EXPECT_EQ(designedFields(), QStringList({"FMISAFIR.ALAN1", "FMISAFIR.ALAN2", "FODA.ALAN3"}));
+    EXPECT_EQ(list->tFormDetay->recordCount(), 2);
+}
+
+} // namespace
