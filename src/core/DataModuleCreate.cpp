@@ -34,7 +34,6 @@
 
 bool ExcelBackgroundColours = true;
 int ListOutputType = 0;
-QString ReportTitleText;
 QString StandardTitle2;
 bool ShowReportSQLWithFilters = false;
 bool BalanceColumnsByDifference = false;

@@ -16,7 +16,6 @@ TFSDM* CreateDataModule();
 // layers.
 extern bool ExcelBackgroundColours; // Excel/"Excelde Background Renkleri Kullan"
 extern int ListOutputType;          // per-computer Printer/"Listeden Çıktı Türü ..."
-extern QString ReportTitleText;      // the title of the list being printed
 extern QString StandardTitle2;      // Database.Ini Rapor Tasarim/"Raporda Standart Unvan2"
 extern bool ShowReportSQLWithFilters;
 extern bool BalanceColumnsByDifference;

@@ -216,7 +216,7 @@ void TFRehber::PrintDesign(TAddressDesign Design, const QString& Question)
         ShowListFormOutputMissing(QStringLiteral("RunFR3Report"));
         return;
     }
-    run(AddressDesignFileName(Design), dsRehber->dataset(), nullptr, nullptr);
+    run(AddressDesignFileName(Design), {dsRehber->dataset()}, false, false);
 }
 
 void TFRehber::EtiketBas1Click()

@@ -121,23 +121,3 @@ QString TAdoColumnFilter::Condition(const db::SqlDialect& Dialect) const
                db::SqlDialect::quoted(typed.Rest + QLatin1Char('%'));
     return bracketed(Field) + QLatin1Char(' ') + typed.Operator + db::SqlDialect::quoted(typed.Rest);
 }
-
-QString AdoTabCondition(const QString& Field, const QString& Caption, const db::SqlDialect& Dialect)
-{
-    const bool bare = Caption.contains(QLatin1String("::"));
-    QString rest = Caption.mid(Caption.indexOf(QLatin1Char(' ')) + 1);
-    for (const char* cut : {":: ", ": "}) {
-        const qsizetype at = rest.indexOf(QLatin1String(cut));
-        if (at >= 0) rest = rest.left(at);
-    }
-    if (rest.toUpper().startsWith(QLatin1String("HEPS")) || rest.toUpper().startsWith(QLatin1String("ALL")))
-        return {};
-    if (Field.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0) {
-        const QDate day = readDay(rest);
-        return day.isValid() ? Field + QLatin1Char('=') + Dialect.dateLiteral(day) : QString();
-    }
-    bool isNumber = false;
-    rest.trimmed().toDouble(&isNumber);
-    if (bare && isNumber) return Field + QLatin1Char('=') + rest.trimmed();
-    return Field + QLatin1Char('=') + db::SqlDialect::quoted(rest);
-}

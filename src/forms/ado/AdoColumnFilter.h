@@ -32,10 +32,3 @@ struct TAdoColumnFilter
     // date comparisons.
     QString Condition(const db::SqlDialect& Dialect) const;
 };
-
-// The condition of a filter tab's caption ("&2 Ankara", "&3 5:: Grup beş")
-// on Field: empty for the "all" tab. A rest after "::" is written bare only
-// when it is a number; everything else is a quoted text (a TARIH field gets
-// the date literal of the rest read as a day).
-// TODO: FilterTabCondition — the list filtering's tab condition replaces this once it lands.
-QString AdoTabCondition(const QString& Field, const QString& Caption, const db::SqlDialect& Dialect);

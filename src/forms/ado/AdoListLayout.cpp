@@ -42,7 +42,7 @@ QStringList AdoListLayoutLines(const QList<TAdoListLayoutColumn>& Columns, const
         if (column.Numeric) marker.prepend(MultiLanguage ? QLatin1Char('|') : QLatin1Char('>'));
         int width = qMax(column.WidthPixels / PixelsPerCharacter, int(marker.size()) + 2);
         if (isDateMarker(marker)) width = qMax(width, MinimumDateWidth);
-        captions += QLatin1Char(' ') + column.Title.left(width).leftJustified(width);
+        captions += QLatin1Char(' ') + column.Caption.left(width).leftJustified(width);
         dashes += QLatin1Char(' ') + QString(width, QLatin1Char('-'));
         band += QStringLiteral(" [") + marker.leftJustified(width - 2) + QLatin1Char(']');
     }

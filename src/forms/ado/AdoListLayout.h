@@ -4,15 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// One grid column as the default list layout of the older list form sees it.
-struct TAdoListLayoutColumn
-{
-    QString FieldName;
-    QString Title;
-    int WidthPixels = 0;
-    // The field exists in the list and is numeric: its marker is right-aligned.
-    bool Numeric = false;
-};
+#include "forms/base/ListFormOutput.h"
+
+// A numeric column's marker is right-aligned.
+using TAdoListLayoutColumn = TListColumn;
 
 // The lines of a default list layout (Tsr\<Name8>.Lst): an empty line, the
 // three 105-character header lines (Turkish or English), a blank and the

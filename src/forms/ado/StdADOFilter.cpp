@@ -12,6 +12,7 @@
 #include "core/windows/WaitForms.h"
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoExtraFilter.h"
+#include "forms/list/StdDevFilterTabs.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/text/DelphiFormat.h"
@@ -241,7 +242,7 @@ void TFStdAdo::PFilterDblClick()
 void TFStdAdo::TabGChange()
 {
     if (TabG->currentIndex() < 0) return;
-    TabFilitresi = AdoTabCondition(FilitrelemeAlani, TabG->tabText(TabG->currentIndex()), dialectOf(*tDBG));
+    TabFilitresi = FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
     Filitrele();
 }
 

@@ -9,9 +9,9 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
-#include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "forms/ado/AdoLayoutValue.h"
+#include "forms/dialogs/AlanSec.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -386,11 +387,17 @@ void TFStdAdo::ListeAlanlarnKaydet1Click()
 void TFStdAdo::AlanlarListedenSe1Click()
 {
     if (!AskMainSystemPassword()) return;
-    // TODO: TFKolonD — the column chooser window comes with its own issue; until it is
-    // registered the router names the missing class and nothing changes.
-    QWidget* chooser = nullptr;
-    if (OpenForm(QStringLiteral("TFKolonD"), chooser, 0, this, true) != mrOk) return;
-    if (chooser) ApplyChosenColumns(chooser->property("Chosen").toStringList());
+    const QStringList current = ini::IniFile(TnmFileName()).keys(Alanlar);
+    TFKolonD chooser(this);
+    for (const QString& name : tDBG->fieldNames())
+        if (!current.contains(name, Qt::CaseInsensitive)) chooser.SrcList->addItem(name);
+    chooser.DstList->addItems(current);
+    chooser.SetButtons();
+    if (chooser.ShowModal() != mrOk) return;
+    QStringList chosen;
+    for (int i = 0; i < chooser.DstList->count(); ++i)
+        chosen << chooser.DstList->item(i)->text();
+    ApplyChosenColumns(chosen);
 }
 
 void TFStdAdo::ApplyChosenColumns(const QStringList& Chosen)

@@ -3,6 +3,7 @@
 #include "forms/ado/StdADO.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ReportGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
@@ -114,6 +115,22 @@ private:
     db::Dataset& FList;
 };
 
+// The grid's columns as the text layouts see them: the caption, else the
+// field's display label, else the field name.
+QList<TListColumn> GridListColumns(const grid::GridTableView& Grid)
+{
+    QList<TListColumn> columns;
+    const db::Dataset* data = Grid.dataset();
+    for (const grid::GridColumn* column : Grid.columns().all()) {
+        const db::Field* field = data ? data->findField(column->fieldName()) : nullptr;
+        const QString title = !column->caption().isEmpty() ? column->caption()
+                              : field                      ? field->displayLabel()
+                                                           : column->fieldName();
+        columns.append({column->fieldName(), title, column->width(), field && isNumeric(field->kind())});
+    }
+    return columns;
+}
+
 bool printText(const QString& Layout, db::Dataset* Header, db::Dataset* Detail)
 {
     const auto& print = ListFormOutput().PrintTextReport;
@@ -176,7 +193,7 @@ void TFStdAdo::PrintRecClick()
             ShowListFormOutputMissing(QStringLiteral("RunFR3Report"));
             return;
         }
-        run(layout + QStringLiteral(".FR3"), tDBG.get(), lines, detail);
+        run(layout + QStringLiteral(".FR3"), {tDBG.get(), lines, detail}, false, false);
         return;
     }
     db::Dataset* second = detail  ? static_cast<db::Dataset*>(detail)
@@ -225,17 +242,8 @@ void TFStdAdo::RaporOlustur(grid::GridTableView* Grid)
 {
     const QString path = TsrFile(Name8() + QStringLiteral(".Lst"));
     if (QFileInfo(path).isReadable()) return;
-    QList<TAdoListLayoutColumn> columns;
-    const db::Dataset* data = Grid->dataset();
-    for (const grid::GridColumn* column : Grid->columns().all()) {
-        const db::Field* field = data ? data->findField(column->fieldName()) : nullptr;
-        const QString title = !column->caption().isEmpty() ? column->caption()
-                              : field                      ? field->displayLabel()
-                                                           : column->fieldName();
-        columns.append({column->fieldName(), title, column->width(), field && isNumeric(field->kind())});
-    }
     const bool turkish = LanguageCode.compare(QLatin1String("tr"), Qt::CaseInsensitive) == 0;
-    if (!SaveTextLines(path, AdoListLayoutLines(columns, CTSG, turkish, MultiLanguage)))
+    if (!SaveTextLines(path, AdoListLayoutLines(GridListColumns(*Grid), CTSG, turkish, MultiLanguage)))
         throw std::runtime_error(QStringLiteral("%1 yazılamadı").arg(path).toStdString());
 }
 
@@ -280,7 +288,7 @@ void TFStdAdo::BitBtn8Click()
         ShowListFormOutputMissing(QStringLiteral("TextReportHeader"));
         return;
     }
-    header(*DBD, layout, caption + QStringLiteral(" Raporu"));
+    header(GridListColumns(*DBD), layout, caption + QStringLiteral(" Raporu"));
     if (!AskYesNo(caption + QLatin1Char(' ') + Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return;
     printText(layout, detail, detail);

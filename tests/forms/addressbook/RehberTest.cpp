@@ -222,9 +222,8 @@ TEST_F(RehberTest, PrintingRunsTheDesignWrittenIntoTheReportFolder)
     book->EtiketBas1Click();
     EXPECT_TRUE(uiDouble.messageTexts().last().endsWith("RunFR3Report"));
     QStringList runs;
-    ListFormOutput().RunFR3Report = [&](const QString& file, db::Dataset* dataSet, db::Dataset*,
-                                        db::Dataset*) {
-        runs << file + u':' + QString::number(dataSet == FSDM->tRehber.get());
+    ListFormOutput().RunFR3Report = [&](const QString& file, const QList<db::Dataset*>& dataSets, bool, bool) {
+        runs << file + u':' + QString::number(dataSets.value(0) == FSDM->tRehber.get());
     };
     uiDouble.answerNo().answerYes().answerYes();
     book->EtiketBas1Click();

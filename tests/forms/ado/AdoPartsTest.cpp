@@ -2,6 +2,7 @@
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoLayoutValue.h"
 #include "forms/ado/AdoListLayout.h"
+#include "forms/list/StdDevFilterTabs.h"
 
 #include "core/SDM.h"
 #include "platform/db/Dataset.h"
@@ -76,10 +77,10 @@ TEST(AdoColumnFilterTest, TabsQuoteTheirValueAndKeepOnlyNumbersBare)
         {"&5 O'Neil: kişi", "ILI='O''Neil'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AdoTabCondition(QStringLiteral("ILI"), QString::fromUtf8(c.caption), sqlServer),
+        EXPECT_EQ(FilterTabCondition(sqlServer, QStringLiteral("ILI"), QString::fromUtf8(c.caption)),
                   QString::fromUtf8(c.condition))
             << c.caption;
-    EXPECT_EQ(AdoTabCondition(QStringLiteral("TARIH"), QStringLiteral("&1 11.03.2024"), sqlServer),
+    EXPECT_EQ(FilterTabCondition(sqlServer, QStringLiteral("TARIH"), QStringLiteral("&1 11.03.2024")),
               QStringLiteral("TARIH='2024-03-11'"));
 }
 

@@ -1,7 +1,9 @@
 #include "RouterFixture.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ReportGlobals.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/data/DDSet.h"
 #include "core/security/Rights.h"
@@ -10,16 +12,19 @@
 #include "forms/ado/StdADO.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/ListFormOutput.h"
+#include "forms/dialogs/AlanSec.h"
 #include "forms/dialogs/LCTuru.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -167,6 +172,35 @@ TEST_F(StdAdoTest, ChosenColumnsShareTheGridWidth)
               QStringLiteral("X15,%1").arg(1000 - 15 * share - 45));
     form->ApplyChosenColumns({QStringLiteral("ADI")});
     EXPECT_EQ(ini::IniFile(tnmPath()).keys(QStringLiteral("Alanlar")), QStringList{QStringLiteral("ADI")});
+}
+
+TEST_F(StdAdoTest, TheColumnChooserOffersTheOtherFieldsAndWritesTheChosenOnes)
+{
+    WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("Gizli"));
+    TFTestAdo* form = open();
+    const QStringList before{QStringLiteral("ADI"), QStringLiteral("ADET")};
+    form->ApplyChosenColumns(before);
+    QStringList offered, shown;
+    testsupport::onNextModal([&](QWidget* modal) {
+        auto* chooser = qobject_cast<TFKolonD*>(modal);
+        if (!chooser) {
+            ADD_FAILURE() << "no column chooser";
+            modal->close();
+            return;
+        }
+        for (int i = 0; i < chooser->SrcList->count(); ++i)
+            offered << chooser->SrcList->item(i)->text();
+        for (int i = 0; i < chooser->DstList->count(); ++i)
+            shown << chooser->DstList->item(i)->text();
+        chooser->SrcList->item(offered.indexOf(QStringLiteral("TARIH")))->setSelected(true);
+        chooser->IncludeBtnClick();
+        chooser->OkBtn->click();
+    });
+    uiDouble.answerText(QStringLiteral("Gizli"));
+    form->AlanlarListedenSe1Click();
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("TID"), QStringLiteral("TARIH"), QStringLiteral("SIFRESI")}));
+    EXPECT_EQ(ini::IniFile(tnmPath()).keys(QStringLiteral("Alanlar")), before + QStringList{QStringLiteral("TARIH")});
 }
 
 // ---- filtering ----------------------------------------------------------------------------------------
@@ -416,8 +450,9 @@ TEST_F(StdAdoTest, TheRecordPrintUsesTheFormsLayoutAndWritesTheDefaultEntry)
         return true;
     };
     QStringList designs;
-    ListFormOutput().RunFR3Report = [&designs](const QString& Design, db::Dataset*, db::Dataset*,
-                                               db::Dataset*) { designs << Design; };
+    ListFormOutput().RunFR3Report = [&designs](const QString& Design, const QList<db::Dataset*>&, bool, bool) {
+        designs << Design;
+    };
     TFTestAdo* form = open();
     form->PrintRecClick();
     // The router names the window after its class.
