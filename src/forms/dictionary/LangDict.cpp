@@ -184,7 +184,7 @@ void TFLangDict::AnaFormdakiKelimeleriEkle1Click()
 {
     refuseTurkish();
     TranslateForm(mainWindow());
-    // TODO: TFLogin (the second main-window reference the login translates gets its words recorded here)
+    // The suite's second main-window reference has no counterpart in this program.
     ShowRecordedWords();
 }
 
@@ -192,7 +192,7 @@ void TFLangDict::DataModldekiKelimeleriEkle1Click()
 {
     refuseTurkish();
     CollectFormWords(FSDM);
-    // TODO: TFLogin (the module data module the login refreshes gets its words recorded here)
+    // The suite's module data module has no counterpart in this program.
     ShowRecordedWords();
 }
 
