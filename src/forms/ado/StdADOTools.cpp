@@ -8,6 +8,7 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormRouter.h"
+#include "forms/list/ListFormKeys.h"
 #include "forms/list/StdDev.h"
 #include "forms/translation/LangDict.h"
 #include "platform/grid/view/GridTableView.h"
@@ -22,16 +23,6 @@
 #include <QTableView>
 
 namespace {
-
-// Forms whose record page keeps Ctrl+Insert for themselves.
-const QStringList OwnCtrlInsertForms = {QStringLiteral("FAdisyon"), QStringLiteral("FMuhFisi"),
-                                        QStringLiteral("FStokFis"), QStringLiteral("FFaturaT"),
-                                        QStringLiteral("FSiparis"), QStringLiteral("FUretimTalep")};
-
-bool isEnter(int Key)
-{
-    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
-}
 
 bool isBrowsing(const db::Dataset& DataSet)
 {
@@ -83,7 +74,7 @@ void TFStdAdo::FormKeyDown(QKeyEvent* Event, int& Key)
     }
     if (FilterRowKey(Event, Key)) return;
     if (OnRecordPage() && modifiers == Qt::ControlModifier && Key == Qt::Key_Insert &&
-        !OwnCtrlInsertForms.contains(objectName())) {
+        !KeepsOwnCtrlInsert(objectName(), Qt::CaseSensitive)) {
         Key = 0;
         if (tDBG->isActive() && isBrowsing(*tDBG) && !tDBG->isEmpty()) tDBG->edit();
         if (tDBG->isEditing()) tDBG->post();
@@ -116,7 +107,7 @@ void TFStdAdo::FormKeyDown(QKeyEvent* Event, int& Key)
                 return;
             }
         }
-    if (isEnter(Key)) HandleEnter(Event, Key);
+    if (IsEnterKey(Key)) HandleEnter(Event, Key);
     if (Key != 0) TFormML::FormKeyDown(Event, Key);
 }
 
@@ -134,7 +125,7 @@ bool TFStdAdo::FilterRowKey(QKeyEvent* Event, int& Key)
         Key = 0;
         return true;
     }
-    if (!isEnter(Key)) return false;
+    if (!IsEnterKey(Key)) return false;
     const bool swallow = !edit || !edit->text().isEmpty();
     Filitrele();
     if (swallow) Key = 0;

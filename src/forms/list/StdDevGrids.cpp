@@ -5,6 +5,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/messages/SystemLanguage.h"
+#include "forms/list/ListFormKeys.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridFilterRow.h"
@@ -51,11 +52,6 @@ void zebraRows(grid::GridTableView& View)
     styles.odd.background = View.palette().color(QPalette::Base);
     styles.even.background = QColor(230, 230, 230);
     View.setStyles(styles);
-}
-
-bool isEnter(int Key)
-{
-    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
 }
 
 TDDSet* dataSetOf(const grid::GridTableView* View)
@@ -236,7 +232,7 @@ void TFStdDev::DBGEditKeyDown(grid::GridColumn* Column, QKeyEvent* Event, bool I
             Handled = true;
             return;
         }
-        if (isEnter(key)) {
+        if (IsEnterKey(key)) {
             const auto* filterRow = DBG->findChild<grid::GridFilterRow*>();
             QLineEdit* editor = filterRow ? filterRow->editor(Column) : nullptr;
             if (editor && editor->isModified()) {
@@ -248,7 +244,7 @@ void TFStdDev::DBGEditKeyDown(grid::GridColumn* Column, QKeyEvent* Event, bool I
         return;
     }
     const QList<grid::GridColumn*> visible = DBG->columns().visibleColumns();
-    if (isEnter(key) && !visible.isEmpty() && Column == visible.last() && DBG->focusedRow() >= 0) {
+    if (IsEnterKey(key) && !visible.isEmpty() && Column == visible.last() && DBG->focusedRow() >= 0) {
         AEkle->trigger();
         Handled = true;
     }

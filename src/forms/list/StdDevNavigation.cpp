@@ -6,6 +6,7 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
+#include "forms/list/ListFormKeys.h"
 #include "platform/db/Dataset.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
@@ -20,16 +21,6 @@
 #include <QTextEdit>
 
 namespace {
-
-// Forms whose Ctrl+Insert on the record page does nothing.
-const QStringList OwnCtrlInsertForms = {QStringLiteral("FAdisyon"), QStringLiteral("FMuhFisi"),
-                                        QStringLiteral("FStokFis"), QStringLiteral("FFaturaT"),
-                                        QStringLiteral("FSiparis"), QStringLiteral("FUretimTalep")};
-
-bool isEnter(int Key)
-{
-    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
-}
 
 // Controls that take Enter themselves: grids and memos, and what sits inside them.
 bool takesEnter(const QWidget* Control)
@@ -62,7 +53,7 @@ void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
         return;
     }
     if (OnListPage() || OnDetailPage()) {
-        if (isEnter(Key) && EditsOnEnter()) {
+        if (IsEnterKey(Key) && EditsOnEnter()) {
             AYenile->trigger();
             Key = 0;
             return;
@@ -76,14 +67,14 @@ void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
         return;
     }
     if (modifiers == Qt::ControlModifier && Key == Qt::Key_Insert && OnRecordPage() &&
-        !OwnCtrlInsertForms.contains(objectName(), Qt::CaseInsensitive) && tGrid && tGrid->isActive()) {
+        !KeepsOwnCtrlInsert(objectName(), Qt::CaseInsensitive) && tGrid && tGrid->isActive()) {
         if (!tGrid->isEditing()) tGrid->edit();
         tGrid->post();
         tGrid->insert();
         return;
     }
     if (LookupComboKey(Event, Key)) return;
-    if (isEnter(Key)) HandleEnter(Event, Key);
+    if (IsEnterKey(Key)) HandleEnter(Event, Key);
 }
 
 namespace {
