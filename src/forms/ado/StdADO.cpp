@@ -3,11 +3,13 @@
 
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "forms/list/ListFormViews.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,14 +64,6 @@ grid::GridTableView* newView(QWidget* Parent, const char* Name)
     view->setFilterRowVisible(false);
     view->setColumnAutoWidth(false);
     return view;
-}
-
-QVBoxLayout* pageLayout(QWidget* Page)
-{
-    auto* layout = new QVBoxLayout(Page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
 }
 
 } // namespace
@@ -136,7 +130,7 @@ void TFStdAdo::CreateCaptionBar()
 
 void TFStdAdo::CreateListPage()
 {
-    QVBoxLayout* list = pageLayout(TSG);
+    QVBoxLayout* list = PageLayout(TSG);
     Panel4 = newBar(TSG, "Panel4", ToolbarHeight);
     list->addWidget(Panel4);
     PFilter = newBar(TSG, "PFilter", FilterRowHeight);
@@ -154,6 +148,7 @@ void TFStdAdo::CreateListPage()
     DBG->setContentsMargins(12, 0, 0, 0);
     DBG->setDataSource(dsDBG);
     DBG->setMultiSelect(true);
+    ZebraRows(*DBG, QColor(230, 230, 230));
     list->addWidget(DBG, 1);
     TabG = new QTabBar(TSG);
     TabG->setObjectName(QStringLiteral("TabG"));
@@ -193,7 +188,7 @@ void TFStdAdo::CreateListPage()
 
 void TFStdAdo::CreateRecordPage()
 {
-    QVBoxLayout* record = pageLayout(TSR);
+    QVBoxLayout* record = PageLayout(TSR);
     auto* area = new QWidget(TSR);
     area->setObjectName(QStringLiteral("RecordArea"));
     Panel3 = new QWidget(area);
@@ -205,6 +200,7 @@ void TFStdAdo::CreateRecordPage()
     SCB->setObjectName(QStringLiteral("SCB"));
     SCB->hide();
     RDBD = newView(Panel3, "RDBD");
+    ZebraRows(*RDBD, QColor(254, 234, 240));
     RDBD->hide();
     PAltToplam = new QWidget(Panel3);
     PAltToplam->setObjectName(QStringLiteral("PAltToplam"));
@@ -219,11 +215,12 @@ void TFStdAdo::CreateRecordPage()
 
 void TFStdAdo::CreateDetailPage()
 {
-    QVBoxLayout* detail = pageLayout(TSD);
+    QVBoxLayout* detail = PageLayout(TSD);
     Panel8 = newBar(TSD, "Panel8", ToolbarHeight);
     detail->addWidget(Panel8);
     DBD = newView(TSD, "DBD");
     DBD->setMultiSelect(true);
+    ZebraRows(*DBD, QColor(230, 230, 230));
     detail->addWidget(DBD, 1);
     GB1 = newBar(TSD, "GB1", 32);
     auto* bar = new QHBoxLayout(GB1);

@@ -6,6 +6,7 @@
 #include "core/data/DDSet.h"
 #include "core/messages/SystemLanguage.h"
 #include "forms/list/ListFormKeys.h"
+#include "forms/list/ListFormViews.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridFilterRow.h"
@@ -34,24 +35,6 @@ QWidget* newGrid(QWidget* Parent, const char* GridName, const char* ViewName, gr
     View->setObjectName(QLatin1String(ViewName));
     layout->addWidget(View);
     return holder;
-}
-
-QVBoxLayout* pageLayout(QWidget* Page)
-{
-    auto* layout = new QVBoxLayout(Page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-// Odd record numbers in the window colour, even ones light grey, as the
-// data module's zebra rows.
-void zebraRows(grid::GridTableView& View)
-{
-    grid::GridViewStyles styles = View.styles();
-    styles.odd.background = View.palette().color(QPalette::Base);
-    styles.even.background = QColor(230, 230, 230);
-    View.setStyles(styles);
 }
 
 TDDSet* dataSetOf(const grid::GridTableView* View)
@@ -84,7 +67,7 @@ void TFStdDev::CreateGrids()
     dsDBD = new db::DataSource(this);
     dsDBD->setObjectName(QStringLiteral("dsDBD"));
 
-    QVBoxLayout* list = pageLayout(TSG);
+    QVBoxLayout* list = PageLayout(TSG);
     cxStdGrid = newGrid(TSG, "cxStdGrid", "DBG", DBG);
     DBG->setDataSource(dsDBG);
     DBG->setGridMode(true);
@@ -115,7 +98,7 @@ void TFStdDev::CreateGrids()
     GBAlt->hide();
     list->addWidget(GBAlt);
 
-    QVBoxLayout* record = pageLayout(TSR);
+    QVBoxLayout* record = PageLayout(TSR);
     record->addWidget(Panel3, 1);
     cxStdRGrid = newGrid(TSR, "cxStdRGrid", "RDBD", RDBD);
     RDBD->setNavigatorVisible(true);
@@ -124,11 +107,11 @@ void TFStdDev::CreateGrids()
     RDBD->setFilterRowVisible(true);
     RDBD->setFilterRowInfoText(QStringLiteral("Aramak Için Buraya Yaziniz"));
     RDBD->setFilterRowApply(grid::FilterRowApply::Immediately);
-    zebraRows(*RDBD);
+    ZebraRows(*RDBD, QColor(230, 230, 230));
     cxStdRGrid->hide();
     record->addWidget(cxStdRGrid, 1);
 
-    QVBoxLayout* detail = pageLayout(TSD);
+    QVBoxLayout* detail = PageLayout(TSD);
     cxStdDGrid = newGrid(TSD, "cxStdDGrid", "DBD", DBD);
     DBD->setGridMode(true);
     DBD->setFilterOptions({.caseInsensitive = false, .ignoreTimeOfDates = true});
