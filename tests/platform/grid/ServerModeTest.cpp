@@ -6,6 +6,9 @@
 #include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using grid::FilterOperator;
@@ -56,7 +59,9 @@ TEST_F(ServerModeTest, PagesOnDemandInKeyOrderAndFollowsTheColumnsSorting)
     EXPECT_EQ(model.value(4, "KODU").toString(), "C301");
     EXPECT_EQ(model.value(3, "kodu").toString(), "B202"); // same page, no new statement
     ASSERT_EQ(statements.size(), 1);
-    EXPECT_TRUE(statements[0].endsWith("ORDER BY T.[ID] LIMIT 3 OFFSET 3")) << statements[0].toStdString();
+    EXPECT_TRUE(
+        statements[0].endsWith("ORDER BY T.[ID],T.[KODU],T.[FIYAT],T.[KAT],T.[GIRIS] LIMIT 3 OFFSET 3"))
+        << statements[0].toStdString();
     EXPECT_EQ(model.keyValues(9), QVariantList{10});
     EXPECT_TRUE(model.value(10, "KODU").isNull());
 
@@ -147,6 +152,35 @@ TEST_F(ServerModeTest, ABadSelectLeavesTheModelClosed)
     model.setKeyFieldNames({"MISSING"});
     EXPECT_THROW(model.open(), grid::ServerModeError);
     EXPECT_FALSE(model.isActive());
+}
+
+// Ties of a key that is not unique are ordered by the other columns, so every
+// row shows exactly once while the pages are scrolled.
+TEST_F(ServerModeTest, AKeyThatIsNotUniqueStillShowsEveryRowOnce)
+{
+    constexpr int Rows = 200000;
+    connection.execute("CREATE TABLE BIG (ID INTEGER, KOD INT, ADI NVARCHAR(20))");
+    connection.beginTransaction();
+    for (int i = 1; i <= Rows; ++i)
+        connection.execute("INSERT INTO BIG VALUES (?,?,?)", {(i * 7919) % Rows + 1, i % 7, "Misafir"});
+    connection.commit();
+    grid::GridColumns bigColumns;
+    ServerModeModel big(&bigColumns);
+    big.setConnection(&connection);
+    big.setSql("SELECT KOD, ADI, ID FROM BIG");
+    big.setKeyFieldNames({"KOD"});
+    big.setPageSize(25000);
+    big.open();
+    ASSERT_EQ(big.totalCount(), Rows);
+    std::vector<int> seen(Rows + 1, 0);
+    int previousKod = -1;
+    for (int row = 0; row < Rows; ++row) {
+        const int kod = big.value(row, "KOD").toInt();
+        ASSERT_GE(kod, previousKod) << "row " << row;
+        previousKod = kod;
+        ++seen[size_t(big.value(row, "ID").toInt())];
+    }
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), Rows);
 }
 
 TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)
