@@ -155,21 +155,22 @@ TEST_F(ServerModeTest, ABadSelectLeavesTheModelClosed)
 }
 
 // Ties of a key that is not unique are ordered by the other columns, so every
-// row shows exactly once while the pages are scrolled.
+// row shows exactly once while the pages are scrolled, also when the server
+// hands out tied rows in another order at every statement (here: a random one).
 TEST_F(ServerModeTest, AKeyThatIsNotUniqueStillShowsEveryRowOnce)
 {
     constexpr int Rows = 200000;
     connection.execute("CREATE TABLE BIG (ID INTEGER, KOD INT, ADI NVARCHAR(20))");
-    connection.beginTransaction();
-    for (int i = 1; i <= Rows; ++i)
-        connection.execute("INSERT INTO BIG VALUES (?,?,?)", {(i * 7919) % Rows + 1, i % 7, "Misafir"});
-    connection.commit();
+    // IDs 1..Rows in a scattered order under seven key values.
+    connection.execute(QStringLiteral("INSERT INTO BIG WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
+                                      "FROM N WHERE I < %1) SELECT (I * 7919) % %1 + 1, I % 7, 'Misafir' FROM N")
+                           .arg(Rows));
     grid::GridColumns bigColumns;
     ServerModeModel big(&bigColumns);
     big.setConnection(&connection);
-    big.setSql("SELECT KOD, ADI, ID FROM BIG");
+    big.setSql("SELECT KOD, ADI, ID FROM (SELECT * FROM BIG ORDER BY random() LIMIT -1) B");
     big.setKeyFieldNames({"KOD"});
-    big.setPageSize(25000);
+    big.setPageSize(50000);
     big.open();
     ASSERT_EQ(big.totalCount(), Rows);
     std::vector<int> seen(Rows + 1, 0);
