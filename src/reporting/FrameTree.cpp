@@ -5,10 +5,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/text/TurkishText.h"
+#include "reporting/FrameDesign.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/FrameTreeView.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportTreeRights.h"
+#include "reporting/ReportingToolPreview.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -208,6 +210,11 @@ void TfrmTree::SetDatabaseName(const QString& Value)
     if (dsg) dsg->FDBName = Value;
 }
 
+TfrmDesign* TfrmTree::FrameDesign() const
+{
+    return frmDesign;
+}
+
 TKrvReportTypes TfrmTree::SelectedReportType() const
 {
     const int Tag = grpOutput->checkedId();
@@ -219,14 +226,14 @@ TKrvReportTypes TfrmTree::SelectedReportType() const
 void TfrmTree::PrepareReports(db::Connection* DB, TfrmDesign* AFrameDesign, int AAktif_Modul,
                               const QString& ADatabaseName, db::Connection* ListDB, const QString& FUserG)
 {
-    frmFilter1->FreeAll();
+    ReleaseDefinition();
+    frmDesign = AFrameDesign;
     dsg = std::make_unique<TKrvReportDesigner>();
     dsg->FDBName = ADatabaseName;
     dsg->SetCnn(DB);
     dsg->SetCnnList(ListDB);
     dsg->Aktif_Modul = AAktif_Modul;
     FDB = DB;
-    frmDesign = AFrameDesign;
     FAktif_Modul = AAktif_Modul;
     FDatabaseName = ADatabaseName;
     this->FUserG = FUserG;
@@ -473,8 +480,7 @@ void TfrmTree::APreviewExecute()
 {
     if (!IsReportNode(FocusedNode())) return;
     PrepareFocusedReport();
-    // TODO: TFReportingToolPreview::ShowReport
-    Q_UNUSED(SelectedReportType());
+    TFReportingToolPreview::ShowReport(dsg.get(), frmFilter1, SelectedReportType(), true);
 }
 
 void TfrmTree::OutputButtonClick(int Tag)
@@ -494,7 +500,7 @@ void TfrmTree::AEditReportExecute()
     FLoading = true;
     try {
         dsg->LoadReport(NodeGuid(Node), false);
-        // TODO: TfrmDesign::Load
+        if (frmDesign) frmDesign->Load(dsg.get());
     } catch (...) {
         FLoading = false;
         throw;
@@ -508,14 +514,14 @@ void TfrmTree::ANewReportExecute()
     QTreeWidgetItem* Node = FocusedNode();
     QString ParentGuid;
     if (Node) ParentGuid = IsReportNode(Node) ? Node->text(TTreeMASTERGUID) : NodeGuid(Node);
-    frmFilter1->FreeAll();
     db::Connection* ListDB = dsg ? dsg->CnnList() : TAgac->connection();
+    ReleaseDefinition();
     dsg = TKrvReportDesigner::CreateNewReport(FAktif_Modul, QStringLiteral("Yeni Rapor"), ParentGuid);
     // Reports run on the report connection; the tree's table is on the list connection.
     dsg->SetCnn(FDB ? FDB : ListDB);
     dsg->SetCnnList(ListDB);
     dsg->FDBName = FDatabaseName;
-    // TODO: TfrmDesign::Load
+    if (frmDesign) frmDesign->Load(dsg.get());
     if (OnNewReport) OnNewReport(dsg.get());
 }
 
@@ -545,8 +551,15 @@ QTreeWidgetItem* TfrmTree::ReportSaved(TKrvReportDesigner* ADesigned)
     return Node;
 }
 
+void TfrmTree::ReleaseDefinition()
+{
+    // Neither frame may keep the definition that goes.
+    frmFilter1->FreeAll();
+    if (frmDesign && dsg && frmDesign->Designer() == dsg.get()) frmDesign->FreeAll();
+    dsg.reset();
+}
+
 void TfrmTree::FreeAll()
 {
-    frmFilter1->FreeAll();
-    dsg.reset();
+    ReleaseDefinition();
 }

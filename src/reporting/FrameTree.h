@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -71,7 +72,7 @@ public:
     QString DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& Value);
     TKrvReportDesigner* Designer() const { return dsg.get(); }
-    TfrmDesign* FrameDesign() const { return frmDesign; }
+    TfrmDesign* FrameDesign() const;
     // The output kind of the pressed button (tkrvRTGrid when none).
     TKrvReportTypes SelectedReportType() const;
     TReportDesignEvent OnStartDesign;
@@ -167,6 +168,7 @@ private:
     void UpdateActions();
     void LoadTree();
     void PrepareFocusedReport();
+    void ReleaseDefinition();
     void ShowDefaultReportType();
     QTreeWidgetItem* NewNode(QTreeWidgetItem* Parent, QTreeWidgetItem* After, int ReportType);
     // The parent a new sub-node or report gets: the focused category, else the focused report's parent.
@@ -182,7 +184,7 @@ private:
 
     std::unique_ptr<TKrvReportDesigner> dsg;
     std::unique_ptr<db::Dataset> FAgac;
-    TfrmDesign* frmDesign = nullptr;
+    QPointer<TfrmDesign> frmDesign;
     db::Connection* FDB = nullptr;
     bool FLoading = false;
     bool FRenaming = false;

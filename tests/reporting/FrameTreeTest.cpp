@@ -1,9 +1,12 @@
 #include "ReportToolFixture.h"
 
 #include "platform/ui/SilentAbort.h"
+#include "reporting/FrameDesign.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"
+#include "reporting/ReportingToolPreview.h"
+#include "support/ModalDriver.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -398,6 +401,61 @@ TEST_F(FrameTreeTest, ASavedDefinitionUpdatesOrAddsItsNode)
     EXPECT_EQ(Added->text(TfrmTree::TTreeREPORTTYPE), "1");
     EXPECT_EQ(ParseGuidText(Added->text(TfrmTree::TTreeGUID)), Fresh->ReportId());
     EXPECT_EQ(tree.FocusedNode(), Added);
+}
+
+TEST_F(FrameTreeTest, EditAndNewReportLoadTheDesignFrameAndRaiseTheirEvents)
+{
+    addRow(1, 0, "Cat", 0, 1);
+    addRow(2, 1, "Report", 1, 2);
+    TfrmDesign Design;
+    tree.PrepareReports(FSDM->DB, &Design, 1, QStringLiteral("DIVEROVIVI"), FSDM->DBSetup, "G1");
+    QList<TKrvReportDesigner*> Started, Created;
+    tree.OnStartDesign = [&](TKrvReportDesigner* D) { Started << D; };
+    tree.OnNewReport = [&](TKrvReportDesigner* D) { Created << D; };
+
+    focus("Report");
+    tree.AEditReportExecute();
+    ASSERT_EQ(Started.size(), 1);
+    EXPECT_EQ(Started[0], tree.Designer());
+    EXPECT_EQ(Design.Designer(), tree.Designer());
+    EXPECT_EQ(tree.Designer()->ReportCaption(), "Report");
+    EXPECT_FALSE(tree.isLoading());
+
+    tree.ANewReportExecute();
+    ASSERT_EQ(Created.size(), 1);
+    EXPECT_EQ(Design.Designer(), tree.Designer());
+    EXPECT_TRUE(tree.Designer()->isNew());
+    EXPECT_EQ(tree.Designer()->ReportCaption(), "Yeni Rapor");
+    EXPECT_EQ(GuidText(tree.Designer()->MasterGuid()), guid(1)) << "the focused report's parent";
+    EXPECT_EQ(tree.Designer()->Cnn(), FSDM->DB);
+    EXPECT_EQ(tree.Designer()->CnnList(), FSDM->DBSetup);
+    tree.FreeAll();
+    EXPECT_EQ(Design.Designer(), nullptr) << "the design frame lets the freed definition go";
+}
+
+TEST_F(FrameTreeTest, AnOutputButtonRaisesItsKindAndRunsTheReport)
+{
+    exec({"CREATE TABLE SATIS (ID INTEGER, AD NVARCHAR(30))", "INSERT INTO SATIS VALUES (1, 'abc')"});
+    addRow(1, 0, "Cat", 0, 1);
+    addRow(2, 1, "Report", 1, 2);
+    FSDM->DBSetup->execute("UPDATE RT_REPORTS SET SQL = 'SELECT ID, AD FROM SATIS'");
+    load();
+    QList<TKrvReportTypes> Clicked;
+    tree.OnReportTypeClick = [&](TKrvReportTypes Type) { Clicked << Type; };
+    focus("Report");
+    tree.btnOutput[0]->click();
+    EXPECT_EQ(Clicked, QList<TKrvReportTypes>({TKrvReportTypes::tkrvRTGrid}));
+    EXPECT_TRUE(tree.btnOutput[0]->isChecked());
+    EXPECT_TRUE(tree.btnOutput[0]->isDefault());
+    TFReportingToolPreview* Preview = nullptr;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (auto* Found = qobject_cast<TFReportingToolPreview*>(Widget); Found && Found->isVisible())
+            Preview = Found;
+    ASSERT_NE(Preview, nullptr);
+    EXPECT_EQ(Preview->Designer()->ReportCaption(), "Report");
+    EXPECT_NE(Preview->Designer(), tree.Designer()) << "the preview runs a copy";
+    Preview->close();
+    testsupport::flushDeferredDeletes();
 }
 
 } // namespace
