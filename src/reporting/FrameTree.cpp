@@ -283,6 +283,8 @@ void TfrmTree::LoadTree()
         Nodes.append({Node, Values[TTreeMASTERGUID].toUpper()});
     }
     // A row whose parent is not listed, or whose parents loop, stays at the top.
+    // The hierarchy is built apart and handed to the view at once.
+    QList<QTreeWidgetItem*> TopLevel;
     for (const auto& [Node, ParentGuid] : Nodes) {
         QTreeWidgetItem* Parent = ByGuid.value(ParentGuid);
         for (QTreeWidgetItem* Up = Parent; Up && Parent; Up = Up->parent())
@@ -290,8 +292,9 @@ void TfrmTree::LoadTree()
         if (Parent)
             Parent->addChild(Node);
         else
-            TTree->addTopLevelItem(Node);
+            TopLevel << Node;
     }
+    TTree->addTopLevelItems(TopLevel);
     UpdateActions();
 }
 

@@ -23,12 +23,16 @@ int NodeImageIndex(const QTreeWidgetItem* Node)
 
 void SetNodeImageIndex(QTreeWidgetItem* Node, int ImageIndex)
 {
+    static const QIcon CategoryIcon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    static const QIcon ReportIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     Node->setData(TfrmTree::TTreeTITLE, ImageIndexRole, ImageIndex);
-    QFont Font = Node->font(TfrmTree::TTreeTITLE);
-    Font.setBold(ImageIndex == 0);
-    Node->setFont(TfrmTree::TTreeTITLE, Font);
-    Node->setIcon(TfrmTree::TTreeTITLE, QApplication::style()->standardIcon(
-                                            ImageIndex == 0 ? QStyle::SP_DirIcon : QStyle::SP_FileIcon));
+    const bool Bold = ImageIndex == 0;
+    if (Bold != Node->font(TfrmTree::TTreeTITLE).bold()) {
+        QFont Font = Node->font(TfrmTree::TTreeTITLE);
+        Font.setBold(Bold);
+        Node->setFont(TfrmTree::TTreeTITLE, Font);
+    }
+    Node->setIcon(TfrmTree::TTreeTITLE, Bold ? CategoryIcon : ReportIcon);
 }
 
 // ---- tree ---------------------------------------------------------------------------------------
