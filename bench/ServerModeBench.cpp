@@ -1,6 +1,8 @@
 // Server mode over a 100,000-row SQLite table: opening a view and showing its
 // first page against the same view over the buffered dataset (which fetches
 // every row on open), and a filter with a footer sum computed by the server.
+// Over 200,000 rows with a key that is not unique: opening and the first page
+// against one bare LIMIT/OFFSET page query in the key's order.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -16,7 +18,9 @@
 namespace {
 
 constexpr int rowCount = 100000;
+constexpr int bigRowCount = 200000;
 const char* const selectAll = "SELECT ID, KOD, ADI, TUTAR FROM BENCH";
+const char* const selectBig = "SELECT ID, KOD, ADI, TUTAR FROM BIG";
 
 struct Fixture
 {
@@ -33,6 +37,13 @@ struct Fixture
         for (int i = 1; i <= rowCount; ++i)
             connection.execute("INSERT INTO BENCH VALUES (?,?,?,?)",
                                {i, i % 1000, QStringLiteral("Misafir %1").arg(i), (i % 977) * 0.25});
+        connection.commit();
+        connection.execute("CREATE TABLE BIG (ID INTEGER, KOD INT, ADI NVARCHAR(40), TUTAR MONEY)");
+        connection.beginTransaction();
+        for (int i = 1; i <= bigRowCount; ++i)
+            connection.execute("INSERT INTO BIG VALUES (?,?,?,?)",
+                               {(i * 7919) % bigRowCount + 1, i % 500, QStringLiteral("Misafir %1").arg(i),
+                                (i % 977) * 0.25});
         connection.commit();
     }
 };
@@ -93,8 +104,31 @@ void BM_ServerModeFilterAndSum(benchmark::State& state)
     }
 }
 
+void BM_ServerModeFirstPageNonUniqueKey(benchmark::State& state)
+{
+    for (auto _ : state) {
+        grid::GridColumns columns;
+        grid::ServerModeModel model(&columns);
+        model.setConnection(&fixture().connection);
+        model.setSql(selectBig);
+        model.setKeyFieldNames({"KOD"});
+        model.open();
+        benchmark::DoNotOptimize(model.value(0, "ID"));
+    }
+}
+
+void BM_BareLimitOffsetPage(benchmark::State& state)
+{
+    const QString page =
+        QStringLiteral("SELECT * FROM (%1) T ORDER BY T.KOD LIMIT 100 OFFSET 0").arg(selectBig);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture().connection.query(page));
+}
+
 } // namespace
 
+BENCHMARK(BM_ServerModeFirstPageNonUniqueKey)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareLimitOffsetPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ServerModeOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BufferedGridOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ServerModeFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(1);
@@ -104,5 +138,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return runBenchmarksWithRatios(
-        argc, argv, {{"BM_ServerModeOpenAndFirstPage", "BM_BufferedGridOpenAndFirstPage", nullptr}});
+        argc, argv,
+        {{"BM_ServerModeOpenAndFirstPage", "BM_BufferedGridOpenAndFirstPage", nullptr},
+         {"BM_ServerModeFirstPageNonUniqueKey", "BM_BareLimitOffsetPage", "2x"}});
 }

@@ -6,6 +6,9 @@
 #include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using grid::FilterOperator;
@@ -56,7 +59,9 @@ TEST_F(ServerModeTest, PagesOnDemandInKeyOrderAndFollowsTheColumnsSorting)
     EXPECT_EQ(model.value(4, "KODU").toString(), "C301");
     EXPECT_EQ(model.value(3, "kodu").toString(), "B202"); // same page, no new statement
     ASSERT_EQ(statements.size(), 1);
-    EXPECT_TRUE(statements[0].endsWith("ORDER BY T.[ID] LIMIT 3 OFFSET 3")) << statements[0].toStdString();
+    EXPECT_TRUE(
+        statements[0].endsWith("ORDER BY T.[ID],T.[KODU],T.[FIYAT],T.[KAT],T.[GIRIS] LIMIT 3 OFFSET 3"))
+        << statements[0].toStdString();
     EXPECT_EQ(model.keyValues(9), QVariantList{10});
     EXPECT_TRUE(model.value(10, "KODU").isNull());
 
@@ -147,6 +152,36 @@ TEST_F(ServerModeTest, ABadSelectLeavesTheModelClosed)
     model.setKeyFieldNames({"MISSING"});
     EXPECT_THROW(model.open(), grid::ServerModeError);
     EXPECT_FALSE(model.isActive());
+}
+
+// Ties of a key that is not unique are ordered by the other columns, so every
+// row shows exactly once while the pages are scrolled, also when the server
+// hands out tied rows in another order at every statement (here: a random one).
+TEST_F(ServerModeTest, AKeyThatIsNotUniqueStillShowsEveryRowOnce)
+{
+    constexpr int Rows = 200000;
+    connection.execute("CREATE TABLE BIG (ID INTEGER, KOD INT, ADI NVARCHAR(20))");
+    // IDs 1..Rows in a scattered order under seven key values.
+    connection.execute(QStringLiteral("INSERT INTO BIG WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
+                                      "FROM N WHERE I < %1) SELECT (I * 7919) % %1 + 1, I % 7, 'Misafir' FROM N")
+                           .arg(Rows));
+    grid::GridColumns bigColumns;
+    ServerModeModel big(&bigColumns);
+    big.setConnection(&connection);
+    big.setSql("SELECT KOD, ADI, ID FROM (SELECT * FROM BIG ORDER BY random() LIMIT -1) B");
+    big.setKeyFieldNames({"KOD"});
+    big.setPageSize(50000);
+    big.open();
+    ASSERT_EQ(big.totalCount(), Rows);
+    std::vector<int> seen(Rows + 1, 0);
+    int previousKod = -1;
+    for (int row = 0; row < Rows; ++row) {
+        const int kod = big.value(row, "KOD").toInt();
+        ASSERT_GE(kod, previousKod) << "row " << row;
+        previousKod = kod;
+        ++seen[size_t(big.value(row, "ID").toInt())];
+    }
+    EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), Rows);
 }
 
 TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)

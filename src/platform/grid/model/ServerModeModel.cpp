@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/summary/SummaryCalculator.h"
@@ -14,6 +15,19 @@ namespace grid {
 namespace {
 
 constexpr size_t KeptPages = 8;
+
+// Columns a page may be ordered by; SQL Server orders no text/ntext values.
+QStringList orderableFields(const db::Dataset& fields, const db::SqlDialect& dialect)
+{
+    QStringList names;
+    for (int i = 0; i < fields.fieldCount(); ++i) {
+        const db::Field& field = fields.field(i);
+        if (field.kind() == db::FieldKind::Memo && dialect.kind() == db::SqlDialect::Kind::SqlServer)
+            continue;
+        names << field.name();
+    }
+    return names;
+}
 
 int scaleOf(const db::Field& field)
 {
@@ -109,6 +123,7 @@ void ServerModeModel::open()
     m_probe->open();
     try {
         m_sql = std::make_unique<ServerModeSql>(m_connection->dialect(), m_sqlText, m_probe->fieldNames());
+        m_sql->setOrderableFields(orderableFields(*m_probe, m_connection->dialect()));
         for (const QString& key : m_keyFields)
             m_sql->column(key);
         reload();

@@ -216,8 +216,9 @@ BoundStatement ServerModeSql::page(const FilterCriteria& criteria, const QList<S
         order << (key.descending ? c + QStringLiteral(" DESC") : c);
     }
     const QStringList keys = keyFields.isEmpty() ? m_fields.mid(0, 1) : keyFields;
-    for (const QString& key : keys) {
-        const QString c = column(key);
+    const QStringList& tieBreakers = m_orderable.isEmpty() ? m_fields : m_orderable;
+    for (const QString& name : keys + tieBreakers) {
+        const QString c = column(name);
         if (!used.contains(c, Qt::CaseInsensitive)) order << c;
         used << c;
     }

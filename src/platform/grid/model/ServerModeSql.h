@@ -65,7 +65,13 @@ public:
     QString where(const FilterCriteria& criteria, QVariantList& parameters) const;
 
     BoundStatement count(const FilterCriteria& criteria) const;
-    // Rows offset+1 .. offset+rows in the order of sorting, then keyFields.
+    // The result columns that may follow the key fields in a page's ORDER BY
+    // (all of them unless set), so that pages keep one total order also when
+    // the key is not unique.
+    void setOrderableFields(const QStringList& fieldNames) { m_orderable = fieldNames; }
+
+    // Rows offset+1 .. offset+rows in the order of sorting, then keyFields,
+    // then the other orderable columns.
     BoundStatement page(const FilterCriteria& criteria, const QList<ServerSortKey>& sorting,
                         const QStringList& keyFields, int offset, int rows) const;
     // One row, one column per aggregate (an Average gives two: sum, count).
@@ -82,6 +88,7 @@ private:
     const db::SqlDialect& m_dialect;
     QString m_sql;
     QStringList m_fields;
+    QStringList m_orderable;
 };
 
 } // namespace grid

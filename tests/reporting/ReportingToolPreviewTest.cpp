@@ -1,0 +1,322 @@
+#include "ReportToolFixture.h"
+
+#include "core/SDM.h"
+#include "platform/grid/filter/FilterCriteria.h"
+#include "platform/grid/model/ServerModeModel.h"
+#include "platform/grid/print/GridPrintLink.h"
+#include "platform/grid/view/GridTableView.h"
+#include "platform/report/preview/PreviewWidget.h"
+#include "reporting/FrameFilter.h"
+#include "reporting/Report.Designer.h"
+#include "reporting/ReportGridHelpers.h"
+#include "reporting/ReportingToolFilter.h"
+#include "reporting/ReportingToolPreview.h"
+#include "reporting/ReportingViews.h"
+#include "support/ModalDriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+namespace {
+
+using grid::FilterOperator;
+
+class ReportingToolPreviewTest : public ReportToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportToolFixture::SetUp();
+        exec({"CREATE TABLE SATIS (ID INTEGER, AD NVARCHAR(30), TUTAR FLOAT, AKTIF BOOLEAN, D DATE)",
+              "INSERT INTO SATIS VALUES (1, 'abc', 12.5, 1, '2024-03-01')",
+              "INSERT INTO SATIS VALUES (2, 'abd', 3.25, 0, '2024-03-02')",
+              "INSERT INTO SATIS VALUES (3, 'Falsetto', 12.5, 1, '2024-03-05')",
+              "INSERT INTO SATIS VALUES (4, 'xyz', NULL, 0, '2024-04-01')",
+              "CREATE TABLE PTARIH (TARIH DATE)", "INSERT INTO PTARIH VALUES ('2024-03-02')"});
+        UserLevel = 5;
+    }
+    void TearDown() override
+    {
+        closePreviews();
+        frame.reset();
+        report.reset();
+        ReportToolFixture::TearDown();
+    }
+
+    // A stored report over SATIS loaded for a run, with its filter frame.
+    TKrvReportDesigner& stored(const QString& Sql, const QString& KeyFields = {})
+    {
+        auto New = definition();
+        New->SetReportSql(Sql);
+        New->SetReportCaption(QStringLiteral("Satışlar"));
+        New->SetKeyFields(KeyFields);
+        QUuid Id;
+        NewGuid(Id);
+        New->SetReportId(Id);
+        New->SetNew(true);
+        New->SaveReport();
+        report = definition();
+        report->LoadReport(GuidText(Id), true);
+        frame = std::make_unique<TfrmFilter>();
+        frame->PrepareFilter(report.get());
+        return *report;
+    }
+    TFReportingToolPreview* run(TKrvReportTypes Type = TKrvReportTypes::tkrvRTGrid)
+    {
+        return TFReportingToolPreview::ShowReport(report.get(), frame.get(), Type, true);
+    }
+    static QList<TFReportingToolPreview*> previews()
+    {
+        QList<TFReportingToolPreview*> Found;
+        for (QWidget* Widget : QApplication::topLevelWidgets())
+            if (auto* Preview = qobject_cast<TFReportingToolPreview*>(Widget);
+                Preview && Preview->isVisible())
+                Found << Preview;
+        return Found;
+    }
+    static void closePreviews()
+    {
+        for (TFReportingToolPreview* Preview : previews())
+            Preview->close();
+        testsupport::flushDeferredDeletes();
+    }
+    static QStringList column(db::Dataset& Data, const QString& Field)
+    {
+        QStringList Values;
+        for (Data.first(); !Data.eof(); Data.next())
+            Values << Data.fieldByName(Field).asString();
+        return Values;
+    }
+
+    std::unique_ptr<TKrvReportDesigner> report;
+    std::unique_ptr<TfrmFilter> frame;
+};
+
+TEST_F(ReportingToolPreviewTest, KeyFieldsChooseServerModeElseTheQueryInGridModeUnlessSummed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* keyFields;
+        bool summed;
+        bool serverMode;
+        bool gridMode;
+    };
+    const Case Cases[] = {
+        {"key field", "ID", false, true, true},
+        {"no key", "", false, false, true},
+        {"no key, summaries", "", true, false, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.name);
+        stored("SELECT ID, AD, TUTAR FROM SATIS", QString::fromLatin1(C.keyFields));
+        if (C.summed)
+            report->GridDesign() = "[TUTAR]\r\nSummary.FooterKind=1\r\nSummary.FooterFormat=0.00\r\n";
+        TFReportingToolPreview* Preview = run();
+        ASSERT_TRUE(Preview);
+        EXPECT_TRUE(Preview->isVisible());
+        EXPECT_EQ(Preview->ServerMode(), C.serverMode);
+        EXPECT_EQ(Preview->FGridView->gridMode(), C.gridMode);
+        EXPECT_EQ(Preview->FGridView->visibleRowCount(), 4);
+        EXPECT_EQ(Preview->windowTitle(), QStringLiteral("Satışlar"));
+        EXPECT_NE(Preview->Designer(), report.get()) << "a reload runs on a copy";
+        EXPECT_EQ(Preview->OrgDesigner(), report.get());
+        EXPECT_EQ(Preview->actGridMod->isVisible(), !C.serverMode);
+        closePreviews();
+    }
+}
+
+TEST_F(ReportingToolPreviewTest, BusinessDateMacroRunsAgainstTheLatestPtarihDay)
+{
+    stored("SELECT ID FROM SATIS WHERE D<=BUGUN");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    EXPECT_EQ(Preview->FinalSql(), "SELECT ID FROM SATIS WHERE D<=(SELECT MAX(P.TARIH) FROM PTARIH AS P)");
+    EXPECT_EQ(column(*Preview->QAdo, "ID"), (QStringList{"1", "2"}));
+}
+
+TEST_F(ReportingToolPreviewTest, AKeyFieldTheResultLacksFallsBackToTheFirstField)
+{
+    stored("SELECT AD, TUTAR FROM SATIS", "ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview && Preview->Q);
+    EXPECT_EQ(Preview->Q->keyFieldNames(), QStringList{"AD"});
+    EXPECT_EQ(Preview->FGridView->visibleRowCount(), 4);
+}
+
+TEST_F(ReportingToolPreviewTest, AFailedPageFetchShowsItsErrorOnce)
+{
+    stored("SELECT ID, AD FROM SATIS", "ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview && Preview->Q);
+    exec({"DROP TABLE SATIS"});
+    EXPECT_TRUE(Preview->Q->value(0, "AD").isNull());
+    EXPECT_TRUE(Preview->Q->value(1, "AD").isNull());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts().first().contains("SATIS")) << ui.messageTexts().first().toStdString();
+}
+
+TEST_F(ReportingToolPreviewTest, GridPreviewOutputShowsOnlyThePrintPreview)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    bool PreviewShown = false;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        PreviewShown = true;
+        Modal->close();
+    });
+    EXPECT_EQ(run(TKrvReportTypes::tkrvRTGridPre), nullptr);
+    EXPECT_TRUE(PreviewShown);
+    testsupport::flushDeferredDeletes();
+    EXPECT_TRUE(previews().isEmpty());
+}
+
+TEST_F(ReportingToolPreviewTest, FastReportTabBuildsTheLaserLayoutWithoutAnOwnDesign)
+{
+    stored("SELECT ID, AD, TUTAR FROM SATIS");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgFastReport);
+    EXPECT_EQ(Preview->PC->currentIndex(), TFReportingToolPreview::pgFastReport);
+    EXPECT_TRUE(Preview->actDinamikLazer->isChecked());
+    EXPECT_TRUE(Preview->frxPreview1->hasPages());
+    EXPECT_FALSE(Preview->Busy());
+    EXPECT_TRUE(Preview->SBarText->text().startsWith("Hazır - 1 / "))
+        << Preview->SBarText->text().toStdString();
+    EXPECT_FALSE(Preview->actOzelTasarim->isEnabled()) << "no design of its own";
+}
+
+TEST_F(ReportingToolPreviewTest, SpreadsheetPageKeepsItsWorkFileUntilReloaded)
+{
+    stored("SELECT ID, AD FROM SATIS ORDER BY ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    const QString WorkFile = Preview->SpreadsheetFileName();
+    QFile::remove(WorkFile);
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgExcel);
+    ASSERT_TRUE(QFileInfo::exists(WorkFile));
+    EXPECT_TRUE(WorkFile.endsWith(".xlsx"));
+    EXPECT_EQ(QFileInfo(QFileInfo(WorkFile).path()).ownerId(), QFileInfo(QDir::homePath()).ownerId());
+    EXPECT_EQ(QFile(QFileInfo(WorkFile).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    QTableWidget* Sheet = Preview->dxSpreadSheet1;
+    ASSERT_EQ(Sheet->rowCount(), 5);
+    EXPECT_EQ(Sheet->item(0, 1)->text(), "AD");
+    EXPECT_EQ(Sheet->item(4, 1)->text(), "xyz");
+
+    exec({"UPDATE SATIS SET AD = 'yeni' WHERE ID = 4"});
+    Preview->QAdo->close();
+    Preview->QAdo->open();
+    Preview->LoadSpreadsheet(false);
+    EXPECT_EQ(Sheet->item(4, 1)->text(), "xyz") << "the work file is reused";
+    Preview->actYenidenYukle->trigger();
+    EXPECT_EQ(Sheet->item(4, 1)->text(), "yeni");
+    QFile::remove(WorkFile);
+}
+
+TEST_F(ReportingToolPreviewTest, ViewSlotThreeIsSavedStoredAndRestored)
+{
+    stored("SELECT ID, AD, TUTAR FROM SATIS");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    for (QAction* View : Preview->actGorunum)
+        EXPECT_FALSE(View->isVisible());
+    grid::GridTableView& View = *Preview->FGridView;
+    View.columns().byFieldName("TUTAR")->setVisible(false);
+    View.columns().byFieldName("AD")->setWidth(217);
+    View.filterCriteria().root.addItem("AD", FilterOperator::Like, {"ab%"});
+    const QString SavedFilter = View.filterCriteria().filterText();
+    Preview->CompPrinter->pageSettings().landscape = true;
+
+    testsupport::onNextModal([](QWidget* Modal) {
+        auto* Views = qobject_cast<TFReportingViews*>(Modal);
+        ASSERT_TRUE(Views);
+        EXPECT_EQ(Views->cxGrid1->item(2, 0)->text(), "Görünüm 3");
+        EXPECT_EQ(Views->cxGrid1->item(2, 1)->checkState(), Qt::Unchecked);
+        Views->cxGrid1->setCurrentCell(2, 0);
+        Views->BtnPost->click();
+    });
+    Preview->actGorunumKaydet->trigger();
+    EXPECT_TRUE(ViewStreamPresent(Preview->Designer()->Preview(3)));
+    EXPECT_EQ(report->Preview(3), Preview->Designer()->Preview(3)) << "the original definition too";
+    EXPECT_EQ(report->PreviewCaption(3), "Görünüm 3");
+    EXPECT_TRUE(Preview->actGorunum[2]->isVisible());
+    EXPECT_TRUE(Preview->actGorunum[2]->isChecked());
+    EXPECT_FALSE(Preview->actGorunum[1]->isVisible());
+
+    TKrvReportDesigner Reloaded;
+    Reloaded.SetCnn(FSDM->DB);
+    Reloaded.SetCnnList(FSDM->DBSetup);
+    Reloaded.LoadReport(GuidText(report->ReportId()), true);
+    EXPECT_EQ(Reloaded.Preview(3), report->Preview(3)) << "the definition was saved";
+
+    View.columns().byFieldName("TUTAR")->setVisible(true);
+    View.columns().byFieldName("AD")->setWidth(80);
+    View.filterCriteria().root.clear();
+    Preview->CompPrinter->pageSettings().landscape = false;
+    Preview->actGorunum[2]->trigger();
+    EXPECT_FALSE(View.columns().byFieldName("TUTAR")->isVisible());
+    EXPECT_EQ(View.columns().byFieldName("AD")->width(), 217);
+    EXPECT_EQ(View.filterCriteria().filterText(), SavedFilter);
+    EXPECT_FALSE(SavedFilter.isEmpty());
+    EXPECT_TRUE(Preview->CompPrinter->pageSettings().landscape);
+}
+
+TEST_F(ReportingToolPreviewTest, RunFromTheFilterWindowKeepsItOpenAndTheLevelGatesDesigning)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    report->SetDefaultReportType(TKrvReportTypes::tkrvRTDynLaser);
+    struct Gate
+    {
+        int level;
+        bool designVisible;
+    };
+    for (const Gate& G : {Gate{5, true}, Gate{4, false}}) {
+        UserLevel = G.level;
+        bool Checked = false;
+        testsupport::onNextModal([&](QWidget* Modal) {
+            auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+            ASSERT_TRUE(Form);
+            EXPECT_EQ(Form->btnTasarla->isVisible(), G.designVisible);
+            EXPECT_FALSE(Form->btnTamam->isVisible());
+            EXPECT_EQ(Form->SelectedFormat(), int(TKrvReportTypes::tkrvRTDynLaser));
+            Form->SelectFormat(int(TKrvReportTypes::tkrvRTGrid));
+            Form->btnRaporla->click();
+            EXPECT_TRUE(Form->isVisible()) << "the window stays open";
+            Form->btnRaporla->click();
+            Checked = true;
+            Form->btnKapat->click();
+        });
+        TfrmFilter* Frame = frame.get();
+        EXPECT_FALSE(TFReportingToolFilter::ShowFilterForm(Frame, true));
+        EXPECT_TRUE(Checked);
+        EXPECT_EQ(previews().size(), 2) << "one preview per run";
+        EXPECT_EQ(report->SelectedReportType, TKrvReportTypes::tkrvRTGrid);
+        closePreviews();
+    }
+}
+
+TEST_F(ReportingToolPreviewTest, OkCopiesTheFilterBackAndCancelLeavesIt)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    for (const char* Button : {"btnVazgec", "btnTamam"}) {
+        testsupport::onNextModal([Button](QWidget* Modal) {
+            auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+            ASSERT_TRUE(Form);
+            EXPECT_FALSE(Form->pnlFormat->isVisible());
+            Form->frmFilter1->txtEkKosul->setText("ID > 1");
+            Modal->findChild<QPushButton*>(Button)->click();
+        });
+        TfrmFilter* Frame = frame.get();
+        EXPECT_EQ(TFReportingToolFilter::ShowFilterForm(Frame, false), QByteArray(Button) == "btnTamam");
+        EXPECT_EQ(frame->txtEkKosul->text(), QByteArray(Button) == "btnTamam" ? "ID > 1" : "");
+    }
+}
+
+} // namespace
