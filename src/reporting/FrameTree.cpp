@@ -262,7 +262,7 @@ void TfrmTree::LoadTree()
         cMASTERGUID
     };
     // The statement hides three levels below a hidden row; deeper ones go here.
-    const TReportTreeRights Rights = TReportTreeRights::Read(TreeConnection(), FDatabaseName, FUserG);
+    const TReportTreeRights Rights = TReportTreeRights::Load(TreeConnection(), FDatabaseName, FUserG);
     TTree->clear();
     QHash<QString, QTreeWidgetItem*> ByGuid;
     QList<QPair<QTreeWidgetItem*, QString>> Nodes; // node and its parent's GUID, in ORDERNO order
@@ -300,12 +300,12 @@ void TfrmTree::LoadTree()
 
 QString TfrmTree::ReportsTable() const
 {
-    return TreeTableName(TreeConnection(), FDatabaseName, QStringLiteral("RT_REPORTS"));
+    return ReportToolTable(TreeConnection(), FDatabaseName, QStringLiteral("RT_REPORTS"));
 }
 
 QString TfrmTree::RightsTable() const
 {
-    return TreeTableName(TreeConnection(), FDatabaseName, QStringLiteral("RT_USERRIGHTS"));
+    return ReportToolTable(TreeConnection(), FDatabaseName, QStringLiteral("RT_USERRIGHTS"));
 }
 
 db::Connection& TfrmTree::TreeConnection() const

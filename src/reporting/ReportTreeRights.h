@@ -1,33 +1,45 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 namespace db {
 class Connection;
-} // namespace db
+}
 
-// Which rows of the reporting tool's RT_REPORTS a user group sees: a row is
-// hidden when it or any ancestor (through MASTERGUID, at any depth) has an
-// RT_USERRIGHTS row with RIGHTS below 1 for the group. A row whose parent
-// does not exist counts as a top-level row; a loop of parents ends the walk.
+// The reporting tool's table Table ("RT_REPORTS", "RT_USERRIGHTS") of the
+// database ADatabaseName as a statement on Cnn names it: "<db>..<Table>" on
+// SQL Server; on SQLite the connection holds (or has attached) the table.
+QString ReportToolTable(const db::Connection& Cnn, const QString& ADatabaseName, const QString& Table);
+
+// Which rows of RT_REPORTS a user group may see. A row is hidden when it or
+// any ancestor (by MASTERGUID, at any depth) has an RT_USERRIGHTS row of the
+// group with RIGHTS below 1. A row whose parent is not in the table counts as
+// a top-level row; a loop of parents ends the walk.
 class TReportTreeRights
 {
 public:
-    // Reads every row's GUID and MASTERGUID and the rows hidden for UserGroup.
-    static TReportTreeRights Read(db::Connection& Connection, const QString& DatabaseName,
-                                  const QString& UserGroup);
-    // GUIDs compare without regard to case; a GUID the table lacks is visible.
+    // Every row's GUID and MASTERGUID and the group's hidden rows, read from
+    // ADatabaseName's tables on Cnn (the group code is bound).
+    static TReportTreeRights Load(db::Connection& Cnn, const QString& ADatabaseName, const QString& AUserG);
+
+    void AddRow(const QString& Guid, const QString& MasterGuid, bool Hidden);
+    // False when the row or an ancestor is hidden; true for a GUID not in the table.
     bool IsVisible(const QString& Guid) const;
-    // The statement Read runs (its one parameter is the user group).
-    static QString Sql(const db::Connection& Connection, const QString& DatabaseName);
+    int RowCount() const { return int(FRows.size()); }
+
+    // The one key form of a GUID text: braced upper case, or the trimmed upper-cased text.
+    static QString GuidKey(const QString& Text);
 
 private:
-    QHash<QString, QString> FParent; // GUID -> MASTERGUID, upper case
-    QSet<QString> FHidden;           // GUIDs hidden by their own rights row
+    struct TRow
+    {
+        QString Parent;
+        bool Hidden = false;
+    };
+    QHash<QString, TRow> FRows;
 };
 
-// A reporting-tool table as statements name it on Connection: "<database>..<table>"
-// on SQL Server; on SQLite the connection is that database and the name stands alone.
-QString TreeTableName(const db::Connection& Connection, const QString& DatabaseName, const QString& Table);
+// Whether the group may see the report ReportGuid of ADatabaseName's table on Cnn.
+bool ReportVisibleForGroup(db::Connection& Cnn, const QString& ADatabaseName, const QString& AUserG,
+                           const QString& ReportGuid);
