@@ -50,9 +50,9 @@ const TOutputButton OutputButtons[TfrmTree::OutputButtonCount] = {
     {"btnDynDotMatrix", "Dinamik (Nokta Vuruşlu)"},
     {"btnExcel", "Excel'e Gönder"}};
 
-QString columnText(const db::Dataset& Q, int Column)
+QString columnText(const db::Dataset& Q, int Row, int Column)
 {
-    const QVariant& Value = Q.value(Column);
+    const QVariant& Value = Q.value(Row, Column);
     return Value.isNull() ? QString() : Value.toString();
 }
 
@@ -266,21 +266,23 @@ void TfrmTree::LoadTree()
     TTree->clear();
     QHash<QString, QTreeWidgetItem*> ByGuid;
     QList<QPair<QTreeWidgetItem*, QString>> Nodes; // node and its parent's GUID, in ORDERNO order
-    for (TAgac->first(); !TAgac->eof(); TAgac->next()) {
-        const QString Guid = columnText(*TAgac, cGUID);
+    const int RowCount = TAgac->recordCount();
+    ByGuid.reserve(RowCount);
+    Nodes.reserve(RowCount);
+    // The data set's columns in the order of the tree's (ORDERNO2 has none).
+    static const int Sources[TTreeColumnCount] = {cPARENTID, cREPORTID,   cTITLE, cIMGINDEX,  cORDERNO,
+                                                  -1,        cREPORTTYPE, cGUID,  cMASTERGUID};
+    for (int Row = 0; Row < RowCount; ++Row) {
+        const QString Guid = columnText(*TAgac, Row, cGUID);
         if (!Rights.IsVisible(Guid)) continue;
         auto* Node = new QTreeWidgetItem;
-        const QString Values[TTreeColumnCount] = {
-            columnText(*TAgac, cPARENTID),   columnText(*TAgac, cREPORTID),
-            columnText(*TAgac, cTITLE),      columnText(*TAgac, cIMGINDEX),
-            columnText(*TAgac, cORDERNO),    QString(),
-            columnText(*TAgac, cREPORTTYPE), Guid,
-            columnText(*TAgac, cMASTERGUID)};
         for (int Column = 0; Column < TTreeColumnCount; ++Column)
-            Node->setText(Column, Values[Column]);
-        SetNodeImageIndex(Node, TAgac->value(cIMGINDEX).toInt() == 0 ? 0 : 1);
+            if (Sources[Column] >= 0)
+                if (const QString Value = columnText(*TAgac, Row, Sources[Column]); !Value.isEmpty())
+                    Node->setText(Column, Value);
+        SetNodeImageIndex(Node, TAgac->value(Row, cIMGINDEX).toInt() == 0 ? 0 : 1);
         ByGuid.insert(Guid.toUpper(), Node);
-        Nodes.append({Node, Values[TTreeMASTERGUID].toUpper()});
+        Nodes.append({Node, Node->text(TTreeMASTERGUID).toUpper()});
     }
     // A row whose parent is not listed, or whose parents loop, stays at the top.
     // The hierarchy is built apart and handed to the view at once.
