@@ -7,6 +7,11 @@
 #include "forms/base/FormFactory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/grid/columns/GridColumn.h"
+#include "platform/grid/view/GridTableView.h"
+#include "reporting/FrameDesign.h"
+#include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportToolDM.h"
 
@@ -22,8 +27,10 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -62,34 +69,45 @@ void TFReportingToolMain::CreateComponents()
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
-    CreateRibbon();
-    Layout->addWidget(Ribbon);
-    Layout->addWidget(RibbonPages);
-
     PC = new QStackedWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
     tsTree = new QWidget(PC);
     tsTree->setObjectName(QStringLiteral("tsTree"));
     auto* TreeLayout = new QVBoxLayout(tsTree);
-    // TODO: TfrmTree — the report tree frame frmTree1 goes here.
+    frmTree1 = new TfrmTree(tsTree);
+    frmTree1->setObjectName(QStringLiteral("frmTree1"));
+    frmTree1->pnlRight->hide();
+    frmTree1->ATreeDeleteNode->setText(QStringLiteral("Kategori Sil"));
+    frmTree1->ATreeNewReport->setText(QStringLiteral("Rapor Ekle"));
     btnRaporla = new QPushButton(QStringLiteral("Raporla"), tsTree);
     btnRaporla->setObjectName(QStringLiteral("btnRaporla"));
-    TreeLayout->addStretch(1);
+    TreeLayout->addWidget(frmTree1, 1);
     TreeLayout->addWidget(btnRaporla);
+    connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { RaporlaClick(); });
+    frmTree1->TTree->installEventFilter(this);
+    frmTree1->TTree->viewport()->installEventFilter(this);
     connect(btnRaporla, &QPushButton::clicked, this, &TFReportingToolMain::RaporlaClick);
     tsDesign = new QWidget(PC);
     tsDesign->setObjectName(QStringLiteral("tsDesign"));
-    new QVBoxLayout(tsDesign);
-    // TODO: TfrmDesign — the design frame frmDesign1 goes here.
+    auto* DesignLayout = new QVBoxLayout(tsDesign);
+    DesignLayout->setContentsMargins(0, 0, 0, 0);
+    frmDesign1 = new TfrmDesign(tsDesign);
+    frmDesign1->setObjectName(QStringLiteral("frmDesign1"));
+    DesignLayout->addWidget(frmDesign1);
     PC->addWidget(tsTree);
     PC->addWidget(tsDesign);
+    // The ribbon places the frames' actions.
+    CreateRibbon();
+    Layout->addWidget(Ribbon);
+    Layout->addWidget(RibbonPages);
     Layout->addWidget(PC, 1);
 }
 
 void TFReportingToolMain::SetDatabaseName(const QString& Value)
 {
     FDatabaseName = Value;
-    // TODO: TfrmTree, TfrmDesign — both frames take the name.
+    frmDesign1->SetDatabaseName(Value);
+    frmTree1->SetDatabaseName(Value);
 }
 
 // ---- window events ---------------------------------------------------------------------
@@ -111,7 +129,7 @@ void TFReportingToolMain::ApplyBrowsingLevel()
 
 void TFReportingToolMain::FormClose(TCloseAction& Action)
 {
-    // TODO: TfrmDesign — frmDesign1->FreeAll().
+    frmDesign1->FreeAll();
     if (FReportingToolMain == this) {
         FReportingToolMain = nullptr;
         // Nobody reaches a closed browsing window again: it is freed.
@@ -123,7 +141,8 @@ void TFReportingToolMain::FormClose(TCloseAction& Action)
 
 void TFReportingToolMain::FormDestroy()
 {
-    // TODO: TfrmTree, TfrmDesign — both frames free their objects.
+    frmDesign1->FreeAll();
+    frmTree1->FreeAll();
     TFormML::FormDestroy();
 }
 
@@ -138,6 +157,22 @@ void TFReportingToolMain::FormKeyDown(QKeyEvent* Event, int& Key)
         return;
     }
     TFormML::FormKeyDown(Event, Key);
+}
+
+bool TFReportingToolMain::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Enter on the tree runs the focused report. A key that reaches the
+    // viewport first comes from the title editor (renaming) and runs nothing.
+    if (Event->type() == QEvent::KeyPress && Watched == frmTree1->TTree->viewport()) FTreeKeyFromEditor = true;
+    if (Event->type() == QEvent::KeyPress && Watched == frmTree1->TTree) {
+        const bool FromEditor = std::exchange(FTreeKeyFromEditor, false);
+        const int Key = static_cast<QKeyEvent*>(Event)->key();
+        if (!FromEditor && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+            RaporlaClick();
+            return true;
+        }
+    }
+    return TFormML::eventFilter(Watched, Event);
 }
 
 // ---- entry -------------------------------------------------------------------------
@@ -171,17 +206,25 @@ void TFReportingToolMain::ShowReports(db::Connection* Cnn, int AModuleId, const 
 
 void TFReportingToolMain::LoadTree(int AModuleId)
 {
-    Q_UNUSED(AModuleId);
     try {
-        // TODO: TfrmTree — frmTree1->PrepareReports(DB, frmDesign1, AModuleId, FDatabaseName, DBList,
-        // FUserG).
+        frmTree1->PrepareReports(DB, frmDesign1, AModuleId, FDatabaseName, DBList, FUserG);
     } catch (const db::DbError& Error) {
         ShowMsg(Error.text());
-        TKrvReportDesigner::DBBakim(*DB);
+        CreateToolTables();
     } catch (const std::runtime_error& Error) {
         ShowMsg(QString::fromUtf8(Error.what()));
-        TKrvReportDesigner::DBBakim(*DB);
+        CreateToolTables();
     }
+}
+
+void TFReportingToolMain::CreateToolTables()
+{
+    // The T-SQL script names DIVEROVIVI itself; on SQLite the tables belong in
+    // the file that holds the listed table (the setup file for DIVEROVIVI).
+    db::Connection* Target = DB;
+    if (DB->dialect().kind() != db::SqlDialect::Kind::SqlServer)
+        Target = FDatabaseName == QLatin1String("DIVEROVIVI") && FSDM ? FSDM->DBSetup : DBList;
+    TKrvReportDesigner::DBBakim(*Target);
 }
 
 void TFReportingToolMain::DesignReport(TKrvReportDesigner* dsg, const QString& ADatabaseName)
@@ -209,32 +252,49 @@ void TFReportingToolMain::DesignReport(TKrvReportDesigner* dsg, const QString& A
     Form->SetTabContext(TRibbonTab::rTabTreeDesign, 1);
     Form->ActivateTab(TRibbonTab::rTabDesign);
     try {
-        // TODO: TfrmDesign — Form->frmDesign1->Load(dsg).
-    } catch (const std::exception& Error) {
+        Form->frmDesign1->Load(dsg);
+    } catch (const db::DbError& Error) {
+        ShowMsg(Error.text());
+    } catch (const std::runtime_error& Error) {
         ShowMsg(QString::fromUtf8(Error.what()));
     }
     Form->ShowModal();
+    Form->frmDesign1->FreeAll();
 }
 
 // ---- commands ---------------------------------------------------------------------------
 
+QString TFReportingToolMain::FocusedReportGuid()
+{
+    try {
+        return frmTree1->GetSelectedReportUUID(true);
+    } catch (const std::exception&) {
+        // Errors while reading the focused node end the command.
+        return QString();
+    }
+}
+
 void TFReportingToolMain::RaporlaClick()
 {
-    QString Guid;
-    // TODO: TfrmTree — Guid := frmTree1->GetSelectedReportUUID(true); errors ignored.
+    const QString Guid = FocusedReportGuid();
     if (Guid.isEmpty()) return;
     ShowReportById(Guid, DB, DBList);
 }
 
 void TFReportingToolMain::RaporDuzenleClick()
 {
-    // TODO: TfrmTree — the focused report's definition, DesignReport, then the node's title.
+    if (FocusedReportGuid().isEmpty()) return;
+    TKrvReportDesigner* Definition = frmTree1->Designer();
+    QTreeWidgetItem* Node = frmTree1->FocusedNode();
+    DesignReport(Definition, FDatabaseName);
+    if (Node && frmTree1->FocusedNode() == Node)
+        Node->setText(TfrmTree::TTreeTITLE, Definition->ReportCaption());
 }
 
 void TFReportingToolMain::YetkilendirmeClick()
 {
-    QString ReportId;
-    // TODO: TfrmTree — the REPORTID of the focused report.
+    const QTreeWidgetItem* Node = frmTree1->FocusedNode();
+    const QString ReportId = Node ? Node->text(TfrmTree::TTreeREPORTID).trimmed() : QString();
     OpenForm(QStringLiteral("TFReportUserRights"), 0, this, true, QStringLiteral("REPORTID=0") + ReportId);
 }
 
@@ -248,35 +308,59 @@ void TFReportingToolMain::DownloadClick()
 
 void TFReportingToolMain::BakimYapClick()
 {
-    TKrvReportDesigner::DBBakim(*DB);
+    CreateToolTables();
 }
 
 void TFReportingToolMain::DefaultOutputClick(int Kind)
 {
-    Q_UNUSED(Kind);
-    // TODO: TfrmDesign — frmDesign1->SetDefaultReportType(ReportTypeFromCode(Kind)).
+    if (frmDesign1->Designer()) frmDesign1->SetDefaultReportType(ReportTypeFromCode(Kind));
 }
 
 void TFReportingToolMain::ShowDefaultOutput()
 {
-    // TODO: TfrmDesign — the check list shows frmDesign1->GetDefatulReportType().
+    const int Kind = frmDesign1->Designer() ? int(frmDesign1->GetDefatulReportType()) : -1;
+    for (QAction* Item : DefaultOutputGroup->actions())
+        Item->setChecked(Item->data().toInt() == Kind);
 }
 
 void TFReportingToolMain::ColCaptionChanged(const QString& Text)
 {
-    Q_UNUSED(Text);
-    // TODO: TfrmDesign — the design grid's focused column takes the caption.
+    grid::GridTableView* View = frmDesign1->GridView();
+    grid::GridColumn* Column = View ? View->focusedColumn() : nullptr;
+    if (!Column) return;
+    Column->setCaption(Text);
+    // A changed caption is a change of the definition, as entering the grid is.
+    frmDesign1->cxGrid1Enter();
 }
 
 void TFReportingToolMain::TipAtaClick(const QString& EditorClass)
 {
-    Q_UNUSED(EditorClass);
-    // TODO: TfrmDesign — the design grid's focused column takes the editor class.
+    grid::GridTableView* View = frmDesign1->GridView();
+    if (!View || !View->focusedColumn()) return;
+    // The property table's "Tip" row: the focused column is among the selected ones.
+    frmDesign1->cxVerticalGrid1EditValueChanged(QStringLiteral("Tip"), EditorClass);
 }
 
 void TFReportingToolMain::BindFrameEvents()
 {
-    // TODO: TfrmTree, TfrmDesign — start design, new report, report saved, focused column changed.
+    frmDesign1->OnReportSaved = [this](TKrvReportDesigner* ADesigner) {
+        if (TabShown(TRibbonTab::rTabTree)) frmTree1->ReportSaved(ADesigner);
+    };
+    frmDesign1->OnFocusedColumnChanged = [this](grid::GridColumn* AColumn) {
+        edColCaption->setText(AColumn ? frmDesign1->AColCaption->text() : QString());
+    };
+    frmTree1->OnStartDesign = [this](TKrvReportDesigner*) { StartDesign(false); };
+    frmTree1->OnNewReport = [this](TKrvReportDesigner*) { StartDesign(true); };
+    frmTree1->OnReportTypeClick = [](TKrvReportTypes) {};
+}
+
+void TFReportingToolMain::StartDesign(bool NewReport)
+{
+    FStartNewReport = NewReport;
+    FStartDesign = true;
+    ActivateTab(TRibbonTab::rTabDesign);
+    FStartDesign = false;
+    FStartNewReport = false;
 }
 
 // ---- focus ------------------------------------------------------------------------------
@@ -288,16 +372,14 @@ bool TFReportingToolMain::InRibbon(const QWidget* Widget) const
 
 bool TFReportingToolMain::InDesignGrid(const QWidget* Widget) const
 {
-    Q_UNUSED(Widget);
-    // TODO: TfrmDesign — the design grid's view.
-    return false;
+    const QWidget* View = frmDesign1->GridView();
+    return Widget && View && (Widget == View || View->isAncestorOf(Widget));
 }
 
 bool TFReportingToolMain::InTree(const QWidget* Widget) const
 {
-    Q_UNUSED(Widget);
-    // TODO: TfrmTree — the visible tree.
-    return false;
+    const QWidget* Tree = frmTree1->TTree;
+    return Widget && (Widget == Tree || Tree->isAncestorOf(Widget));
 }
 
 void TFReportingToolMain::FocusChanged(QWidget* Old, QWidget* Now)

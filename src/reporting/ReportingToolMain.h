@@ -138,8 +138,10 @@ public:
     // Editor classes of "Tip Ata", in menu order ("" for "<Yok>").
     static const QStringList& TipAtaEditorClasses();
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
-    struct TRibbonGroup;
     void CreateComponents();
     void CreateRibbon();
     void CreateTreeTabs();
@@ -157,7 +159,14 @@ private:
     bool InDesignGrid(const QWidget* Widget) const;
     bool InTree(const QWidget* Widget) const;
     void ShowDefaultOutput();
+    // The focused report's GUID, prepared; empty for a category, no node or an error.
+    QString FocusedReportGuid();
+    // The tree's start-design and new-report events: the design tab is activated.
+    void StartDesign(bool NewReport);
+    void AddTreeDesignGroup(TRibbonTab Tab);
     void LoadTree(int AModuleId);
+    // The tool's tables (DBBakim) where the listed table lives.
+    void CreateToolTables();
 
     db::Connection* DB = nullptr;
     db::Connection* DBList = nullptr;
@@ -165,6 +174,8 @@ private:
     QString FUserG;
     int FModuleId = 0;
     bool FStartNewReport = false;
+    bool FStartDesign = false;
+    bool FTreeKeyFromEditor = false;
     bool FChangingTab = false;
     TRibbonTab FActiveTab = TRibbonTab::rTabTreeMain;
     std::array<bool, RibbonTabCount> FTabVisible{};

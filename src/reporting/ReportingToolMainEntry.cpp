@@ -9,7 +9,9 @@
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportTreeRights.h"
+#include "reporting/ReportingToolFilter.h"
 #include "reporting/ReportingToolMain.h"
+#include "reporting/ReportingToolPreview.h"
 
 #include <QHash>
 
@@ -167,12 +169,13 @@ void ShowReportById(const QString& AReportId, db::Connection* Cnn, db::Connectio
         ShowMsg(QStringLiteral("Raporun Sql i yok!"));
         return;
     }
-    auto* Frame = new TfrmFilter();
+    TfrmFilter* Frame = new TfrmFilter();
     Designer->SetFrameFilter(Frame);
     Frame->PrepareFilter(Designer.get());
-    // TODO: ShowFilterForm — the filter window asks the values and runs the
-    // report (ShowReport takes the definition over); until it is there the
-    // definition is freed here.
+    // The filter window's "&Raporla" runs copies; "Tamam" runs the definition itself.
+    if (!TFReportingToolFilter::ShowFilterForm(Frame, true)) return;
+    TKrvReportDesigner* Run = Designer.release();
+    TFReportingToolPreview::ShowReport(Run, Frame, Run->SelectedReportType, false);
 }
 
 std::unique_ptr<TKrvReportDesigner> GetReportByRprName(const QString& ARprName, bool ATryServer)

@@ -1,4 +1,6 @@
 // The ribbon of the reporting tool: a tab bar over one panel of tool groups per tab.
+#include "reporting/FrameDesign.h"
+#include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportingToolMain.h"
 
@@ -95,23 +97,50 @@ void TFReportingToolMain::CreateRibbon()
 
 void TFReportingToolMain::CreateTreeTabs()
 {
+    TfrmTree* T = frmTree1;
     QGroupBox* Rapor = AddGroup(TRibbonTab::rTabTreeMain, QStringLiteral("Rapor"));
     AddButton(Rapor, ARaporla->text(), ARaporla);
-    // TODO: TfrmTree — "Rapor Ekle", "Rapor Sil", "Çoğalt" and the group "Rapor Ağacı Tasarımı".
+    AddButton(Rapor, T->ATreeNewReport->text(), T->ATreeNewReport);
     AddButton(Rapor, ARaporDuzenle->text(), ARaporDuzenle);
-    QGroupBox* TreeDesign = AddGroup(TRibbonTab::rTabTreeMain, QStringLiteral("Rapor Ağacı Tasarımı"));
-    AddButton(TreeDesign, AYetkilendirme->text(), AYetkilendirme);
+    AddButton(Rapor, QStringLiteral("Rapor Sil"), T->ATreeDeleteNode);
+    AddButton(Rapor, T->ATreeCloneReport->text(), T->ATreeCloneReport);
+    AddTreeDesignGroup(TRibbonTab::rTabTreeMain);
     AddButton(AddGroup(TRibbonTab::rTabTreeMain, QStringLiteral("Meroz")), ADownloadFromServer->text(),
               ADownloadFromServer);
-    AddGroup(TRibbonTab::rTabTree, QStringLiteral("Düzen"));
+
+    QGroupBox* Edit = AddGroup(TRibbonTab::rTabTree, QStringLiteral("Düzen"));
+    AddButton(Edit, T->ANewReport->text(), T->ANewReport);
+    AddButton(Edit, T->AEditReport->text(), T->AEditReport);
     QGroupBox* Run = AddGroup(TRibbonTab::rTabTree, QStringLiteral("Raporlama"));
+    AddButton(Run, T->APrepare->text(), T->APrepare);
+    AddButton(Run, T->APreview->text(), T->APreview);
     AddButton(Run, ARaporla->text(), ARaporla);
-    AddGroup(TRibbonTab::rTabTreeDesign, QStringLiteral("Rapor Ağacı Tasarımı"));
+    AddTreeDesignGroup(TRibbonTab::rTabTreeDesign);
+}
+
+void TFReportingToolMain::AddTreeDesignGroup(TRibbonTab Tab)
+{
+    TfrmTree* T = frmTree1;
+    QGroupBox* Group = AddGroup(Tab, QStringLiteral("Rapor Ağacı Tasarımı"));
+    for (QAction* Action : {T->ATreeNewNode, T->ATreeNewSubNode, T->ATreeDeleteNode, T->ATreeExpand,
+                            T->ATreeColapse, T->ATreeMoveUp, T->ATreeMoveDown, T->ATreeMoveLeft,
+                            T->ATreeReorderAll, T->ATreeRename, AYetkilendirme})
+        AddButton(Group, Action->text(), Action);
 }
 
 void TFReportingToolMain::CreateDesignTabs()
 {
+    TfrmDesign* D = frmDesign1;
+    QGroupBox* Design = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Tasarım"));
+    for (QAction* Action :
+         {D->ASaveReport, D->ACloneReport, D->AUpdateFromServer, D->AOpenRpr, D->AExecuteQuery})
+        AddButton(Design, Action->text(), Action);
+    QGroupBox* Helpers = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Yardımcı"));
+    for (QAction* Action : {D->ASqlWizard, D->ABestFitAllColumns})
+        AddButton(Helpers, Action->text(), Action);
     QGroupBox* Output = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("  Raporlama  "));
+    for (QAction* Action : {D->APageSetup, D->AShowGridPreview, D->AShowAsFR})
+        AddButton(Output, Action->text(), Action);
     mnuDefaultOutput = new QMenu(QStringLiteral("Varsayılan Rapor Çıktısı"), this);
     mnuDefaultOutput->setObjectName(QStringLiteral("mnuDefaultOutput"));
     DefaultOutputGroup = new QActionGroup(this);
@@ -127,8 +156,12 @@ void TFReportingToolMain::CreateDesignTabs()
     QToolButton* OutputButton = AddButton(Output, mnuDefaultOutput->title(), nullptr);
     OutputButton->setMenu(mnuDefaultOutput);
     OutputButton->setPopupMode(QToolButton::InstantPopup);
+    QGroupBox* Result = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Sonuç"));
+    AddButton(Result, D->AShowReport->text(), D->AShowReport);
 
     QGroupBox* Columns = AddGroup(TRibbonTab::rTabGridTasarim, QStringLiteral("Liste Tasarımı"));
+    for (QAction* Action : {D->AShowAllColumns, D->AHideAllColumns, D->AResetColumns})
+        AddButton(Columns, Action->text(), Action);
     auto* CaptionLabel = new QLabel(QStringLiteral("Sütun Başlığı"), Columns);
     edColCaption = new QLineEdit(Columns);
     edColCaption->setObjectName(QStringLiteral("edColCaption"));
@@ -136,6 +169,8 @@ void TFReportingToolMain::CreateDesignTabs()
     Columns->layout()->addWidget(CaptionLabel);
     Columns->layout()->addWidget(edColCaption);
     connect(edColCaption, &QLineEdit::textEdited, this, &TFReportingToolMain::ColCaptionChanged);
+    for (QAction* Action : {D->AFocusPreColumn, D->AFocusNextColumn, D->AMoveColumnLeft, D->AMoveColumnRight})
+        AddButton(Columns, Action->text(), Action);
     mnuTipAta = new QMenu(QStringLiteral("Tip Ata"), this);
     mnuTipAta->setObjectName(QStringLiteral("mnuTipAta"));
     for (int N = 0; N < int(std::size(TipAtaCaptions)); ++N) {
@@ -147,8 +182,9 @@ void TFReportingToolMain::CreateDesignTabs()
     TipAta->setObjectName(QStringLiteral("btnTipAta"));
     TipAta->setMenu(mnuTipAta);
     TipAta->setPopupMode(QToolButton::InstantPopup);
-    // TODO: TfrmDesign — the design frame's actions on "Tasarım", "Yardımcı", "  Raporlama  ",
-    // "Sonuç" and "Liste Tasarımı".
+    // The sub-menu's caption follows the focused column's editor ("Tip Ata" without one).
+    connect(D->AColFilterCaption, &QAction::changed, TipAta,
+            [TipAta, D] { TipAta->setText(D->AColFilterCaption->text()); });
 }
 
 QGroupBox* TFReportingToolMain::AddGroup(TRibbonTab Tab, const QString& Caption)
@@ -247,10 +283,11 @@ void TFReportingToolMain::UpdateTabBar()
 
 bool TFReportingToolMain::TabChangeAllowed(TRibbonTab To) const
 {
-    // TODO: TfrmTree, TfrmDesign — never while a frame is loading.
-    if (To == TRibbonTab::rTabDesign && FActiveTab == TRibbonTab::rTabTree && TabShown(TRibbonTab::rTabTree))
-        return FStartNewReport;
-    return true;
+    // The tree's edit and new-report commands load the frame and then start designing.
+    if (FStartDesign) return true;
+    if (frmTree1->isLoading() || frmDesign1->isLoading()) return false;
+    return !(To == TRibbonTab::rTabDesign && FActiveTab == TRibbonTab::rTabTree &&
+             TabShown(TRibbonTab::rTabTree));
 }
 
 void TFReportingToolMain::ActivateTab(TRibbonTab Tab)

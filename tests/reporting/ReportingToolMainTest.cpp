@@ -2,14 +2,29 @@
 
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/schema/DMSetupTablo.h"
+#include "core/schema/FrameworkTables.h"
 #include "platform/db/ResultSet.h"
+#include "platform/grid/columns/GridColumn.h"
+#include "platform/grid/view/GridTableView.h"
+#include "reporting/FrameDesign.h"
+#include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"
+#include "reporting/ReportUserRights.h"
+#include "reporting/ReportingLayer.h"
 #include "reporting/ReportingToolMain.h"
 #include "support/ModalDriver.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -276,8 +291,182 @@ TEST_F(ReportingToolMainTest, ShowReportByIdRefusesHiddenReportsAndReportsWithou
     EXPECT_EQ(ui.messageTexts(), QStringList{"Raporun Sql i yok!"}) << "any GUID form";
     FSDM->UserG = "MUHASEBE";
     ui.clearRecord();
+    QString Asked;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        Asked = Modal->windowTitle();
+        Modal->close();
+    });
     ShowReportById(Rb, FSDM->DB, FSDM->DB);
-    EXPECT_FALSE(ui.messageTexts().contains("Bu raporu görme yetkiniz yok.")) << "another group sees it";
+    EXPECT_TRUE(ui.messageTexts().isEmpty()) << "another group sees it";
+    EXPECT_EQ(Asked, "Raporu Yenile");
+}
+
+// The browsing window over the setup table: category X with reports A and B.
+class ReportingToolBrowsingTest : public ReportingToolMainTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportingToolMainTest::SetUp();
+        setLevel(5, "4");
+        FSDM->DBSetup->execute(
+            "INSERT INTO RT_REPORTS (REPORTID, GUID, MASTERGUID, TITLE, MODULEID, REPORTTYPE, "
+            "ORDERNO) VALUES (7, ?, '', 'Kategori X', 1, 0, 0)",
+            {CatX});
+        insertReport(*FSDM->DBSetup, Ra, CatX, "Rapor A", 1, "SELECT 1 AS A", {}, {}, 8);
+        insertReport(*FSDM->DBSetup, Rb, CatX, "Rapor B", 1, QVariant(), {}, {}, 9);
+    }
+    TFReportingToolMain* show()
+    {
+        TFReportingToolMain::ShowReports(FSDM->DB, 1, "DIVEROVIVI", FSDM->DBSetup, "G1");
+        return TFReportingToolMain::BrowsingInstance();
+    }
+    static void focus(TFReportingToolMain* Form, const QString& Guid)
+    {
+        QTreeWidgetItem* Node = Form->frmTree1->FindNodeByGuid(Guid);
+        ASSERT_TRUE(Node);
+        Form->frmTree1->TTree->setCurrentItem(Node);
+    }
+    static int nodeCount(const QTreeWidget* Tree)
+    {
+        int Count = 0;
+        for (QTreeWidgetItemIterator It(const_cast<QTreeWidget*>(Tree)); *It; ++It)
+            ++Count;
+        return Count;
+    }
+};
+
+TEST_F(ReportingToolBrowsingTest, TheTreeLoadsOnceAndItsRightPanelIsHidden)
+{
+    TFReportingToolMain* Form = show();
+    ASSERT_TRUE(Form);
+    EXPECT_EQ(nodeCount(Form->frmTree1->TTree), 3);
+    EXPECT_FALSE(Form->frmTree1->pnlRight->isVisibleTo(Form));
+    EXPECT_EQ(Form->frmTree1->ATreeDeleteNode->text(), "Kategori Sil");
+    EXPECT_TRUE(Form->RibbonButton(Tab::rTabTreeMain, "Rapor Ekle"));
+    EXPECT_TRUE(Form->RibbonButton(Tab::rTabTreeMain, "Rapor Sil"));
+    EXPECT_TRUE(Form->RibbonButton(Tab::rTabTreeMain, "Yetkilendirme"));
+    insertReport(*FSDM->DBSetup, Rc, CatX, "Rapor C", 1, "SELECT 2 AS B", {}, {}, 10);
+    show();
+    EXPECT_EQ(nodeCount(Form->frmTree1->TTree), 3) << "a second call does not reload";
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
+}
+
+TEST_F(ReportingToolBrowsingTest, AFailingTreeQueryShowsItsTextAndCreatesTheTables)
+{
+    FSDM->DBSetup->execute("DROP TABLE RT_REPORTS");
+    TFReportingToolMain* Form = show();
+    ASSERT_TRUE(Form);
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts()[0].contains("RT_REPORTS")) << ui.messageTexts()[0].toStdString();
+    EXPECT_TRUE(Form->isVisible()) << "the window still opens";
+    EXPECT_EQ(nodeCount(Form->frmTree1->TTree), 0);
+    EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 0) << "DBBakim made the table";
+}
+
+TEST_F(ReportingToolBrowsingTest, RaporlaRunsOnlyReportsAndEnterNotWhileRenaming)
+{
+    TFReportingToolMain* Form = show();
+    ASSERT_TRUE(Form);
+    int Asked = 0;
+    const auto closeNextFilterWindow = [&] {
+        testsupport::onNextModal([&](QWidget* Modal) {
+            EXPECT_EQ(Modal->windowTitle(), "Raporu Yenile");
+            ++Asked;
+            Modal->close();
+        });
+    };
+    focus(Form, CatX);
+    Form->RaporlaClick();
+    EXPECT_EQ(Asked, 0) << "a category runs nothing";
+    focus(Form, Ra);
+    closeNextFilterWindow();
+    Form->btnRaporla->click();
+    EXPECT_EQ(Asked, 1);
+    focus(Form, Rb);
+    Form->RaporlaClick();
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Raporun Sql i yok!"});
+
+    focus(Form, Ra);
+    closeNextFilterWindow();
+    QTest::keyClick(Form->frmTree1->TTree, Qt::Key_Return);
+    EXPECT_EQ(Asked, 2) << "Enter on the tree";
+    Form->frmTree1->ATreeRenameExecute();
+    auto* Editor = Form->frmTree1->TTree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(Editor) << "the title editor is open";
+    Editor->setText("Rapor A2");
+    QTest::keyClick(Editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Asked, 2) << "Enter ends the rename only";
+    EXPECT_EQ(local("TITLE", Ra), "Rapor A2");
+}
+
+TEST_F(ReportingToolBrowsingTest, RightsOfTheFocusedReportAndItsEditedTitle)
+{
+    RegisterReportingLayer();
+    TFReportingToolMain* Form = show();
+    ASSERT_TRUE(Form);
+    focus(Form, Ra);
+    int RightsReportId = -1;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        if (auto* Rights = qobject_cast<TFReportUserRights*>(Modal)) RightsReportId = Rights->ReportId();
+        Modal->close();
+    });
+    for (const char* Table : {"FORMLAR", "FORMDETAY", "USER", "USERD"})
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, Table), FSDM->DB);
+    Form->YetkilendirmeClick();
+    EXPECT_EQ(RightsReportId, 8);
+
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Design = qobject_cast<TFReportingToolMain*>(Modal);
+        ASSERT_TRUE(Design);
+        EXPECT_EQ(Design->frmDesign1->Designer(), Form->frmTree1->Designer());
+        Design->frmDesign1->txtReportTitle->setText("Rapor A'nın yeni adı");
+        Design->close();
+    });
+    Form->RaporDuzenleClick();
+    testsupport::flushDeferredDeletes();
+    EXPECT_EQ(Form->frmTree1->FocusedNode()->text(TfrmTree::TTreeTITLE), "Rapor A'nın yeni adı");
+}
+
+TEST_F(ReportingToolBrowsingTest, TheDesignWindowsColumnCaptionAndDefaultOutput)
+{
+    auto Report = definition();
+    Report->LoadReport(Ra, false);
+    ASSERT_EQ(GuidText(Report->ReportId()), Ra);
+    bool Seen = false;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFReportingToolMain*>(Modal);
+        ASSERT_TRUE(Form);
+        struct TClose
+        {
+            QWidget* Window;
+            ~TClose() { Window->close(); }
+        } Close{Modal};
+        Seen = true;
+        grid::GridTableView* View = Form->frmDesign1->GridView();
+        ASSERT_TRUE(View);
+        ASSERT_GT(View->columns().count(), 0);
+        View->setFocusedColumn(View->columns().at(0));
+        grid::GridColumn* Column = View->focusedColumn();
+        ASSERT_TRUE(Column);
+        Form->edColCaption->setText("Tutar");
+        emit Form->edColCaption->textEdited("Tutar");
+        EXPECT_EQ(Column->caption(), "Tutar");
+        EXPECT_TRUE(Form->frmDesign1->ASaveReport->isEnabled()) << "the caption is a change";
+        Form->DefaultOutputClick(int(TKrvReportTypes::tkrvRTExcel));
+        EXPECT_EQ(Report->DefaultReportType(), TKrvReportTypes::tkrvRTExcel);
+        emit Form->mnuDefaultOutput->aboutToShow();
+        for (QAction* Item : Form->DefaultOutputGroup->actions())
+            EXPECT_EQ(Item->isChecked(), Item->text() == "Excel") << Item->text().toStdString();
+        EXPECT_TRUE(Form->RibbonButton(Tab::rTabDesign, "Kaydet"));
+        EXPECT_TRUE(Form->RibbonButton(Tab::rTabGridTasarim, "Sola Taşı"));
+        Form->Ribbon->setCurrentIndex(int(Tab::rTabGridTasarim));
+        EXPECT_EQ(Form->PC->currentIndex(), 1);
+    });
+    TFReportingToolMain::DesignReport(Report.get(), "DIVEROVIVI");
+    EXPECT_TRUE(Seen);
+    testsupport::flushDeferredDeletes();
 }
 
 } // namespace
