@@ -345,6 +345,7 @@ TEST_F(FrameTreeTest, NewNodesArePlacedByTheFocusedNodeAndStoredOnRename)
     EXPECT_EQ(Report->parent(), Sub);
     auto* Editor = tree.TTree->findChild<QLineEdit*>();
     ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(tree.isRenaming());
     Editor->setText("Gelir");
     QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(Editor, &Enter);
@@ -359,6 +360,7 @@ TEST_F(FrameTreeTest, NewNodesArePlacedByTheFocusedNodeAndStoredOnRename)
     EXPECT_EQ(Row.rows[0][3].toInt(), 1);
     EXPECT_EQ(Row.rows[0][4].toInt(), tree.AbsoluteIndex(Report));
     EXPECT_FALSE(Report->flags() & Qt::ItemIsEditable) << "editing is switched off again";
+    EXPECT_FALSE(tree.isRenaming());
 }
 
 TEST_F(FrameTreeTest, PrepareLoadsTheFocusedReportAndPressesItsDefaultOutput)
