@@ -5,10 +5,12 @@
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportGridHelpers.h"
+#include "reporting/ReportToolDM.h"
 #include "reporting/ReportingToolFilter.h"
 #include "reporting/ReportingToolPreview.h"
 #include "reporting/ReportingViews.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -266,6 +269,55 @@ TEST_F(ReportingToolPreviewTest, ViewSlotThreeIsSavedStoredAndRestored)
     EXPECT_EQ(View.filterCriteria().filterText(), SavedFilter);
     EXPECT_FALSE(SavedFilter.isEmpty());
     EXPECT_TRUE(Preview->CompPrinter->pageSettings().landscape);
+}
+
+TEST_F(ReportingToolPreviewTest, FiltreleReopensWithTheNewFilterOnBothPaths)
+{
+    for (const char* Key : {"", "ID"}) {
+        SCOPED_TRACE(Key);
+        stored("SELECT ID, AD FROM SATIS", QString::fromLatin1(Key));
+        TFReportingToolPreview* Preview = run();
+        ASSERT_TRUE(Preview);
+        testsupport::onNextModal([](QWidget* Modal) {
+            auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+            ASSERT_TRUE(Form);
+            EXPECT_FALSE(Form->pnlFormat->isVisible());
+            Form->frmFilter1->txtEkKosul->setText("ID > 2");
+            Form->btnTamam->click();
+        });
+        Preview->actFiltrele->trigger();
+        EXPECT_TRUE(Preview->FinalSql().contains("ID > 2")) << Preview->FinalSql().toStdString();
+        EXPECT_EQ(Preview->FGridView->visibleRowCount(), 2);
+        EXPECT_EQ(Preview->Filter()->txtEkKosul->text(), "ID > 2");
+        closePreviews();
+    }
+}
+
+TEST_F(ReportingToolPreviewTest, AnOwnDesignIsShownAndTheZoomBoxFollowsTheZoom)
+{
+    stored("SELECT ID, AD, TUTAR FROM SATIS");
+    {
+        // A design of its own: the laser layout of the same grid, stored.
+        TFReportingToolPreview* Maker = run();
+        ASSERT_TRUE(Maker);
+        fReportToolDM().DBG = Maker->FGridView;
+        fReportToolDM().ACreateFRDesingExecute(Maker->Designer(), 0, false);
+        report->FastReportDesign() = fReportToolDM().frx->saveToBytes();
+        closePreviews();
+    }
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    EXPECT_TRUE(Preview->actOzelTasarim->isEnabled());
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgFastReport);
+    EXPECT_TRUE(Preview->actOzelTasarim->isChecked());
+    ASSERT_TRUE(Preview->frxPreview1->hasPages());
+
+    Preview->ZoomBoxEntered(" 150 % ");
+    EXPECT_DOUBLE_EQ(Preview->frxPreview1->zoom(), 1.5);
+    Preview->actKucult->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Preview->frxPreview1->zoom(), 1.25);
+    EXPECT_EQ(Preview->cbZoom->currentText(), "125%");
 }
 
 TEST_F(ReportingToolPreviewTest, RunFromTheFilterWindowKeepsItOpenAndTheLevelGatesDesigning)
