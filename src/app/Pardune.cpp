@@ -1,12 +1,14 @@
 #include "app/Pardune.h"
 
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
-#include "core/SDM.h"
+#include "reporting/ReportingToolMain.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
@@ -122,6 +124,18 @@ void TFPardune::btnEArsivClick()
     for (const TActivationRow& row : ActivationRows)
         allWritten = writeActivationRow(row) && allWritten;
     ShowButtonState(allWritten);
+}
+
+void TFPardune::FormKeyDown(QKeyEvent* Event, int& Key)
+{
+    const Qt::KeyboardModifiers modifiers =
+        Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (Key == Qt::Key_S && modifiers == (Qt::ControlModifier | Qt::AltModifier)) {
+        Key = 0;
+        ShowReportingTool();
+        return;
+    }
+    TFSimple::FormKeyDown(Event, Key);
 }
 
 void TFPardune::ShowButtonState(bool Activated)

@@ -20,6 +20,8 @@ public:
 
     // Writes the seven activation rows under the chosen product's program word.
     void btnEArsivClick();
+    // Ctrl+Alt+S: the reporting tool in server mode.
+    void FormKeyDown(QKeyEvent* Event, int& Key) override;
 
     // The chosen item of rdProg: 0 front office, 1 commercial product.
     int rdProgItemIndex() const;

@@ -14,6 +14,7 @@
 #include "reporting/RaporSecDB.h"
 #include "reporting/RaporTas.h"
 #include "reporting/ReportUserRights.h"
+#include "reporting/ReportingToolMain.h"
 #include "reporting/SDMReports.h"
 #include "reporting/TextReport.h"
 
@@ -57,6 +58,7 @@ void RegisterReportingLayer()
     RegisterWindowClass<TFDosCikti>(QStringLiteral("TFDosCikti"));
     RegisterWindowClass<TFRaporTas>(QStringLiteral("TFRaporTas"));
     RegisterWindowClass<TFReportUserRights>(QStringLiteral("TFReportUserRights"));
+    RegisterWindowClass<TFReportingToolMain>(QStringLiteral("TFReportingToolMain"));
     TListFormOutput& outputs = ListFormOutput();
     outputs.PrintTextReport = PrintTextReport;
     outputs.OpenDocument = OpenWithDefaultProgram;

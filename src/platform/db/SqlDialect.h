@@ -57,6 +57,9 @@ public:
     virtual QString columnExistsQuery(const QString& table, const QString& column) const = 0;
     virtual QString viewExistsQuery(const QString& view) const = 0;
     virtual QString databaseExistsQuery(const QString& database) const = 0;
+    // The user tables and views of the database (no system objects), as rows
+    // NAME ordered by name.
+    virtual QString tableAndViewNamesQuery() const = 0;
 
     // The columns of a table, in their order, as rows NAME, PK (1-based place
     // in the primary key, 0 when not part of it), IDENT (1 for the identity or

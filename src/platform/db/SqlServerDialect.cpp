@@ -86,6 +86,12 @@ QString SqlServerDialect::columnExistsQuery(const QString& table, const QString&
         .arg(nationalQuoted(table), nationalQuoted(column));
 }
 
+QString SqlServerDialect::tableAndViewNamesQuery() const
+{
+    return QStringLiteral(
+        "SELECT name AS NAME FROM sys.objects WHERE type IN ('U','V') AND is_ms_shipped=0 ORDER BY name");
+}
+
 QString SqlServerDialect::viewExistsQuery(const QString& view) const
 {
     return QStringLiteral("SELECT 1 FROM sys.views WHERE object_id=OBJECT_ID(%1)").arg(nationalQuoted(view));

@@ -91,6 +91,13 @@ QString SqliteDialect::columnExistsQuery(const QString& table, const QString& co
         .arg(quoted(table), quoted(column));
 }
 
+QString SqliteDialect::tableAndViewNamesQuery() const
+{
+    return QStringLiteral(
+        "SELECT name AS NAME FROM sqlite_master WHERE type IN ('table','view') AND name NOT "
+        "LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name");
+}
+
 QString SqliteDialect::viewExistsQuery(const QString& view) const
 {
     return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='view' AND name=%1 COLLATE NOCASE")

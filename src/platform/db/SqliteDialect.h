@@ -35,6 +35,7 @@ public:
     QString tableExistsQuery(const QString& table) const override;
     QString columnExistsQuery(const QString& table, const QString& column) const override;
     QString viewExistsQuery(const QString& view) const override;
+    QString tableAndViewNamesQuery() const override;
     QString databaseExistsQuery(const QString& database) const override;
 
     QString tableColumnsQuery(const QString& table) const override;

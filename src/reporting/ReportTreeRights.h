@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+// The reporting tool's table Table ("RT_REPORTS", "RT_USERRIGHTS") of the
+// database ADatabaseName as a statement on Cnn names it: "<db>..<Table>" on
+// SQL Server; on SQLite the connection holds (or has attached) the table.
+QString ReportToolTable(const db::Connection& Cnn, const QString& ADatabaseName, const QString& Table);
+
+// Which rows of RT_REPORTS a user group may see. A row is hidden when it or
+// any ancestor (by MASTERGUID, at any depth) has an RT_USERRIGHTS row of the
+// group with RIGHTS below 1. A row whose parent is not in the table counts as
+// a top-level row; a loop of parents ends the walk.
+class TReportTreeRights
+{
+public:
+    // Every row's GUID and MASTERGUID and the group's hidden rows, read from
+    // ADatabaseName's tables on Cnn (the group code is bound).
+    static TReportTreeRights Load(db::Connection& Cnn, const QString& ADatabaseName, const QString& AUserG);
+
+    void AddRow(const QString& Guid, const QString& MasterGuid, bool Hidden);
+    // False when the row or an ancestor is hidden; true for a GUID not in the table.
+    bool IsVisible(const QString& Guid) const;
+    int RowCount() const { return int(FRows.size()); }
+
+    // The one key form of a GUID text: braced upper case, or the trimmed upper-cased text.
+    static QString GuidKey(const QString& Text);
+
+private:
+    struct TRow
+    {
+        QString Parent;
+        bool Hidden = false;
+    };
+    QHash<QString, TRow> FRows;
+};
+
+// Whether the group may see the report ReportGuid of ADatabaseName's table on Cnn.
+bool ReportVisibleForGroup(db::Connection& Cnn, const QString& ADatabaseName, const QString& AUserG,
+                           const QString& ReportGuid);

@@ -1,0 +1,283 @@
+#include "ReportToolFixture.h"
+
+#include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
+#include "platform/db/ResultSet.h"
+#include "reporting/Report.Designer.h"
+#include "reporting/ReportingToolMain.h"
+#include "support/ModalDriver.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+namespace {
+
+const QString LevelKey = QStringLiteral("Yetki Seviyesinin Altında Kurulusu Gosterme");
+const QString Ra = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}");
+const QString Rb = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000002}");
+const QString Rc = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000003}");
+const QString Rd = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000004}");
+const QString CatX = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000001}");
+const QString CatY = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000002}");
+
+using Tab = TFReportingToolMain::TRibbonTab;
+
+class ReportingToolMainTest : public ReportToolFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportToolFixture::SetUp();
+        SavedLevel = UserLevel;
+    }
+    void TearDown() override
+    {
+        if (TFReportingToolMain* Form = TFReportingToolMain::BrowsingInstance()) Form->close();
+        testsupport::flushDeferredDeletes();
+        UserLevel = SavedLevel;
+        ReportToolFixture::TearDown();
+    }
+    void setLevel(int Level, const QString& Configured)
+    {
+        UserLevel = Level;
+        WriteConfig("Sistem", LevelKey, Configured);
+    }
+    // The central server: dbKORVANA on its own SQLite file with the tool's tables.
+    void useCentralServer()
+    {
+        FSDM->dbKORVANA->setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                                             folder.filePath("DB/STD_REPORTS.db"));
+        TKrvReportDesigner::DBBakim(*FSDM->dbKORVANA);
+    }
+    static void insertReport(db::Connection& Cnn, const QString& Guid, const QString& Master,
+                             const QString& Title, int Module = 1, const QVariant& Sql = "SELECT 1 AS A",
+                             const QVariant& RprName = {}, const QVariant& Grid = {}, int ReportId = 0)
+    {
+        QStringList Columns = {"GUID", "MASTERGUID", "TITLE",   "MODULEID",
+                               "SQL",  "REPORTTYPE", "RPRNAME", "GRIDDESIGN"};
+        QVariantList Values = {Guid, Master, Title, Module, Sql, 1, RprName, Grid};
+        if (ReportId) {
+            Columns << "REPORTID";
+            Values << ReportId;
+        }
+        Cnn.execute("INSERT INTO RT_REPORTS (" + Columns.join(", ") + ") VALUES (?" +
+                        QString(", ?").repeated(Columns.size() - 1) + ")",
+                    Values);
+    }
+    QString local(const QString& Column, const QString& Guid)
+    {
+        return value(*FSDM->DBSetup, "SELECT " + Column + " FROM RT_REPORTS WHERE GUID = '" + Guid + "'")
+            .toString();
+    }
+    int SavedLevel = 0;
+};
+
+TEST(ReportingToolSqlText, DatesAsQuotedSqlText)
+{
+    EXPECT_EQ(DateToSqlStr(QDate(2024, 3, 9)), "'2024-03-09'");
+    EXPECT_EQ(DateToSqlStr(QDate()), "''");
+    const QDateTime At(QDate(2024, 12, 31), QTime(23, 5, 9));
+    EXPECT_EQ(DateTimeToSqlStr(At, "mm.dd.yyyy hh:nn:ss"), "'12.31.2024 23:05:09'");
+    EXPECT_EQ(DateTimeToSqlStr(At, "yyyy-mm-dd"), "'2024-12-31'");
+    EXPECT_EQ(DateTimeToSqlStr(At, "\"O'Neil\" yyyy"), "'O''Neil 2024'") << "the text is quoted once more";
+}
+
+TEST_F(ReportingToolMainTest, TheBrowsingTabFollowsTheConfiguredLevel)
+{
+    struct
+    {
+        int UserLevel;
+        const char* Configured;
+        bool Shown;
+    } Cases[] = {{4, "4", false}, {5, "4", true}, {9, "9", false}, {1, "yok", true}, {0, "yok", false}};
+    for (const auto& Case : Cases) {
+        ClearConfigCache();
+        setLevel(Case.UserLevel, QString::fromLatin1(Case.Configured));
+        TFReportingToolMain::ShowReports(FSDM->DB, 1, "DIVEROVIVI", FSDM->DBSetup, "G1");
+        TFReportingToolMain* Form = TFReportingToolMain::BrowsingInstance();
+        ASSERT_TRUE(Form);
+        const QString Name =
+            QStringLiteral("level %1, configured %2").arg(Case.UserLevel).arg(Case.Configured);
+        EXPECT_EQ(Form->TabShown(Tab::rTabTreeMain), Case.Shown) << Name.toStdString();
+        EXPECT_EQ(Form->Ribbon->isVisibleTo(Form), Case.Shown) << "no other tab: " << Name.toStdString();
+        for (Tab Hidden :
+             {Tab::rTabTree, Tab::rTabDesign, Tab::rTabGridTasarim, Tab::rTabServis, Tab::rTabTreeDesign})
+            EXPECT_FALSE(Form->TabShown(Hidden)) << Name.toStdString();
+        EXPECT_EQ(Form->btnRaporla->isVisibleTo(Form), true);
+        Form->close();
+        testsupport::flushDeferredDeletes();
+        EXPECT_FALSE(TFReportingToolMain::BrowsingInstance());
+    }
+}
+
+TEST_F(ReportingToolMainTest, DesignReportRefusesBelowTheLevelAndOpensModallyAbove)
+{
+    auto Report = definition();
+    setLevel(4, "4");
+    TFReportingToolMain::DesignReport(Report.get(), "DIVEROVIVI");
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Rapor tasarlama yetkiniz yok."});
+
+    ui.clearRecord();
+    ClearConfigCache();
+    setLevel(5, "4");
+    bool Seen = false;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFReportingToolMain*>(Modal);
+        ASSERT_TRUE(Form);
+        Seen = true;
+        EXPECT_NE(Form, TFReportingToolMain::BrowsingInstance());
+        EXPECT_TRUE(Form->TabShown(Tab::rTabDesign));
+        EXPECT_TRUE(Form->TabShown(Tab::rTabGridTasarim));
+        EXPECT_FALSE(Form->TabShown(Tab::rTabTreeMain));
+        EXPECT_FALSE(Form->TabShown(Tab::rTabTree));
+        EXPECT_EQ(Form->ActiveTab(), Tab::rTabDesign);
+        EXPECT_EQ(Form->PC->currentIndex(), 1);
+        EXPECT_EQ(Form->DatabaseName(), "DIVEROVIVI");
+        Form->close();
+    });
+    TFReportingToolMain::DesignReport(Report.get(), "DIVEROVIVI");
+    EXPECT_TRUE(Seen);
+    EXPECT_TRUE(ui.messageTexts().isEmpty());
+    testsupport::flushDeferredDeletes();
+}
+
+TEST_F(ReportingToolMainTest, ASecondShowReportsBringsTheSameWindowBack)
+{
+    TFReportingToolMain::ShowReports(FSDM->DB, 1, "STD_REPORTS", FSDM->DBSetup, "G1");
+    TFReportingToolMain* First = TFReportingToolMain::BrowsingInstance();
+    ASSERT_TRUE(First);
+    EXPECT_EQ(First->windowTitle(), "Raporlama Aracı (Server Mod)");
+    EXPECT_EQ(First->ListConnection(), FSDM->DBSetup);
+    First->hide();
+    TFReportingToolMain::ShowReports(FSDM->DB, 8, "DIVEROVIVI", nullptr, "G2");
+    EXPECT_EQ(TFReportingToolMain::BrowsingInstance(), First);
+    EXPECT_TRUE(First->isVisible());
+    EXPECT_EQ(First->UserGroup(), "G1") << "nothing is reloaded";
+    EXPECT_EQ(First->DatabaseName(), "STD_REPORTS");
+    First->close();
+    testsupport::flushDeferredDeletes();
+    TFReportingToolMain::ShowReports(FSDM->DB, 1, "DIVEROVIVI", nullptr, "G2");
+    ASSERT_TRUE(TFReportingToolMain::BrowsingInstance());
+    EXPECT_EQ(TFReportingToolMain::BrowsingInstance()->windowTitle(), "Raporlama Aracı");
+    EXPECT_EQ(TFReportingToolMain::BrowsingInstance()->ListConnection(), FSDM->DB)
+        << "the list is DB without one";
+}
+
+TEST_F(ReportingToolMainTest, DownloadingTwiceInsertsOnceAndMovesOnlyMasterGuid)
+{
+    useCentralServer();
+    db::Connection& Server = *FSDM->dbKORVANA;
+    insertReport(Server, Ra, CatY, "Sunucu A", 1, "SELECT 2 AS B", {}, QString(40, 'g'), 100);
+    insertReport(Server, Rb, CatX, "Sunucu B", 1, "SELECT 3 AS C", "B.RPR", "", 101);
+    insertReport(Server, Rc, "", "Başka modül", 8);
+    insertReport(*FSDM->DBSetup, Ra, CatX, "Yerel A", 1, "SELECT 1 AS A", {}, {}, 100);
+    insertReport(*FSDM->DBSetup, Rd, CatX, "Yerel D", 1, "SELECT 4", {}, {}, 101);
+
+    for (int Run = 0; Run < 2; ++Run) {
+        ui.answerYes();
+        TFReportingToolMain::DownloadReportsFromServer(&Server, FSDM->DB, 1);
+        EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 3) << "run " << Run;
+        EXPECT_EQ(local("MASTERGUID", Ra), CatY);
+        EXPECT_EQ(local("TITLE", Ra), "Yerel A") << "other columns of an existing row stay";
+        EXPECT_EQ(local("SQL", Ra), "SELECT 1 AS A");
+        EXPECT_EQ(local("TITLE", Rb), "Sunucu B");
+        EXPECT_EQ(local("SQL", Rb), "SELECT 3 AS C");
+        EXPECT_EQ(local("MASTERGUID", Rb), CatX);
+        EXPECT_EQ(local("RPRNAME", Rb), "B.RPR");
+        EXPECT_NE(local("REPORTID", Rb), "101") << "the local table numbers it";
+        EXPECT_TRUE(
+            value(*FSDM->DBSetup, "SELECT GRIDDESIGN FROM RT_REPORTS WHERE GUID = '" + Rb + "'").isNull())
+            << "an empty memo is not copied";
+        EXPECT_EQ(local("TITLE", Rd), "Yerel D");
+    }
+    EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS WHERE MODULEID = 8"), 0);
+
+    Server.execute("UPDATE RT_REPORTS SET MASTERGUID = '' WHERE GUID = ?", {Ra});
+    ui.answerNo();
+    TFReportingToolMain::DownloadReportsFromServer(&Server, FSDM->DB, 1);
+    EXPECT_EQ(local("MASTERGUID", Ra), CatY) << "No ends";
+    ui.answerYes();
+    TFReportingToolMain::DownloadReportsFromServer(&Server, FSDM->DB, 1);
+    EXPECT_EQ(local("MASTERGUID", Ra), "") << "moved to the top on the server";
+}
+
+TEST_F(ReportingToolMainTest, TheDownloadsStatementsOnSqlServer)
+{
+    db::Connection Server("Server"), Local("Local");
+    db::RecordingBackend& ServerSql = recordedSqlServer(Server);
+    db::RecordingBackend& LocalSql = recordedSqlServer(Local);
+    const QStringList Names = {"REPORTID", "GUID", "MASTERGUID", "TITLE", "SQL"};
+    ServerSql.answer("RT_REPORTS", db::ResultSet::fromValues(Names, {{7, Ra.toLower(), CatY, "A", "S1"},
+                                                                     {8, Rb, CatX, "B", QVariant()}}));
+    LocalSql.answer("SELECT", db::ResultSet::fromValues(Names, {{3, Ra, CatX, "A'", "L1"}}));
+    ui.answerYes();
+    TFReportingToolMain::DownloadReportsFromServer(&Server, &Local, 16);
+    EXPECT_EQ(ServerSql.statements(),
+              QStringList{"SELECT * FROM STD_REPORTS..RT_REPORTS WHERE MODULEID = 16"});
+    EXPECT_EQ(
+        LocalSql.statements(),
+        QStringList({"SELECT * FROM DIVEROVIVI..RT_REPORTS WHERE MODULEID = 16",
+                     "UPDATE DIVEROVIVI..RT_REPORTS SET MASTERGUID = ? WHERE [GUID] = ?",
+                     "INSERT INTO DIVEROVIVI..RT_REPORTS ([GUID], [MASTERGUID], [TITLE], [SQL]) VALUES (?, "
+                     "?, ?, ?)"}));
+    EXPECT_EQ(LocalSql.parameters()[1], QVariantList({CatY, Ra})) << "the row's own GUID text";
+    EXPECT_EQ(LocalSql.parameters()[2], QVariantList({Rb, CatX, "B", QVariant()}));
+}
+
+TEST_F(ReportingToolMainTest, AReportOnlyTheServerHasIsStoredLocallyAndFoundThereNext)
+{
+    useCentralServer();
+    insertReport(*FSDM->dbKORVANA, Ra, CatX, "Kasa Raporu", 1, "SELECT 5 AS K", "KASA.RPR");
+    EXPECT_FALSE(GetReportByRprName("KASA.RPR", false));
+    EXPECT_FALSE(GetReportByRprName("YOK.RPR", true));
+
+    std::unique_ptr<TKrvReportDesigner> Report = GetReportByRprName("KASA.RPR", true);
+    ASSERT_TRUE(Report);
+    EXPECT_EQ(GuidText(Report->ReportId()), Ra);
+    EXPECT_EQ(Report->FDBName, "DIVEROVIVI");
+    EXPECT_EQ(Report->Cnn(), FSDM->DB);
+    EXPECT_FALSE(Report->isNew());
+    EXPECT_EQ(local("TITLE", Ra), "Kasa Raporu");
+    EXPECT_EQ(local("SQL", Ra), "SELECT 5 AS K");
+    EXPECT_EQ(count(*FSDM->dbKORVANA, "SELECT * FROM RT_REPORTS"), 1) << "the server keeps its one row";
+
+    FSDM->dbKORVANA->execute("DELETE FROM RT_REPORTS");
+    Report = GetReportByRprName("KASA.RPR", true);
+    ASSERT_TRUE(Report);
+    EXPECT_EQ(GuidText(Report->ReportId()), Ra);
+    EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 1);
+}
+
+TEST_F(ReportingToolMainTest, ShowReportByIdRefusesHiddenReportsAndReportsWithoutSql)
+{
+    FSDM->UserG = "RESEPSIYON";
+    FSDM->DBSetup->execute(
+        "INSERT INTO RT_REPORTS (REPORTID, GUID, MASTERGUID, TITLE, MODULEID, REPORTTYPE) VALUES (50, ?, '', "
+        "'Kategori', 1, 0)",
+        {CatX});
+    insertReport(*FSDM->DBSetup, Ra, CatX, "Gizli kategoride", 1, "SELECT 1 AS A", {}, {}, 51);
+    insertReport(*FSDM->DBSetup, Rb, "", "Gizli", 1, "SELECT 1 AS A", {}, {}, 52);
+    insertReport(*FSDM->DBSetup, Rc, "", "Boş", 1, QVariant(), {}, {}, 53);
+    FSDM->DBSetup->execute(
+        "INSERT INTO RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) VALUES ('RESEPSIYON', 0, 50)");
+    FSDM->DBSetup->execute(
+        "INSERT INTO RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) VALUES ('RESEPSIYON', 0, 52)");
+    FSDM->DBSetup->execute(
+        "INSERT INTO RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) VALUES ('RESEPSIYON', 1, 53)");
+
+    for (const QString& Hidden : {Ra, Rb}) {
+        ui.clearRecord();
+        ShowReportById(Hidden);
+        EXPECT_EQ(ui.messageTexts(), QStringList{"Bu raporu görme yetkiniz yok."}) << Hidden.toStdString();
+    }
+    ui.clearRecord();
+    ShowReportById(Rc.mid(1, 36).toLower());
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Raporun Sql i yok!"}) << "any GUID form";
+    FSDM->UserG = "MUHASEBE";
+    ui.clearRecord();
+    ShowReportById(Rb, FSDM->DB, FSDM->DB);
+    EXPECT_FALSE(ui.messageTexts().contains("Bu raporu görme yetkiniz yok.")) << "another group sees it";
+}
+
+} // namespace
