@@ -12,6 +12,7 @@
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportToolDM.h"
 #include "reporting/ReportingToolFilter.h"
+#include "reporting/ReportingToolMain.h"
 #include "reporting/ReportingToolPreview.h"
 #include "reporting/ReportingViews.h"
 #include "support/ModalDriver.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -352,6 +354,57 @@ TEST_F(ReportingToolPreviewTest, RunFromTheFilterWindowKeepsItOpenAndTheLevelGat
         EXPECT_EQ(report->SelectedReportType, TKrvReportTypes::tkrvRTGrid);
         closePreviews();
     }
+}
+
+// Closes the next modal window of class T and sets Seen; the timer stops
+// with it or when the caller deletes it.
+template <class T> QTimer* closeNextModalOf(bool& Seen)
+{
+    auto* Timer = new QTimer;
+    Timer->setInterval(5);
+    QObject::connect(Timer, &QTimer::timeout, [Timer, &Seen] {
+        auto* Modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!Modal || !Modal->isVisible()) return;
+        Timer->stop();
+        Timer->deleteLater();
+        Seen = true;
+        Modal->close();
+    });
+    Timer->start();
+    return Timer;
+}
+
+TEST_F(ReportingToolPreviewTest, TasarlaDesignsTheReportAndClosesTheFilterWindow)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    bool Designed = false;
+    bool RunAnew = false;
+    QPointer<QTimer> AnewCloser;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+        ASSERT_TRUE(Form);
+        closeNextModalOf<TFReportingToolMain>(Designed);
+        Form->btnTasarla->click();
+        EXPECT_FALSE(Form->isVisible());
+        // The stored report is run anew: its own filter window comes next.
+        AnewCloser = closeNextModalOf<TFReportingToolFilter>(RunAnew);
+    });
+    TfrmFilter* Frame = frame.get();
+    EXPECT_FALSE(TFReportingToolFilter::ShowFilterForm(Frame, true));
+    delete AnewCloser.data();
+    EXPECT_TRUE(Designed) << "the report was designed";
+    EXPECT_TRUE(previews().isEmpty());
+
+    UserLevel = 4;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+        ASSERT_TRUE(Form);
+        EXPECT_FALSE(Form->btnTasarla->isVisible());
+        Form->btnTasarlaClick();
+        EXPECT_TRUE(Form->isVisible()) << "below the level nothing is designed";
+        Form->btnKapat->click();
+    });
+    EXPECT_FALSE(TFReportingToolFilter::ShowFilterForm(Frame, true));
 }
 
 TEST_F(ReportingToolPreviewTest, OkCopiesTheFilterBackAndCancelLeavesIt)
