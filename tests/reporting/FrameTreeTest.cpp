@@ -187,6 +187,30 @@ TEST_F(FrameTreeTest, TypingFindsByPrefixAndNextWrapsToTheTopOnce)
     EXPECT_TRUE(tree.txtSearch->text().isEmpty());
 }
 
+TEST_F(FrameTreeTest, TheMatchingPartOfATitleIsDrawnInTheSelectionStyle)
+{
+    addRow(1, 0, "Günlük Satış", 0, 1);
+    load();
+    tree.resize(600, 300);
+    tree.show();
+    tree.TTree->clearSelection();
+    tree.TTree->setCurrentItem(nullptr);
+    const QColor Highlight = tree.TTree->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&] {
+        const QImage Image = tree.TTree->viewport()->grab().toImage();
+        int Pixels = 0;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X)
+                Pixels += Image.pixelColor(X, Y) == Highlight;
+        return Pixels;
+    };
+    EXPECT_EQ(highlighted(), 0);
+    tree.txtSearch->setText("satış");
+    EXPECT_GT(highlighted(), 50);
+    tree.txtSearch->setText("yok");
+    EXPECT_EQ(highlighted(), 0);
+}
+
 TEST(FrameTreeSearch, LikeAndHighlightMatches)
 {
     EXPECT_TRUE(TfrmTree::LikeMatch("İstanbul satış", "is%"));
