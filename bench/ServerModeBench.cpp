@@ -137,6 +137,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fixture(); // the tables are filled before any timing
     return runBenchmarksWithRatios(
         argc, argv,
         {{"BM_ServerModeOpenAndFirstPage", "BM_BufferedGridOpenAndFirstPage", nullptr},

@@ -21,6 +21,7 @@
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportToolDM.h"
 #include "reporting/ReportingTableWizard.h"
+#include "reporting/ReportingToolMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -590,7 +591,7 @@ void TfrmDesign::ASqlWizardExecute()
     if (!FDesigner || !FDesigner->Cnn()) return;
     QString Sql;
     TFReportingTableWizard::ShowWizard(FDesigner->Cnn(), Sql);
-    if (!Sql.isEmpty()) FMemo->setPlainText(Sql);
+    if (!Sql.isEmpty()) FMemo->setPlainText(Sql); // its carriage returns become lines
     FDesigner->SetReportSql(FMemo->toPlainText());
 }
 
@@ -679,6 +680,7 @@ void TfrmDesign::AShowAsFRExecute()
 {
     if (!FDesigner) return;
     TfReportToolDM& DM = fReportToolDM();
+    FDesigner->PrepareAdoQuery();
     if (FDesigner->FastReportDesign().size() > MinimumDesignSize) {
         FDesigner->LoadFRDesign(*DM.frx);
     } else {
@@ -765,8 +767,7 @@ void TfrmDesign::AOpenRprExecute()
 void TfrmDesign::AShowReportExecute()
 {
     if (!FDesigner) return;
-    // TODO: ShowReportById - the tool's entry point runs the report by its id.
-    ShowError(QStringLiteral("Raporu Göster: ShowReportById is not available yet"));
+    ShowReportById(GuidText(FDesigner->ReportId()), FDesigner->Cnn(), FDesigner->CnnList());
 }
 
 QString TfrmDesign::CloneReportSql(const QString& NewGuid, const QString& Title) const

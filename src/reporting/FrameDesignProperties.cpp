@@ -155,8 +155,7 @@ void TfrmDesign::ShowTypeRows(grid::GridColumn* Column)
 {
     QTreeWidgetItem* Type = cxVerticalGrid1->findRow(QStringLiteral("Tip"));
     if (!Type) return;
-    while (Type->childCount() > 0)
-        delete Type->child(0);
+    cxVerticalGrid1->removeChildRows(QStringLiteral("Tip"));
     const grid::EditorSettings& Settings = Column->editor();
     if (Settings.kind == grid::EditorKind::None) return;
     cxVerticalGrid1->addRow(

@@ -67,6 +67,8 @@ public:
     void Reorder();
     void FreeAll();
     bool isLoading() const { return FLoading; }
+    // A title is being edited ("İsim Değiştir" or a new report node).
+    bool isRenaming() const { return FRenaming; }
 
     // ---- properties
     QString DatabaseName() const { return FDatabaseName; }

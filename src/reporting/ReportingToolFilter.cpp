@@ -1,10 +1,9 @@
 #include "reporting/ReportingToolFilter.h"
 
-#include "core/SDM.h"
-#include "core/config/Config.h"
 #include "forms/base/FormFactory.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
+#include "reporting/ReportingToolMain.h"
 #include "reporting/ReportingToolPreview.h"
 
 #include <QButtonGroup>
@@ -43,17 +42,6 @@ QPushButton* NamedButton(QWidget* Parent, const char* Name, const QString& Capti
 }
 
 } // namespace
-
-bool ReportDesignAllowed()
-{
-    bool Number = false;
-    const int Level =
-        ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Yetki Seviyesinin Altında Kurulusu Gosterme"),
-                   QStringLiteral("4"))
-            .trimmed()
-            .toInt(&Number);
-    return (Number ? Level : 0) < UserLevel;
-}
 
 TFReportingToolFilter::TFReportingToolFilter(QWidget* Owner) : TFormML(Owner)
 {
@@ -133,7 +121,7 @@ void TFReportingToolFilter::Prepare(TfrmFilter* AFilter, bool AShowReportFormat)
     pnlFormat->setVisible(AShowReportFormat);
     pnlOkCancel->setVisible(!AShowReportFormat);
     // Designing is gated like the browsing window's "Tasarım" tab.
-    btnTasarla->setVisible(ReportDesignAllowed());
+    btnTasarla->setVisible(TFReportingToolMain::ReportDesignAllowed());
     frmFilter1->PrepareFilter(AFilter->Designer());
     frmFilter1->AssingSettings(AFilter);
     FFilter = frmFilter1;
@@ -175,8 +163,8 @@ void TFReportingToolFilter::btnRaporlaClick()
 void TFReportingToolFilter::btnTasarlaClick()
 {
     TKrvReportDesigner* Definition = Designer();
-    if (!Definition || !ReportDesignAllowed()) return;
-    // TODO: DesignReport — TFReportingToolMain::DesignReport(Definition, "DIVEROVIVI") once merged.
+    if (!Definition || !TFReportingToolMain::ReportDesignAllowed()) return;
+    TFReportingToolMain::DesignReport(Definition, QStringLiteral("DIVEROVIVI"));
     FRedesignedId = GuidText(Definition->ReportId());
     hide();
     SetModalResult(mrCancel);
@@ -191,7 +179,7 @@ bool TFReportingToolFilter::ShowFilterForm(TfrmFilter*& AFilter, bool AShowRepor
     if (Ok) AFilter->AssingSettings(Form->frmFilter1);
     const QString Redesigned = Form->FRedesignedId;
     Form.reset();
-    // TODO: ShowReportById — TFReportingToolMain's ShowReportById(Redesigned) once merged.
-    Q_UNUSED(Redesigned);
+    // The designed report runs anew from its stored row.
+    if (!Redesigned.isEmpty()) ShowReportById(Redesigned);
     return Ok;
 }

@@ -57,7 +57,3 @@ private:
     // The GUID of a report designed from this window: run anew after it closes.
     QString FRedesignedId;
 };
-
-// True when the user's level is above Sistem/"Yetki Seviyesinin Altında
-// Kurulusu Gosterme" (default 4): the reporting tool's design commands show.
-bool ReportDesignAllowed();

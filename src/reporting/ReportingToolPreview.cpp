@@ -19,6 +19,7 @@
 #include "reporting/ReportToolDM.h"
 #include "reporting/ReportingGridSql.h"
 #include "reporting/ReportingToolFilter.h"
+#include "reporting/ReportingToolMain.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -445,8 +446,8 @@ void TFReportingToolPreview::closeEvent(QCloseEvent* Event)
 
 void TFReportingToolPreview::RedesignExecute()
 {
-    if (FBusy || !FDesigner || !ReportDesignAllowed()) return;
-    // TODO: DesignReport — TFReportingToolMain::DesignReport(FDesigner, "DIVEROVIVI") once merged.
+    if (FBusy || !FDesigner || !TFReportingToolMain::ReportDesignAllowed()) return;
+    TFReportingToolMain::DesignReport(FDesigner, QStringLiteral("DIVEROVIVI"));
     ShowReport(FDesigner, FFilter, FDesigner->SelectedReportType, true);
     close();
 }

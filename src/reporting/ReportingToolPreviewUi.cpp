@@ -8,6 +8,7 @@
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "reporting/ReportingToolFilter.h"
+#include "reporting/ReportingToolMain.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -116,7 +117,7 @@ void TFReportingToolPreview::CreateComponents()
     RibbonApplicationButton = new QToolButton(this);
     RibbonApplicationButton->setObjectName(QStringLiteral("RibbonApplicationButton"));
     RibbonApplicationButton->setText(QStringLiteral("Tasarla"));
-    RibbonApplicationButton->setVisible(ReportDesignAllowed());
+    RibbonApplicationButton->setVisible(TFReportingToolMain::ReportDesignAllowed());
     RibbonRow->addWidget(RibbonApplicationButton);
     Ribbon = new QTabBar(this);
     Ribbon->setObjectName(QStringLiteral("Ribbon"));

@@ -3,7 +3,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RecordingBackend.h"
 #include "platform/grid/model/ServerModeModel.h"
+#include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/report/engine/PreparedReport.h"
+#include "platform/report/model/Report.h"
 #include "platform/ui/ButtonEdit.h"
 #include "platform/ui/PropertyTable.h"
 #include "platform/ui/SilentAbort.h"
@@ -11,12 +14,16 @@
 #include "reporting/FrameDesign.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportGridHelpers.h"
+#include "reporting/ReportToolDM.h"
+#include "reporting/ReportingTableWizard.h"
+#include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -580,6 +587,95 @@ TEST_F(FrameDesignTest, AnRprFileBecomesTheShownDefinition)
     EXPECT_EQ(frame->txtReportTitle->text(), QStringLiteral("SATIŞ LİSTESİ"));
     EXPECT_EQ(column("KOD")->caption(), QStringLiteral("Kod"));
     EXPECT_EQ(frame->GridView()->columns().count(), 2);
+}
+
+TEST_F(FrameDesignTest, ReportEngineLayoutActions)
+{
+    TKrvReportDesigner* Report = loaded();
+    int Designed = 0;
+    int Shown = 0;
+    int Pages = 0;
+    fReportToolDM().OpenDesigner = [&](report::Report&) { ++Designed; };
+    frame->ShowPreparedReport = [&](report::Report& R) {
+        ++Shown;
+        Pages = R.prepare() ? R.preparedReport()->pageCount() : -1;
+    };
+    frame->AShowAsFR->trigger();
+    EXPECT_EQ(Shown, 1);
+    EXPECT_GT(Pages, 0);
+    EXPECT_TRUE(Report->FastReportDesign().isEmpty()) << "shown, not kept";
+    EXPECT_EQ(Designed, 0);
+
+    frame->ACreateFRDesingDM->trigger();
+    EXPECT_EQ(Designed, 1);
+    EXPECT_GE(Report->FastReportDesign().size(), 10);
+    EXPECT_TRUE(Report->isDesigned());
+    EXPECT_FALSE(frame->ACreateFRDesing->isEnabled());
+    EXPECT_TRUE(frame->ADesignFR->isEnabled());
+    frame->ADesignFR->trigger();
+    EXPECT_EQ(Designed, 2);
+    const QByteArray Design = Report->FastReportDesign();
+    frame->AShowAsFR->trigger();
+    EXPECT_EQ(Shown, 2);
+    EXPECT_EQ(Report->FastReportDesign(), Design);
+}
+
+TEST_F(FrameDesignTest, TheWizardsTextBecomesTheSql)
+{
+    TKrvReportDesigner* Report = loaded();
+    testsupport::onNextModal([](QWidget* Modal) {
+        auto* Wizard = static_cast<TFReportingTableWizard*>(Modal);
+        Wizard->txtTables->setCurrentText("SATIS");
+        Wizard->lstFields->findItems("KOD", Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+        Wizard->btnOk->click();
+    });
+    frame->ASqlWizard->trigger();
+    EXPECT_EQ(frame->FMemo->toPlainText(), QStringLiteral("SELECT TOP 100 PERCENT \n     KOD  \nFROM SATIS"));
+    EXPECT_EQ(Report->ReportSql(), (QStringList{"SELECT TOP 100 PERCENT ", "     KOD  ", "FROM SATIS"}));
+    frame->AExecuteQuery->trigger();
+    EXPECT_EQ(frame->GridView()->columns().count(), 1);
+    testsupport::clickOnNextModal("btnCancel");
+    frame->ASqlWizardExecute();
+    EXPECT_EQ(Report->ReportSql().size(), 3) << "cancelled: the SQL stays";
+}
+
+TEST_F(FrameDesignTest, PageSetupAndThePivotDesignTravelWithTheReport)
+{
+    TKrvReportDesigner* Report = loaded();
+    Report->PivotDesign() = QByteArray("<pivot rows=\"KOD\"/> çapraz");
+    Report->SetDesigned(false);
+    testsupport::onNextModal([](QWidget* Modal) { static_cast<QDialog*>(Modal)->accept(); });
+    frame->APageSetup->trigger();
+    EXPECT_TRUE(Report->isDesigned());
+    frame->ASaveReportExecute();
+    EXPECT_GT(Report->PreviewDesign().size(), 10);
+    auto Again = definition();
+    Again->LoadReport(GuidText(Report->ReportId()), false);
+    EXPECT_EQ(Again->PivotDesign(), QByteArray("<pivot rows=\"KOD\"/> çapraz"));
+    EXPECT_EQ(Again->PreviewDesign(), Report->PreviewDesign());
+}
+
+TEST_F(FrameDesignTest, ShowReportRunsTheReportByItsId)
+{
+    loaded(QString(), QStringLiteral("Boş"));
+    EXPECT_EQ(frame->GridView()->columns().count(), 0);
+    frame->AShowReport->trigger();
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Raporun Sql i yok!"});
+}
+
+TEST_F(FrameDesignTest, TheGridPreviewPrintsTheGridUnderTheTitle)
+{
+    loaded();
+    frame->txtReportTitle->setText(QStringLiteral("Şubat Satışları"));
+    QString Shown;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        Shown = Modal->metaObject()->className();
+        Modal->close();
+    });
+    frame->AShowGridPreview->trigger();
+    EXPECT_FALSE(Shown.isEmpty());
+    EXPECT_EQ(fReportToolDM().CompPrinterLink1->pageSettings().title, QStringLiteral("Şubat Satışları"));
+    EXPECT_EQ(fReportToolDM().CompPrinterLink1->prepare()->pageCount(), 1);
 }
 
 } // namespace

@@ -187,6 +187,30 @@ TEST_F(FrameTreeTest, TypingFindsByPrefixAndNextWrapsToTheTopOnce)
     EXPECT_TRUE(tree.txtSearch->text().isEmpty());
 }
 
+TEST_F(FrameTreeTest, TheMatchingPartOfATitleIsDrawnInTheSelectionStyle)
+{
+    addRow(1, 0, "Günlük Satış", 0, 1);
+    load();
+    tree.resize(600, 300);
+    tree.show();
+    tree.TTree->clearSelection();
+    tree.TTree->setCurrentItem(nullptr);
+    const QColor Highlight = tree.TTree->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto highlighted = [&] {
+        const QImage Image = tree.TTree->viewport()->grab().toImage();
+        int Pixels = 0;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X)
+                Pixels += Image.pixelColor(X, Y) == Highlight;
+        return Pixels;
+    };
+    EXPECT_EQ(highlighted(), 0);
+    tree.txtSearch->setText("satış");
+    EXPECT_GT(highlighted(), 50);
+    tree.txtSearch->setText("yok");
+    EXPECT_EQ(highlighted(), 0);
+}
+
 TEST(FrameTreeSearch, LikeAndHighlightMatches)
 {
     EXPECT_TRUE(TfrmTree::LikeMatch("İstanbul satış", "is%"));
@@ -345,6 +369,7 @@ TEST_F(FrameTreeTest, NewNodesArePlacedByTheFocusedNodeAndStoredOnRename)
     EXPECT_EQ(Report->parent(), Sub);
     auto* Editor = tree.TTree->findChild<QLineEdit*>();
     ASSERT_NE(Editor, nullptr);
+    EXPECT_TRUE(tree.isRenaming());
     Editor->setText("Gelir");
     QKeyEvent Enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(Editor, &Enter);
@@ -359,6 +384,7 @@ TEST_F(FrameTreeTest, NewNodesArePlacedByTheFocusedNodeAndStoredOnRename)
     EXPECT_EQ(Row.rows[0][3].toInt(), 1);
     EXPECT_EQ(Row.rows[0][4].toInt(), tree.AbsoluteIndex(Report));
     EXPECT_FALSE(Report->flags() & Qt::ItemIsEditable) << "editing is switched off again";
+    EXPECT_FALSE(tree.isRenaming());
 }
 
 TEST_F(FrameTreeTest, PrepareLoadsTheFocusedReportAndPressesItsDefaultOutput)

@@ -5,17 +5,21 @@
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportGridHelpers.h"
+#include "reporting/ReportToolDM.h"
 #include "reporting/ReportingToolFilter.h"
+#include "reporting/ReportingToolMain.h"
 #include "reporting/ReportingToolPreview.h"
 #include "reporting/ReportingViews.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -268,6 +273,55 @@ TEST_F(ReportingToolPreviewTest, ViewSlotThreeIsSavedStoredAndRestored)
     EXPECT_TRUE(Preview->CompPrinter->pageSettings().landscape);
 }
 
+TEST_F(ReportingToolPreviewTest, FiltreleReopensWithTheNewFilterOnBothPaths)
+{
+    for (const char* Key : {"", "ID"}) {
+        SCOPED_TRACE(Key);
+        stored("SELECT ID, AD FROM SATIS", QString::fromLatin1(Key));
+        TFReportingToolPreview* Preview = run();
+        ASSERT_TRUE(Preview);
+        testsupport::onNextModal([](QWidget* Modal) {
+            auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+            ASSERT_TRUE(Form);
+            EXPECT_FALSE(Form->pnlFormat->isVisible());
+            Form->frmFilter1->txtEkKosul->setText("ID > 2");
+            Form->btnTamam->click();
+        });
+        Preview->actFiltrele->trigger();
+        EXPECT_TRUE(Preview->FinalSql().contains("ID > 2")) << Preview->FinalSql().toStdString();
+        EXPECT_EQ(Preview->FGridView->visibleRowCount(), 2);
+        EXPECT_EQ(Preview->Filter()->txtEkKosul->text(), "ID > 2");
+        closePreviews();
+    }
+}
+
+TEST_F(ReportingToolPreviewTest, AnOwnDesignIsShownAndTheZoomBoxFollowsTheZoom)
+{
+    stored("SELECT ID, AD, TUTAR FROM SATIS");
+    {
+        // A design of its own: the laser layout of the same grid, stored.
+        TFReportingToolPreview* Maker = run();
+        ASSERT_TRUE(Maker);
+        fReportToolDM().DBG = Maker->FGridView;
+        fReportToolDM().ACreateFRDesingExecute(Maker->Designer(), 0, false);
+        report->FastReportDesign() = fReportToolDM().frx->saveToBytes();
+        closePreviews();
+    }
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    EXPECT_TRUE(Preview->actOzelTasarim->isEnabled());
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgFastReport);
+    EXPECT_TRUE(Preview->actOzelTasarim->isChecked());
+    ASSERT_TRUE(Preview->frxPreview1->hasPages());
+
+    Preview->ZoomBoxEntered(" 150 % ");
+    EXPECT_DOUBLE_EQ(Preview->frxPreview1->zoom(), 1.5);
+    Preview->actKucult->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Preview->frxPreview1->zoom(), 1.25);
+    EXPECT_EQ(Preview->cbZoom->currentText(), "125%");
+}
+
 TEST_F(ReportingToolPreviewTest, RunFromTheFilterWindowKeepsItOpenAndTheLevelGatesDesigning)
 {
     stored("SELECT ID, AD FROM SATIS");
@@ -300,6 +354,57 @@ TEST_F(ReportingToolPreviewTest, RunFromTheFilterWindowKeepsItOpenAndTheLevelGat
         EXPECT_EQ(report->SelectedReportType, TKrvReportTypes::tkrvRTGrid);
         closePreviews();
     }
+}
+
+// Closes the next modal window of class T and sets Seen; the timer stops
+// with it or when the caller deletes it.
+template <class T> QTimer* closeNextModalOf(bool& Seen)
+{
+    auto* Timer = new QTimer;
+    Timer->setInterval(5);
+    QObject::connect(Timer, &QTimer::timeout, [Timer, &Seen] {
+        auto* Modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!Modal || !Modal->isVisible()) return;
+        Timer->stop();
+        Timer->deleteLater();
+        Seen = true;
+        Modal->close();
+    });
+    Timer->start();
+    return Timer;
+}
+
+TEST_F(ReportingToolPreviewTest, TasarlaDesignsTheReportAndClosesTheFilterWindow)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    bool Designed = false;
+    bool RunAnew = false;
+    QPointer<QTimer> AnewCloser;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+        ASSERT_TRUE(Form);
+        closeNextModalOf<TFReportingToolMain>(Designed);
+        Form->btnTasarla->click();
+        EXPECT_FALSE(Form->isVisible());
+        // The stored report is run anew: its own filter window comes next.
+        AnewCloser = closeNextModalOf<TFReportingToolFilter>(RunAnew);
+    });
+    TfrmFilter* Frame = frame.get();
+    EXPECT_FALSE(TFReportingToolFilter::ShowFilterForm(Frame, true));
+    delete AnewCloser.data();
+    EXPECT_TRUE(Designed) << "the report was designed";
+    EXPECT_TRUE(previews().isEmpty());
+
+    UserLevel = 4;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFReportingToolFilter*>(Modal);
+        ASSERT_TRUE(Form);
+        EXPECT_FALSE(Form->btnTasarla->isVisible());
+        Form->btnTasarlaClick();
+        EXPECT_TRUE(Form->isVisible()) << "below the level nothing is designed";
+        Form->btnKapat->click();
+    });
+    EXPECT_FALSE(TFReportingToolFilter::ShowFilterForm(Frame, true));
 }
 
 TEST_F(ReportingToolPreviewTest, OkCopiesTheFilterBackAndCancelLeavesIt)

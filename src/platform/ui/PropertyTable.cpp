@@ -39,7 +39,19 @@ PropertyTable::PropertyTable(QWidget* parent) : QTreeWidget(parent)
 
 void PropertyTable::clearRows()
 {
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        detachEditors(topLevelItem(i));
     clear();
+}
+
+void PropertyTable::detachEditors(QTreeWidgetItem* item)
+{
+    if (QWidget* editor = itemWidget(item, 1)) {
+        editor->blockSignals(true);
+        editor->disconnect(this);
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        detachEditors(item->child(i));
 }
 
 QTreeWidgetItem* PropertyTable::addCategory(const QString& caption)
@@ -141,7 +153,21 @@ QTreeWidgetItem* PropertyTable::findRow(const QString& caption) const
 
 void PropertyTable::removeRow(const QString& caption)
 {
-    delete findRow(caption);
+    QTreeWidgetItem* item = findRow(caption);
+    if (!item) return;
+    detachEditors(item);
+    delete item;
+}
+
+void PropertyTable::removeChildRows(const QString& caption)
+{
+    QTreeWidgetItem* item = findRow(caption);
+    if (!item) return;
+    while (item->childCount() > 0) {
+        QTreeWidgetItem* child = item->child(0);
+        detachEditors(child);
+        delete child;
+    }
 }
 
 void PropertyTable::collectCaptions(QTreeWidgetItem* item, QStringList& out) const

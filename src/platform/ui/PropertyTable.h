@@ -42,6 +42,8 @@ public:
     QTreeWidgetItem* findRow(const QString& caption) const;
     // Removes the row (and the rows under it); nothing when there is none.
     void removeRow(const QString& caption);
+    // Removes the rows under a row.
+    void removeChildRows(const QString& caption);
     // Captions of the rows and categories in table order, sub-rows after their row.
     QStringList rowCaptions() const;
     // The stored value of a row; empty when there is none.
@@ -65,6 +67,8 @@ private:
     void commit(QTreeWidgetItem* item, const QString& value);
     QString descriptionOf(QTreeWidgetItem* item, const QString& value) const;
     void collectCaptions(QTreeWidgetItem* item, QStringList& out) const;
+    // Editors of removed rows may outlive their rows for a moment: they are silenced first.
+    void detachEditors(QTreeWidgetItem* item);
     QTreeWidgetItem* findIn(QTreeWidgetItem* item, const QString& caption) const;
 };
 

@@ -162,9 +162,10 @@ TEST_F(ServerModeTest, AKeyThatIsNotUniqueStillShowsEveryRowOnce)
     constexpr int Rows = 200000;
     connection.execute("CREATE TABLE BIG (ID INTEGER, KOD INT, ADI NVARCHAR(20))");
     // IDs 1..Rows in a scattered order under seven key values.
-    connection.execute(QStringLiteral("INSERT INTO BIG WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
-                                      "FROM N WHERE I < %1) SELECT (I * 7919) % %1 + 1, I % 7, 'Misafir' FROM N")
-                           .arg(Rows));
+    connection.execute(
+        QStringLiteral("INSERT INTO BIG WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
+                       "FROM N WHERE I < %1) SELECT (I * 7919) % %1 + 1, I % 7, 'Misafir' FROM N")
+            .arg(Rows));
     grid::GridColumns bigColumns;
     ServerModeModel big(&bigColumns);
     big.setConnection(&connection);

@@ -1,7 +1,7 @@
+#include "platform/xlsx/XlsxReader.h"
 #include "platform/xlsx/Workbook.h"
 #include "platform/xlsx/Worksheet.h"
 #include "platform/xlsx/XlsxError.h"
-#include "platform/xlsx/XlsxReader.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
