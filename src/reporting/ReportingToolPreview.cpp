@@ -22,7 +22,6 @@
 #include "reporting/ReportingToolMain.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -126,7 +125,6 @@ void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFil
     SetupGridView();
     RefreshGridColumns(FGridView);
     LoadGridDesign(FGridView, FDesigner);
-    SyncCustomizationCaptions();
     SetFinalSql(WrapSqlWithOrder(FFinalSql, GetGridOrderBy(FGridView), FDesigner->Cnn()->dialect()));
     UpdateActions();
     OpenReportData();
@@ -221,9 +219,6 @@ void TFReportingToolPreview::SetupGridView()
     FGridView->setGroupByBoxVisible(false);
     FGridView->setCellAutoHeight(true);
     FGridView->tableView()->setShowGrid(false);
-    FGridView->tableView()->verticalHeader()->setDefaultSectionSize(
-        FGridView->tableView()->verticalHeader()->defaultSectionSize());
-    FGridView->tableView()->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     if (ServerMode()) return;
     connect(FGridView, &grid::GridTableView::filterAboutToChange, this,
             [this](const grid::FilterCriteria& Criteria, const QString& Text, bool* ApplyLocally) {
@@ -232,9 +227,6 @@ void TFReportingToolPreview::SetupGridView()
             });
     connect(FGridView, &grid::GridTableView::sortingChanged, this, [this] { GridSortToOrder(); });
 }
-
-// The customization list names the columns by their captions already.
-void TFReportingToolPreview::SyncCustomizationCaptions() {}
 
 void TFReportingToolPreview::OpenReportData()
 {

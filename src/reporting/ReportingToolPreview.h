@@ -185,7 +185,6 @@ private:
     void ReopenQAdo();
     void ShowFetchProgress(bool Visible);
     void ServerLoadError(const QString& Message);
-    void SyncCustomizationCaptions();
     QString KeyFieldFor(const QStringList& FieldList) const;
 
     // ---- engine outputs (ReportingToolPreviewOutputs.cpp)

@@ -161,9 +161,10 @@ TEST_F(ReportingToolPreviewTest, AFailedPageFetchShowsItsErrorOnce)
     stored("SELECT ID, AD FROM SATIS", "ID");
     TFReportingToolPreview* Preview = run();
     ASSERT_TRUE(Preview && Preview->Q);
+    Preview->Q->setPageSize(1); // no page kept
     exec({"DROP TABLE SATIS"});
-    EXPECT_TRUE(Preview->Q->value(0, "AD").isNull());
-    EXPECT_TRUE(Preview->Q->value(1, "AD").isNull());
+    EXPECT_TRUE(Preview->Q->value(2, "AD").isNull());
+    EXPECT_TRUE(Preview->Q->value(3, "AD").isNull());
     QCoreApplication::processEvents();
     ASSERT_EQ(ui.messageTexts().size(), 1);
     EXPECT_TRUE(ui.messageTexts().first().contains("SATIS")) << ui.messageTexts().first().toStdString();
