@@ -5,13 +5,18 @@
 #include "core/data/DDSet.h"
 #include "core/windows/FormRouter.h"
 #include "platform/db/DataSource.h"
+#include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <memory>
 
 QString CurrentOptionsSection;
 
@@ -20,6 +25,36 @@ namespace {
 constexpr int ChosenResult = 99;
 const QLatin1String SharedOptionsName("TSABITLER");
 const char* const OptionsHint = "Kayıt seçimi için F3 e basınız";
+// Set on a view or editor once it is wired, so preparing again wires nothing twice.
+const char* const OptionsWiredProperty = "optionsCombosWired";
+
+// True the first time for Object.
+bool markWired(QObject* Object)
+{
+    if (Object->property(OptionsWiredProperty).toBool()) return false;
+    Object->setProperty(OptionsWiredProperty, true);
+    return true;
+}
+
+// A cell combo of the settings, filled from its list as it is now.
+std::unique_ptr<QComboBox> freshCellCombo(const grid::EditorSettings& Settings)
+{
+    std::unique_ptr<QWidget> editor(grid::createEditorWidget(Settings, nullptr, nullptr));
+    if (!qobject_cast<QComboBox*>(editor.get())) return nullptr;
+    return std::unique_ptr<QComboBox>(static_cast<QComboBox*>(editor.release()));
+}
+
+// The open cell combo takes the items of Items (constants added meanwhile) and
+// keeps its value.
+void refillCellCombo(QComboBox& Combo, const QComboBox& Items)
+{
+    const QSignalBlocker quiet(&Combo);
+    const QVariant current = Combo.currentData();
+    Combo.clear();
+    for (int i = 0; i < Items.count(); ++i)
+        Combo.addItem(Items.itemText(i), Items.itemData(i));
+    Combo.setCurrentIndex(std::max(0, Combo.findData(current)));
+}
 
 bool listsOptions(const grid::EditorSettings& editor)
 {
@@ -85,12 +120,12 @@ void TFStdDev::PrepareOptionsCombos()
     for (grid::GridTableView* view : findChildren<grid::GridTableView*>()) {
         for (grid::GridColumn* column : view->columns().all())
             wired = wired || listsOptions(column);
-        WireOptionsColumns(view);
+        if (markWired(view)) WireOptionsColumns(view);
     }
     for (grid::FieldEditor* editor : findChildren<grid::FieldEditor*>()) {
         if (!listsOptions(editor->settings())) continue;
         wired = true;
-        WireOptionsEditor(editor);
+        if (markWired(editor)) WireOptionsEditor(editor);
     }
     TDDSet* options = sharedOptions();
     if (wired && options && !options->isActive()) options->CloseOpen();
@@ -111,14 +146,25 @@ void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
                 if (listsOptions(Column)) Editor->setToolTip(QString::fromUtf8(OptionsHint));
             });
     connect(View, &grid::GridTableView::editKeyDown, this,
-            [this, boundName](grid::GridColumn* Column, QKeyEvent* Event, bool InFilterRow, grid::EditorKind,
-                              bool* Handled) {
+            [this, View, boundName](grid::GridColumn* Column, QKeyEvent* Event, bool InFilterRow,
+                                    grid::EditorKind, bool* Handled) {
                 if (InFilterRow || !listsOptions(Column) || Event->key() != Qt::Key_F3) return;
                 *Handled = true;
+                QPointer<QComboBox> combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+                const QPersistentModelIndex cell = View->tableView()->currentIndex();
                 const std::optional<QString> chosen =
                     OptionsComboKeyDown(boundName(), Column->fieldName(), Event->key());
-                auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
-                if (chosen && combo) combo->setCurrentIndex(std::max(0, combo->findText(*chosen)));
+                const std::unique_ptr<QComboBox> items = freshCellCombo(Column->editor());
+                if (!items) return;
+                const int at = chosen ? items->findText(*chosen) : -1;
+                // The list window may have closed the cell's editor: the choice
+                // then goes into the cell through the model.
+                if (combo && combo->isVisible()) {
+                    refillCellCombo(*combo, *items);
+                    if (at >= 0) combo->setCurrentIndex(at);
+                } else if (at >= 0 && cell.isValid()) {
+                    View->tableView()->model()->setData(cell, items->itemData(at), Qt::EditRole);
+                }
             });
 }
 

@@ -126,6 +126,11 @@ void TFStdDev::ConnectRecordActions()
     thenUpdate(tDBG->events.onStateChange);
     thenUpdate(tDBG->events.afterScroll);
     thenUpdate(tDBG->events.afterOpen);
+    // The required marks follow ZorunluAlan whenever the list (re)opens.
+    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
+        if (previous) previous(DataSet);
+        ApplyRequiredFields();
+    };
     connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateRecordActions(); });
     new ActionUpdater(this);
 }

@@ -11,8 +11,8 @@
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
-#include "forms/list/AdoXmlRowset.h"
 #include "forms/documents/DocumentsTarget.h"
+#include "forms/list/AdoXmlRowset.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 
@@ -68,7 +68,7 @@ void TFStdDev::AZorunluExecute()
         field.setRequired(IsCodeListed(field.name(), chosen));
     }
     RunSQL(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + QuotedSQL(list) +
-           QStringLiteral(" WHERE FORMADI=") + QuotedSQL(objectName()));
+           QStringLiteral(" WHERE FORMADI=") + QuotedSQL(objectName().toUpper()));
 }
 
 // The log rows of the record in the log viewer.

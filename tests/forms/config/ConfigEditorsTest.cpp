@@ -9,11 +9,14 @@
 #include "forms/list/StdDev.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
+#include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QTableView>
 #include <QTest>
+#include <functional>
 
 using testsupport::flushDeferredDeletes;
 
@@ -41,6 +44,19 @@ protected:
         FSDM->DBSetup->execute(
             "INSERT INTO OPTIONS (NAME, VALUE, SECTION, ACTIVE, DELETED) VALUES (?,?,?,?,?)",
             {name, name, section, active, deleted});
+    }
+    // Runs Action on the constants list when it opens modally.
+    static void onConstantsList(std::function<void(TFSabitler*)> action)
+    {
+        testsupport::onNextModal([action](QWidget* modal) {
+            auto* list = qobject_cast<TFSabitler*>(modal);
+            if (!list) {
+                ADD_FAILURE() << "not the constants list: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            action(list);
+        });
     }
     QStringList options(const QString& columns)
     {
@@ -179,6 +195,107 @@ TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionAndTakesTheConstantChose
     EXPECT_TRUE(rez.isEditing());
     rez.cancel();
     delete editor;
+    DestroyForm(form);
+}
+
+// A list-grid column edited with a constants combo: its cell editor shows the
+// hint, lists its section, and F3 puts the chosen constant into the cell.
+TEST_F(ConstantsFixture, AGridColumnComboTakesTheConstantChosenWithF3)
+{
+    addOption("Tek", "TREZ.ODATIPI");
+    addOption("Çift", "TREZ.ODATIPI");
+    addOption("Nakit", "TREZ.ODEME");
+    FSDM->DB->execute("CREATE TABLE REZ (ID INT PRIMARY KEY, ODATIPI NVARCHAR(20))");
+    FSDM->DB->execute("INSERT INTO REZ VALUES (1, 'Çift')");
+    auto* form = CreateForm<TFStdDev>();
+    db::Dataset rez("tRez");
+    rez.setConnection(FSDM->DB);
+    rez.setSql("SELECT * FROM REZ");
+    rez.open();
+    db::DataSource rezSource(&rez);
+    db::DataSource optionsSource(FSDM->TSABITLER.get());
+    grid::GridTableView* view = form->DBG;
+    view->setDataSource(&rezSource);
+    view->createColumnsForFields();
+    grid::EditorSettings combo;
+    combo.kind = grid::EditorKind::LookupCombo;
+    combo.keyFieldNames = "NAME";
+    combo.listFieldNames = "NAME";
+    combo.listSource = &optionsSource;
+    grid::GridColumn* column = view->columns().byFieldName("ODATIPI");
+    column->setEditor(combo);
+    form->PrepareOptionsCombos();
+    form->ApplyOptionsFilter("tRez", "ODEME");
+    form->show();
+    QApplication::setActiveWindow(form);
+    view->setEditing(true);
+
+    QTableView* table = view->tableView();
+    const auto cellOf = [view, table](const char* field) {
+        return table->model()->index(0, view->columns().indexOf(view->columns().byFieldName(field)));
+    };
+    const auto editCell = [form, table](const QModelIndex& cell) {
+        QApplication::setActiveWindow(form); // back from the list window
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        return QApplication::focusWidget();
+    };
+    // A plain column's editor has no hint.
+    QWidget* idEditor = editCell(cellOf("ID"));
+    ASSERT_NE(idEditor, nullptr);
+    EXPECT_TRUE(idEditor->toolTip().isEmpty());
+
+    auto* editor = qobject_cast<QComboBox*>(editCell(cellOf("ODATIPI")));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toolTip(), "Kayıt seçimi için F3 e basınız");
+    EXPECT_EQ(CurrentOptionsSection, "tRez.ODATIPI");
+    EXPECT_EQ(FSDM->TSABITLER->recordCount(), 2);
+
+    // F3: the constants list of the cell's section; the choice goes into the cell.
+    int listed = -1;
+    onConstantsList([&listed](TFSabitler* list) {
+        listed = list->tDBG->recordCount();
+        list->tDBG->locate("NAME", {QStringLiteral("Tek")});
+        list->ASecExecute();
+    });
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(listed, 2);
+    table->setCurrentIndex(cellOf("ID")); // leaving the cell commits an editor still open
+    EXPECT_EQ(rez.fieldByName("ODATIPI").asString(), "Tek");
+    EXPECT_TRUE(rez.isEditing());
+
+    // Escape (the list's close action) keeps the cell's value; a constant added
+    // meanwhile is offered.
+    addOption("Üç Kişilik", "TREZ.ODATIPI");
+    auto* again = qobject_cast<QComboBox*>(editCell(cellOf("ODATIPI")));
+    ASSERT_NE(again, nullptr);
+    onConstantsList([](TFSabitler* list) { list->KapatExecute(); });
+    QTest::keyClick(again, Qt::Key_F3);
+    EXPECT_EQ(FSDM->TSABITLER->recordCount(), 3);
+    table->setCurrentIndex(cellOf("ID"));
+    EXPECT_EQ(rez.fieldByName("ODATIPI").asString(), "Tek");
+    auto* offered = qobject_cast<QComboBox*>(editCell(cellOf("ODATIPI")));
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(offered->currentText(), "Tek");
+    EXPECT_GE(offered->findText("Üç Kişilik"), 0);
+    table->setCurrentIndex(cellOf("ID"));
+
+    // A constant added in the list and chosen there goes into the cell.
+    auto* third = qobject_cast<QComboBox*>(editCell(cellOf("ODATIPI")));
+    ASSERT_NE(third, nullptr);
+    onConstantsList([](TFSabitler* list) {
+        list->tDBG->insert();
+        list->tDBG->fieldByName("NAME").setValue(QStringLiteral("Aile"));
+        list->tDBG->post();
+        list->ASecExecute();
+    });
+    QTest::keyClick(third, Qt::Key_F3);
+    table->setCurrentIndex(cellOf("ID"));
+    EXPECT_EQ(rez.fieldByName("ODATIPI").asString(), "Aile");
+    EXPECT_EQ(options("NAME, SECTION").last(), "Aile|TREZ.ODATIPI");
+
+    if (rez.isEditing()) rez.cancel();
+    view->setDataSource(nullptr);
     DestroyForm(form);
 }
 

@@ -3,6 +3,7 @@
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "forms/base/FormFactory.h"
+#include "forms/dialogs/LCSecim.h"
 #include "forms/documents/StdBelge.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"
@@ -11,9 +12,13 @@
 #include "platform/ui/SilentAbort.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 using testsupport::flushDeferredDeletes;
+using testsupport::onNextModal;
 
 namespace {
 
@@ -217,6 +222,149 @@ TEST_F(RecordActionsTest, RequiredFieldsCountBlanksAsFilledAndNameTheLabel)
                   "Alanı Doldurunuz");
     }
     EXPECT_EQ(form->tDBG->state(), db::DatasetState::Edit);
+}
+
+// The required-field chooser: the check list opened by class name, as start-up registers it.
+class RequiredFieldsTest : public RecordActionsTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordActionsTest::SetUp();
+        RegisterWindowClass<TFLCSecim>(QStringLiteral("TFLCSecim"));
+    }
+    void TearDown() override
+    {
+        UserLevel = 0;
+        RecordActionsTest::TearDown();
+    }
+    // Runs Action on the check list when it opens: it gets the items' texts and
+    // check states, and may check items before it closes the list.
+    void onCheckList(std::function<void(TFLCSecim*)> action)
+    {
+        onNextModal([this, action](QWidget* modal) {
+            auto* dialog = qobject_cast<TFLCSecim*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "not the check list: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            listed.clear();
+            checked.clear();
+            for (int i = 0; i < dialog->CLB->count(); ++i) {
+                listed << dialog->CLB->item(i)->text();
+                if (dialog->CLB->item(i)->checkState() == Qt::Checked) checked << listed.last();
+            }
+            action(dialog);
+        });
+    }
+    static void check(TFLCSecim* dialog, const QStringList& names)
+    {
+        for (int i = 0; i < dialog->CLB->count(); ++i) {
+            QListWidgetItem* item = dialog->CLB->item(i);
+            item->setCheckState(names.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    static QString stored()
+    {
+        const db::ResultSet rows = FSDM->DB->query("SELECT ZORUNLUALAN FROM FORMLAR WHERE FORMADI='FTLIST'");
+        return rows.rows.size() == 1 ? rows.rows[0][0].toString()
+                                     : QStringLiteral("<%1 rows>").arg(rows.rows.size());
+    }
+    static QStringList required(const TFTList* form)
+    {
+        QStringList names;
+        for (int i = 0; i < form->tDBG->fieldCount(); ++i)
+            if (form->tDBG->field(i).isRequired()) names << form->tDBG->field(i).name();
+        return names;
+    }
+
+    QStringList listed;  // the check list's items when it opened
+    QStringList checked; // the items checked when it opened
+};
+
+TEST_F(RequiredFieldsTest, BelowLevelFiveTheChooserRefusesWithoutOpening)
+{
+    TFTList* form = open();
+    ASSERT_NE(form, nullptr);
+    UserLevel = 4;
+    {
+        testsupport::NoModalExpected noChooser;
+        form->AZorunluExecute();
+    }
+    EXPECT_EQ(messages(), QStringList({"Yetki Seviyesi 5 ten küçük olduğu için yapılamaz."}));
+    EXPECT_EQ(stored(), "");
+    EXPECT_TRUE(required(form).isEmpty());
+}
+
+TEST_F(RequiredFieldsTest, TheCheckedFieldsAreStoredInTheFormsRowAndRequiredAtOnce)
+{
+    TFTList* form = open();
+    ASSERT_NE(form, nullptr);
+    UserLevel = 5;
+    onCheckList([](TFLCSecim* dialog) {
+        check(dialog, {"ADI", "TARIH"});
+        dialog->BtnAktar->click();
+    });
+    form->AZorunluExecute();
+    EXPECT_EQ(listed, QStringList({"TID", "ADI", "TARIH", "TUTAR"}));
+    EXPECT_TRUE(checked.isEmpty());
+    EXPECT_EQ(form->ZorunluAlan, "ADI,TARIH,");
+    EXPECT_EQ(required(form), QStringList({"ADI", "TARIH"}));
+    EXPECT_EQ(stored(), "ADI,TARIH,");
+
+    // The save checks the new list at once.
+    form->tDBG->edit();
+    form->tDBG->fieldByName("TARIH").clear();
+    EXPECT_THROW(form->ZorunluAlanKontrol(), std::runtime_error);
+    form->tDBG->cancel();
+
+    // Escape keeps everything, though a check was taken off meanwhile.
+    onCheckList([](TFLCSecim* dialog) {
+        check(dialog, {"TID"});
+        dialog->reject();
+    });
+    form->AZorunluExecute();
+    EXPECT_EQ(checked, QStringList({"ADI", "TARIH"}));
+    EXPECT_EQ(form->ZorunluAlan, "ADI,TARIH,");
+    EXPECT_EQ(required(form), QStringList({"ADI", "TARIH"}));
+    EXPECT_EQ(stored(), "ADI,TARIH,");
+
+    // Unchecking all on OK stores an empty list.
+    onCheckList([](TFLCSecim* dialog) {
+        check(dialog, {});
+        dialog->BtnAktar->click();
+    });
+    form->AZorunluExecute();
+    EXPECT_EQ(form->ZorunluAlan, "");
+    EXPECT_TRUE(required(form).isEmpty());
+    EXPECT_EQ(stored(), "");
+}
+
+TEST_F(RequiredFieldsTest, ANewWindowOfTheFormStartsFromTheStoredList)
+{
+    UserLevel = 9;
+    TFTList* first = open();
+    ASSERT_NE(first, nullptr);
+    onCheckList([](TFLCSecim* dialog) {
+        check(dialog, {"TUTAR", "ADI"});
+        dialog->BtnAktar->click();
+    });
+    first->AZorunluExecute();
+    DestroyForm(first);
+    flushDeferredDeletes();
+
+    TFTList* form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ZorunluAlan, "ADI,TUTAR,");
+    EXPECT_EQ(required(form), QStringList({"ADI", "TUTAR"}));
+    onCheckList([](TFLCSecim* dialog) {
+        check(dialog, {"TID", "TUTAR"});
+        dialog->BtnAktar->click();
+    });
+    form->AZorunluExecute();
+    EXPECT_EQ(checked, QStringList({"ADI", "TUTAR"}));
+    EXPECT_EQ(stored(), "TID,TUTAR,");
 }
 
 TEST_F(RecordActionsTest, AMissingValueNamesTheFieldAndKeepsTheRecordInEdit)
