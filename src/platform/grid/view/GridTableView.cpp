@@ -372,7 +372,6 @@ void GridTableView::onModelReset()
     restoreSelection();
     if (focusedRow() >= 0) onDatasetRowChanged(focusedRow());
     updateNavigatorInfo();
-    m_table->executeDelayedItemsLayout();
 }
 
 // --- columns -----------------------------------------------------------------

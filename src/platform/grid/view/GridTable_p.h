@@ -18,9 +18,6 @@ public:
     // Gives the rows (and so the height hint) to the view's print and export code.
     using QTableView::sizeHintForColumn;
     using QTableView::sizeHintForRow;
-    // Lays the rows out now instead of on the next pass of the event loop
-    // (which would paint the whole view a second time).
-    using QTableView::executeDelayedItemsLayout;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
