@@ -1,41 +1,27 @@
 #include "reporting/GridExportSource.h"
 
-#include <QAbstractItemModel>
-#include <QHeaderView>
-#include <QTableView>
+#include "platform/db/Dataset.h"
+#include "platform/grid/view/GridTableView.h"
 
-// TODO: ExportGridToExcel (the grid view's own column model: bands and
-// summary footers; until it lands, any table view's header serves)
-TItemViewExportSource::TItemViewExportSource(const QAbstractItemView& View) : FView(View)
+#include <vector>
+
+TGridViewExportSource::TGridViewExportSource(grid::GridTableView& View)
+    : FTable(grid::exportTableOf(View, QString()))
 {
-    const QAbstractItemModel* model = View.model();
-    if (!model) return;
-    const auto* table = qobject_cast<const QTableView*>(&View);
-    const QHeaderView* header = table ? table->horizontalHeader() : nullptr;
-    for (int visual = 0; visual < model->columnCount(); ++visual) {
-        const int logical = header ? header->logicalIndex(visual) : visual;
-        if (header && header->isSectionHidden(logical)) continue;
-        FColumns.append(logical);
-    }
+    std::erase_if(FTable.rows,
+                  [](const grid::ExportRow& Row) { return Row.kind == grid::ExportRow::GroupFooter; });
+    const db::Dataset* dataSet = View.dataset();
+    FDataSetFieldCount = dataSet && dataSet->isActive() ? dataSet->fieldCount() : View.columns().count();
 }
 
-QString TItemViewExportSource::caption(int Column) const
+QString TGridViewExportSource::caption(int Column) const
 {
-    return FView.model()->headerData(FColumns.at(Column), Qt::Horizontal, Qt::DisplayRole).toString();
+    return FTable.columns.at(Column).caption;
 }
 
-int TItemViewExportSource::rowCount() const
+QVariant TGridViewExportSource::value(int Row, int Column) const
 {
-    return FView.model() ? FView.model()->rowCount() : 0;
-}
-
-QVariant TItemViewExportSource::value(int Row, int Column) const
-{
-    const QAbstractItemModel* model = FView.model();
-    return model->data(model->index(Row, FColumns.at(Column)), Qt::EditRole);
-}
-
-int TItemViewExportSource::dataSetFieldCount() const
-{
-    return FView.model() ? FView.model()->columnCount() : 0;
+    const grid::ExportRow& row = FTable.rows.at(size_t(Row));
+    if (row.kind == grid::ExportRow::Group) return Column == 0 ? QVariant(row.groupText) : QVariant();
+    return row.cells.at(size_t(Column)).value;
 }

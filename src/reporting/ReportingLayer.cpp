@@ -66,8 +66,8 @@ void RegisterReportingLayer()
     outputs.ExportDataSetToExcel = [](db::Dataset* DataSet, const QString& Title) {
         ExportDataSetToExcel(DataSet, Title);
     };
-    outputs.ExportGridToExcel = [](const QAbstractItemView& Grid, const QString& Title) {
-        ExportGridToExcel(TItemViewExportSource(Grid), Title);
+    outputs.ExportGridToExcel = [](grid::GridTableView& Grid, const QString& Title) {
+        ExportGridToExcel(TGridViewExportSource(Grid), Title);
     };
     outputs.RunFR3Report = [](const QString& FileName, const QList<db::Dataset*>& DataSets, bool Direct,
                               bool Mail) {

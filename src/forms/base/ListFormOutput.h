@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QAbstractItemView;
 class QWidget;
 namespace db {
 class Dataset;
@@ -50,8 +49,8 @@ struct TListFormOutput
     std::function<void(db::Dataset* DataSet, const QString& Name)> TextReportFileHeader;
     // The visible fields of a data set to a workbook (or CSV).
     std::function<void(db::Dataset* DataSet, const QString& Title)> ExportDataSetToExcel;
-    // A grid's visible columns to a workbook.
-    std::function<void(const QAbstractItemView& Grid, const QString& Title)> ExportGridToExcel;
+    // A grid view's records as it shows them to a workbook.
+    std::function<void(grid::GridTableView& Grid, const QString& Title)> ExportGridToExcel;
     // A report design of the FR3 folder over up to six data sets (Direct prints, Mail mails).
     std::function<void(const QString& FileName, const QList<db::Dataset*>& DataSets, bool Direct, bool Mail)>
         RunFR3Report;

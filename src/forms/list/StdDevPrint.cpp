@@ -298,5 +298,5 @@ void TFStdDev::BtnDExcelClick()
 {
     if (TDBD && TDBD->isActive() && TDBD->recordCount() == 0)
         RaiseError(QStringLiteral("Gönderilecek Kayıt Yok ! "));
-    Registered(ListFormOutput().ExportGridToExcel, "ExportGridToExcel")(*DBD->tableView(), windowTitle());
+    Registered(ListFormOutput().ExportGridToExcel, "ExportGridToExcel")(*DBD, windowTitle());
 }

@@ -1,4 +1,4 @@
-#include "platform/grid/export/ExportTable_p.h"
+#include "platform/grid/export/ExportTable.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/grid/columns/ColumnText.h"
@@ -21,7 +21,9 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
     const ServerModeModel* server = view.serverModel();
     if (!server) view.dataModel()->fetchAll();
     const QHeaderView* header = view.tableView()->horizontalHeader();
-    const QAbstractItemModel* captions = view.tableView()->model();
+    // The grouping proxy has no captions while the view is grouped.
+    const QAbstractItemModel* captions =
+        server ? view.tableView()->model() : static_cast<const QAbstractItemModel*>(view.dataModel());
     QList<GridColumn*> shown;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
@@ -49,7 +51,8 @@ ExportTable exportTableOf(GridTableView& view, const QString& title)
             ExportCell cell;
             cell.kind = table.columns[i].kind;
             if (fields[i]) {
-                cell.value = server ? server->value(datasetRow, fields[i]->name()) : fields[i]->valueAt(datasetRow);
+                cell.value =
+                    server ? server->value(datasetRow, fields[i]->name()) : fields[i]->valueAt(datasetRow);
                 cell.text = columnText(*shown[i], *fields[i], cell.value);
             }
             table.columns[i].textWidth = qMax(table.columns[i].textWidth, int(cell.text.size()));

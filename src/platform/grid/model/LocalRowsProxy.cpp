@@ -67,35 +67,41 @@ void LocalRowsProxy::connectSource()
         disconnect(c);
     m_sourceConnections.clear();
     const QAbstractItemModel* rows = sourceModel();
-    m_sourceConnections << connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    m_sourceConnections << connect(rows, &QAbstractItemModel::modelAboutToBeReset, this,
+                                   [this] { beginResetModel(); });
     m_sourceConnections << connect(rows, &QAbstractItemModel::modelReset, this, [this] {
         makeEvaluator();
         collectRows();
         endResetModel();
     });
-    m_sourceConnections << connect(rows, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
-    m_sourceConnections << connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { removeRowsOf(first, last); });
-    m_sourceConnections << connect(rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-        const int count = last - first + 1;
-        for (int& row : m_rows)
-            if (row > last) row -= count;
-        renumber();
-    });
-    m_sourceConnections << connect(rows, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-                if (topLeft.row() != bottomRight.row()) {
-                    // Many rows (a column's setting changed): one signal for every row.
-                    if (!m_rows.empty())
-                        emit dataChanged(index(0, topLeft.column()),
-                                         index(rowCount() - 1, bottomRight.column()), roles);
-                    return;
-                }
-                const QModelIndex first = mapFromSource(topLeft);
-                if (first.isValid()) emit dataChanged(first, index(first.row(), bottomRight.column()), roles);
-            });
-    m_sourceConnections << connect(rows, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    m_sourceConnections << connect(
+        rows, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int last) { onRowsInserted(first, last); });
+    m_sourceConnections << connect(
+        rows, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex&, int first, int last) { removeRowsOf(first, last); });
+    m_sourceConnections << connect(rows, &QAbstractItemModel::rowsRemoved, this,
+                                   [this](const QModelIndex&, int first, int last) {
+                                       const int count = last - first + 1;
+                                       for (int& row : m_rows)
+                                           if (row > last) row -= count;
+                                       renumber();
+                                   });
+    m_sourceConnections << connect(
+        rows, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+            if (topLeft.row() != bottomRight.row()) {
+                // Many rows (a column's setting changed): one signal for every row.
+                if (!m_rows.empty())
+                    emit dataChanged(index(0, topLeft.column()), index(rowCount() - 1, bottomRight.column()),
+                                     roles);
+                return;
+            }
+            const QModelIndex first = mapFromSource(topLeft);
+            if (first.isValid()) emit dataChanged(first, index(first.row(), bottomRight.column()), roles);
+        });
+    m_sourceConnections << connect(rows, &QAbstractItemModel::headerDataChanged, this,
+                                   &QAbstractItemModel::headerDataChanged);
 }
 
 bool LocalRowsProxy::isPassThrough() const
@@ -133,7 +139,8 @@ void LocalRowsProxy::setCriteria(const FilterCriteria& criteria, FilterEvaluatio
 void LocalRowsProxy::clearCriteria()
 {
     m_criteria = FilterCriteria{};
-    rebuildEvaluator();
+    // Without an evaluator every row is in already: nothing to reset.
+    if (m_evaluator) rebuildEvaluator();
 }
 
 void LocalRowsProxy::rebuildEvaluator()
@@ -175,13 +182,18 @@ void LocalRowsProxy::applySorting()
             if (const db::Field* field = m_model->fieldAt(m_columns->indexOf(s.column)))
                 m_sorted.push_back({field, s.order == SortOrder::Descending});
     }
+    std::vector<int> rows = m_rows;
+    if (m_sorted.empty()) std::sort(rows.begin(), rows.end());
+    sortRows(rows);
+    // The same order: no layout change for the views to redo.
+    if (rows == m_rows) return;
     emit layoutAboutToBeChanged();
     m_layoutProxy = persistentIndexList();
     m_layoutSource.clear();
     for (const QModelIndex& i : std::as_const(m_layoutProxy))
         m_layoutSource << QPersistentModelIndex(mapToSource(i));
-    if (m_sorted.empty()) std::sort(m_rows.begin(), m_rows.end());
-    sortRows();
+    m_rows = std::move(rows);
+    renumber();
     for (int i = 0; i < m_layoutProxy.size(); ++i)
         changePersistentIndex(m_layoutProxy[i], mapFromSource(m_layoutSource[i]));
     m_layoutProxy.clear();
@@ -191,9 +203,14 @@ void LocalRowsProxy::applySorting()
 
 void LocalRowsProxy::sortRows()
 {
-    if (!m_sorted.empty())
-        std::stable_sort(m_rows.begin(), m_rows.end(), [this](int a, int b) { return lessThan(a, b); });
+    sortRows(m_rows);
     renumber();
+}
+
+void LocalRowsProxy::sortRows(std::vector<int>& rows) const
+{
+    if (!m_sorted.empty())
+        std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) { return lessThan(a, b); });
 }
 
 void LocalRowsProxy::renumber()

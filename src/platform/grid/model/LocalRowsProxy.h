@@ -60,6 +60,8 @@ private:
     void makeEvaluator();
     void collectRows();
     void sortRows();
+    // Sorts rows by the sort keys (none: left as they are).
+    void sortRows(std::vector<int>& rows) const;
     void renumber();
     bool accepts(int sourceRow) const;
     bool lessThan(int left, int right) const;

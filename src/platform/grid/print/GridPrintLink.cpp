@@ -1,6 +1,6 @@
 #include "platform/grid/print/GridPrintLink.h"
 
-#include "platform/grid/export/ExportTable_p.h"
+#include "platform/grid/export/ExportTable.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/print/PageSetupDialog.h"
 #include "platform/grid/view/GridTableView.h"

@@ -1,6 +1,7 @@
 #include "platform/grid/view/GridNavigator.h"
 
 #include "platform/grid/GridTexts.h"
+#include "platform/grid/view/LayoutBarrier.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,11 +31,10 @@ GridNavigator::GridNavigator(QWidget* parent)
         layout->addWidget(b);
         m_buttons[size_t(i)] = b;
     }
-    m_info = new QLabel(this);
+    m_info = new QLabel;
     m_info->setObjectName(QStringLiteral("NavigatorInfoPanel"));
     m_info->setMinimumWidth(60);
-    layout->addWidget(m_info);
-    layout->addStretch();
+    layout->addWidget(new LayoutBarrier(m_info, this), 1);
     retranslate();
     showPosition(0, 0);
 }

@@ -15,6 +15,7 @@
 #include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTable_p.h"
 #include "platform/grid/view/GroupByBox.h"
+#include "platform/grid/view/LayoutBarrier.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -119,9 +120,9 @@ void GridTableView::buildLayout()
     clear->setText(QStringLiteral("x"));
     clear->setToolTip(gridText(GridText::FilterBoxClear));
     connect(clear, &QToolButton::clicked, this, &GridTableView::clearFilter);
-    m_filterBoxText = new QLabel(m_filterBoxWidget);
+    m_filterBoxText = new QLabel;
     boxLayout->addWidget(clear);
-    boxLayout->addWidget(m_filterBoxText, 1);
+    boxLayout->addWidget(new LayoutBarrier(m_filterBoxText, m_filterBoxWidget), 1);
     m_filterBoxWidget->hide();
 
     m_navigator = new GridNavigator(this);
