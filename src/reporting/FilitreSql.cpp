@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/messages/Translate.h"
+#include "platform/text/TurkishText.h"
 #include "reporting/SQLCondition.h"
 
 #include <QRegularExpression>
@@ -151,7 +152,100 @@ QString StripLeadingConnector(const QString& Condition)
     return result;
 }
 
+bool IsBandLine(const QString& Line)
+{
+    return Line.contains(u'{') && Line.contains(u'}');
+}
+
+bool IsTitleLine(const QString& Line)
+{
+    static const char* const Words[] = {"LİSTESİ", "R A P O R U", "RAPORU",      "L İ S T E S İ",
+                                        "L I S T", "LIST",        "R E P O R T", "REPORT"};
+    const QString upper = text::turkishUpper(Line);
+    for (const char* word : Words)
+        if (upper.contains(QString::fromUtf8(word))) return true;
+    return false;
+}
+
+// A marker's field name: kind and alignment characters and blanks go, then
+// the type suffix (":N", ":D"). Currency kinds ("$", "€") go too.
+QString MarkerField(const QString& Marker)
+{
+    QString name = Marker;
+    for (const QChar c : QStringLiteral("~>+^[] $\u20AC"))
+        name.remove(c);
+    if (const qsizetype colon = name.indexOf(u':'); colon >= 0) name.remove(colon, 2);
+    return name;
+}
+
+struct TMarker
+{
+    qsizetype Start; // position of "["
+    qsizetype End;   // position of "]"
+};
+
+QList<TMarker> MarkersOf(const QString& Line)
+{
+    QList<TMarker> markers;
+    for (qsizetype start = Line.indexOf(u'['); start >= 0; start = Line.indexOf(u'[', start + 1)) {
+        const qsizetype end = Line.indexOf(u']', start);
+        if (end < 0) break;
+        markers.append({start, end});
+        start = end;
+    }
+    return markers;
+}
+
 } // namespace
+
+TRprReport ReadRprReport(const QStringList& Lines, bool PerRecord)
+{
+    TRprReport report;
+    report.Layout = Lines.mid(1);
+    report.Sql = Lines.value(0);
+    if (!report.Layout.isEmpty()) {
+        QString type = report.Layout.first();
+        type.remove(u' ');
+        bool number = false;
+        const int value = type.toInt(&number);
+        if (number) {
+            report.HasOutputType = true;
+            report.OutputType = value;
+            report.Layout.removeFirst();
+        }
+    }
+    const QString text = report.Layout.join(QStringLiteral("\r\n"));
+    for (const QString& line : report.Layout) {
+        if (IsTitleLine(line)) report.Title = line;
+        if (!PerRecord && !IsBandLine(line)) continue;
+        report.FieldDeclarations = text;
+        for (const TMarker& marker : MarkersOf(line)) {
+            const QString name = MarkerField(line.mid(marker.Start, marker.End - marker.Start + 1));
+            if (!name.isEmpty() && !name.contains(u'#')) report.Fields << name;
+        }
+    }
+    return report;
+}
+
+QStringList GroupedLayout(const QStringList& Layout, const QString& Field)
+{
+    QStringList result = Layout;
+    for (qsizetype i = result.size() - 1; i > 0; --i) {
+        if (!IsBandLine(result[i])) continue;
+        QString line = result[i];
+        if (const qsizetype caret = line.indexOf(u'^'); caret >= 0) line.remove(caret, 1);
+        for (const TMarker& marker : MarkersOf(line)) {
+            const QString name = MarkerField(line.mid(marker.Start, marker.End - marker.Start + 1));
+            if (name.compare(Field, Qt::CaseInsensitive) == 0) {
+                line.insert(marker.Start + 1, u'^');
+                break;
+            }
+        }
+        result[i] = line;
+        break;
+    }
+    return result;
+}
 
 QList<qsizetype> SqlTokenPositions(const QString& Sql, const QString& Word)
 {
@@ -232,14 +326,14 @@ TQueryFormSql BuildQueryFormSql(const TQueryFormRequest& Request, const QString&
 
     QString sql = ExpandQueryMacros(Request.ReportSql, DateLiteral, FileDatabase);
     if (!condition.trimmed().isEmpty()) {
+        result.Condition = u'(' + condition.trimmed() + u')';
         const QList<qsizetype> wheres = SqlTokenPositions(sql, QStringLiteral("WHERE"));
         if (wheres.isEmpty())
             throw TQueryFormError(
                 Translate(QStringLiteral("Rapor SQL inde WHERE bulunmadığından koşullar uygulanamaz.")));
         for (auto it = wheres.crbegin(); it != wheres.crend(); ++it) {
             const qsizetype after = *it + 5;
-            sql = sql.left(after) + u' ' + u'(' + condition.trimmed() + QStringLiteral(") AND ") +
-                  sql.mid(after);
+            sql = sql.left(after) + u' ' + result.Condition + QStringLiteral(" AND ") + sql.mid(after);
         }
     }
 

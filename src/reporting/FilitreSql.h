@@ -46,6 +46,7 @@ struct TQueryFormRequest
 struct TQueryFormSql
 {
     QString Sql;
+    QString Condition; // what went after the WHEREs, parenthesised; empty without conditions
     QString ConditionsText;
     QString OrderBy; // the order after the group field was put in front
 };
@@ -68,3 +69,23 @@ bool QueryFormTouchesForbiddenTable(const QString& Text);
 // Positions of the word Word (a whole token outside literals, quoted names
 // and brackets, any letter case) in Sql.
 QList<qsizetype> SqlTokenPositions(const QString& Sql, const QString& Word);
+
+// An RPR file of the query form: the SQL line, an optional output-type line
+// and the text layout with its title and field markers.
+struct TRprReport
+{
+    QString Sql;
+    bool HasOutputType = false;
+    int OutputType = 0;
+    QStringList Layout;        // the lines after the SQL and output type
+    QString Title;             // the last layout line that reads like a title
+    QStringList Fields;        // the band markers' field names, in order
+    QString FieldDeclarations; // the layout text, when it has band lines
+};
+
+// Splits an RPR file's lines. PerRecord: every line is a band line (".SBL").
+TRprReport ReadRprReport(const QStringList& Lines, bool PerRecord);
+
+// The layout grouped by Field: in the last band line (never the first line)
+// the first "^" goes and the marker of Field gets one after its "[".
+QStringList GroupedLayout(const QStringList& Layout, const QString& Field);

@@ -4,32 +4,56 @@
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/logs/AuditLog.h"
+#include "core/messages/InputDialogs.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/messages/Translate.h"
+#include "core/security/Passwords.h"
 #include "core/util/FileUtils.h"
+#include "core/util/TextUtils.h"
+#include "core/windows/FormClasses.h"
+#include "core/windows/WaitForms.h"
 #include "forms/base/RaiseError.h"
+#include "forms/list/AdoXmlWriter.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/GridColumns.h"
+#include "platform/grid/export/GridExport.h"
+#include "platform/grid/layout/GridLayout.h"
+#include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/UiServices.h"
+#include "reporting/DocumentOpener.h"
+#include "reporting/ExcelExport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 TFRaporTas* FRaporTas = nullptr;
 
 namespace {
+
+// The file last chosen with "F1 Raporu Seç".
+QString LastChosenReportFile;
 
 bool IsStatementForbidden(const QString& Sql)
 {
@@ -130,11 +154,163 @@ TFRaporTas::TFRaporTas(QWidget* Owner) : TFormML(Owner), ds(new db::DataSource(t
     DBG = new grid::GridTableView(this);
     DBG->setObjectName(QStringLiteral("DBG"));
     DBG->setFilterRowVisible(true);
+    DBG->setNavigatorVisible(true);
+    // Editing is switched on from the menu only.
+    DBG->setEditing(false);
+    DBG->setInserting(false);
+    dxStdPrinterLink1 = new grid::GridPrintLink(DBG, this);
+    dxStdPrinterLink1->setObjectName(QStringLiteral("dxStdPrinterLink1"));
+    CreateActions();
+    CreateTasPanel(layout);
     layout->addWidget(DBG, 1);
+    CreateMenus();
+    layout->setMenuBar(MainMenu1);
 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BtnAlanSec, &QPushButton::clicked, this, [this] { BtnAlanSecClick(); });
     connect(cb1, &QCheckBox::toggled, this, [this] { cb1Click(); });
+    connect(CBOto, &QCheckBox::toggled, this, [this] { CBOtoClick(); });
+    tableCB->installEventFilter(this);
+}
+
+void TFRaporTas::CreateActions()
+{
+    const auto action = [this](QAction*& Action, const char* Name, const char* Caption,
+                               void (TFRaporTas::*Handler)()) {
+        Action = new QAction(QString::fromUtf8(Caption), this);
+        Action->setObjectName(QString::fromLatin1(Name));
+        if (Handler)
+            connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        else
+            Action->setEnabled(false);
+    };
+    action(AExceleGonder, "AExceleGonder", "Listeyi Excel e Gonder", &TFRaporTas::AExceleGonderExecute);
+    action(AYazdir, "AYazdir", "Yazdır", &TFRaporTas::AYazdirExecute);
+    action(HTMLGonder, "HTMLGonder", "Listeyi HTML Gönder", &TFRaporTas::HTMLGonderExecute);
+    action(OtoKolonGenis, "OtoKolonGenis", "Otomatik Kolon Genişliği", &TFRaporTas::OtoKolonGenisExecute);
+    action(AKaydet, "AKaydet", "Tasarımı Kaydet", &TFRaporTas::AKaydetExecute);
+    action(AYukle, "AYukle", "Tasarımı Aç", &TFRaporTas::AYukleExecute);
+    action(AKorvanaExcel, "AKorvanaExcel", "Korvana Excel", &TFRaporTas::AKorvanaExcelExecute);
+    action(ASQLRun, "ASQLRun", "SQL Çalıştır", &TFRaporTas::ASQLRunExecute);
+    action(PDFGonder, "PDFGonder", "Listeyi PDF e Gönder", nullptr);
+    action(KaydiOnIzle, "KaydiOnIzle", "Kaydı Yazdır", nullptr);
+    action(KolonTasSifirla, "KolonTasSifirla", "Tüm Kolonları Gizle", nullptr);
+    PopupGrid = new QMenu(this);
+    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
+    PopupGrid->addActions({AExceleGonder, HTMLGonder, AKorvanaExcel, PDFGonder, AYazdir, KaydiOnIzle,
+                           OtoKolonGenis, KolonTasSifirla, AKaydet, AYukle, ASQLRun});
+    DBG->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBG, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& Pos) { PopupGrid->popup(DBG->mapToGlobal(Pos)); });
+}
+
+void TFRaporTas::CreateTasPanel(QLayout* Layout)
+{
+    TasPanel = new QWidget(this);
+    TasPanel->setObjectName(QStringLiteral("TasPanel"));
+    auto* buttons = new QHBoxLayout(TasPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const auto button = [this, buttons](const char* Name, const char* Caption, QAction* Action,
+                                        void (TFRaporTas::*Handler)()) {
+        auto* b = new QPushButton(QString::fromUtf8(Caption), TasPanel);
+        b->setObjectName(QString::fromLatin1(Name));
+        b->setAutoDefault(false);
+        if (Action) {
+            b->setEnabled(Action->isEnabled());
+            connect(b, &QPushButton::clicked, Action, &QAction::trigger);
+        } else {
+            connect(b, &QPushButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+        }
+        buttons->addWidget(b);
+    };
+    button("cxButton1", "Excel Std", AExceleGonder, nullptr);
+    button("cxButton3", "HTML Gönder", HTMLGonder, nullptr);
+    button("cxButton4", "Korvana Excel", AKorvanaExcel, nullptr);
+    button("cxButton5", "Yazdır", AYazdir, nullptr);
+    button("cxButton6", "Oto Genişlik", OtoKolonGenis, nullptr);
+    button("cxButton2", "Tümünü Gizle", KolonTasSifirla, nullptr);
+    button("cxButton10", "Refresh Columns", nullptr, &TFRaporTas::cxButton10Click);
+    button("cxButton7", "Tasarımı Kaydet", AKaydet, nullptr);
+    button("cxButton8", "Tasarımı Aç", AYukle, nullptr);
+    buttons->addStretch(1);
+    Layout->addWidget(TasPanel);
+}
+
+void TFRaporTas::CreateMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto item = [this](QWidget* Menu, const char* Name, const char* Caption,
+                             void (TFRaporTas::*Handler)(), QKeySequence Key = {}) {
+        auto* action = new QAction(QString::fromUtf8(Caption), Menu);
+        action->setObjectName(QString::fromLatin1(Name));
+        action->setShortcut(Key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (Handler) connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        Menu->addAction(action);
+        addAction(action);
+        return action;
+    };
+    QMenu* system = MainMenu1->addMenu(QStringLiteral("Sistem"));
+    item(system, "YeniRaporaBala1", "Yeni Rapora Basla", &TFRaporTas::YeniRaporaBala1Click);
+    item(system, "SQLOlustur1", "SQL Olustur", nullptr);
+    ListeyiEditEt1 =
+        item(system, "ListeyiEditEt1", "Liste Değişiklik Yapılabilir", &TFRaporTas::ListeyiEditEt1Click);
+    ListeyiEditEt1->setCheckable(true);
+    item(system, "FontDeitir1", "Font Degistir", &TFRaporTas::FontDeitir1Click);
+    item(system, "ktlarEkrandaGster1", "Çiktilari Ekranda Göster", &TFRaporTas::ktlarEkrandaGster1Click);
+    item(system, "ktlarDOSModundaYazdr1", "Çiktilari DOS Modunda Yazdir",
+         &TFRaporTas::ktlarDOSModundaYazdr1Click);
+    item(system, "XMLOlarakKaydet1", "XML Olarak Kaydet", &TFRaporTas::XMLOlarakKaydet1Click);
+    item(system, "Kapat1", "Kapat", &TFRaporTas::Kapat1Click);
+    item(MainMenu1, "RaporuYkle1", "F1 Raporu Seç", &TFRaporTas::RaporuYkle1Click, QKeySequence(Qt::Key_F1));
+    item(MainMenu1, "N2RaporuYkle1", "F2 SQL Çalıştır", &TFRaporTas::N2RaporuYkle1Click,
+         QKeySequence(Qt::Key_F2));
+    item(MainMenu1, "TasarmHazrla1", "F3 Şablonu Oluştur", &TFRaporTas::TasarmHazrla1Click,
+         QKeySequence(Qt::Key_F3));
+    item(MainMenu1, "N3RaporuGster1", "F4 Raporu Göster", &TFRaporTas::N3RaporuGster1Click,
+         QKeySequence(Qt::Key_F4));
+    item(MainMenu1, "N4RaporTasarmnKaydet1", "F5 Tasarımı Kaydet", &TFRaporTas::N4RaporTasarmnKaydet1Click,
+         QKeySequence(Qt::Key_F5));
+    item(MainMenu1, "F6DilDeitir1", "F6 Dil Değiştir (EN)", &TFRaporTas::F6DilDeitir1Click,
+         QKeySequence(Qt::Key_F6));
+    item(MainMenu1, "xx1", "xx", &TFRaporTas::xx1Click);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    const auto tool = [this](const char* Name, const char* Caption, void (TFRaporTas::*Handler)()) {
+        QAction* action = ToolBar1->addAction(QString::fromUtf8(Caption));
+        action->setObjectName(QString::fromLatin1(Name));
+        connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+    };
+    tool("ToolButton1", "Yeni Rapor", &TFRaporTas::YeniRaporaBala1Click);
+    tool("ToolButton2", "Rapor Seç", &TFRaporTas::RaporuYkle1Click);
+    tool("ToolButton3", "SQL Çalıştır", &TFRaporTas::ASQLRunExecute);
+    tool("ToolButton9", "Raporu Göster", &TFRaporTas::ToolButton9Click);
+    tool("ToolButton4", "Tasarımı Kaydet", &TFRaporTas::N4RaporTasarmnKaydet1Click);
+    tool("ToolButton5", "Kapat", &TFRaporTas::ToolButton5Click);
+    static_cast<QBoxLayout*>(layout())->insertWidget(0, ToolBar1);
+
+    PopupMM = new QMenu(this);
+    PopupMM->setObjectName(QStringLiteral("PopupMM"));
+    item(PopupMM, "SQLOlutur2", "SQL Olustur", &TFRaporTas::SQLOlutur2Click);
+    item(PopupMM, "RaporSablonunuHazirla1", "Rapor Sablonunu Hazirla", &TFRaporTas::TasarmHazrla1Click);
+    item(PopupMM, "SeiliSatrlarBirletir1", "Seçili Satirlari Birlestir",
+         &TFRaporTas::SeiliSatrlarBirletir1Click);
+    item(PopupMM, "SeiliSatrlarBykHarfeevir1", "Seçili Satirlari Büyük Harfe Çevir",
+         &TFRaporTas::SeiliSatrlarBykHarfeevir1Click);
+    MM->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MM, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& Pos) { PopupMM->popup(MM->mapToGlobal(Pos)); });
+}
+
+bool TFRaporTas::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == tableCB) {
+        if (Event->type() == QEvent::MouseButtonPress) TableCBDropDown();
+        if (Event->type() == QEvent::KeyPress) tableCBKeyDown(static_cast<QKeyEvent*>(Event)->key());
+    }
+    return TFormML::eventFilter(Watched, Event);
 }
 
 TFRaporTas::~TFRaporTas()
@@ -360,6 +536,365 @@ void TFRaporTas::BitBtn1Click()
 void TFRaporTas::cb1Click()
 {
     MM->setLineWrapMode(cb1->isChecked() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TFRaporTas::tableCBKeyDown(int Key)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) SQLOlutur2Click();
+}
+
+void TFRaporTas::RaporuYkle1Click()
+{
+    const std::optional<QString> file =
+        ui::uiServices().chooseOpenFile(QStringLiteral("Rapor Seç"), ProgramSubFolder(QStringLiteral("Rpr")),
+                                        QStringLiteral("Rapor Dosyaları (*)"));
+    if (file) {
+        QStringList lines;
+        if (!LoadTextLines(*file, lines)) RaiseError(QStringLiteral("Dosya okunamadı: ") + *file);
+        MM->setPlainText(lines.join(u'\n'));
+        LastChosenReportFile = *file;
+    }
+    MM->setFont(QFont(QStringLiteral("Lucida Console"), MM->font().pointSize()));
+}
+
+void TFRaporTas::N3RaporuGster1Click()
+{
+    HourglassOn();
+    struct TRestore
+    {
+        db::Dataset* q;
+        ~TRestore()
+        {
+            if (q) q->enableControls();
+            HourglassOff();
+        }
+    } restore{q.get()};
+    if (q) q->disableControls();
+    if (FSDM->User.isEmpty()) FSDM->User = QStringLiteral("Rapor");
+    const QString name = SafeFileName(FSDM->User.left(8));
+    const QString path = RPRFolder() + name;
+    if (!SaveTextLines(path, MM->toPlainText().split(u'\n')))
+        RaiseError(QStringLiteral("Dosya yazılamadı: ") + path);
+    QWidget* form = CreateRegisteredForm(QStringLiteral("TFFilitre"), this);
+    struct TFree
+    {
+        QWidget* form;
+        ~TFree() { DestroyForm(form); }
+    } free{form};
+    form->setProperty("RaporAdi", name);
+    if (auto* window = qobject_cast<TFormML*>(form)) window->ShowModal();
+}
+
+void TFRaporTas::F6DilDeitir1Click()
+{
+    const QStringList lines = TranslateLayoutTexts(
+        MM->toPlainText().split(u'\n'), [this](const QString& Text) { return TranslateToEnglish(Text); });
+    MM->setPlainText(lines.join(u'\n'));
+}
+
+QString TFRaporTas::TranslateToEnglish(const QString& Text)
+{
+    const QString key = FoldTurkishChars(Text.trimmed());
+    if (key.isEmpty()) return Text;
+    QString translation = TranslateSentence(key, QStringLiteral("EN"));
+    bool replaceAll = false;
+    if (!ReplaceWordDialog(QStringLiteral("EN Translation"), Text.trimmed(), translation, replaceAll) ||
+        translation.isEmpty())
+        translation = Text.trimmed();
+    StoreEnglishTranslation(key, translation);
+    return FitTranslation(translation, Text);
+}
+
+void TFRaporTas::YeniRaporaBala1Click()
+{
+    if (!Confirm(QStringLiteral("Değişiklikleri Kaydetmediyseniz Kaybolacaktır  ; Emin misiniz ?"))) return;
+    MM->clear();
+    if (q) q->close();
+}
+
+void TFRaporTas::Kapat1Click()
+{
+    close();
+}
+
+void TFRaporTas::ToolButton5Click()
+{
+    if (Confirm(QStringLiteral("Kapatılınca Kaydetmediğiniz Değişiklikler Kaybolacaktır  ; Emin misiniz ?")))
+        close();
+}
+
+void TFRaporTas::FontDeitir1Click()
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, MM->font(), this);
+    if (ok) SetMemoFont(font);
+}
+
+void TFRaporTas::SetMemoFont(const QFont& Font)
+{
+    MM->setFont(Font);
+    WriteComputerConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Adı"), Font.family());
+    WriteComputerConfig(QStringLiteral("Printer"), QStringLiteral("Ekran Çıktı Font Büyüklüğü"),
+                        QString::number(Font.pointSize()));
+}
+
+void TFRaporTas::SeiliSatrlarBirletir1Click()
+{
+    QTextCursor cursor = MM->textCursor();
+    QString text = cursor.selectedText();
+    // A selection's line breaks come as paragraph separators.
+    for (const QChar c : {QChar(QChar::ParagraphSeparator), QChar(u'\r'), QChar(u'\n')})
+        text.replace(c, u' ');
+    cursor.insertText(text);
+}
+
+void TFRaporTas::SeiliSatrlarBykHarfeevir1Click()
+{
+    QTextCursor cursor = MM->textCursor();
+    QString text = cursor.selectedText();
+    for (QChar& c : text)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
+    cursor.insertText(text);
+}
+
+void TFRaporTas::ktlarEkrandaGster1Click()
+{
+    WriteConfig(QStringLiteral("Printer"), QStringLiteral("Çıktıyı Ekranda Göster"), QStringLiteral("1"));
+}
+
+void TFRaporTas::ktlarDOSModundaYazdr1Click()
+{
+    WriteComputerConfig(QStringLiteral("Printer"), QStringLiteral("Çıktıyı Ekranda Göster"),
+                        QStringLiteral("0"));
+    WriteComputerConfig(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"), QStringLiteral("1"));
+}
+
+void TFRaporTas::XMLOlarakKaydet1Click()
+{
+    if (!q || !q->isActive()) ShowError(QStringLiteral("Önce SQL i Yazıp, Çalıştırmalısınız."));
+    SaveDataSetAsAdoXml(*q, ProgramFolder() + QStringLiteral("Rapor.XML"));
+}
+
+void TFRaporTas::ListeyiEditEt1Click()
+{
+    // The check follows the grid, whatever the click did to it.
+    ListeyiEditEt1->setChecked(DBG->editing());
+    if (UserLevel <= 6) RaiseError(QStringLiteral("Yetki Seviyeni Yetersiz !"));
+    if (!AskMainSystemPassword()) RaiseError(QStringLiteral("Şifreyi Bilmiyorsunuz !"));
+    const bool editable = !DBG->editing();
+    ListeyiEditEt1->setChecked(editable);
+    DBG->setEditing(editable);
+    DBG->setInserting(editable);
+}
+
+void TFRaporTas::CBOtoClick()
+{
+    DBG->setColumnAutoWidth(CBOto->isChecked());
+}
+
+void TFRaporTas::ExportGrid(grid::GridExportFormat Format, const QString& Extension)
+{
+    grid::GridExportOptions options;
+    options.title = windowTitle();
+    const QString written = grid::exportGrid(
+        *DBG, ProgramFolder() + SafeFileName(windowTitle().trimmed()) + Extension, Format, options);
+    QTimer::singleShot(1000, qApp, [written] { OpenWithDefaultProgram(written); });
+}
+
+void TFRaporTas::AExceleGonderExecute()
+{
+    ExportGrid(grid::GridExportFormat::Xlsx, QStringLiteral(".xls"));
+}
+
+void TFRaporTas::HTMLGonderExecute()
+{
+    ExportGrid(grid::GridExportFormat::Html, QStringLiteral(".html"));
+}
+
+void TFRaporTas::WordeGonderExecute()
+{
+    ExportGrid(grid::GridExportFormat::Text, QStringLiteral(".txt"));
+}
+
+void TFRaporTas::OtoKolonGenisExecute()
+{
+    DBG->bestFit();
+}
+
+void TFRaporTas::cxButton10Click()
+{
+    DBG->columns().clear();
+    DBG->createColumnsForFields();
+}
+
+void TFRaporTas::cxButton2Click()
+{
+    for (grid::GridColumn* column : DBG->columns().visibleColumns())
+        column->setVisible(false);
+}
+
+void TFRaporTas::AYazdirExecute()
+{
+    grid::PageSettings page = dxStdPrinterLink1->pageSettings();
+    page.headerTexts[1] = EBaslik->text();
+    dxStdPrinterLink1->setPageSettings(page);
+    dxStdPrinterLink1->preview(this);
+}
+
+void TFRaporTas::AKorvanaExcelExecute()
+{
+    if (!q || !q->isActive()) return;
+    HourglassOn();
+    struct TRestore
+    {
+        db::Dataset& q;
+        ~TRestore()
+        {
+            for (int i = 0; i < q.fieldCount(); ++i)
+                q.field(i).setVisible(true);
+            HourglassOff();
+        }
+    } restore{*q};
+    for (int i = 0; i < q->fieldCount(); ++i) {
+        const grid::GridColumn* column = DBG->columns().byFieldName(q->field(i).name());
+        q->field(i).setVisible(column && column->isVisible());
+    }
+    ExportDataSetToExcel(q.get(), windowTitle());
+}
+
+QString TFRaporTas::RprXFolder() const
+{
+    return ProgramSubFolder(QStringLiteral("RprX"));
+}
+
+void TFRaporTas::AKaydetExecute()
+{
+    const QString title = EBaslik->text().trimmed();
+    if (title.isEmpty()) {
+        EBaslik->setFocus();
+        ShowError(QStringLiteral("Lütfen Rapor Adını/Başlığını Giriniz"));
+    }
+    if (SafeFileName(title) != title || title.contains(u'\\'))
+        RaiseError(QStringLiteral("Geçersiz dosya adı: ") + title);
+    if (!Confirm(title + QStringLiteral(" Adlı Rapor Tasarımı Saklanacak ; Emin misiniz ?"))) return;
+    const QString path = RprXFolder() + title;
+    if (QFileInfo::exists(path) &&
+        !Confirm(title + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
+        return;
+    ini::IniFile file(path);
+    grid::GridLayout::save(*DBG, file, DBG->objectName());
+    file.writeString(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"), SqlLine());
+}
+
+void TFRaporTas::AYukleExecute()
+{
+    const std::optional<QString> path =
+        ui::uiServices().chooseOpenFile(QStringLiteral("Tasarımı Aç"), RprXFolder(), QStringLiteral("*"));
+    if (!path) return;
+    ini::IniFile file(*path);
+    MM->setPlainText(file.readString(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"), QString()));
+    ASQLRunExecute();
+    grid::GridLayout::restore(*DBG, file, DBG->objectName());
+    EBaslik->setText(QFileInfo(*path).fileName());
+}
+
+QString FitTranslation(const QString& Translation, const QString& Text)
+{
+    if (Translation.size() >= Text.size()) return Translation.left(Text.size());
+    return Translation + QString(qMin<qsizetype>(18, Text.size() - Translation.size()), u' ');
+}
+
+namespace {
+
+// Line with Text written over it from Position (the line grows when shorter).
+QString WrittenOver(QString Line, qsizetype Position, const QString& Text)
+{
+    if (Line.size() < Position) Line = Line.leftJustified(Position);
+    return Line.left(Position) + Text + Line.mid(Position + Text.size());
+}
+
+QString TranslatedCaptions(const QString& Captions, const QString& Dashes,
+                           const std::function<QString(const QString&)>& Translate)
+{
+    QString line = Captions;
+    qsizetype start = Dashes.indexOf(u'-');
+    while (start >= 0 && start < line.size()) {
+        qsizetype end = Dashes.indexOf(u' ', start);
+        const bool last = end < 0 || Dashes.indexOf(u'-', end) < 0;
+        const qsizetype width = (end < 0 ? Dashes.size() : end) - start;
+        const QString caption = last ? line.mid(start) : line.mid(start, width);
+        if (!caption.trimmed().isEmpty()) {
+            QString translated = Translate(caption);
+            if (translated.size() < width)
+                translated += QString(qMin<qsizetype>(25, width - translated.size()), u' ');
+            line = WrittenOver(line, start, translated);
+        }
+        if (last) break;
+        start = Dashes.indexOf(u'-', end + 1);
+    }
+    return line;
+}
+
+QString TranslatedWords(const QString& Line, const std::function<QString(const QString&)>& Translate)
+{
+    QString line = Line;
+    qsizetype position = 0;
+    for (const QString& word : Line.split(u' ', Qt::SkipEmptyParts)) {
+        position = line.indexOf(word, position);
+        if (word == QLatin1String("[") || word == QLatin1String("]") || word.startsWith(u'[')) {
+            position += word.size();
+            continue;
+        }
+        const QString translated = Translate(word);
+        line = WrittenOver(line, position, translated);
+        position += translated.size();
+    }
+    return line;
+}
+
+} // namespace
+
+QStringList TranslateLayoutTexts(const QStringList& Lines,
+                                 const std::function<QString(const QString&)>& Translate)
+{
+    QStringList lines = Lines;
+    qsizetype dash = -1;
+    for (qsizetype i = 0; i < lines.size() && dash < 0; ++i)
+        if (lines[i].contains(QLatin1String("----"))) dash = i;
+    if (dash < 1 || lines[dash - 1].trimmed().isEmpty()) return lines;
+    lines[dash - 1] = TranslatedCaptions(lines[dash - 1], lines[dash], Translate);
+    if (dash - 3 >= 1) {
+        const QString title = lines[dash - 3];
+        if (!title.trimmed().isEmpty())
+            lines[dash - 3] =
+                QString(qMin<qsizetype>(45, title.size() / 2), u' ') + Translate(title.trimmed());
+    }
+    for (qsizetype i = dash - 4; i >= 1; --i)
+        lines[i] = TranslatedWords(lines[i], Translate);
+    return lines;
+}
+
+void StoreEnglishTranslation(const QString& Key, const QString& Translation)
+{
+    db::Connection& setup = *FSDM->DBSetup;
+    const QString find = QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT=?");
+    db::ResultSet found = setup.query(find, {Key});
+    if (found.rows.empty()) {
+        setup.execute(QStringLiteral("INSERT INTO LANGSENT (FORMNAME,COMPNAME,LANGSENT) VALUES ('','',?)"),
+                      {Key});
+        found = setup.query(find, {Key});
+    }
+    if (found.rows.empty()) return;
+    const QVariant id = found.rows[0][0];
+    const db::ResultSet english = setup.query(
+        QStringLiteral("SELECT LANGSENTDID FROM LANGSENTD WHERE LANGSENTID=? AND LANGCODE='EN'"), {id});
+    if (english.rows.empty())
+        setup.execute(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID,LANGCODE,TRANSLATION,TRANSLATED) "
+                                     "VALUES (?,'EN',?,1)"),
+                      {id, Translation});
+    else
+        setup.execute(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION=?, TRANSLATED=1 WHERE LANGSENTDID=?"),
+                      {Translation, english.rows[0][0]});
 }
 
 void ShowLegacyDesigner(const QString& CommandText)

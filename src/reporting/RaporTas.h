@@ -3,14 +3,21 @@
 #include "forms/base/FormMLU.h"
 #include "forms/dialogs/AlanSec.h"
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QToolBar;
 namespace db {
 class Dataset;
 }
@@ -18,8 +25,10 @@ namespace db {
 class DataSource;
 }
 namespace grid {
+class GridPrintLink;
 class GridTableView;
-}
+enum class GridExportFormat;
+} // namespace grid
 
 // The legacy report designer: line 1 of MM is the SQL, the rest a text
 // layout; the SQL runs into a grid, the grid's columns make a layout, and
@@ -45,6 +54,43 @@ public:
     void BtnAlanSecClick();
     void BitBtn1Click();
     void cb1Click();
+    // F1: a report file into MM.
+    void RaporuYkle1Click();
+    void N2RaporuYkle1Click() { ASQLRunExecute(); }
+    // F4: MM saved under the user code and run in the query form.
+    void N3RaporuGster1Click();
+    // F6: the layout's captions, title and header words to English.
+    void F6DilDeitir1Click();
+    void YeniRaporaBala1Click();
+    void Kapat1Click();
+    void ToolButton5Click();
+    void ToolButton9Click() { N3RaporuGster1Click(); }
+    void tableCBKeyDown(int Key);
+    void FontDeitir1Click();
+    void SetMemoFont(const QFont& Font);
+    void SeiliSatrlarBirletir1Click();
+    void SeiliSatrlarBykHarfeevir1Click();
+    void ktlarEkrandaGster1Click();
+    void ktlarDOSModundaYazdr1Click();
+    void XMLOlarakKaydet1Click();
+    void ListeyiEditEt1Click();
+    void CBOtoClick();
+    void AExceleGonderExecute();
+    void HTMLGonderExecute();
+    void WordeGonderExecute();
+    void OtoKolonGenisExecute();
+    // The grid view and line 1 of MM into RprX\<title>.
+    void AKaydetExecute();
+    // A saved view: its SQL runs and the grid view comes back.
+    void AYukleExecute();
+    void AYazdirExecute();
+    void AKorvanaExcelExecute();
+    void cxButton10Click();
+    void cxButton2Click();
+    void xx1Click() {}
+    void DBGDblClick() {}
+    void Button1Click() {}
+    void BtnTasGonderClick() {}
 
     // TAlanSecTarget
     QString ChosenTable() const override;
@@ -67,10 +113,43 @@ public:
     grid::GridTableView* DBG;
     std::unique_ptr<db::Dataset> q;
     db::DataSource* ds;
+    grid::GridPrintLink* dxStdPrinterLink1;
+    QMenuBar* MainMenu1;
+    QToolBar* ToolBar1;
+    QMenu* PopupMM;
+    QMenu* PopupGrid;
+    QWidget* TasPanel;
+    QAction* ListeyiEditEt1;
+    // The grid's actions (TasPanel buttons and the grid's pop-up menu).
+    QAction *AExceleGonder, *AYazdir, *HTMLGonder, *OtoKolonGenis, *AKaydet, *AYukle, *AKorvanaExcel,
+        *ASQLRun;
+    // Without handlers: disabled.
+    QAction *PDFGonder, *KaydiOnIzle, *KolonTasSifirla;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QString ExpandDesignerMacros(const QString& Sql) const;
+    void CreateMenus();
+    void CreateActions();
+    void CreateTasPanel(QLayout* Layout);
+    void ExportGrid(grid::GridExportFormat Format, const QString& Extension);
+    QString RprXFolder() const;
+    // The designer's translation of one text: confirmed by the user and stored.
+    QString TranslateToEnglish(const QString& Text);
 };
+
+// The texts of a text layout translated (F6): the caption line above the
+// first dash line, column by column, the title three lines above it and the
+// words of the lines above that, down to the second line. Translate gets a
+// text and gives its translation fitted to the text's length.
+QStringList TranslateLayoutTexts(const QStringList& Lines,
+                                 const std::function<QString(const QString&)>& Translate);
+// A translation fitted to the length of Text: padded with at most 18 blanks, or cut.
+QString FitTranslation(const QString& Translation, const QString& Text);
+// Stores an English translation of a text (its key form) in LANGSENT/LANGSENTD.
+void StoreEnglishTranslation(const QString& Key, const QString& Translation);
 
 extern TFRaporTas* FRaporTas;
 

@@ -7,6 +7,7 @@
 #include "reporting/DosCikti.h"
 #include "reporting/ExcelExport.h"
 #include "reporting/FastReport3.h"
+#include "reporting/Filitre.h"
 #include "reporting/GridExportSource.h"
 #include "reporting/MasterDataSet.h"
 #include "reporting/PrnSetup.h"
@@ -56,6 +57,7 @@ void RegisterReportingLayer()
     RegisterWindowClass<TFCikti>(QStringLiteral("TFCikti"));
     RegisterWindowClass<TFPrnSetup>(QStringLiteral("TFPrnSetup"));
     RegisterWindowClass<TFDosCikti>(QStringLiteral("TFDosCikti"));
+    RegisterWindowClass<TFFilitre>(QStringLiteral("TFFilitre"));
     RegisterWindowClass<TFRaporTas>(QStringLiteral("TFRaporTas"));
     RegisterWindowClass<TFReportUserRights>(QStringLiteral("TFReportUserRights"));
     RegisterWindowClass<TFReportingToolMain>(QStringLiteral("TFReportingToolMain"));

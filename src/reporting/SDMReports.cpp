@@ -68,14 +68,19 @@ void SetMemoText(report::Report& Report, const QString& Name, const QString& Tex
     if (auto* memo = Report.findObject<report::MemoView>(Name)) memo->setText(Text);
 }
 
-void CommonRunnerSteps(const QString& FileName)
+void RequireListRight(const QString& FileName)
 {
-    EnsureLanguageFileCopy(FileName, QStringLiteral("FR3"));
-    UpdateReportFromFtp(FileName, FR3FolderName, QStringLiteral("1.0"));
     if (ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
                    QStringLiteral("0")) == QLatin1String("1") &&
         !HasListRight(FSDM->UserG, FileName))
         ShowStopErrorFmt(QStringLiteral("%s raporunu almaya yetkili degilsiniz."), {FileName});
+}
+
+void CommonRunnerSteps(const QString& FileName)
+{
+    EnsureLanguageFileCopy(FileName, QStringLiteral("FR3"));
+    UpdateReportFromFtp(FileName, FR3FolderName, QStringLiteral("1.0"));
+    RequireListRight(FileName);
 }
 
 QString DesignPath(const QString& FileName)
@@ -278,6 +283,35 @@ void RunFormReport(const QString& FileName, db::Dataset* DataSet)
     default:
         host.ShowReport();
     }
+}
+
+void DesignFormReport(const QString& FileName, db::Dataset* DataSet)
+{
+    struct TEnd
+    {
+        ~TEnd()
+        {
+            ReportConditionsText.clear();
+            ReportTitleText.clear();
+        }
+    } end;
+    RequirePlainFileName(FileName);
+    RequireListRight(FileName);
+    TRunData run;
+    THostRelease release;
+    FreeFastReport3();
+    FFastReport3 = new TFFastReport3(QApplication::activeWindow());
+    TFFastReport3& host = *FFastReport3;
+    if (DataSet) host.BindDataSet(QStringLiteral("frDB"), run.adapt(DataSet));
+    if (QFile::exists(DesignPath(FileName))) {
+        host.fr->loadFromFile(DesignPath(FileName));
+    } else {
+        CreateDesignFile(host, FileName);
+        ShowMsg(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
+    }
+    BindDetailQuery(host, run, QStringLiteral("SQLD"), QStringLiteral("frDB2"));
+    HourglassOff();
+    host.DesignReport();
 }
 
 void RunFR3Report(const QString& FileName, db::Dataset* DataSet1, db::Dataset* DataSet2,

@@ -18,6 +18,11 @@ class TReportHost;
 // output question; a missing design is offered for creation.
 void RunFormReport(const QString& FileName, db::Dataset* DataSet);
 
+// Opens the designer on a design of the FR3 folder over DataSet (frDB),
+// after the list-right rule; a missing design is created from the built-in
+// one. The report's conditions and title texts are cleared afterwards.
+void DesignFormReport(const QString& FileName, db::Dataset* DataSet);
+
 // Runs a design of the FR3 folder over up to six data sets (frDB6 defaults
 // to the branches); Direct prints, Mail mails, else preview or the question.
 void RunFR3Report(const QString& FileName, db::Dataset* DataSet1 = nullptr, db::Dataset* DataSet2 = nullptr,

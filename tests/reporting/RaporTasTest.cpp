@@ -4,15 +4,24 @@
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/SilentAbort.h"
+#include "reporting/DocumentOpener.h"
 #include "reporting/RaporTas.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 namespace {
 
@@ -101,6 +110,167 @@ TEST_F(RaporTasTest, FieldChooserWritesTheSelect)
               QStringLiteral("SELECT * FROM SATIS WHERE 1=1  ORDER BY KODU"));
     // A table outside the catalog's list reads no fields.
     EXPECT_TRUE(designer->TableFields(QStringLiteral("SATIS; DROP TABLE SATIS")).isEmpty());
+}
+
+TEST(LayoutTranslation, CaptionsTitleAndHeaderWordsKeepTheirColumns)
+{
+    const QMap<QString, QString> english{{"Kodu", "Code"},  {"Tutar", "Total"},
+                                         {"Otel", "Inn"},   {"SATIŞ LİSTESİ", "SALES LIST"},
+                                         {"Tarih", "Date"}, {"KODU", "CODE"}};
+    QStringList asked;
+    const auto translate = [&](const QString& Text) {
+        asked << Text.trimmed();
+        return FitTranslation(english.value(Text.trimmed(), Text.trimmed()), Text);
+    };
+    const QStringList layout{QStringLiteral("SELECT KODU FROM T"),
+                             QStringLiteral("Korvana Otel"),
+                             QStringLiteral("[BUGUN] Tarih"),
+                             QStringLiteral("      SATIŞ LİSTESİ"),
+                             QString(),
+                             QStringLiteral(" Kodu   Tutar"),
+                             QStringLiteral(" ------ -----"),
+                             QStringLiteral("{[KODU ] [>TUTAR]}")};
+    const QStringList lines = TranslateLayoutTexts(layout, translate);
+    EXPECT_EQ(lines[0], layout[0]);
+    EXPECT_EQ(lines[1], QStringLiteral("Korvana Inn "));
+    EXPECT_EQ(lines[2], QStringLiteral("[BUGUN] Date "));
+    EXPECT_EQ(lines[3], QString(9, u' ') + QStringLiteral("SALES LIST   "));
+    EXPECT_EQ(lines[5], QStringLiteral(" Code   Total"));
+    EXPECT_EQ(lines.mid(6), layout.mid(6));
+    EXPECT_FALSE(asked.contains(QStringLiteral("KODU")));
+    // Nothing happens without a caption line.
+    EXPECT_EQ(TranslateLayoutTexts({QStringLiteral("SQL"), QString(), QStringLiteral("----")}, translate),
+              (QStringList{QStringLiteral("SQL"), QString(), QStringLiteral("----")}));
+}
+
+TEST(LayoutTranslation, TranslationsFitTheTextsLength)
+{
+    EXPECT_EQ(FitTranslation(QStringLiteral("ABC"), QStringLiteral("ABCDEF")), QStringLiteral("ABC   "));
+    EXPECT_EQ(FitTranslation(QStringLiteral("ABCDEFGH"), QStringLiteral("ABC")), QStringLiteral("ABC"));
+    EXPECT_EQ(FitTranslation(QStringLiteral("AB"), QString(30, u'x')).size(), 20);
+}
+
+TEST_F(RaporTasTest, EnglishTranslationsAreStoredOnceAndUpdated)
+{
+    FSDM->DBSetup->setBeforeConnect({});
+    FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                       folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
+                                       QStringLiteral(";Persist Security Info=False"));
+    FSDM->DBSetup->execute(
+        QStringLiteral("CREATE TABLE LANGSENT (LANGSENTID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "FORMNAME NVARCHAR(50), COMPNAME NVARCHAR(50), LANGSENT NVARCHAR(500))"));
+    FSDM->DBSetup->execute(QStringLiteral(
+        "CREATE TABLE LANGSENTD (LANGSENTDID INTEGER PRIMARY KEY AUTOINCREMENT, LANGSENTID INTEGER, "
+        "LANGCODE NVARCHAR(3), TRANSLATION NVARCHAR(500), CTYPE INTEGER, TRANSLATED BIT)"));
+    StoreEnglishTranslation(QStringLiteral("SATIS LISTESI"), QStringLiteral("SALE LIST"));
+    StoreEnglishTranslation(QStringLiteral("SATIS LISTESI"), QStringLiteral("SALES LIST"));
+    const db::ResultSet rows = FSDM->DBSetup->query(
+        QStringLiteral("SELECT S.LANGSENT, S.FORMNAME, D.TRANSLATION, D.TRANSLATED FROM LANGSENT S "
+                       "JOIN LANGSENTD D ON D.LANGSENTID = S.LANGSENTID WHERE D.LANGCODE = 'EN'"));
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0][0].toString(), QStringLiteral("SATIS LISTESI"));
+    EXPECT_EQ(rows.rows[0][1].toString(), QString());
+    EXPECT_EQ(rows.rows[0][2].toString(), QStringLiteral("SALES LIST"));
+    EXPECT_EQ(rows.rows[0][3].toInt(), 1);
+}
+
+TEST_F(RaporTasTest, SavedViewRoundTripsTheSqlAndTheGridView)
+{
+    designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    designer->ASQLRunExecute();
+    designer->DBG->columns().byFieldName(QStringLiteral("TUTAR"))->setWidth(123);
+    designer->EBaslik->setText(QStringLiteral("Satışlar"));
+    ui.answerYes();
+    designer->AKaydetExecute();
+    const QString file = folder.filePath(QStringLiteral("RprX/Satışlar"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(
+        ini::IniFile(file).readString(QStringLiteral("Rapor Tasarim"), QStringLiteral("SQL"), QString()),
+        QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    // Saving again asks before overwriting.
+    ui.answerYes().answerNo();
+    designer->AKaydetExecute();
+
+    TFRaporTas second;
+    ui.answerFile(file);
+    second.AYukleExecute();
+    EXPECT_EQ(second.SqlLine(), QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    EXPECT_EQ(second.DBG->columns().byFieldName(QStringLiteral("TUTAR"))->width(), 123);
+    EXPECT_EQ(second.EBaslik->text(), QStringLiteral("Satışlar"));
+}
+
+TEST_F(RaporTasTest, SavedViewTitleMustBeAPlainFileName)
+{
+    designer->MM->setPlainText(QStringLiteral("SELECT KODU FROM SATIS"));
+    designer->EBaslik->clear();
+    EXPECT_THROW(designer->AKaydetExecute(), ui::SilentAbort);
+    EXPECT_EQ(ui.messageTexts().last(), QStringLiteral("Lütfen Rapor Adını/Başlığını Giriniz"));
+    designer->EBaslik->setText(QStringLiteral("../Satış"));
+    EXPECT_ANY_THROW(designer->AKaydetExecute());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Satış"))));
+}
+
+TEST_F(RaporTasTest, GridExportsAreNamedAfterTheCaptionAndOpenedLater)
+{
+    QStringList opened;
+    SetDocumentOpener([&opened](const QString& File) {
+        opened << QFileInfo(File).fileName();
+        return true;
+    });
+    designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    designer->ASQLRunExecute();
+    designer->AExceleGonderExecute();
+    designer->HTMLGonderExecute();
+    designer->WordeGonderExecute();
+    for (const char* name : {"Rapor Tasarim.xlsx", "Rapor Tasarim.html", "Rapor Tasarim.txt"})
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromLatin1(name)))) << name;
+    QElapsedTimer wait;
+    wait.start();
+    while (opened.size() < 3 && wait.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    SetDocumentOpener({});
+    EXPECT_EQ(opened, (QStringList{"Rapor Tasarim.xlsx", "Rapor Tasarim.html", "Rapor Tasarim.txt"}));
+}
+
+TEST_F(RaporTasTest, EditMenuCommands)
+{
+    designer->MM->setPlainText(QStringLiteral("select a,\nb from t\nrest"));
+    QTextCursor cursor = designer->MM->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    designer->MM->setTextCursor(cursor);
+    designer->SeiliSatrlarBirletir1Click();
+    EXPECT_EQ(designer->MM->toPlainText(), QStringLiteral("select a, b from t\nrest"));
+    cursor = designer->MM->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    designer->MM->setTextCursor(cursor);
+    designer->SeiliSatrlarBykHarfeevir1Click();
+    EXPECT_EQ(designer->SqlLine(), QStringLiteral("SELECT A, b from t"));
+
+    // Editing the list needs a level above 6 and the main password.
+    UserLevel = 6;
+    try {
+        designer->ListeyiEditEt1Click();
+        ADD_FAILURE() << "level 6 may not edit the list";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Yetki Seviyeni Yetersiz !"));
+    }
+    EXPECT_FALSE(designer->ListeyiEditEt1->isChecked());
+    UserLevel = 9;
+    ui.answerText(QString());
+    designer->ListeyiEditEt1Click();
+    EXPECT_TRUE(designer->DBG->editing());
+    EXPECT_TRUE(designer->ListeyiEditEt1->isChecked());
+    ui.answerText(QString());
+    designer->ListeyiEditEt1Click();
+    EXPECT_FALSE(designer->DBG->editing());
+    UserLevel = 0;
+
+    ui.answerFile(folder.writeFile(QStringLiteral("Rpr/LISTE.RPR"), "SELECT * FROM SATIS\r\n{[KODU]}"));
+    designer->RaporuYkle1Click();
+    EXPECT_EQ(designer->MM->toPlainText(), QStringLiteral("SELECT * FROM SATIS\n{[KODU]}"));
+    EXPECT_EQ(designer->MM->font().family(), QStringLiteral("Lucida Console"));
 }
 
 } // namespace

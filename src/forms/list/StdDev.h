@@ -21,6 +21,7 @@ class QWidgetAction;
 class TDDSet;
 
 namespace db {
+class Dataset;
 class DataSource;
 class DbError;
 enum class PostErrorAction;
@@ -284,6 +285,9 @@ public:
     void DetayYazdrFormu1Click();
     // The report folder of the print action (created when missing).
     QString ReportFolder() const;
+    // The form's data set component of that name (any letter case), or
+    // nullptr; forms with data sets of their own ("QBAKIYE") add them here.
+    virtual db::Dataset* DataSetComponent(const QString& Name) const;
     // The folder the list exports write to: the user's folder.
     QString ListExportFolder() const;
 

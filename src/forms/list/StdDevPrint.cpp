@@ -68,6 +68,14 @@ void TFStdDev::ConnectPrintActions()
     on(ADexcel, &TFStdDev::ADexcelExecute);
 }
 
+db::Dataset* TFStdDev::DataSetComponent(const QString& Name) const
+{
+    for (db::Dataset* dataSet : {static_cast<db::Dataset*>(tDBG.get()), static_cast<db::Dataset*>(TDBD.get()),
+                                 static_cast<db::Dataset*>(tRec()), static_cast<db::Dataset*>(qForm.get())})
+        if (dataSet && dataSet->name().compare(Name, Qt::CaseInsensitive) == 0) return dataSet;
+    return nullptr;
+}
+
 QString TFStdDev::ReportFolder() const
 {
     QString folder = RaporDizin;
@@ -125,6 +133,7 @@ void TFStdDev::AYazdirExecute()
     request.ListDataSet = tDBG.get();
     request.RecordDataSet = tRec();
     request.DetailDataSet = TDBD.get();
+    request.BalanceDataSet = DataSetComponent(QStringLiteral("QBAKIYE"));
     if (FSDM && FSDM->tSube->isActive()) request.BranchDataSet = FSDM->tSube.get();
     request.DBG = DBG;
     request.RDBD = tRec() ? RDBD : nullptr;

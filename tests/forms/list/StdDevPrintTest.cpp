@@ -35,6 +35,25 @@ public:
     using TFPrintKisiler::TFPrintKisiler;
 };
 
+// A list with a balance data set of its own.
+class TFPrintCariler : public TFPrintKisiler
+{
+    Q_OBJECT
+
+public:
+    explicit TFPrintCariler(QWidget* owner = nullptr)
+        : TFPrintKisiler(owner), QBAKIYE(std::make_unique<TDDSet>(QStringLiteral("QBAKIYE")))
+    {
+    }
+    db::Dataset* DataSetComponent(const QString& Name) const override
+    {
+        if (Name.compare(QBAKIYE->name(), Qt::CaseInsensitive) == 0) return QBAKIYE.get();
+        return TFPrintKisiler::DataSetComponent(Name);
+    }
+
+    std::unique_ptr<TDDSet> QBAKIYE;
+};
+
 TEST(ListOutputRules, ExcelFileNameCutsTheCaptionAndReplacesSlashes)
 {
     EXPECT_EQ(ListExcelFileName(QStringLiteral("Kişiler/Liste"), QDate(2026, 3, 7), 42, true),
@@ -92,6 +111,7 @@ protected:
             FSDM->DB->execute("INSERT INTO KISI VALUES (?, ?)", {i, QStringLiteral("Ad%1").arg(i)});
         RegisterWindowClass<TFPrintKisiler>(QStringLiteral("TFPrintKisiler"));
         RegisterWindowClass<TFPrintOdalar>(QStringLiteral("TFPrintOdalar"));
+        RegisterWindowClass<TFPrintCariler>(QStringLiteral("TFPrintCariler"));
         saved = ListFormOutput();
         ListFormOutput().ShowDatabaseReportChooser = [this](const QString& ClassName, QWidget*,
                                                             db::Dataset* tFR, db::Dataset*, db::Dataset*) {
@@ -103,6 +123,7 @@ protected:
             EXPECT_TRUE(QDir(Request.Folder).exists());
             EXPECT_NE(Request.ListDataSet, nullptr);
             EXPECT_EQ(Request.DBG->selectedCount(), 1);
+            balance = Request.BalanceDataSet;
         };
         ListFormOutput().ReleaseFileReportChooser = [this] { calls << QStringLiteral("release"); };
     }
@@ -122,6 +143,7 @@ protected:
 
     TListFormOutput saved;
     QStringList calls;
+    db::Dataset* balance = nullptr;
 };
 
 TEST_F(StdDevPrintTest, ClassNameKeyChoosesTheDatabaseChooserForThatClassOnly)
@@ -150,6 +172,21 @@ TEST_F(StdDevPrintTest, KeptChooserIsReleasedWhenTheComputerKeySaysSo)
                         QStringLiteral("0"));
     people->AYazdirExecute();
     EXPECT_EQ(calls.last(), QStringLiteral("release"));
+}
+
+TEST_F(StdDevPrintTest, FileChooserGetsTheFormsBalanceDataSetWhenItHasOne)
+{
+    auto* accounts = static_cast<TFPrintCariler*>(open("TFPrintCariler"));
+    ASSERT_NE(accounts, nullptr);
+    accounts->AYazdirExecute();
+    EXPECT_EQ(balance, accounts->QBAKIYE.get());
+    // The component is found by name in any letter case; the other data sets are not taken for it.
+    EXPECT_EQ(accounts->DataSetComponent(QStringLiteral("qbakiye")), accounts->QBAKIYE.get());
+    EXPECT_EQ(accounts->DataSetComponent(accounts->tDBG->name()), accounts->tDBG.get());
+    TFStdDev* people = open("TFPrintKisiler");
+    ASSERT_NE(people, nullptr);
+    people->AYazdirExecute();
+    EXPECT_EQ(balance, nullptr);
 }
 
 } // namespace
