@@ -28,6 +28,8 @@
 #include "reporting/DocumentOpener.h"
 #include "reporting/FilitreSql.h"
 #include "reporting/RaporTas.h"
+#include "reporting/Report.Designer.h"
+#include "reporting/ReportingToolMain.h"
 #include "reporting/SDMReports.h"
 #include "reporting/TextReport.h"
 
@@ -859,8 +861,15 @@ void TFFilitre::btnUploadClick()
 
 void TFFilitre::btnNewReportStyleClick()
 {
-    // TODO: GetReportByRprName, ShowReportById, TFReportingToolMain::DesignReport
-    RaiseError(FormClassNotRegisteredMessage(QStringLiteral("TFReportingToolMain")));
+    if (const auto Existing = GetReportByRprName(RaporAdi, true)) {
+        ShowReportById(GuidText(Existing->ReportId()));
+        return;
+    }
+    const auto Created = TKrvReportDesigner::CreateNewReportFromRprFile(ModuleId, ReportPath, QString());
+    if (!Created) return;
+    Created->SetCnn(FSDM->DB);
+    Created->SetCnnList(FSDM->DB);
+    TFReportingToolMain::DesignReport(Created.get(), QStringLiteral("DIVEROVIVI"));
 }
 
 void TFFilitre::GroupBox7Click()

@@ -1,4 +1,4 @@
-#include "ReportingFixture.h"
+#include "ReportToolFixture.h"
 
 #include "core/DataModuleCreate.h"
 #include "core/config/Config.h"
@@ -10,7 +10,11 @@
 #include "platform/ui/SilentAbort.h"
 #include "reporting/Filitre.h"
 #include "reporting/FilitreSql.h"
+#include "reporting/FrameDesign.h"
 #include "reporting/RaporTas.h"
+#include "reporting/Report.Designer.h"
+#include "reporting/ReportingToolFilter.h"
+#include "reporting/ReportingToolMain.h"
 #include "support/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -109,12 +113,12 @@ TEST(RprFile, GroupingMovesTheCaretToTheGroupFieldOfTheLastBand)
               QStringList{QStringLiteral("{[KODU]}")});
 }
 
-class FilitreTest : public ReportingFixture
+class FilitreTest : public ReportToolFixture
 {
 protected:
     void SetUp() override
     {
-        ReportingFixture::SetUp();
+        ReportToolFixture::SetUp();
         exec({QStringLiteral("CREATE TABLE SATIS (KODU NVARCHAR(10), ADI NVARCHAR(40), TUTAR FLOAT, "
                              "TARIH DATE, SUBEID INT)"),
               QStringLiteral("INSERT INTO SATIS VALUES ('A1', 'Ayşe', 10, '2024-01-05', 1)"),
@@ -132,7 +136,7 @@ protected:
         form.reset();
         FSDM->DB->eSUBEID.clear();
         UserLevel = 0;
-        ReportingFixture::TearDown();
+        ReportToolFixture::TearDown();
     }
 
     void writeReport(const QString& Name, const QStringList& Lines)
@@ -380,3 +384,29 @@ TEST_F(FilitreTest, DesignerShowsItsTextThroughTheRegisteredQueryForm)
 }
 
 } // namespace
+
+TEST_F(FilitreTest, NewFormatDesignsTheFileInTheToolOrRunsTheStoredReport)
+{
+    openReport();
+    QString designed;
+    testsupport::onNextModal([&designed](QWidget* Modal) {
+        if (auto* tool = qobject_cast<TFReportingToolMain*>(Modal))
+            if (TKrvReportDesigner* report = tool->frmDesign1->Designer()) designed = report->RprName();
+        Modal->close();
+    });
+    form->btnNewReportStyleClick();
+    EXPECT_EQ(designed, QStringLiteral("SATIS.RPR")) << "no stored report: the file is designed in the tool";
+
+    FSDM->DBSetup->execute(
+        QStringLiteral("INSERT INTO RT_REPORTS (GUID, MASTERGUID, TITLE, MODULEID, SQL, "
+                       "REPORTTYPE, RPRNAME) VALUES (?, '', 'Satış', ?, 'SELECT 1 AS A', 1, "
+                       "'SATIS.RPR')"),
+        {QStringLiteral("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}"), ModuleId});
+    bool filterShown = false;
+    testsupport::onNextModal([&filterShown](QWidget* Modal) {
+        filterShown = qobject_cast<TFReportingToolFilter*>(Modal) != nullptr;
+        Modal->close();
+    });
+    form->btnNewReportStyleClick();
+    EXPECT_TRUE(filterShown) << "a stored report runs by its id through the filter window";
+}
