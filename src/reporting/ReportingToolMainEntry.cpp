@@ -15,6 +15,8 @@
 
 #include <QHash>
 
+#include <stdexcept>
+
 namespace {
 
 const QString LocalDatabase = QStringLiteral("DIVEROVIVI");
@@ -105,7 +107,10 @@ void TFReportingToolMain::DownloadReportsFromServer(db::Connection* ServerCnn, d
     const int LocalMaster = ColumnIndex(Local, QStringLiteral("MASTERGUID"));
     const int ServerGuid = ColumnIndex(Server, QStringLiteral("GUID"));
     const int ServerMaster = ColumnIndex(Server, QStringLiteral("MASTERGUID"));
-    if (LocalGuid < 0 || ServerGuid < 0) return;
+    if (LocalGuid < 0 || ServerGuid < 0)
+        throw std::runtime_error(QStringLiteral("RT_REPORTS tablosunda GUID alanı yok (%1).")
+                                     .arg(LocalGuid < 0 ? QStringLiteral("yerel") : QStringLiteral("sunucu"))
+                                     .toStdString());
 
     struct TLocalRow
     {

@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,6 +325,7 @@ void TFReportingToolPreview::MailExecute()
                          QStringLiteral(".pdf");
     if (!report::exportToPdf(*frxPreview1->preparedReport(), Path, this)) return;
     SendMail(QString(), FDesigner->ReportCaption(), QString(), 0, Path, 1, false);
+    QFile::remove(Path);
 }
 
 void TFReportingToolPreview::SayfaAyarlariExecute()

@@ -182,6 +182,7 @@ QWidget* TFReportingToolPreview::CreateRibbonGroups(TPage Page)
         cbZoom = new QComboBox(Pages);
         cbZoom->setObjectName(QStringLiteral("cbZoom"));
         cbZoom->setEditable(true);
+        cbZoom->setInsertPolicy(QComboBox::NoInsert);
         cbZoom->addItems(report::PreviewDialog::zoomEntries());
         Pages->layout()->addWidget(cbZoom);
         Pages->layout()->addWidget(ActionButton(Pages, actBuyut));
@@ -295,6 +296,8 @@ void TFReportingToolPreview::ConnectActions()
             Qt::QueuedConnection);
     connect(edPage, &QLineEdit::returnPressed, this, &TFReportingToolPreview::PageBoxEntered);
     connect(cbZoom, &QComboBox::textActivated, this, &TFReportingToolPreview::ZoomBoxEntered);
+    connect(cbZoom->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ZoomBoxEntered(cbZoom->currentText()); });
     connect(actYenidenYukle, &QAction::triggered, this, [this] { LoadSpreadsheet(true); });
     connect(actExcelKaydet, &QAction::triggered, this, &TFReportingToolPreview::SpreadsheetKaydetExecute);
     connect(actGridMod, &QAction::triggered, this, &TFReportingToolPreview::GridModExecute);

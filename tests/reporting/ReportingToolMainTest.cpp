@@ -240,6 +240,18 @@ TEST_F(ReportingToolMainTest, TheDownloadsStatementsOnSqlServer)
     EXPECT_EQ(LocalSql.parameters()[2], QVariantList({Rb, CatX, "B", QVariant()}));
 }
 
+TEST_F(ReportingToolMainTest, ADownloadFromATableWithoutGuidFailsAndWritesNothing)
+{
+    db::Connection Server("Server"), Local("Local");
+    db::RecordingBackend& ServerSql = recordedSqlServer(Server);
+    db::RecordingBackend& LocalSql = recordedSqlServer(Local);
+    ServerSql.answer("RT_REPORTS", db::ResultSet::fromValues({"REPORTID", "TITLE"}, {{7, "A"}}));
+    LocalSql.answer("SELECT", db::ResultSet::fromValues({"REPORTID", "GUID", "TITLE"}, {}));
+    ui.answerYes();
+    EXPECT_THROW(TFReportingToolMain::DownloadReportsFromServer(&Server, &Local, 16), std::runtime_error);
+    EXPECT_EQ(LocalSql.statements(), QStringList{"SELECT * FROM DIVEROVIVI..RT_REPORTS WHERE MODULEID = 16"});
+}
+
 TEST_F(ReportingToolMainTest, AReportOnlyTheServerHasIsStoredLocallyAndFoundThereNext)
 {
     useCentralServer();

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -321,6 +322,12 @@ TEST_F(ReportingToolPreviewTest, AnOwnDesignIsShownAndTheZoomBoxFollowsTheZoom)
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(Preview->frxPreview1->zoom(), 1.25);
     EXPECT_EQ(Preview->cbZoom->currentText(), "125%");
+
+    const int Entries = Preview->cbZoom->count();
+    Preview->cbZoom->lineEdit()->setText("80");
+    QTest::keyClick(Preview->cbZoom->lineEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(Preview->frxPreview1->zoom(), 0.8);
+    EXPECT_EQ(Preview->cbZoom->count(), Entries) << "a typed zoom is not added to the entries";
 }
 
 TEST_F(ReportingToolPreviewTest, RunFromTheFilterWindowKeepsItOpenAndTheLevelGatesDesigning)
