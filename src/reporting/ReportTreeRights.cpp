@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 QString ReportToolTable(const db::Connection& Cnn, const QString& ADatabaseName, const QString& Table)
 {
     if (Cnn.dialect().kind() == db::SqlDialect::Kind::SqlServer)
@@ -20,9 +22,9 @@ TReportTreeRights TReportTreeRights::Load(db::Connection& Cnn, const QString& AD
     const QString Reports = ReportToolTable(Cnn, ADatabaseName, QStringLiteral("RT_REPORTS"));
     const QString Rights = ReportToolTable(Cnn, ADatabaseName, QStringLiteral("RT_USERRIGHTS"));
     const db::ResultSet Result = Cnn.query(
-        QStringLiteral("SELECT R.[GUID], R.MASTERGUID, (SELECT COUNT(*) FROM ") + Rights +
-            QStringLiteral(" UR WHERE UR.REPORTID = R.REPORTID AND UR.USERCODE = ? AND UR.RIGHTS < 1) "
-                           "AS HIDDEN FROM ") +
+        QStringLiteral("SELECT R.[GUID], R.MASTERGUID, CASE WHEN R.REPORTID IN (SELECT UR.REPORTID FROM ") +
+            Rights +
+            QStringLiteral(" UR WHERE UR.USERCODE = ? AND UR.RIGHTS < 1) THEN 1 ELSE 0 END AS HIDDEN FROM ") +
             Reports + QStringLiteral(" R"),
         {AUserG});
     TReportTreeRights TreeRights;
@@ -33,6 +35,10 @@ TReportTreeRights TReportTreeRights::Load(db::Connection& Cnn, const QString& AD
 
 QString TReportTreeRights::GuidKey(const QString& Text)
 {
+    // The stored form (braced, upper case) is its own key: no parsing per row.
+    const bool Stored = Text.size() == 38 && Text.front() == u'{' && Text.back() == u'}' &&
+                        std::none_of(Text.cbegin(), Text.cend(), [](QChar C) { return C.isLower(); });
+    if (Stored) return Text;
     const QUuid Guid = ParseGuidText(Text);
     return Guid.isNull() ? Text.trimmed().toUpper() : GuidText(Guid);
 }

@@ -89,9 +89,9 @@ TEST_F(ReportTreeRightsTest, TheTablesAreNamedByDatabaseOnSqlServer)
     TReportTreeRights::Load(Server, "STD_REPORTS", "G1");
     ASSERT_EQ(Recording.statements().size(), 1);
     EXPECT_EQ(Recording.statements()[0],
-              "SELECT R.[GUID], R.MASTERGUID, (SELECT COUNT(*) FROM STD_REPORTS..RT_USERRIGHTS UR WHERE "
-              "UR.REPORTID = R.REPORTID AND UR.USERCODE = ? AND UR.RIGHTS < 1) AS HIDDEN FROM "
-              "STD_REPORTS..RT_REPORTS R");
+              "SELECT R.[GUID], R.MASTERGUID, CASE WHEN R.REPORTID IN (SELECT UR.REPORTID FROM "
+              "STD_REPORTS..RT_USERRIGHTS UR WHERE UR.USERCODE = ? AND UR.RIGHTS < 1) THEN 1 ELSE 0 END AS "
+              "HIDDEN FROM STD_REPORTS..RT_REPORTS R");
     EXPECT_EQ(Recording.parameters()[0], QVariantList{"G1"});
 }
 
