@@ -18,8 +18,10 @@
 #include "platform/ui/PropertyTable.h"
 #include "platform/ui/SqlHighlighter.h"
 #include "platform/ui/UiServices.h"
+#include "reporting/ReportClone.h"
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportToolDM.h"
+#include "reporting/ReportTreeRights.h"
 #include "reporting/ReportingTableWizard.h"
 #include "reporting/ReportingToolMain.h"
 
@@ -54,15 +56,6 @@ QFont fontOfHeight(const QString& Family, int PixelHeight)
     Font.setPixelSize(PixelHeight);
     return Font;
 }
-
-// The columns of RT_REPORTS a copy takes over from the copied row.
-const char* const ClonedColumns[] = {
-    "KULLANICI_ID",  "SOL",         "UST",         "GENISLIK",    "YUKSEKLIK",   "BASLIK",      "MESAJ",
-    "SILINDI",       "RENK",        "GORUNURLUK",  "YENI_MI",     "TARIH",       "FIRMAID",     "STAKIPID",
-    "REPORTTYPE",    "MODULEID",    "[SQL]",       "GRIDDESIGN",  "FRDESIGN",    "PAGEDESIGN",  "STYLESNAME",
-    "DEFAULTFORMAT", "PARENTID",    "VIEW1",       "VIEW2",       "VIEW3",       "VIEW4",       "VIEW5",
-    "ORDERNO",       "VIEW1_TITLE", "VIEW2_TITLE", "VIEW3_TITLE", "VIEW4_TITLE", "VIEW5_TITLE", "PIVOTDESIGN",
-    "PIVOT_VIEW1",   "PIVOT_VIEW2", "PIVOT_VIEW3", "PIVOT_VIEW4", "PIVOT_VIEW5", "MASTERGUID",  "KEYFIELDS"};
 
 } // namespace
 
@@ -772,17 +765,9 @@ void TfrmDesign::AShowReportExecute()
 
 QString TfrmDesign::CloneReportSql(const QString& NewGuid, const QString& Title) const
 {
-    const bool SqlServer = FDesigner->CnnList()->dialect().kind() == db::SqlDialect::Kind::SqlServer;
-    const QString Table =
-        SqlServer ? FDatabaseName + QStringLiteral("..RT_REPORTS") : QStringLiteral("RT_REPORTS");
-    QStringList Columns;
-    for (const char* Column : ClonedColumns)
-        Columns << QLatin1String(Column);
-    const QString List = Columns.join(QStringLiteral(", "));
-    return QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" ([GUID], TITLE, RPRNAME, ") + List +
-           QStringLiteral(")\r\nSELECT ") + QuotedSQL(NewGuid) + QStringLiteral(", ") + QuotedSQL(Title) +
-           QStringLiteral(", NULL, ") + List + QStringLiteral("\r\nFROM ") + Table +
-           QStringLiteral(" WHERE [GUID] = ") + QuotedSQL(GuidText(FDesigner->ReportId()));
+    return CloneReportStatement(
+        ReportToolTable(*FDesigner->CnnList(), FDatabaseName, QStringLiteral("RT_REPORTS")), NewGuid, Title,
+        GuidText(FDesigner->ReportId()));
 }
 
 void TfrmDesign::ACloneReportExecute()

@@ -71,23 +71,6 @@ int summaryPositionOfRow(const QString& Caption, bool& IsFormat)
     return -1;
 }
 
-QString entryText(const TKrvDefaultValues& List, const grid::GridColumn* Column)
-{
-    for (const TKrvDefaultValue& Entry : List)
-        if (Entry.Column == Column) return Entry.Expression;
-    return {};
-}
-
-void setEntry(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text)
-{
-    for (TKrvDefaultValue& Entry : List)
-        if (Entry.Column == Column) {
-            Entry.Expression = Text;
-            return;
-        }
-    List.append(TKrvDefaultValue{Text, Column});
-}
-
 // The display-format choices of a column's editor; empty for other editors.
 QStringList formatChoices(const grid::GridColumn* Column)
 {
@@ -133,8 +116,8 @@ void TfrmDesign::ShowColumnRows(grid::GridColumn* Column)
         cxVerticalGrid1->addRow(
             Row{QStringLiteral("Alan Adı"), Column->fieldName(), Editor::ReadOnly, {}, {}});
         cxVerticalGrid1->addRow(Row{QStringLiteral("Başlık"), ColumnCaption(Column), Editor::Text, {}, {}});
-        const QString Default1 = FDesigner ? entryText(FDesigner->FDefaultValues, Column) : QString();
-        const QString Default2 = FDesigner ? entryText(FDesigner->FDefaultValues2, Column) : QString();
+        const QString Default1 = FDesigner ? DefaultValueOf(FDesigner->FDefaultValues, Column) : QString();
+        const QString Default2 = FDesigner ? DefaultValueOf(FDesigner->FDefaultValues2, Column) : QString();
         cxVerticalGrid1->addRow(Row{QStringLiteral("VarsayılanDeğer1"), Default1, Editor::Text, {}, {}});
         cxVerticalGrid1->addRow(Row{QStringLiteral("VarsayılanDeğer2"), Default2, Editor::Text, {}, {}});
         cxVerticalGrid1->addRow(
@@ -243,9 +226,9 @@ void TfrmDesign::ApplyRowValue(grid::GridColumn* Column, const QString& RowCapti
     if (RowCaption == QStringLiteral("Başlık")) {
         Column->setCaption(Value);
     } else if (RowCaption == QStringLiteral("VarsayılanDeğer1")) {
-        if (FDesigner) setEntry(FDesigner->FDefaultValues, Column, Value);
+        if (FDesigner) SetDefaultValue(FDesigner->FDefaultValues, Column, Value);
     } else if (RowCaption == QStringLiteral("VarsayılanDeğer2")) {
-        if (FDesigner) setEntry(FDesigner->FDefaultValues2, Column, Value);
+        if (FDesigner) SetDefaultValue(FDesigner->FDefaultValues2, Column, Value);
     } else if (RowCaption == QStringLiteral("Görünürlük")) {
         Column->setVisible(Value == Yes);
     } else if (RowCaption == QStringLiteral("FiltredeOtomatikGörünür")) {

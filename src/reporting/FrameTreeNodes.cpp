@@ -2,37 +2,19 @@
 
 #include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/schema/FrameworkTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/FrameTreeView.h"
 #include "reporting/Report.Designer.h"
+#include "reporting/ReportClone.h"
 
 #include <QHash>
 #include <QTreeWidget>
 #include <QUuid>
 
 namespace {
-
-// The columns a clone takes from its original: all but its key, identity, title and layout name.
-QStringList ClonedColumns()
-{
-    static const QStringList Columns = [] {
-        QStringList Names;
-        const db::TableDefinition* Table =
-            FindFrameworkTable(TFrameworkTableSet::Setup, QStringLiteral("RT_REPORTS"));
-        for (const db::ColumnDefinition& Column : Table->columns)
-            if (!QStringList{QStringLiteral("GUID"), QStringLiteral("REPORTID"), QStringLiteral("TITLE"),
-                             QStringLiteral("RPRNAME")}
-                     .contains(Column.name, Qt::CaseInsensitive))
-                Names << Column.name;
-        return Names;
-    }();
-    return Columns;
-}
-
 QString NonNullText(const QString& Text)
 {
     return Text.isNull() ? QStringLiteral("") : Text;
@@ -301,12 +283,7 @@ void TfrmTree::ATreeCloneReportExecute()
         QStringLiteral("Rapor Çoğalt"), QStringLiteral("Yeni oluşacak rapor için başlık yazınız"),
         QStringLiteral("Kopyası - ") + NodeTitle(Node));
     if (!Title) return;
-    const QString Columns = ClonedColumns().join(QLatin1Char(','));
-    const QString Table = ReportsTable();
     TreeConnection().execute(
-        QStringLiteral("INSERT INTO ") + Table + QStringLiteral(" ([GUID],TITLE,RPRNAME,") + Columns +
-        QStringLiteral(") SELECT ") + QuotedSQL(GuidText(QUuid::createUuid())) + QLatin1Char(',') +
-        QuotedSQL(*Title) + QStringLiteral(",NULL,") + Columns + QStringLiteral(" FROM ") + Table +
-        QStringLiteral(" WHERE [GUID] = ") + QuotedSQL(NodeGuid(Node)));
+        CloneReportStatement(ReportsTable(), GuidText(QUuid::createUuid()), *Title, NodeGuid(Node)));
     ShowMsg(QStringLiteral("Kopya rapor oluşturuldu!"));
 }

@@ -706,3 +706,20 @@ std::unique_ptr<TKrvReportDesigner> TKrvReportDesigner::GetByRprName(int AAktif_
     Report->LoadReport(Query.field(0).asString(), AForPreview);
     return Report;
 }
+
+QString DefaultValueOf(const TKrvDefaultValues& List, const grid::GridColumn* Column)
+{
+    for (const TKrvDefaultValue& Entry : List)
+        if (Entry.Column == Column) return Entry.Expression;
+    return {};
+}
+
+void SetDefaultValue(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text)
+{
+    for (TKrvDefaultValue& Entry : List)
+        if (Entry.Column == Column) {
+            Entry.Expression = Text;
+            return;
+        }
+    List.append(TKrvDefaultValue{Text, Column});
+}

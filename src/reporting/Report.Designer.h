@@ -60,6 +60,10 @@ struct TKrvDefaultValue
     QPointer<grid::GridColumn> Column;
 };
 using TKrvDefaultValues = QList<TKrvDefaultValue>;
+// The expression List keeps for Column; empty when none.
+QString DefaultValueOf(const TKrvDefaultValues& List, const grid::GridColumn* Column);
+// Sets Column's expression in List, adding its entry when missing.
+void SetDefaultValue(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text);
 
 // The all-zero GUID and the stored text forms of GUIDs: braced, upper case.
 QString GuidText(const QUuid& Guid);

@@ -120,23 +120,6 @@ private:
     QString m_section;
 };
 
-QString entryText(const TKrvDefaultValues& List, const grid::GridColumn* Column)
-{
-    for (const TKrvDefaultValue& Entry : List)
-        if (Entry.Column == Column) return Entry.Expression;
-    return {};
-}
-
-void setEntry(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text)
-{
-    for (TKrvDefaultValue& Entry : List)
-        if (Entry.Column == Column) {
-            Entry.Expression = Text;
-            return;
-        }
-    List.append(TKrvDefaultValue{Text, Column});
-}
-
 QString captionOf(grid::GridTableView* View, const grid::GridColumn* Column)
 {
     if (!Column->caption().isEmpty()) return Column->caption();
@@ -174,8 +157,8 @@ void writeColumn(TDesignIni& Ini, grid::GridTableView* View, grid::GridColumn* C
     Ini.write(S, QStringLiteral("SortIndex"), number(Column->sortIndex()));
     Ini.write(S, QStringLiteral("AlternateCaption"), Column->headerHint());
     Ini.write(S, QStringLiteral("Tag"), number(Column->tag()));
-    Ini.write(S, QStringLiteral("DefaultValue1"), entryText(Designer.FDefaultValues, Column));
-    Ini.write(S, QStringLiteral("DefaultValue2"), entryText(Designer.FDefaultValues2, Column));
+    Ini.write(S, QStringLiteral("DefaultValue1"), DefaultValueOf(Designer.FDefaultValues, Column));
+    Ini.write(S, QStringLiteral("DefaultValue2"), DefaultValueOf(Designer.FDefaultValues2, Column));
     Ini.write(S, QStringLiteral("Properties"), grid::editorKindName(Editor.kind));
     Ini.write(S, QStringLiteral("Properties.KeyFieldNames"), Lookup ? Editor.keyFieldNames : QString());
     Ini.write(S, QStringLiteral("Properties.ListFieldNames"), Lookup ? Editor.listFieldNames : QString());
@@ -254,8 +237,8 @@ void applySection(const TDesignIni& Ini, const QString& Section, grid::GridTable
     Column->setWidth(R.integer("Width", Column->width()));
     Column->setHeaderHint(R.text("AlternateCaption", Column->headerHint()));
     Column->setTag(R.integer("Tag", Column->tag()));
-    setEntry(Designer.FDefaultValues, Column, R.text("DefaultValue1"));
-    setEntry(Designer.FDefaultValues2, Column, R.text("DefaultValue2"));
+    SetDefaultValue(Designer.FDefaultValues, Column, R.text("DefaultValue1"));
+    SetDefaultValue(Designer.FDefaultValues2, Column, R.text("DefaultValue2"));
     applyEditor(R, Column, View->dataset());
     applySummaries(R, Column, Designer);
 }
