@@ -97,9 +97,12 @@ void TfrmTree::CreateComponents()
     TTree->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* Delegate = new TReportTreeDelegate(this, TTree);
     TTree->setItemDelegate(Delegate);
-    connect(Delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
-        if (FRenaming) TTreeEdited(TTree->currentItem());
-    });
+    // Connected after the view's own slot: the editor is closed when the node is stored.
+    connect(Delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+                if (FRenaming)
+                    TTreeEdited(FindNodeByGuid(FEditedGuid), Hint == QAbstractItemDelegate::RevertModelCache);
+            });
     connect(TTree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
     LeftLayout->addWidget(TTree, 1);
 
@@ -552,6 +555,7 @@ QTreeWidgetItem* TfrmTree::ReportSaved(TKrvReportDesigner* ADesigned)
         else
             TTree->addTopLevelItem(Node);
     }
+    if (TAgac->connection()) ReadReportId(Node);
     FocusNode(Node);
     return Node;
 }

@@ -94,8 +94,11 @@ public:
     QTreeWidgetItem* FindNodeByGuid(const QString& Guid) const;
     // The node's position among all nodes, depth first, from 0.
     int AbsoluteIndex(const QTreeWidgetItem* Node) const;
-    // Stores the node's row (insert or update by GUID).
+    // Stores the node's row (insert or update by GUID); a node without
+    // REPORTID takes the stored row's.
     void SaveNode(QTreeWidgetItem* Node);
+    // The node has a row in RT_REPORTS (it carries its REPORTID).
+    static bool HasStoredRow(const QTreeWidgetItem* Node);
     // Deletes the node's own row; its descendants' rows stay.
     void DeleteNodeRow(QTreeWidgetItem* Node);
     // The part of Title that the search text matches (its "%" removed,
@@ -159,8 +162,9 @@ public:
     // Drag and drop of the focused node: only a category takes it.
     bool TTreeDragOver(const QTreeWidgetItem* Target) const;
     void TTreeDragDrop(QTreeWidgetItem* Target);
-    // The title editor closed.
-    void TTreeEdited(QTreeWidgetItem* Node);
+    // The title editor closed (Cancelled: with Escape). A cancelled edit is
+    // not stored; a node without a row that got no title goes again.
+    void TTreeEdited(QTreeWidgetItem* Node, bool Cancelled = false);
 
 private:
     void CreateComponents();
@@ -178,6 +182,8 @@ private:
     void PlaceNode(QTreeWidgetItem* Node, QTreeWidgetItem* Parent, int Index);
     void NodeMoved(QTreeWidgetItem* Node);
     void FocusNode(QTreeWidgetItem* Node);
+    // TTreeREPORTID := the REPORTID of the node's row, when it has none yet.
+    void ReadReportId(QTreeWidgetItem* Node);
     // The first node from Start on (depth first) whose title matches Pattern.
     QTreeWidgetItem* FindNodeFrom(QTreeWidgetItem* Start, const QString& Pattern) const;
     QString ReportsTable() const;
@@ -190,6 +196,9 @@ private:
     db::Connection* FDB = nullptr;
     bool FLoading = false;
     bool FRenaming = false;
+    // The node being renamed and its title before.
+    QString FEditedGuid;
+    QString FTitleBeforeEdit;
     QString FDatabaseName = QStringLiteral("DIVEROVIVI");
     QString FUserG;
 };

@@ -4,6 +4,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/ResultSet.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/FrameTreeView.h"
@@ -74,6 +75,22 @@ void TfrmTree::SaveNode(QTreeWidgetItem* Node)
     Q.post();
     Q.close();
     Node->setText(TTreeORDERNO, QString::number(OrderNo));
+    ReadReportId(Node);
+}
+
+bool TfrmTree::HasStoredRow(const QTreeWidgetItem* Node)
+{
+    return Node && !Node->text(TTreeREPORTID).isEmpty();
+}
+
+void TfrmTree::ReadReportId(QTreeWidgetItem* Node)
+{
+    if (HasStoredRow(Node)) return;
+    const db::ResultSet Row =
+        TreeConnection().query(QStringLiteral("SELECT REPORTID FROM ") + ReportsTable() +
+                               QStringLiteral(" WHERE GUID = ") + QuotedSQL(NodeGuid(Node)));
+    if (Row.rows.empty() || Row.rows[0][0].isNull()) return;
+    Node->setText(TTreeREPORTID, Row.rows[0][0].toString());
 }
 
 void TfrmTree::DeleteNodeRow(QTreeWidgetItem* Node)
@@ -179,16 +196,24 @@ void TfrmTree::ATreeRenameExecute()
     QTreeWidgetItem* Node = FocusedNode();
     if (!Node) return;
     FRenaming = true;
+    FEditedGuid = NodeGuid(Node);
+    FTitleBeforeEdit = NodeTitle(Node);
     Node->setFlags(Node->flags() | Qt::ItemIsEditable);
     TTree->editItem(Node, TTreeTITLE);
 }
 
-void TfrmTree::TTreeEdited(QTreeWidgetItem* Node)
+void TfrmTree::TTreeEdited(QTreeWidgetItem* Node, bool Cancelled)
 {
     FRenaming = false;
     if (!Node) return;
     Node->setFlags(Node->flags() & ~Qt::ItemIsEditable);
-    SaveNode(Node);
+    if (!HasStoredRow(Node) && (Cancelled || NodeTitle(Node) == FTitleBeforeEdit)) {
+        // A new node that was never named is dropped; it has no row to delete.
+        delete Node;
+        UpdateActions();
+        return;
+    }
+    if (!Cancelled) SaveNode(Node);
 }
 
 void TfrmTree::ATreeDeleteNodeExecute()

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -68,6 +69,20 @@ protected:
         return Found.isEmpty() ? nullptr : Found.first();
     }
     void focus(const QString& Title) { tree.TTree->setCurrentItem(node(Title)); }
+    // Types Text (when given) into the open title editor and ends it with Key.
+    void finishEdit(const char* Text, Qt::Key Key)
+    {
+        auto* Editor = tree.TTree->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(Editor, nullptr) << "the title editor is open";
+        if (Text) Editor->setText(QString::fromUtf8(Text));
+        QTest::keyClick(Editor, Key);
+        QApplication::processEvents();
+        testsupport::flushDeferredDeletes();
+    }
+    int rowsOf(const QString& Guid)
+    {
+        return count(*FSDM->DBSetup, QStringLiteral("SELECT * FROM RT_REPORTS WHERE GUID = '%1'").arg(Guid));
+    }
     QString focusedTitle() const { return TfrmTree::NodeTitle(tree.FocusedNode()); }
     QVariant column(int N, const QString& Column)
     {
@@ -385,6 +400,82 @@ TEST_F(FrameTreeTest, NewNodesArePlacedByTheFocusedNodeAndStoredOnRename)
     EXPECT_EQ(Row.rows[0][4].toInt(), tree.AbsoluteIndex(Report));
     EXPECT_FALSE(Report->flags() & Qt::ItemIsEditable) << "editing is switched off again";
     EXPECT_FALSE(tree.isRenaming());
+}
+
+TEST_F(FrameTreeTest, ANewNodesTitleEditorStoresItOnlyWhenATitleIsEntered)
+{
+    addRow(1, 0, "Cat", 0, 1);
+    load();
+    tree.show();
+    struct
+    {
+        const char* Name;
+        void (TfrmTree::*Command)();
+        const char* Typed; // nullptr: nothing typed
+        Qt::Key Key;
+        bool Stored;
+    } Cases[] = {
+        {"new report, Escape", &TfrmTree::ATreeNewReportExecute, nullptr, Qt::Key_Escape, false},
+        {"new report, typed and Escape", &TfrmTree::ATreeNewReportExecute, "Gelir", Qt::Key_Escape, false},
+        {"new category, typed and Escape", &TfrmTree::ATreeNewNodeExecute, "Gider", Qt::Key_Escape, false},
+        {"new report, Enter without a title", &TfrmTree::ATreeNewReportExecute, nullptr, Qt::Key_Return,
+         false},
+        {"new category, Enter", &TfrmTree::ATreeNewNodeExecute, "Gider", Qt::Key_Return, true},
+        {"new report, Enter", &TfrmTree::ATreeNewReportExecute, "Gelir", Qt::Key_Return, true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        focus("Cat");
+        (tree.*Case.Command)();
+        if (!tree.isRenaming()) tree.ATreeRenameExecute();
+        const QString Guid = TfrmTree::NodeGuid(tree.FocusedNode());
+        finishEdit(Case.Typed, Case.Key);
+        EXPECT_FALSE(tree.isRenaming());
+        QTreeWidgetItem* Node = tree.FindNodeByGuid(Guid);
+        EXPECT_EQ(Node != nullptr, Case.Stored) << "a node left unnamed goes again";
+        EXPECT_EQ(rowsOf(Guid), Case.Stored ? 1 : 0);
+        if (!Node) continue;
+        EXPECT_EQ(
+            Node->text(TfrmTree::TTreeREPORTID),
+            value(*FSDM->DBSetup, "SELECT REPORTID FROM RT_REPORTS WHERE GUID = '" + Guid + "'").toString())
+            << "the stored row's id";
+    }
+    EXPECT_EQ(shape(), QStringList({"Cat", " Gelir", "Gider"}));
+    EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 3);
+}
+
+TEST_F(FrameTreeTest, EscapeWhileRenamingAStoredNodeKeepsItsTitleAndRow)
+{
+    addRow(1, 0, "Cat", 0, 5);
+    load();
+    tree.show();
+    focus("Cat");
+    tree.ATreeRenameExecute();
+    finishEdit("Yeni ad", Qt::Key_Escape);
+    EXPECT_EQ(shape(), QStringList{"Cat"});
+    EXPECT_EQ(column(1, "TITLE").toString(), "Cat");
+    EXPECT_EQ(column(1, "ORDERNO").toInt(), 5) << "not stored";
+    tree.ATreeRenameExecute();
+    finishEdit("Yeni ad", Qt::Key_Return);
+    EXPECT_EQ(column(1, "TITLE").toString(), "Yeni ad");
+    EXPECT_EQ(column(1, "ORDERNO").toInt(), 0);
+}
+
+TEST_F(FrameTreeTest, ASavedNewReportsNodeTakesItsRowsId)
+{
+    addRow(1, 0, "Cat", 0, 1);
+    load();
+    focus("Cat");
+    auto Saved = TKrvReportDesigner::CreateNewReport(1, "Kaydedilen", guid(1));
+    Saved->SetCnn(FSDM->DB);
+    Saved->SetCnnList(FSDM->DBSetup);
+    Saved->SetReportSql("SELECT 1 AS A");
+    Saved->SaveReport();
+    QTreeWidgetItem* Added = tree.ReportSaved(Saved.get());
+    const QString Id =
+        value(*FSDM->DBSetup, "SELECT REPORTID FROM RT_REPORTS WHERE TITLE = 'Kaydedilen'").toString();
+    ASSERT_FALSE(Id.isEmpty());
+    EXPECT_EQ(Added->text(TfrmTree::TTreeREPORTID), Id);
 }
 
 TEST_F(FrameTreeTest, PrepareLoadsTheFocusedReportAndPressesItsDefaultOutput)
