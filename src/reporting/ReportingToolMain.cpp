@@ -30,7 +30,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -85,7 +84,6 @@ void TFReportingToolMain::CreateComponents()
     TreeLayout->addWidget(btnRaporla);
     connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { RaporlaClick(); });
     frmTree1->TTree->installEventFilter(this);
-    frmTree1->TTree->viewport()->installEventFilter(this);
     connect(btnRaporla, &QPushButton::clicked, this, &TFReportingToolMain::RaporlaClick);
     tsDesign = new QWidget(PC);
     tsDesign->setObjectName(QStringLiteral("tsDesign"));
@@ -161,13 +159,11 @@ void TFReportingToolMain::FormKeyDown(QKeyEvent* Event, int& Key)
 
 bool TFReportingToolMain::eventFilter(QObject* Watched, QEvent* Event)
 {
-    // Enter on the tree runs the focused report. A key that reaches the
-    // viewport first comes from the title editor (renaming) and runs nothing.
-    if (Event->type() == QEvent::KeyPress && Watched == frmTree1->TTree->viewport()) FTreeKeyFromEditor = true;
-    if (Event->type() == QEvent::KeyPress && Watched == frmTree1->TTree) {
-        const bool FromEditor = std::exchange(FTreeKeyFromEditor, false);
+    // Enter on the tree runs the focused report; while a title is edited it
+    // ends the rename only.
+    if (Event->type() == QEvent::KeyPress && Watched == frmTree1->TTree && !frmTree1->isRenaming()) {
         const int Key = static_cast<QKeyEvent*>(Event)->key();
-        if (!FromEditor && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
             RaporlaClick();
             return true;
         }
@@ -294,8 +290,12 @@ void TFReportingToolMain::RaporDuzenleClick()
 void TFReportingToolMain::YetkilendirmeClick()
 {
     const QTreeWidgetItem* Node = frmTree1->FocusedNode();
-    const QString ReportId = Node ? Node->text(TfrmTree::TTreeREPORTID).trimmed() : QString();
-    OpenForm(QStringLiteral("TFReportUserRights"), 0, this, true, QStringLiteral("REPORTID=0") + ReportId);
+    bool Ok = false;
+    const int ReportId = Node ? Node->text(TfrmTree::TTreeREPORTID).trimmed().toInt(&Ok) : 0;
+    // A node whose row is not stored yet has no rights to edit.
+    if (!Ok || ReportId <= 0) return;
+    OpenForm(QStringLiteral("TFReportUserRights"), 0, this, true,
+             QStringLiteral("REPORTID=0") + QString::number(ReportId));
 }
 
 void TFReportingToolMain::DownloadClick()

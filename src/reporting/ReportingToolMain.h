@@ -103,7 +103,7 @@ public:
     void RaporlaClick();
     // "Rapor Düzenle": the focused report in a modal design window.
     void RaporDuzenleClick();
-    // "Yetkilendirme": the rights of the focused report.
+    // "Yetkilendirme": the rights of the focused node's row; nothing without one.
     void YetkilendirmeClick();
     // "Meroz Sunucudan Raporları İndir".
     void DownloadClick();
@@ -175,7 +175,6 @@ private:
     int FModuleId = 0;
     bool FStartNewReport = false;
     bool FStartDesign = false;
-    bool FTreeKeyFromEditor = false;
     bool FChangingTab = false;
     TRibbonTab FActiveTab = TRibbonTab::rTabTreeMain;
     std::array<bool, RibbonTabCount> FTabVisible{};

@@ -441,6 +441,43 @@ TEST_F(ReportingToolBrowsingTest, RightsOfTheFocusedReportAndItsEditedTitle)
     EXPECT_EQ(Form->frmTree1->FocusedNode()->text(TfrmTree::TTreeTITLE), "Rapor A'nın yeni adı");
 }
 
+TEST_F(ReportingToolBrowsingTest, RightsOpenOnANewCategoryOnceItIsStoredAndNeverWithoutAnId)
+{
+    RegisterReportingLayer();
+    for (const char* Table : {"FORMLAR", "FORMDETAY", "USER", "USERD"})
+        CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, Table), FSDM->DB);
+    TFReportingToolMain* Form = show();
+    ASSERT_TRUE(Form);
+    focus(Form, CatX);
+    Form->frmTree1->ATreeNewNodeExecute();
+    const QString Guid = TfrmTree::NodeGuid(Form->frmTree1->FocusedNode());
+    {
+        testsupport::NoModalExpected NoRightsForm;
+        Form->YetkilendirmeClick(); // the new category has no row yet
+        Form->frmTree1->TTree->setCurrentItem(nullptr);
+        Form->YetkilendirmeClick(); // no node
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_USERRIGHTS"), 0);
+
+    focus(Form, Guid);
+    Form->frmTree1->ATreeRenameExecute();
+    auto* Editor = Form->frmTree1->TTree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(Editor);
+    Editor->setText("Yeni Kategori");
+    QTest::keyClick(Editor, Qt::Key_Return);
+    QApplication::processEvents();
+    const int StoredId = local("REPORTID", Guid).toInt();
+    ASSERT_GT(StoredId, 0);
+    int RightsReportId = -1;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        if (auto* Rights = qobject_cast<TFReportUserRights*>(Modal)) RightsReportId = Rights->ReportId();
+        Modal->close();
+    });
+    Form->YetkilendirmeClick();
+    EXPECT_EQ(RightsReportId, StoredId);
+}
+
 TEST_F(ReportingToolBrowsingTest, TheDesignWindowsColumnCaptionAndDefaultOutput)
 {
     auto Report = definition();
