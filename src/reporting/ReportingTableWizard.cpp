@@ -100,7 +100,6 @@ void TFReportingTableWizard::CreateComponents()
     lstFields->setFlow(QListView::TopToBottom);
     lstFields->setWrapping(true);
     lstFields->setResizeMode(QListView::Adjust);
-    lstFields->setSortingEnabled(true);
     connect(lstFields, &QListWidget::itemChanged, this, [this](QListWidgetItem* Item) {
         if (!FFilling) lstFieldsClickCheck(lstFields->row(Item), Item->checkState() == Qt::Checked);
     });
@@ -207,11 +206,11 @@ void TFReportingTableWizard::txtTablesPropertiesEditValueChanged()
     const QString Table = txtTables->currentText();
     if (!Table.isEmpty() && txtTables->findText(Table) >= 0) {
         repFieldList = TableFields(Table);
-        for (const QString& Name : QStringList{AllFieldsText} + repFieldList) {
-            auto* Item = new QListWidgetItem(Name, lstFields);
-            Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
-            Item->setCheckState(Qt::Unchecked);
-        }
+        for (const QString& Name : repFieldList)
+            AddFieldItem(Name, lstFields->count());
+        lstFields->sortItems();
+        // First whatever the field names sort like ("#NO", "(X)").
+        AddFieldItem(AllFieldsText, 0);
     }
     for (QComboBox* Sort : txtSort) {
         const QString Text = Sort->currentText();
@@ -222,6 +221,19 @@ void TFReportingTableWizard::txtTablesPropertiesEditValueChanged()
     }
     FFilling = false;
     UpdateActions();
+}
+
+void TFReportingTableWizard::AddFieldItem(const QString& Name, int Row)
+{
+    auto* Item = new QListWidgetItem(Name);
+    Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
+    Item->setCheckState(Qt::Unchecked);
+    lstFields->insertItem(Row, Item);
+}
+
+bool TFReportingTableWizard::IsAllFieldsItem(int Index) const
+{
+    return Index == 0 && lstFields->count() > 0 && lstFields->item(0)->text() == AllFieldsText;
 }
 
 int TFReportingTableWizard::FieldItemIndex(const QString& Field) const
@@ -238,7 +250,7 @@ void TFReportingTableWizard::lstFieldsClickCheck(int Index, bool Checked)
     if (Index < 0 || Index >= lstFields->count()) return;
     const QString Name = lstFields->item(Index)->text();
     const QStringList Listed = VisibleFields();
-    if (Index == 0) {
+    if (IsAllFieldsItem(Index)) {
         lstVisibleFlds->clear();
         if (Checked) lstVisibleFlds->addItems(repFieldList);
         FFilling = true;
@@ -298,7 +310,7 @@ void TFReportingTableWizard::UpdateActions()
 {
     const int Row = lstVisibleFlds->currentRow();
     const bool Selected = Row >= 0 && Row < lstVisibleFlds->count();
-    const bool All = lstFields->count() > 0 && lstFields->item(0)->checkState() == Qt::Checked;
+    const bool All = IsAllFieldsItem(0) && lstFields->item(0)->checkState() == Qt::Checked;
     AUp->setEnabled(Selected && Row > 0);
     ADown->setEnabled(Selected && Row < lstVisibleFlds->count() - 1);
     ARemove->setEnabled(Selected && !All);

@@ -30,7 +30,7 @@ public:
 
     void RefreshTableList();
     void txtTablesPropertiesEditValueChanged();
-    // A field item's new check state (Index in the sorted list; 0 is "* (Tümü)").
+    // A field item's new check state (Index in the list: "* (Tümü)" first, then the sorted fields).
     void lstFieldsClickCheck(int Index, bool Checked);
     void AUpExecute();
     void ADownExecute();
@@ -67,6 +67,9 @@ private:
     QStringList TableFields(const QString& Table) const;
     void MoveSelected(int Step);
     int FieldItemIndex(const QString& Field) const;
+    void AddFieldItem(const QString& Name, int Row);
+    // The item at Index is "* (Tümü)".
+    bool IsAllFieldsItem(int Index) const;
 
     db::Connection* FCnn;
     bool FFilling = false;

@@ -93,6 +93,27 @@ TEST_F(ReportingTableWizardTest, AllThenAFieldKeepsTheFieldOnce)
     EXPECT_EQ(wizard->BuildSelectSql(), QStringLiteral("SELECT TOP 100 PERCENT \r       \rFROM CARI"));
 }
 
+TEST_F(ReportingTableWizardTest, AllStaysFirstBeforeFieldsThatSortAheadOfIt)
+{
+    FSDM->DB->execute("CREATE TABLE ODA (\"(X)\" NVARCHAR(5), AD NVARCHAR(10), \"#NO\" INTEGER)");
+    wizard->RefreshTableList();
+    chooseTable("ODA");
+    EXPECT_EQ(fieldItems(), (QStringList{"* (Tümü)", "#NO", "(X)", "AD"}));
+    tick("#NO");
+    EXPECT_EQ(wizard->VisibleFields(), QStringList{"#NO"}) << "a field, not all of them";
+    EXPECT_TRUE(wizard->lstFields->item(2)->flags() & Qt::ItemIsEnabled);
+    tick("* (Tümü)");
+    EXPECT_EQ(wizard->VisibleFields(), (QStringList{"(X)", "AD", "#NO"})) << "in the catalogue's order";
+    EXPECT_FALSE(wizard->lstFields->item(1)->flags() & Qt::ItemIsEnabled);
+    tick("* (Tümü)", false);
+    EXPECT_EQ(wizard->VisibleFields(), QStringList{"#NO"});
+    tick("#NO", false);
+    tick("(X)");
+    EXPECT_EQ(wizard->VisibleFields(), QStringList{"(X)"});
+    wizard->lstVisibleFlds->setCurrentRow(0);
+    EXPECT_TRUE(wizard->ARemove->isEnabled());
+}
+
 TEST_F(ReportingTableWizardTest, MovingAndRemovingChosenFields)
 {
     chooseTable("CARI");
