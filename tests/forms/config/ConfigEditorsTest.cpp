@@ -22,6 +22,38 @@ using testsupport::flushDeferredDeletes;
 
 namespace {
 
+void addOption(const QString& name, const QString& section, int active = 1, int deleted = 0)
+{
+    FSDM->DBSetup->execute("INSERT INTO OPTIONS (NAME, VALUE, SECTION, ACTIVE, DELETED) VALUES (?,?,?,?,?)",
+                           {name, name, section, active, deleted});
+}
+
+// A constants combo over REZ.ODATIPI: constants of two sections, table REZ
+// with one row ('Çift'), its open dataset and the combo's settings.
+struct RezConstantsCombo
+{
+    RezConstantsCombo()
+    {
+        addOption("Tek", "TREZ.ODATIPI");
+        addOption("Çift", "TREZ.ODATIPI");
+        addOption("Nakit", "TREZ.ODEME");
+        FSDM->DB->execute("CREATE TABLE REZ (ID INT PRIMARY KEY, ODATIPI NVARCHAR(20))");
+        FSDM->DB->execute("INSERT INTO REZ VALUES (1, 'Çift')");
+        rez.setConnection(FSDM->DB);
+        rez.setSql("SELECT * FROM REZ");
+        rez.open();
+        combo.kind = grid::EditorKind::LookupCombo;
+        combo.keyFieldNames = "NAME";
+        combo.listFieldNames = "NAME";
+        combo.listSource = &optionsSource;
+    }
+
+    db::Dataset rez{"tRez"};
+    db::DataSource rezSource{&rez};
+    db::DataSource optionsSource{FSDM->TSABITLER.get()};
+    grid::EditorSettings combo;
+};
+
 // The setup database beside the main one, with OPTIONS.
 class ConstantsFixture : public RouterFixture
 {
@@ -38,12 +70,6 @@ protected:
                              FSDM->DBSetup);
         RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));
         RegisterWindowClass<TFConfig>(QStringLiteral("TFConfig"));
-    }
-    void addOption(const QString& name, const QString& section, int active = 1, int deleted = 0)
-    {
-        FSDM->DBSetup->execute(
-            "INSERT INTO OPTIONS (NAME, VALUE, SECTION, ACTIVE, DELETED) VALUES (?,?,?,?,?)",
-            {name, name, section, active, deleted});
     }
     // Runs Action on the constants list when it opens modally.
     static void onConstantsList(std::function<void(TFSabitler*)> action)
@@ -150,25 +176,11 @@ TEST_F(ConstantsFixture, TwoCombosOfTwoSectionsShareTheConstantsButListTheirOwn)
 
 TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionAndTakesTheConstantChosenWithF3)
 {
-    addOption("Tek", "TREZ.ODATIPI");
-    addOption("Çift", "TREZ.ODATIPI");
-    addOption("Nakit", "TREZ.ODEME");
-    FSDM->DB->execute("CREATE TABLE REZ (ID INT PRIMARY KEY, ODATIPI NVARCHAR(20))");
-    FSDM->DB->execute("INSERT INTO REZ VALUES (1, 'Çift')");
+    RezConstantsCombo setup;
+    db::Dataset& rez = setup.rez;
     auto* form = CreateForm<TFStdDev>();
-    db::Dataset rez("tRez");
-    rez.setConnection(FSDM->DB);
-    rez.setSql("SELECT * FROM REZ");
-    rez.open();
-    db::DataSource rezSource(&rez);
-    db::DataSource optionsSource(FSDM->TSABITLER.get());
-    grid::EditorSettings combo;
-    combo.kind = grid::EditorKind::LookupCombo;
-    combo.keyFieldNames = "NAME";
-    combo.listFieldNames = "NAME";
-    combo.listSource = &optionsSource;
-    auto* editor = new grid::FieldEditor(combo, form->TSG);
-    editor->setDataSource(&rezSource);
+    auto* editor = new grid::FieldEditor(setup.combo, form->TSG);
+    editor->setDataSource(&setup.rezSource);
     editor->setFieldName("ODATIPI");
     form->PrepareOptionsCombos();
     EXPECT_EQ(editor->toolTip(), "Kayıt seçimi için F3 e basınız");
@@ -202,28 +214,14 @@ TEST_F(ConstantsFixture, ARecordPageComboListsItsSectionAndTakesTheConstantChose
 // hint, lists its section, and F3 puts the chosen constant into the cell.
 TEST_F(ConstantsFixture, AGridColumnComboTakesTheConstantChosenWithF3)
 {
-    addOption("Tek", "TREZ.ODATIPI");
-    addOption("Çift", "TREZ.ODATIPI");
-    addOption("Nakit", "TREZ.ODEME");
-    FSDM->DB->execute("CREATE TABLE REZ (ID INT PRIMARY KEY, ODATIPI NVARCHAR(20))");
-    FSDM->DB->execute("INSERT INTO REZ VALUES (1, 'Çift')");
+    RezConstantsCombo setup;
+    db::Dataset& rez = setup.rez;
     auto* form = CreateForm<TFStdDev>();
-    db::Dataset rez("tRez");
-    rez.setConnection(FSDM->DB);
-    rez.setSql("SELECT * FROM REZ");
-    rez.open();
-    db::DataSource rezSource(&rez);
-    db::DataSource optionsSource(FSDM->TSABITLER.get());
     grid::GridTableView* view = form->DBG;
-    view->setDataSource(&rezSource);
+    view->setDataSource(&setup.rezSource);
     view->createColumnsForFields();
-    grid::EditorSettings combo;
-    combo.kind = grid::EditorKind::LookupCombo;
-    combo.keyFieldNames = "NAME";
-    combo.listFieldNames = "NAME";
-    combo.listSource = &optionsSource;
     grid::GridColumn* column = view->columns().byFieldName("ODATIPI");
-    column->setEditor(combo);
+    column->setEditor(setup.combo);
     form->PrepareOptionsCombos();
     form->ApplyOptionsFilter("tRez", "ODEME");
     form->show();
