@@ -289,13 +289,9 @@ void TfrmDesign::SetDefaultReportType(TKrvReportTypes Value)
     MarkChanged();
 }
 
-QStringList TfrmDesign::CustomizationPopupShow() const
+void TfrmDesign::CustomizationPopupShow(grid::ColumnCustomizationPopup* APopup)
 {
-    QStringList Captions;
-    if (!FGridView) return Captions;
-    for (const grid::GridColumn* Column : FGridView->columns().all())
-        Captions << ColumnCaption(Column);
-    return Captions;
+    SetCustomizationCaptions(FGridView, APopup);
 }
 
 QString TfrmDesign::ColumnCaption(const grid::GridColumn* Column) const
@@ -348,6 +344,8 @@ void TfrmDesign::SetupView()
     View->setCellSelect(true);
     View->setFooterVisible(true);
     View->setCellAutoHeight(true);
+    View->setColumnCustomization(grid::ColumnCustomization::WithReordering);
+    connect(View, &grid::GridTableView::customizationPopupShowing, this, &TfrmDesign::CustomizationPopupShow);
     connect(View, &grid::GridTableView::focusedColumnChanged, this,
             [this](grid::GridColumn*, grid::GridColumn* Current) { OnFocusedColumn(Current); });
     connect(View, &grid::GridTableView::cellClicked, this, [this](int, grid::GridColumn* Column) {
@@ -513,16 +511,12 @@ void TfrmDesign::AExecuteQueryExecute()
 
 void TfrmDesign::AHideAllColumnsExecute()
 {
-    if (!FGridView) return;
-    for (grid::GridColumn* Column : FGridView->columns().all())
-        Column->setVisible(false);
+    SetAllColumnsVisible(FGridView, false);
 }
 
 void TfrmDesign::AShowAllColumnsExecute()
 {
-    if (!FGridView) return;
-    for (grid::GridColumn* Column : FGridView->columns().all())
-        Column->setVisible(true);
+    SetAllColumnsVisible(FGridView, true);
 }
 
 void TfrmDesign::FocusColumnAt(int Index)
@@ -563,7 +557,7 @@ void TfrmDesign::AMoveColumnRightExecute()
 void TfrmDesign::ABestFitAllColumnsExecute()
 {
     if (!FGridView) return;
-    FGridView->bestFit();
+    BestFitAllColumns(FGridView);
     MarkChanged();
 }
 
