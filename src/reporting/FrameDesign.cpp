@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -438,12 +439,16 @@ void TfrmDesign::ExecuteQuery()
         cbKeyFields->addItems(Fields);
         cbKeyFields->setEditText(Text);
     }
-    const bool KeyKnown = !FDesigner->KeyFields().isEmpty() && Fields.contains(FDesigner->KeyFields());
-    if (KeyKnown) {
+    // The stored key in the result's own spelling (names compare case-insensitively).
+    const QString StoredKey = FDesigner->KeyFields().trimmed();
+    const auto Key = std::find_if(Fields.begin(), Fields.end(), [&](const QString& Field) {
+        return !StoredKey.isEmpty() && Field.compare(StoredKey, Qt::CaseInsensitive) == 0;
+    });
+    if (Key != Fields.end()) {
         const QSignalBlocker Combo(cbKeyFields);
-        cbKeyFields->setEditText(FDesigner->KeyFields());
+        cbKeyFields->setEditText(*Key);
     }
-    FQKeyFields = QStringList{KeyKnown ? FDesigner->KeyFields() : Fields.value(0)};
+    FQKeyFields = QStringList{Key != Fields.end() ? *Key : Fields.value(0)};
 
     SaveGridDesign(FGridView, FDesigner);
     FQ->setConnection(FDesigner->Cnn());

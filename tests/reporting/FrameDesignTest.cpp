@@ -223,6 +223,15 @@ const FrameCase FrameCases[] = {
          EXPECT_EQ(F.cbKeyFields->currentText(), QStringLiteral("ESKI_ALAN")) << "the combo stays as it was";
          EXPECT_EQ(R.KeyFields(), QStringLiteral("ESKI_ALAN"));
      }},
+    {"AStoredKeyFieldMatchesTheResultInAnyCase",
+     [](FrameDesignTest&, TfrmDesign& F, TKrvReportDesigner& R) {
+         F.FMemo->setPlainText(QStringLiteral("SELECT TUTAR, KOD AS ID FROM SATIS"));
+         R.SetKeyFields(QStringLiteral("id"));
+         F.ExecuteQuery();
+         EXPECT_EQ(F.GridView()->serverModel()->keyFieldNames(), QStringList{"ID"});
+         EXPECT_EQ(F.cbKeyFields->currentText(), QStringLiteral("ID")) << "the result's own spelling";
+         EXPECT_EQ(F.GridView()->visibleRowCount(), 2);
+     }},
     {"ThreeColumnsChosenWithCtrlAreHiddenTogether",
      [](FrameDesignTest& T, TfrmDesign& F, TKrvReportDesigner&) {
          auto& C = static_cast<FrameDesignCases&>(T);
