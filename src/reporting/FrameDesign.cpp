@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -289,13 +290,9 @@ void TfrmDesign::SetDefaultReportType(TKrvReportTypes Value)
     MarkChanged();
 }
 
-QStringList TfrmDesign::CustomizationPopupShow() const
+void TfrmDesign::CustomizationPopupShow(grid::ColumnCustomizationPopup* APopup)
 {
-    QStringList Captions;
-    if (!FGridView) return Captions;
-    for (const grid::GridColumn* Column : FGridView->columns().all())
-        Captions << ColumnCaption(Column);
-    return Captions;
+    SetCustomizationCaptions(FGridView, APopup);
 }
 
 QString TfrmDesign::ColumnCaption(const grid::GridColumn* Column) const
@@ -348,6 +345,8 @@ void TfrmDesign::SetupView()
     View->setCellSelect(true);
     View->setFooterVisible(true);
     View->setCellAutoHeight(true);
+    View->setColumnCustomization(grid::ColumnCustomization::WithReordering);
+    connect(View, &grid::GridTableView::customizationPopupShowing, this, &TfrmDesign::CustomizationPopupShow);
     connect(View, &grid::GridTableView::focusedColumnChanged, this,
             [this](grid::GridColumn*, grid::GridColumn* Current) { OnFocusedColumn(Current); });
     connect(View, &grid::GridTableView::cellClicked, this, [this](int, grid::GridColumn* Column) {
@@ -440,12 +439,16 @@ void TfrmDesign::ExecuteQuery()
         cbKeyFields->addItems(Fields);
         cbKeyFields->setEditText(Text);
     }
-    const bool KeyKnown = !FDesigner->KeyFields().isEmpty() && Fields.contains(FDesigner->KeyFields());
-    if (KeyKnown) {
+    // The stored key in the result's own spelling (names compare case-insensitively).
+    const QString StoredKey = FDesigner->KeyFields().trimmed();
+    const auto Key = std::find_if(Fields.begin(), Fields.end(), [&](const QString& Field) {
+        return !StoredKey.isEmpty() && Field.compare(StoredKey, Qt::CaseInsensitive) == 0;
+    });
+    if (Key != Fields.end()) {
         const QSignalBlocker Combo(cbKeyFields);
-        cbKeyFields->setEditText(FDesigner->KeyFields());
+        cbKeyFields->setEditText(*Key);
     }
-    FQKeyFields = QStringList{KeyKnown ? FDesigner->KeyFields() : Fields.value(0)};
+    FQKeyFields = QStringList{Key != Fields.end() ? *Key : Fields.value(0)};
 
     SaveGridDesign(FGridView, FDesigner);
     FQ->setConnection(FDesigner->Cnn());
@@ -513,16 +516,12 @@ void TfrmDesign::AExecuteQueryExecute()
 
 void TfrmDesign::AHideAllColumnsExecute()
 {
-    if (!FGridView) return;
-    for (grid::GridColumn* Column : FGridView->columns().all())
-        Column->setVisible(false);
+    SetAllColumnsVisible(FGridView, false);
 }
 
 void TfrmDesign::AShowAllColumnsExecute()
 {
-    if (!FGridView) return;
-    for (grid::GridColumn* Column : FGridView->columns().all())
-        Column->setVisible(true);
+    SetAllColumnsVisible(FGridView, true);
 }
 
 void TfrmDesign::FocusColumnAt(int Index)
@@ -563,7 +562,7 @@ void TfrmDesign::AMoveColumnRightExecute()
 void TfrmDesign::ABestFitAllColumnsExecute()
 {
     if (!FGridView) return;
-    FGridView->bestFit();
+    BestFitAllColumns(FGridView);
     MarkChanged();
 }
 

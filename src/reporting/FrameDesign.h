@@ -21,6 +21,7 @@ namespace db {
 class DataSource;
 }
 namespace grid {
+class ColumnCustomizationPopup;
 class GridColumn;
 class GridTableView;
 class ServerModeModel;
@@ -61,8 +62,9 @@ public:
     TKrvReportDesigner* Designer() const { return FDesigner; }
     TKrvReportTypes GetDefatulReportType() const;
     void SetDefaultReportType(TKrvReportTypes Value);
-    // The captions the grid's column chooser lists, index by index.
-    QStringList CustomizationPopupShow() const;
+    // The grid's column chooser opens: its entries take the current captions
+    // of their columns, index by index.
+    void CustomizationPopupShow(grid::ColumnCustomizationPopup* APopup);
 
     QString DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& Value) { FDatabaseName = Value; }

@@ -5,10 +5,13 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/grid/view/ColumnCustomizationPopup.h"
 #include "platform/grid/view/GridTableView.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
 
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
@@ -125,6 +128,32 @@ void PrettifyColumnCaptions(grid::GridTableView* View)
     for (grid::GridColumn* Column : View->columns().all())
         if (!Column->caption().isEmpty() && Column->caption() == Column->fieldName())
             Column->setCaption(PrettifyName(Column->caption()));
+}
+
+void SetAllColumnsVisible(grid::GridTableView* View, bool Visible)
+{
+    if (!View) return;
+    for (grid::GridColumn* Column : View->columns().all())
+        Column->setVisible(Visible);
+}
+
+void BestFitAllColumns(grid::GridTableView* View)
+{
+    if (View) View->bestFit();
+}
+
+QString ShownColumnCaption(const grid::GridTableView* View, const grid::GridColumn* Column)
+{
+    if (!View || !Column) return {};
+    return View->tableView()->model()->headerData(Column->index(), Qt::Horizontal).toString();
+}
+
+void SetCustomizationCaptions(const grid::GridTableView* View, grid::ColumnCustomizationPopup* Popup)
+{
+    if (!View || !Popup) return;
+    for (int Entry = 0; Entry < Popup->entryCount(); ++Entry)
+        if (const grid::GridColumn* Column = Popup->entryColumn(Entry))
+            Popup->setEntryCaption(Entry, ShownColumnCaption(View, Column));
 }
 
 // ---- SQL -----------------------------------------------------------------------------

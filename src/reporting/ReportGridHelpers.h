@@ -14,6 +14,7 @@ class Dataset;
 class SqlDialect;
 } // namespace db
 namespace grid {
+class ColumnCustomizationPopup;
 class GridColumn;
 class GridPrintLink;
 class GridTableView;
@@ -44,6 +45,13 @@ void RemoveOrphanColumns(grid::GridTableView* View);
 QString PrettifyName(const QString& Name);
 void PrettifyFieldLabels(db::DataSource* DataSource);
 void PrettifyColumnCaptions(grid::GridTableView* View);
+// The column tools: every column shown or hidden; every column at its best width.
+void SetAllColumnsVisible(grid::GridTableView* View, bool Visible);
+void BestFitAllColumns(grid::GridTableView* View);
+// The caption the grid shows for a column: its own, else its field's label.
+QString ShownColumnCaption(const grid::GridTableView* View, const grid::GridColumn* Column);
+// Every entry of the column chooser takes the shown caption of its column.
+void SetCustomizationCaptions(const grid::GridTableView* View, grid::ColumnCustomizationPopup* Popup);
 
 // ---- GRIDDESIGN and page settings
 // Applies the definition's GRIDDESIGN; an error is shown naming the section

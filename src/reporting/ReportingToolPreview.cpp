@@ -214,6 +214,9 @@ void TFReportingToolPreview::SetupGridView()
     FGridView->setEditing(false);
     FGridView->setInserting(false);
     FGridView->setDeleting(false);
+    FGridView->setColumnCustomization(grid::ColumnCustomization::WithReordering);
+    connect(FGridView, &grid::GridTableView::customizationPopupShowing, this,
+            &TFReportingToolPreview::SyncCustomizationCaptions);
     FGridView->setMultiSelect(true);
     FGridView->setFooterVisible(true);
     FGridView->setGroupByBoxVisible(false);
@@ -271,6 +274,11 @@ QString TFReportingToolPreview::KeyFieldFor(const QStringList& FieldList) const
     for (const QString& Field : FieldList)
         if (Field.compare(Key, Qt::CaseInsensitive) == 0) return Field;
     return FieldList.value(0);
+}
+
+void TFReportingToolPreview::SyncCustomizationCaptions(grid::ColumnCustomizationPopup* APopup)
+{
+    SetCustomizationCaptions(FGridView, APopup);
 }
 
 void TFReportingToolPreview::AddServerModeColumns()

@@ -23,6 +23,7 @@ class DataSource;
 class Dataset;
 } // namespace db
 namespace grid {
+class ColumnCustomizationPopup;
 class FilterCriteria;
 class GridPrintLink;
 class GridTableView;
@@ -186,6 +187,8 @@ private:
     void ShowFetchProgress(bool Visible);
     void ServerLoadError(const QString& Message);
     QString KeyFieldFor(const QStringList& FieldList) const;
+    // The column chooser opens: each entry takes its column's caption.
+    void SyncCustomizationCaptions(grid::ColumnCustomizationPopup* APopup);
 
     // ---- engine outputs (ReportingToolPreviewOutputs.cpp)
     void RunDynamicLayout(int AFRReportType);

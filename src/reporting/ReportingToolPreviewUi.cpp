@@ -7,6 +7,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportingToolFilter.h"
 #include "reporting/ReportingToolMain.h"
 
@@ -301,19 +302,11 @@ void TFReportingToolPreview::ConnectActions()
     connect(actYenidenYukle, &QAction::triggered, this, [this] { LoadSpreadsheet(true); });
     connect(actExcelKaydet, &QAction::triggered, this, &TFReportingToolPreview::SpreadsheetKaydetExecute);
     connect(actGridMod, &QAction::triggered, this, &TFReportingToolPreview::GridModExecute);
-    connect(actTumSutunlariGizle, &QAction::triggered, this, [this] {
-        if (FGridView)
-            for (grid::GridColumn* Column : FGridView->columns().all())
-                Column->setVisible(false);
-    });
-    connect(actTumSutunlariGoster, &QAction::triggered, this, [this] {
-        if (FGridView)
-            for (grid::GridColumn* Column : FGridView->columns().all())
-                Column->setVisible(true);
-    });
-    connect(actEnUygunGenislik, &QAction::triggered, this, [this] {
-        if (FGridView) FGridView->bestFit();
-    });
+    connect(actTumSutunlariGizle, &QAction::triggered, this,
+            [this] { SetAllColumnsVisible(FGridView, false); });
+    connect(actTumSutunlariGoster, &QAction::triggered, this,
+            [this] { SetAllColumnsVisible(FGridView, true); });
+    connect(actEnUygunGenislik, &QAction::triggered, this, [this] { BestFitAllColumns(FGridView); });
 }
 
 void TFReportingToolPreview::UpdateActions()

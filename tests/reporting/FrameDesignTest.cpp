@@ -4,6 +4,8 @@
 #include "platform/db/RecordingBackend.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
+#include "platform/grid/view/ColumnCustomizationPopup.h"
+#include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
@@ -28,6 +30,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolButton>
 
 namespace {
 
@@ -219,6 +222,15 @@ const FrameCase FrameCases[] = {
          EXPECT_EQ(F.GridView()->serverModel()->keyFieldNames(), QStringList{"MUSTERI_ADI"});
          EXPECT_EQ(F.cbKeyFields->currentText(), QStringLiteral("ESKI_ALAN")) << "the combo stays as it was";
          EXPECT_EQ(R.KeyFields(), QStringLiteral("ESKI_ALAN"));
+     }},
+    {"AStoredKeyFieldMatchesTheResultInAnyCase",
+     [](FrameDesignTest&, TfrmDesign& F, TKrvReportDesigner& R) {
+         F.FMemo->setPlainText(QStringLiteral("SELECT TUTAR, KOD AS ID FROM SATIS"));
+         R.SetKeyFields(QStringLiteral("id"));
+         F.ExecuteQuery();
+         EXPECT_EQ(F.GridView()->serverModel()->keyFieldNames(), QStringList{"ID"});
+         EXPECT_EQ(F.cbKeyFields->currentText(), QStringLiteral("ID")) << "the result's own spelling";
+         EXPECT_EQ(F.GridView()->visibleRowCount(), 2);
      }},
     {"ThreeColumnsChosenWithCtrlAreHiddenTogether",
      [](FrameDesignTest& T, TfrmDesign& F, TKrvReportDesigner&) {
@@ -437,6 +449,53 @@ INSTANTIATE_TEST_SUITE_P(Edges, FrameDesignCases, testing::ValuesIn(FrameCases),
                          [](const testing::TestParamInfo<FrameCase>& Info) {
                              return std::string(Info.param.name);
                          });
+
+TEST_F(FrameDesignTest, TheColumnChooserShowsHidesAndMovesColumnsUnderTheirCaptions)
+{
+    TKrvReportDesigner* Report = loaded();
+    grid::GridTableView* View = frame->GridView();
+    EXPECT_EQ(View->columnCustomization(), grid::ColumnCustomization::WithReordering);
+    select({"TUTAR"});
+    View->setFocusedColumn(column("TUTAR"));
+    editRow(QStringLiteral("Başlık"), QStringLiteral("Tutar (TL)"));
+
+    ASSERT_NE(View->customizationButton(), nullptr);
+    View->customizationButton()->click();
+    auto* Popup = View->findChild<grid::ColumnCustomizationPopup*>();
+    ASSERT_NE(Popup, nullptr);
+    const QStringList Captions{"Musteri Adi", "Tutar (TL)", "Tarih", "Kod"};
+    const auto entries = [&] {
+        QStringList Out;
+        for (int I = 0; I < Popup->entryCount(); ++I)
+            Out << Popup->entryCaption(I);
+        return Out;
+    };
+    EXPECT_EQ(entries(), Captions);
+    for (int I = 0; I < Popup->entryCount(); ++I)
+        Popup->setEntryCaption(I, QStringLiteral("?"));
+    frame->CustomizationPopupShow(Popup);
+    EXPECT_EQ(entries(), Captions) << "the hook gives every entry its column's caption";
+
+    Popup->setEntryChecked(0, false);
+    EXPECT_FALSE(column("MUSTERI_ADI")->isVisible());
+    ASSERT_TRUE(Popup->moveEntry(3, 0));
+    EXPECT_EQ(View->header()->visualIndex(column("KOD")->index()), 0);
+    Popup->close();
+
+    // The order and the visibility survive a re-run of the SQL.
+    frame->ExecuteQuery();
+    EXPECT_EQ(View->header()->visualIndex(column("KOD")->index()), 0);
+    EXPECT_FALSE(column("MUSTERI_ADI")->isVisible());
+    EXPECT_TRUE(Report->GridDesign().contains("Caption=Tutar (TL)"));
+
+    // The column tools act on every column.
+    frame->AHideAllColumns->trigger();
+    for (const grid::GridColumn* Column : View->columns().all())
+        EXPECT_FALSE(Column->isVisible()) << Column->fieldName().toStdString();
+    frame->AShowAllColumns->trigger();
+    for (const grid::GridColumn* Column : View->columns().all())
+        EXPECT_TRUE(Column->isVisible()) << Column->fieldName().toStdString();
+}
 
 TEST_F(FrameDesignTest, SaveAndReloadGiveTheSameGridDesign)
 {

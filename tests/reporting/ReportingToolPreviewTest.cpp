@@ -4,6 +4,7 @@
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
+#include "platform/grid/view/ColumnCustomizationPopup.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
@@ -29,6 +30,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -135,6 +137,41 @@ TEST_F(ReportingToolPreviewTest, KeyFieldsChooseServerModeElseTheQueryInGridMode
         EXPECT_NE(Preview->Designer(), report.get()) << "a reload runs on a copy";
         EXPECT_EQ(Preview->OrgDesigner(), report.get());
         EXPECT_EQ(Preview->actGridMod->isVisible(), !C.serverMode);
+        closePreviews();
+    }
+}
+
+TEST_F(ReportingToolPreviewTest, TheColumnChooserListsTheCaptionsAndTheToolsActOnEveryColumn)
+{
+    for (const char* KeyFields : {"ID", ""}) {
+        SCOPED_TRACE(KeyFields);
+        stored("SELECT ID, AD, TUTAR FROM SATIS", QString::fromLatin1(KeyFields));
+        report->GridDesign() = "[AD]\r\nCaption=Müşteri\r\n";
+        TFReportingToolPreview* Preview = run();
+        ASSERT_TRUE(Preview);
+        grid::GridTableView* View = Preview->FGridView;
+        ASSERT_EQ(View->columnCustomization(), grid::ColumnCustomization::WithReordering);
+        ASSERT_NE(View->customizationButton(), nullptr);
+        View->customizationButton()->click();
+        auto* Popup = View->findChild<grid::ColumnCustomizationPopup*>();
+        ASSERT_NE(Popup, nullptr);
+        ASSERT_EQ(Popup->entryCount(), 3);
+        QStringList Captions;
+        for (int I = 0; I < Popup->entryCount(); ++I) {
+            EXPECT_EQ(Popup->entryCaption(I), ShownColumnCaption(View, Popup->entryColumn(I))) << I;
+            Captions << Popup->entryColumn(I)->fieldName() + "=" + Popup->entryCaption(I);
+        }
+        EXPECT_TRUE(Captions.contains(QStringLiteral("AD=Müşteri"))) << Captions.join(", ").toStdString();
+        Popup->setEntryChecked(0, false);
+        EXPECT_FALSE(Popup->entryColumn(0)->isVisible());
+        Popup->close();
+
+        Preview->actTumSutunlariGizle->trigger();
+        for (const grid::GridColumn* Column : View->columns().all())
+            EXPECT_FALSE(Column->isVisible()) << Column->fieldName().toStdString();
+        Preview->actTumSutunlariGoster->trigger();
+        for (const grid::GridColumn* Column : View->columns().all())
+            EXPECT_TRUE(Column->isVisible()) << Column->fieldName().toStdString();
         closePreviews();
     }
 }

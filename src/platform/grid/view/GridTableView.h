@@ -5,6 +5,7 @@
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/filter/FilterEvaluator.h"
 #include "platform/grid/model/GroupingProxy.h"
+#include "platform/grid/view/ColumnCustomizationPopup.h"
 #include "platform/grid/view/GridViewStyles.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class QItemSelection;
 class QKeyEvent;
 class QLabel;
 class QTableView;
+class QToolButton;
 
 namespace db {
 class DataSource;
@@ -45,6 +47,14 @@ enum class FilterBoxVisibility
     Never,
     Always,
     WhenFiltered
+};
+
+// Quick column customization: the column chooser opened from the header's corner.
+enum class ColumnCustomization
+{
+    Off,
+    On,            // show and hide columns
+    WithReordering // and change their order
 };
 
 // What a point of the view shows.
@@ -151,6 +161,16 @@ public:
     ColumnFilterPopup* showColumnFilterPopup(GridColumn* column);
     FilterBoxVisibility filterBoxVisibility() const { return m_filterBox; }
     void setFilterBoxVisibility(FilterBoxVisibility visibility);
+
+    // --- column chooser ---
+    ColumnCustomization columnCustomization() const { return m_customization; }
+    // On: a button in the header's left corner (over a blank indicator
+    // column) opens the chooser.
+    void setColumnCustomization(ColumnCustomization mode);
+    // The corner button; null while the option is off.
+    QToolButton* customizationButton() const { return m_customizationButton; }
+    // Opens the chooser under the corner button (it closes itself); null while the option is off.
+    ColumnCustomizationPopup* showCustomizationPopup();
 
     // --- rows ---
     bool newItemRowVisible() const;
@@ -267,6 +287,8 @@ signals:
     void filterAboutToChange(const grid::FilterCriteria& criteria, const QString& filterText,
                              bool* applyLocally);
     void filterChanged();
+    // The column chooser is filled and about to show: a handler may change its entries.
+    void customizationPopupShowing(grid::ColumnCustomizationPopup* popup);
     // A navigator button was pressed; *handled suppresses its default action.
     void navigatorButtonClicked(int index, bool* handled);
     // A value or a post the dataset refused (the record stays in its edit state).
@@ -330,6 +352,8 @@ private:
     QLabel* m_filterBoxText = nullptr;
     GridNavigator* m_navigator = nullptr;
     QWidget* m_footer = nullptr;
+    QToolButton* m_customizationButton = nullptr;
+    ColumnCustomization m_customization = ColumnCustomization::Off;
 
     bool m_gridMode = false;
     bool m_loading = false;

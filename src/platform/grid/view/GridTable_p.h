@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
 namespace grid {
@@ -7,7 +8,9 @@ namespace grid {
 class GridTableView;
 
 // The item view inside a GridTableView: hands keys to the view first and
-// shows the view's empty text over an empty list.
+// shows the view's empty text over an empty list. Its row header is a blank
+// indicator column; a button set with setHeaderCornerButton() sits in the
+// corner above it, beside the column captions.
 class GridTable : public QTableView
 {
     Q_OBJECT
@@ -19,6 +22,9 @@ public:
     using QTableView::sizeHintForColumn;
     using QTableView::sizeHintForRow;
 
+    // Shows the indicator column with the button in its corner; null hides both.
+    void setHeaderCornerButton(QWidget* button);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -26,7 +32,10 @@ protected:
     void updateGeometries() override;
 
 private:
+    void placeHeaderCornerButton();
+
     GridTableView* m_owner;
+    QPointer<QWidget> m_cornerButton;
 };
 
 } // namespace grid
