@@ -14,6 +14,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/ui/RibbonBar.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportToolDM.h"
@@ -405,7 +406,6 @@ void TFReportingToolPreview::FiltreleExecute()
 void TFReportingToolPreview::PCChange(int Index)
 {
     PC->setCurrentIndex(Index);
-    RibbonGroups->setCurrentIndex(Index);
     SBarGridTools->setVisible(Index == pgGrid);
     UpdateActions();
     if (!FDesigner) return;

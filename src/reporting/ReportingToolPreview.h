@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QStackedWidget;
-class QTabBar;
 class QTableWidget;
 class QToolButton;
 class TfrmFilter;
@@ -31,6 +30,9 @@ struct SortedColumn;
 } // namespace grid
 namespace report {
 class PreviewWidget;
+}
+namespace ui {
+class RibbonBar;
 }
 
 // Runs one report definition and shows its result: a grid that pages,
@@ -112,8 +114,7 @@ public:
     grid::ServerModeModel* Q = nullptr;
     db::Dataset* QAdo;
     grid::GridPrintLink* CompPrinter;
-    QTabBar* Ribbon;
-    QStackedWidget* RibbonGroups;
+    ui::RibbonBar* Ribbon;
     QToolButton* RibbonApplicationButton;
     QStackedWidget* PC;
     QWidget* cxGrid1;
@@ -166,7 +167,7 @@ private:
     // ---- building (ReportingToolPreviewUi.cpp)
     void CreateComponents();
     QAction* NewAction(const char* Name, const QString& Caption);
-    QWidget* CreateRibbonGroups(TPage Page);
+    void CreateRibbonTabs();
     QWidget* CreateGridPage();
     QWidget* CreateFastReportPage();
     QWidget* CreateExcelPage();
