@@ -25,9 +25,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -190,7 +188,6 @@ void TFReportingToolPreview::CreateResultView()
                 Qt::QueuedConnection);
         return;
     }
-    ShowFetchProgress(true);
     SetFinalSql(WrapSqlWithFilter(FDesigner->GetSql(), FFilter));
     FGridView = CreateDBTableView(cxGrid1, QAdo);
     dsAdo = FGridView->dataSource();
@@ -304,18 +301,10 @@ void TFReportingToolPreview::OpenQ()
     Q->open();
 }
 
+// The dataset fetches every row in one blocking call: there is no progress to show.
 void TFReportingToolPreview::OpenQAdo()
 {
-    ShowFetchProgress(true);
-    try {
-        QAdo->open();
-    } catch (...) {
-        ShowFetchProgress(false);
-        throw;
-    }
-    pbFetch->setMaximum(QAdo->recordCount());
-    pbFetch->setValue(QAdo->recordCount());
-    ShowFetchProgress(false);
+    QAdo->open();
 }
 
 void TFReportingToolPreview::ReopenQAdo()
@@ -324,11 +313,6 @@ void TFReportingToolPreview::ReopenQAdo()
     CancelPreview();
     QAdo->close();
     OpenQAdo();
-}
-
-void TFReportingToolPreview::ShowFetchProgress(bool Visible)
-{
-    pbFetch->setVisible(Visible);
 }
 
 // A page that could not be fetched: its error once per opening.

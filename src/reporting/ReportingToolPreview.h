@@ -119,7 +119,6 @@ public:
     QStackedWidget* PC;
     QWidget* cxGrid1;
     QLineEdit* edGridTitle;
-    QProgressBar* pbFetch;
     QWidget* cxDBPivotGrid1;
     report::PreviewWidget* frxPreview1;
     QTableWidget* dxSpreadSheet1;
@@ -184,7 +183,6 @@ private:
     void OpenQ();
     void OpenQAdo();
     void ReopenQAdo();
-    void ShowFetchProgress(bool Visible);
     void ServerLoadError(const QString& Message);
     QString KeyFieldFor(const QStringList& FieldList) const;
 

@@ -186,10 +186,6 @@ QWidget* TFReportingToolPreview::CreateGridPage()
     Layout->setContentsMargins(0, 0, 0, 0);
     edGridTitle = TitleBox(cxGrid1, "edGridTitle");
     Layout->addWidget(edGridTitle);
-    pbFetch = new QProgressBar(cxGrid1);
-    pbFetch->setObjectName(QStringLiteral("pbFetch"));
-    pbFetch->hide();
-    Layout->addWidget(pbFetch);
     return cxGrid1;
 }
 
