@@ -43,6 +43,12 @@ bool ShowsEngineTab(TKrvReportTypes Type)
            Type == TKrvReportTypes::tkrvRTDynDotMatrix;
 }
 
+// The grid print preview and the Excel export close the window again.
+bool ShowsWindow(TKrvReportTypes Type)
+{
+    return Type != TKrvReportTypes::tkrvRTGridPre && Type != TKrvReportTypes::tkrvRTExcel;
+}
+
 } // namespace
 
 TFReportingToolPreview::TFReportingToolPreview(QWidget* Owner) : TFormML(Owner)
@@ -82,15 +88,16 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(TKrvReportDesigner* A
     try {
         Form->Run(ADesigner, AFilter, AType, AReload);
     } catch (...) {
-        // The window stays as far as it was built.
-        if (Alive && AType != TKrvReportTypes::tkrvRTGridPre && AType != TKrvReportTypes::tkrvRTExcel) {
+        // The window stays as far as it was built; one that is never shown goes.
+        if (Alive && ShowsWindow(AType)) {
             Alive->setWindowTitle(Alive->FDesigner ? Alive->FDesigner->ReportCaption() : QString());
             Alive->show();
+        } else if (Alive) {
+            Alive->close();
         }
         throw;
     }
-    // The grid print preview closed the window again.
-    return AType == TKrvReportTypes::tkrvRTGridPre ? nullptr : Alive.data();
+    return ShowsWindow(AType) ? Alive.data() : nullptr;
 }
 
 void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFilter, TKrvReportTypes AType,
@@ -137,6 +144,8 @@ void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFil
         close();
         return;
     case TKrvReportTypes::tkrvRTExcel:
+        ExcelExecute();
+        close();
         return;
     default:
         show();

@@ -86,6 +86,8 @@ public:
     void LoadSpreadsheet(bool Force);
     // The spreadsheet page's work file in the user's temporary folder.
     QString SpreadsheetFileName() const;
+    // The name of the application's timers that open exported files.
+    static inline const QString OpenTimerName = QStringLiteral("tmOpenExport");
 
     // ---- handlers
     void FiltreleExecute();
