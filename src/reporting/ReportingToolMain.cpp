@@ -10,6 +10,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/RibbonBar.h"
 #include "reporting/FrameDesign.h"
 #include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"
@@ -25,7 +26,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -97,7 +97,6 @@ void TFReportingToolMain::CreateComponents()
     // The ribbon places the frames' actions.
     CreateRibbon();
     Layout->addWidget(Ribbon);
-    Layout->addWidget(RibbonPages);
     Layout->addWidget(PC, 1);
 }
 
@@ -367,7 +366,7 @@ void TFReportingToolMain::StartDesign(bool NewReport)
 
 bool TFReportingToolMain::InRibbon(const QWidget* Widget) const
 {
-    return Widget && (Ribbon->isAncestorOf(Widget) || RibbonPages->isAncestorOf(Widget) || Widget == Ribbon);
+    return Widget && (Widget == Ribbon || Ribbon->isAncestorOf(Widget));
 }
 
 bool TFReportingToolMain::InDesignGrid(const QWidget* Widget) const

@@ -13,18 +13,19 @@
 class QAction;
 class QActionGroup;
 class QGroupBox;
-class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
-class QTabBar;
 class QToolButton;
 class TKrvReportDesigner;
 class TfrmDesign;
 class TfrmTree;
 namespace db {
 class Connection;
+}
+namespace ui {
+class RibbonBar;
 }
 
 // The shell of the reporting tool: the report tree and the design frame on
@@ -117,8 +118,7 @@ public:
     void TipAtaClick(const QString& EditorClass);
 
     // ---- components
-    QTabBar* Ribbon;
-    QStackedWidget* RibbonPages;
+    ui::RibbonBar* Ribbon;
     QStackedWidget* PC = nullptr;
     QWidget* tsTree;
     QWidget* tsDesign;
@@ -147,7 +147,6 @@ private:
     void CreateTreeTabs();
     void CreateDesignTabs();
     QGroupBox* AddGroup(TRibbonTab Tab, const QString& Caption);
-    QToolButton* AddButton(QGroupBox* Group, const QString& Caption, QAction* Action);
     void UpdateTabBar();
     bool TabChangeAllowed(TRibbonTab To) const;
     void ShowPageOf(TRibbonTab Tab);
@@ -180,7 +179,6 @@ private:
     std::array<bool, RibbonTabCount> FTabVisible{};
     std::array<int, RibbonTabCount> FTabContext{};
     std::array<bool, 2> FContextVisible{};
-    std::array<QWidget*, RibbonTabCount> FTabGroups{};
 };
 
 // ---- entry routines of the tool

@@ -4,15 +4,15 @@
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportingToolMain.h"
 
+#include "platform/ui/RibbonBar.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QToolButton>
 
 namespace {
@@ -57,24 +57,10 @@ QString TFReportingToolMain::TabCaption(TRibbonTab Tab)
 
 void TFReportingToolMain::CreateRibbon()
 {
-    Ribbon = new QTabBar(this);
+    Ribbon = new ui::RibbonBar(this);
     Ribbon->setObjectName(QStringLiteral("Ribbon"));
-    Ribbon->setExpanding(false);
-    Ribbon->setDrawBase(true);
-    RibbonPages = new QStackedWidget(this);
-    RibbonPages->setObjectName(QStringLiteral("RibbonPages"));
-    RibbonPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    for (int N = 0; N < RibbonTabCount; ++N) {
-        const TRibbonTab Tab = TRibbonTab(N);
-        Ribbon->addTab(TabCaption(Tab));
-        auto* Groups = new QWidget(RibbonPages);
-        Groups->setObjectName(QLatin1String(TabInfo[N].Name));
-        auto* Layout = new QHBoxLayout(Groups);
-        Layout->setContentsMargins(4, 2, 4, 2);
-        Layout->addStretch(1);
-        RibbonPages->addWidget(Groups);
-        FTabGroups[std::size_t(N)] = Groups;
-    }
+    for (int N = 0; N < RibbonTabCount; ++N)
+        Ribbon->addTab(TabCaption(TRibbonTab(N)), QLatin1String(TabInfo[N].Name));
     ARaporla = MakeAction(this, "ARaporla", QStringLiteral("Raporla"));
     ARaporDuzenle = MakeAction(this, "ARaporDuzenle", QStringLiteral("Rapor Düzenle"));
     AYetkilendirme = MakeAction(this, "AYetkilendirme", QStringLiteral("Yetkilendirme"));
@@ -89,8 +75,9 @@ void TFReportingToolMain::CreateRibbon()
 
     CreateTreeTabs();
     CreateDesignTabs();
-    AddButton(AddGroup(TRibbonTab::rTabServis, QStringLiteral("Servis")), ABakimYap->text(), ABakimYap);
-    connect(Ribbon, &QTabBar::currentChanged, this, &TFReportingToolMain::RibbonTabChanged);
+    Ribbon->addButton(AddGroup(TRibbonTab::rTabServis, QStringLiteral("Servis")), ABakimYap->text(),
+                      ABakimYap);
+    connect(Ribbon, &ui::RibbonBar::currentChanged, this, &TFReportingToolMain::RibbonTabChanged);
     FActiveTab = TRibbonTab(Ribbon->currentIndex());
     UpdateTabBar();
 }
@@ -99,22 +86,22 @@ void TFReportingToolMain::CreateTreeTabs()
 {
     TfrmTree* T = frmTree1;
     QGroupBox* Rapor = AddGroup(TRibbonTab::rTabTreeMain, QStringLiteral("Rapor"));
-    AddButton(Rapor, ARaporla->text(), ARaporla);
-    AddButton(Rapor, T->ATreeNewReport->text(), T->ATreeNewReport);
-    AddButton(Rapor, ARaporDuzenle->text(), ARaporDuzenle);
-    AddButton(Rapor, QStringLiteral("Rapor Sil"), T->ATreeDeleteNode);
-    AddButton(Rapor, T->ATreeCloneReport->text(), T->ATreeCloneReport);
+    Ribbon->addButton(Rapor, ARaporla->text(), ARaporla);
+    Ribbon->addButton(Rapor, T->ATreeNewReport->text(), T->ATreeNewReport);
+    Ribbon->addButton(Rapor, ARaporDuzenle->text(), ARaporDuzenle);
+    Ribbon->addButton(Rapor, QStringLiteral("Rapor Sil"), T->ATreeDeleteNode);
+    Ribbon->addButton(Rapor, T->ATreeCloneReport->text(), T->ATreeCloneReport);
     AddTreeDesignGroup(TRibbonTab::rTabTreeMain);
-    AddButton(AddGroup(TRibbonTab::rTabTreeMain, QStringLiteral("Meroz")), ADownloadFromServer->text(),
-              ADownloadFromServer);
+    Ribbon->addButton(AddGroup(TRibbonTab::rTabTreeMain, QStringLiteral("Meroz")),
+                      ADownloadFromServer->text(), ADownloadFromServer);
 
     QGroupBox* Edit = AddGroup(TRibbonTab::rTabTree, QStringLiteral("Düzen"));
-    AddButton(Edit, T->ANewReport->text(), T->ANewReport);
-    AddButton(Edit, T->AEditReport->text(), T->AEditReport);
+    Ribbon->addButton(Edit, T->ANewReport->text(), T->ANewReport);
+    Ribbon->addButton(Edit, T->AEditReport->text(), T->AEditReport);
     QGroupBox* Run = AddGroup(TRibbonTab::rTabTree, QStringLiteral("Raporlama"));
-    AddButton(Run, T->APrepare->text(), T->APrepare);
-    AddButton(Run, T->APreview->text(), T->APreview);
-    AddButton(Run, ARaporla->text(), ARaporla);
+    Ribbon->addButton(Run, T->APrepare->text(), T->APrepare);
+    Ribbon->addButton(Run, T->APreview->text(), T->APreview);
+    Ribbon->addButton(Run, ARaporla->text(), ARaporla);
     AddTreeDesignGroup(TRibbonTab::rTabTreeDesign);
 }
 
@@ -125,7 +112,7 @@ void TFReportingToolMain::AddTreeDesignGroup(TRibbonTab Tab)
     for (QAction* Action : {T->ATreeNewNode, T->ATreeNewSubNode, T->ATreeDeleteNode, T->ATreeExpand,
                             T->ATreeColapse, T->ATreeMoveUp, T->ATreeMoveDown, T->ATreeMoveLeft,
                             T->ATreeReorderAll, T->ATreeRename, AYetkilendirme})
-        AddButton(Group, Action->text(), Action);
+        Ribbon->addButton(Group, Action->text(), Action);
 }
 
 void TFReportingToolMain::CreateDesignTabs()
@@ -134,13 +121,13 @@ void TFReportingToolMain::CreateDesignTabs()
     QGroupBox* Design = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Tasarım"));
     for (QAction* Action :
          {D->ASaveReport, D->ACloneReport, D->AUpdateFromServer, D->AOpenRpr, D->AExecuteQuery})
-        AddButton(Design, Action->text(), Action);
+        Ribbon->addButton(Design, Action->text(), Action);
     QGroupBox* Helpers = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Yardımcı"));
     for (QAction* Action : {D->ASqlWizard, D->ABestFitAllColumns})
-        AddButton(Helpers, Action->text(), Action);
+        Ribbon->addButton(Helpers, Action->text(), Action);
     QGroupBox* Output = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("  Raporlama  "));
     for (QAction* Action : {D->APageSetup, D->AShowGridPreview, D->AShowAsFR})
-        AddButton(Output, Action->text(), Action);
+        Ribbon->addButton(Output, Action->text(), Action);
     mnuDefaultOutput = new QMenu(QStringLiteral("Varsayılan Rapor Çıktısı"), this);
     mnuDefaultOutput->setObjectName(QStringLiteral("mnuDefaultOutput"));
     DefaultOutputGroup = new QActionGroup(this);
@@ -153,24 +140,22 @@ void TFReportingToolMain::CreateDesignTabs()
         connect(Item, &QAction::triggered, this, [this, Kind] { DefaultOutputClick(Kind); });
     }
     connect(mnuDefaultOutput, &QMenu::aboutToShow, this, &TFReportingToolMain::ShowDefaultOutput);
-    QToolButton* OutputButton = AddButton(Output, mnuDefaultOutput->title(), nullptr);
-    OutputButton->setMenu(mnuDefaultOutput);
-    OutputButton->setPopupMode(QToolButton::InstantPopup);
+    Ribbon->addMenu(Output, mnuDefaultOutput);
     QGroupBox* Result = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Sonuç"));
-    AddButton(Result, D->AShowReport->text(), D->AShowReport);
+    Ribbon->addButton(Result, D->AShowReport->text(), D->AShowReport);
 
     QGroupBox* Columns = AddGroup(TRibbonTab::rTabGridTasarim, QStringLiteral("Liste Tasarımı"));
     for (QAction* Action : {D->AShowAllColumns, D->AHideAllColumns, D->AResetColumns})
-        AddButton(Columns, Action->text(), Action);
+        Ribbon->addButton(Columns, Action->text(), Action);
     auto* CaptionLabel = new QLabel(QStringLiteral("Sütun Başlığı"), Columns);
     edColCaption = new QLineEdit(Columns);
     edColCaption->setObjectName(QStringLiteral("edColCaption"));
     edColCaption->setMinimumWidth(150);
-    Columns->layout()->addWidget(CaptionLabel);
-    Columns->layout()->addWidget(edColCaption);
+    Ribbon->addWidget(Columns, CaptionLabel);
+    Ribbon->addWidget(Columns, edColCaption);
     connect(edColCaption, &QLineEdit::textEdited, this, &TFReportingToolMain::ColCaptionChanged);
     for (QAction* Action : {D->AFocusPreColumn, D->AFocusNextColumn, D->AMoveColumnLeft, D->AMoveColumnRight})
-        AddButton(Columns, Action->text(), Action);
+        Ribbon->addButton(Columns, Action->text(), Action);
     mnuTipAta = new QMenu(QStringLiteral("Tip Ata"), this);
     mnuTipAta->setObjectName(QStringLiteral("mnuTipAta"));
     for (int N = 0; N < int(std::size(TipAtaCaptions)); ++N) {
@@ -178,10 +163,8 @@ void TFReportingToolMain::CreateDesignTabs()
         connect(mnuTipAta->addAction(QString::fromUtf8(TipAtaCaptions[N])), &QAction::triggered, this,
                 [this, EditorClass] { TipAtaClick(EditorClass); });
     }
-    QToolButton* TipAta = AddButton(Columns, mnuTipAta->title(), nullptr);
+    QToolButton* TipAta = Ribbon->addMenu(Columns, mnuTipAta);
     TipAta->setObjectName(QStringLiteral("btnTipAta"));
-    TipAta->setMenu(mnuTipAta);
-    TipAta->setPopupMode(QToolButton::InstantPopup);
     // The sub-menu's caption follows the focused column's editor ("Tip Ata" without one).
     connect(D->AColFilterCaption, &QAction::changed, TipAta,
             [TipAta, D] { TipAta->setText(D->AColFilterCaption->text()); });
@@ -189,42 +172,17 @@ void TFReportingToolMain::CreateDesignTabs()
 
 QGroupBox* TFReportingToolMain::AddGroup(TRibbonTab Tab, const QString& Caption)
 {
-    QWidget* Groups = FTabGroups[std::size_t(Tab)];
-    auto* Group = new QGroupBox(Caption, Groups);
-    auto* Layout = new QHBoxLayout(Group);
-    Layout->setContentsMargins(4, 2, 4, 2);
-    auto* TabLayout = static_cast<QHBoxLayout*>(Groups->layout());
-    TabLayout->insertWidget(TabLayout->count() - 1, Group);
-    return Group;
-}
-
-QToolButton* TFReportingToolMain::AddButton(QGroupBox* Group, const QString& Caption, QAction* Action)
-{
-    auto* Button = new QToolButton(Group);
-    Button->setText(Caption);
-    Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Button->setFocusPolicy(Qt::NoFocus);
-    if (Action) {
-        // The button keeps its own caption and follows the action's enabling.
-        Button->setEnabled(Action->isEnabled());
-        connect(Button, &QToolButton::clicked, Action, &QAction::trigger);
-        connect(Action, &QAction::changed, Button,
-                [Button, Action] { Button->setEnabled(Action->isEnabled()); });
-    }
-    Group->layout()->addWidget(Button);
-    return Button;
+    return Ribbon->addGroup(int(Tab), Caption);
 }
 
 QWidget* TFReportingToolMain::TabGroups(TRibbonTab Tab) const
 {
-    return FTabGroups[std::size_t(Tab)];
+    return Ribbon->panel(int(Tab));
 }
 
 QToolButton* TFReportingToolMain::RibbonButton(TRibbonTab Tab, const QString& Caption) const
 {
-    for (QToolButton* Button : TabGroups(Tab)->findChildren<QToolButton*>())
-        if (Button->text() == Caption) return Button;
-    return nullptr;
+    return Ribbon->button(int(Tab), Caption);
 }
 
 // ---- tabs and contexts ------------------------------------------------------------------
@@ -266,19 +224,14 @@ void TFReportingToolMain::SetContextVisible(int Context, bool Visible)
 
 void TFReportingToolMain::UpdateTabBar()
 {
-    bool AnyShown = false;
     const bool WasChanging = FChangingTab;
     FChangingTab = true;
     for (int N = 0; N < RibbonTabCount; ++N) {
-        const bool Shown = TabShown(TRibbonTab(N));
-        Ribbon->setTabVisible(N, Shown);
+        Ribbon->setTabVisible(N, TabShown(TRibbonTab(N)));
         const int Context = TabContext(TRibbonTab(N));
         Ribbon->setTabToolTip(N, Context == NoContext ? QString() : QStringLiteral("Tasarım Yardımcısı"));
-        AnyShown = AnyShown || Shown;
     }
     FChangingTab = WasChanging;
-    Ribbon->setVisible(AnyShown);
-    RibbonPages->setVisible(AnyShown);
 }
 
 bool TFReportingToolMain::TabChangeAllowed(TRibbonTab To) const
@@ -296,9 +249,8 @@ void TFReportingToolMain::ActivateTab(TRibbonTab Tab)
     FActiveTab = Tab;
     const bool WasChanging = FChangingTab;
     FChangingTab = true;
-    if (TabShown(Tab)) Ribbon->setCurrentIndex(int(Tab));
+    Ribbon->setCurrentIndex(int(Tab));
     FChangingTab = WasChanging;
-    RibbonPages->setCurrentIndex(int(Tab));
     ShowPageOf(Tab);
 }
 
@@ -313,7 +265,6 @@ void TFReportingToolMain::RibbonTabChanged(int Index)
         return;
     }
     FActiveTab = Tab;
-    RibbonPages->setCurrentIndex(Index);
     ShowPageOf(Tab);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/ui/RibbonBar.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportToolDM.h"
@@ -24,9 +25,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,6 +41,12 @@ bool ShowsEngineTab(TKrvReportTypes Type)
 {
     return Type == TKrvReportTypes::tkrvRTCustom || Type == TKrvReportTypes::tkrvRTDynLaser ||
            Type == TKrvReportTypes::tkrvRTDynDotMatrix;
+}
+
+// The grid print preview and the Excel export close the window again.
+bool ShowsWindow(TKrvReportTypes Type)
+{
+    return Type != TKrvReportTypes::tkrvRTGridPre && Type != TKrvReportTypes::tkrvRTExcel;
 }
 
 } // namespace
@@ -83,15 +88,16 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(TKrvReportDesigner* A
     try {
         Form->Run(ADesigner, AFilter, AType, AReload);
     } catch (...) {
-        // The window stays as far as it was built.
-        if (Alive && AType != TKrvReportTypes::tkrvRTGridPre && AType != TKrvReportTypes::tkrvRTExcel) {
+        // The window stays as far as it was built; one that is never shown goes.
+        if (Alive && ShowsWindow(AType)) {
             Alive->setWindowTitle(Alive->FDesigner ? Alive->FDesigner->ReportCaption() : QString());
             Alive->show();
+        } else if (Alive) {
+            Alive->close();
         }
         throw;
     }
-    // The grid print preview closed the window again.
-    return AType == TKrvReportTypes::tkrvRTGridPre ? nullptr : Alive.data();
+    return ShowsWindow(AType) ? Alive.data() : nullptr;
 }
 
 void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFilter, TKrvReportTypes AType,
@@ -138,6 +144,8 @@ void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFil
         close();
         return;
     case TKrvReportTypes::tkrvRTExcel:
+        ExcelExecute();
+        close();
         return;
     default:
         show();
@@ -189,7 +197,6 @@ void TFReportingToolPreview::CreateResultView()
                 Qt::QueuedConnection);
         return;
     }
-    ShowFetchProgress(true);
     SetFinalSql(WrapSqlWithFilter(FDesigner->GetSql(), FFilter));
     FGridView = CreateDBTableView(cxGrid1, QAdo);
     dsAdo = FGridView->dataSource();
@@ -311,18 +318,10 @@ void TFReportingToolPreview::OpenQ()
     Q->open();
 }
 
+// The dataset fetches every row in one blocking call: there is no progress to show.
 void TFReportingToolPreview::OpenQAdo()
 {
-    ShowFetchProgress(true);
-    try {
-        QAdo->open();
-    } catch (...) {
-        ShowFetchProgress(false);
-        throw;
-    }
-    pbFetch->setMaximum(QAdo->recordCount());
-    pbFetch->setValue(QAdo->recordCount());
-    ShowFetchProgress(false);
+    QAdo->open();
 }
 
 void TFReportingToolPreview::ReopenQAdo()
@@ -331,11 +330,6 @@ void TFReportingToolPreview::ReopenQAdo()
     CancelPreview();
     QAdo->close();
     OpenQAdo();
-}
-
-void TFReportingToolPreview::ShowFetchProgress(bool Visible)
-{
-    pbFetch->setVisible(Visible);
 }
 
 // A page that could not be fetched: its error once per opening.
@@ -413,7 +407,6 @@ void TFReportingToolPreview::FiltreleExecute()
 void TFReportingToolPreview::PCChange(int Index)
 {
     PC->setCurrentIndex(Index);
-    RibbonGroups->setCurrentIndex(Index);
     SBarGridTools->setVisible(Index == pgGrid);
     UpdateActions();
     if (!FDesigner) return;

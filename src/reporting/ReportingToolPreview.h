@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QStackedWidget;
-class QTabBar;
 class QTableWidget;
 class QToolButton;
 class TfrmFilter;
@@ -32,6 +31,9 @@ struct SortedColumn;
 } // namespace grid
 namespace report {
 class PreviewWidget;
+}
+namespace ui {
+class RibbonBar;
 }
 
 // Runs one report definition and shows its result: a grid that pages,
@@ -85,6 +87,8 @@ public:
     void LoadSpreadsheet(bool Force);
     // The spreadsheet page's work file in the user's temporary folder.
     QString SpreadsheetFileName() const;
+    // The name of the application's timers that open exported files.
+    static inline const QString OpenTimerName = QStringLiteral("tmOpenExport");
 
     // ---- handlers
     void FiltreleExecute();
@@ -113,13 +117,11 @@ public:
     grid::ServerModeModel* Q = nullptr;
     db::Dataset* QAdo;
     grid::GridPrintLink* CompPrinter;
-    QTabBar* Ribbon;
-    QStackedWidget* RibbonGroups;
+    ui::RibbonBar* Ribbon;
     QToolButton* RibbonApplicationButton;
     QStackedWidget* PC;
     QWidget* cxGrid1;
     QLineEdit* edGridTitle;
-    QProgressBar* pbFetch;
     QWidget* cxDBPivotGrid1;
     report::PreviewWidget* frxPreview1;
     QTableWidget* dxSpreadSheet1;
@@ -167,7 +169,7 @@ private:
     // ---- building (ReportingToolPreviewUi.cpp)
     void CreateComponents();
     QAction* NewAction(const char* Name, const QString& Caption);
-    QWidget* CreateRibbonGroups(TPage Page);
+    void CreateRibbonTabs();
     QWidget* CreateGridPage();
     QWidget* CreateFastReportPage();
     QWidget* CreateExcelPage();
@@ -184,7 +186,6 @@ private:
     void OpenQ();
     void OpenQAdo();
     void ReopenQAdo();
-    void ShowFetchProgress(bool Visible);
     void ServerLoadError(const QString& Message);
     QString KeyFieldFor(const QStringList& FieldList) const;
     // The column chooser opens: each entry takes its column's caption.

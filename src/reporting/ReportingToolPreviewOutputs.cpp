@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -242,9 +243,17 @@ QString TFReportingToolPreview::AskFile(const QString& Title, const QString& Fil
     return Name ? Name->trimmed() : QString();
 }
 
+// The timer belongs to the application: the file opens also after the window has closed.
 void TFReportingToolPreview::OpenLater(const QString& FileName)
 {
-    QTimer::singleShot(OpenDelayMs, qApp, [FileName] { OpenWithDefaultProgram(FileName); });
+    auto* Timer = new QTimer(qApp);
+    Timer->setObjectName(OpenTimerName);
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, qApp, [Timer, FileName] {
+        Timer->deleteLater();
+        OpenWithDefaultProgram(FileName);
+    });
+    Timer->start(OpenDelayMs);
 }
 
 void TFReportingToolPreview::PrepareGridLink(bool ReloadPageSettings)
@@ -323,9 +332,10 @@ void TFReportingToolPreview::MailExecute()
                          SafeFileName(FDesigner->ReportCaption().isEmpty() ? QStringLiteral("Rapor")
                                                                            : FDesigner->ReportCaption()) +
                          QStringLiteral(".pdf");
+    // Removed also when the mail form stops the sending.
+    const auto RemovePdf = qScopeGuard([&Path] { QFile::remove(Path); });
     if (!report::exportToPdf(*frxPreview1->preparedReport(), Path, this)) return;
     SendMail(QString(), FDesigner->ReportCaption(), QString(), 0, Path, 1, false);
-    QFile::remove(Path);
 }
 
 void TFReportingToolPreview::SayfaAyarlariExecute()

@@ -1,5 +1,5 @@
-// The components of the report preview: the ribbon (a tab bar over tool
-// groups), the four pages, the status bar and the actions.
+// The components of the report preview: the ribbon, the four pages, the
+// status bar and the actions.
 #include "reporting/ReportingToolPreview.h"
 
 #include "platform/db/Dataset.h"
@@ -7,6 +7,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/ui/RibbonBar.h"
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportingToolFilter.h"
 #include "reporting/ReportingToolMain.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,18 +33,6 @@ QToolButton* ActionButton(QWidget* Parent, QAction* Action)
     Button->setDefaultAction(Action);
     Button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return Button;
-}
-
-// A captioned group of buttons on a ribbon row.
-QGroupBox* RibbonGroup(QWidget* Row, const QString& Caption, const QList<QAction*>& Actions)
-{
-    auto* Group = new QGroupBox(Caption, Row);
-    auto* Layout = new QHBoxLayout(Group);
-    Layout->setContentsMargins(2, 2, 2, 2);
-    for (QAction* Action : Actions)
-        Layout->addWidget(ActionButton(Group, Action));
-    Row->layout()->addWidget(Group);
-    return Group;
 }
 
 QLineEdit* TitleBox(QWidget* Parent, const char* Name)
@@ -114,24 +102,15 @@ void TFReportingToolPreview::CreateComponents()
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
-    auto* RibbonRow = new QHBoxLayout;
-    RibbonApplicationButton = new QToolButton(this);
+    Ribbon = new ui::RibbonBar(this);
+    Ribbon->setObjectName(QStringLiteral("Ribbon"));
+    RibbonApplicationButton = new QToolButton;
     RibbonApplicationButton->setObjectName(QStringLiteral("RibbonApplicationButton"));
     RibbonApplicationButton->setText(QStringLiteral("Tasarla"));
+    Ribbon->setLeadingWidget(RibbonApplicationButton);
     RibbonApplicationButton->setVisible(TFReportingToolMain::ReportDesignAllowed());
-    RibbonRow->addWidget(RibbonApplicationButton);
-    Ribbon = new QTabBar(this);
-    Ribbon->setObjectName(QStringLiteral("Ribbon"));
-    for (const char* Tab : {"Grid", "Çapraz", "Fast-Report", "Korvana Excel"})
-        Ribbon->addTab(QString::fromUtf8(Tab));
-    RibbonRow->addWidget(Ribbon, 1);
-    Layout->addLayout(RibbonRow);
-    RibbonGroups = new QStackedWidget(this);
-    RibbonGroups->setObjectName(QStringLiteral("RibbonGroups"));
-    for (TPage Page : {pgGrid, pgPivot, pgFastReport, pgExcel})
-        RibbonGroups->addWidget(CreateRibbonGroups(Page));
-    RibbonGroups->setMaximumHeight(RibbonGroups->sizeHint().height());
-    Layout->addWidget(RibbonGroups);
+    CreateRibbonTabs();
+    Layout->addWidget(Ribbon);
 
     PC = new QStackedWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -150,53 +129,54 @@ void TFReportingToolPreview::CreateComponents()
     ConnectActions();
 }
 
-QWidget* TFReportingToolPreview::CreateRibbonGroups(TPage Page)
+void TFReportingToolPreview::CreateRibbonTabs()
 {
-    auto* Row = new QWidget(this);
-    auto* Layout = new QHBoxLayout(Row);
-    Layout->setContentsMargins(2, 0, 2, 0);
-    switch (Page) {
-    case pgGrid: {
-        RibbonGroup(Row, QStringLiteral(" Rapor "), {actFiltrele});
-        RibbonGroup(Row, QStringLiteral(" Eylem "), {actOnizle, actYazdir, actExcel, actWeb, actPDF});
-        RibbonGroup(Row, QStringLiteral("Seçenekler"), {actSayfaAyarlari});
-        QList<QAction*> Views{actGorunumKaydet};
-        for (QAction* View : actGorunum)
-            Views << View;
-        RibbonGroup(Row, QStringLiteral("Görünümler"), Views);
-        RibbonGroup(Row, QStringLiteral("Kapat"), {actKapat});
-        break;
-    }
-    case pgPivot:
-        break;
-    case pgFastReport: {
-        RibbonGroup(Row, QStringLiteral("Rapor"),
-                    {actFiltrele, actOzelTasarim, actDinamikLazer, actDinamikNokta, actDurdur});
-        RibbonGroup(Row, QStringLiteral("Eylem"), {actYazdir, actMail, actExcel, actPDF});
-        QGroupBox* Pages = RibbonGroup(Row, QStringLiteral("Sayfa"), {actIlkSayfa, actOncekiSayfa});
-        edPage = new QLineEdit(Pages);
-        edPage->setObjectName(QStringLiteral("edPage"));
-        edPage->setMaximumWidth(60);
-        Pages->layout()->addWidget(edPage);
-        for (QAction* Action : {actSonrakiSayfa, actSonSayfa, actKucult})
-            Pages->layout()->addWidget(ActionButton(Pages, Action));
-        cbZoom = new QComboBox(Pages);
-        cbZoom->setObjectName(QStringLiteral("cbZoom"));
-        cbZoom->setEditable(true);
-        cbZoom->setInsertPolicy(QComboBox::NoInsert);
-        cbZoom->addItems(report::PreviewDialog::zoomEntries());
-        Pages->layout()->addWidget(cbZoom);
-        Pages->layout()->addWidget(ActionButton(Pages, actBuyut));
-        RibbonGroup(Row, QStringLiteral(" Kapat "), {actKapat});
-        break;
-    }
-    case pgExcel:
-        RibbonGroup(Row, QStringLiteral("Excel"), {actYenidenYukle, actExcelKaydet});
-        RibbonGroup(Row, QStringLiteral("  Rapor  "), {actOnizle, actYazdir, actPDF});
-        break;
-    }
-    Layout->addStretch(1);
-    return Row;
+    struct TTab
+    {
+        const char* Caption;
+        const char* Name;
+    };
+    // In the order of TPage.
+    for (const TTab& Tab : {TTab{"Grid", "rTabListe"}, TTab{"Çapraz", "rTabCapraz"},
+                            TTab{"Fast-Report", "rTabRapor"}, TTab{"Korvana Excel", "rTabExcel"}})
+        Ribbon->addTab(QString::fromUtf8(Tab.Caption), QString::fromLatin1(Tab.Name));
+    const auto AddGroup = [this](TPage Page, const QString& Caption, const QList<QAction*>& Actions) {
+        QGroupBox* Group = Ribbon->addGroup(Page, Caption);
+        for (QAction* Action : Actions)
+            Ribbon->addAction(Group, Action);
+        return Group;
+    };
+
+    AddGroup(pgGrid, QStringLiteral(" Rapor "), {actFiltrele});
+    AddGroup(pgGrid, QStringLiteral(" Eylem "), {actOnizle, actYazdir, actExcel, actWeb, actPDF});
+    AddGroup(pgGrid, QStringLiteral("Seçenekler"), {actSayfaAyarlari});
+    QList<QAction*> Views{actGorunumKaydet};
+    for (QAction* View : actGorunum)
+        Views << View;
+    AddGroup(pgGrid, QStringLiteral("Görünümler"), Views);
+    AddGroup(pgGrid, QStringLiteral("Kapat"), {actKapat});
+
+    AddGroup(pgFastReport, QStringLiteral("Rapor"),
+             {actFiltrele, actOzelTasarim, actDinamikLazer, actDinamikNokta, actDurdur});
+    AddGroup(pgFastReport, QStringLiteral("Eylem"), {actYazdir, actMail, actExcel, actPDF});
+    QGroupBox* Pages = AddGroup(pgFastReport, QStringLiteral("Sayfa"), {actIlkSayfa, actOncekiSayfa});
+    edPage = new QLineEdit;
+    edPage->setObjectName(QStringLiteral("edPage"));
+    edPage->setMaximumWidth(60);
+    Ribbon->addWidget(Pages, edPage);
+    for (QAction* Action : {actSonrakiSayfa, actSonSayfa, actKucult})
+        Ribbon->addAction(Pages, Action);
+    cbZoom = new QComboBox;
+    cbZoom->setObjectName(QStringLiteral("cbZoom"));
+    cbZoom->setEditable(true);
+    cbZoom->setInsertPolicy(QComboBox::NoInsert);
+    cbZoom->addItems(report::PreviewDialog::zoomEntries());
+    Ribbon->addWidget(Pages, cbZoom);
+    Ribbon->addAction(Pages, actBuyut);
+    AddGroup(pgFastReport, QStringLiteral(" Kapat "), {actKapat});
+
+    AddGroup(pgExcel, QStringLiteral("Excel"), {actYenidenYukle, actExcelKaydet});
+    AddGroup(pgExcel, QStringLiteral("  Rapor  "), {actOnizle, actYazdir, actPDF});
 }
 
 QWidget* TFReportingToolPreview::CreateGridPage()
@@ -207,10 +187,6 @@ QWidget* TFReportingToolPreview::CreateGridPage()
     Layout->setContentsMargins(0, 0, 0, 0);
     edGridTitle = TitleBox(cxGrid1, "edGridTitle");
     Layout->addWidget(edGridTitle);
-    pbFetch = new QProgressBar(cxGrid1);
-    pbFetch->setObjectName(QStringLiteral("pbFetch"));
-    pbFetch->hide();
-    Layout->addWidget(pbFetch);
     return cxGrid1;
 }
 
@@ -267,7 +243,7 @@ void TFReportingToolPreview::CreateStatusBar(QWidget* Bar)
 
 void TFReportingToolPreview::ConnectActions()
 {
-    connect(Ribbon, &QTabBar::currentChanged, this, &TFReportingToolPreview::PCChange);
+    connect(Ribbon, &ui::RibbonBar::currentChanged, this, &TFReportingToolPreview::PCChange);
     connect(RibbonApplicationButton, &QToolButton::clicked, this, &TFReportingToolPreview::RedesignExecute);
     connect(actFiltrele, &QAction::triggered, this, &TFReportingToolPreview::FiltreleExecute);
     connect(actOnizle, &QAction::triggered, this, &TFReportingToolPreview::OnizleExecute);

@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/filter/FilterCriteria.h"
+#include "platform/grid/view/ColumnFilterPopup.h"
 #include "platform/grid/view/GridTableView.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
@@ -96,11 +97,11 @@ TEST_F(ReportingGridSqlTest, GridFiltersBecomeTheWrappedQuerysCondition)
          {"2", "3", "4"}},
         {"boolean true",
          [](FilterList& L) { L.addItem("AKTIF", FilterOperator::Equal, {true}); },
-         " (AKTIF <> 0 )",
+         " (AKTIF <> 0)",
          {"1", "3"}},
         {"boolean false",
          [](FilterList& L) { L.addItem("AKTIF", FilterOperator::Equal, {false}); },
-         " (AKTIF = '0')",
+         " (AKTIF = 0)",
          {"2", "4"}},
         {"decimal typed with a comma",
          [](FilterList& L) { L.addItem("TUTAR", FilterOperator::Equal, {"12,5"}); },
@@ -152,6 +153,61 @@ TEST_F(ReportingGridSqlTest, GridFiltersBecomeTheWrappedQuerysCondition)
         EXPECT_EQ(preview->QAdo->sql(), "SELECT * FROM (" + ReportSql + ") T WHERE 1=1 AND " +
                                             QString::fromUtf8(C.condition) + " ");
         EXPECT_EQ(ids(), C.ids);
+    }
+}
+
+// A lookup column of the report's grid design: the column holds the key
+// (KATID), its editor lists KATEGORI's names by ID. Both ways of picking an
+// entry in the grid compare the key with the picked entry's key.
+TEST_F(ReportingGridSqlTest, ALookupColumnComparesTheKeyOfThePickedEntry)
+{
+    exec({"CREATE TABLE KATEGORI (ID INTEGER, AD NVARCHAR(20))", "INSERT INTO KATEGORI VALUES (1, 'Oda')",
+          "INSERT INTO KATEGORI VALUES (2, 'Suit')", "ALTER TABLE SATIS ADD COLUMN KATID INTEGER",
+          "UPDATE SATIS SET KATID = 1 + ID % 2"});
+    preview->close();
+    testsupport::flushDeferredDeletes();
+    const QString Sql = QStringLiteral("SELECT ID, AD, KATID FROM SATIS");
+    report->SetReportSql(Sql);
+    report->GridDesign() = "[KATID]\r\nFieldName=KATID\r\nAlternateCaption=KATEGORI\r\n"
+                           "Properties=TcxLookupComboBoxProperties\r\nProperties.KeyFieldNames=ID\r\n"
+                           "Properties.ListFieldNames=AD\r\n";
+    preview =
+        TFReportingToolPreview::ShowReport(report.get(), frame.get(), TKrvReportTypes::tkrvRTGrid, true);
+    ASSERT_TRUE(preview);
+    grid::GridTableView& View = *preview->FGridView;
+    grid::GridColumn* Column = View.columns().byFieldName("KATID");
+    ASSERT_TRUE(Column);
+    ASSERT_EQ(Column->editorKind(), grid::EditorKind::LookupCombo);
+    ASSERT_TRUE(Column->editor().listSource && Column->editor().listSource->dataset());
+    EXPECT_EQ(Column->editor().listSource->dataset()->recordCount(), 2) << "the list is KATEGORI's";
+
+    struct PickCase
+    {
+        const char* name;
+        std::function<void()> pick;
+        const char* condition;
+    };
+    const PickCase Cases[] = {
+        {"filter row", [&] { View.setFilterRowText(Column, "2"); }, " (KATID = '2')"},
+        {"column drop-down",
+         [&] {
+             grid::ColumnFilterPopup* Popup = View.showColumnFilterPopup(Column);
+             ASSERT_TRUE(Popup);
+             const int Entry = int(Popup->values().indexOf(QVariant(2)));
+             ASSERT_GE(Entry, 0);
+             Popup->setRowChecked(grid::ColumnFilterPopup::FirstValueRow + Entry, true);
+             Popup->close();
+         },
+         " ( (KATID = '2'))"},
+    };
+    for (const PickCase& C : Cases) {
+        SCOPED_TRACE(C.name);
+        View.clearFilter();
+        C.pick();
+        EXPECT_EQ(preview->GridFilter(), QString::fromUtf8(C.condition));
+        EXPECT_EQ(preview->QAdo->sql(),
+                  "SELECT * FROM (" + Sql + ") T WHERE 1=1 AND " + QString::fromUtf8(C.condition) + " ");
+        EXPECT_EQ(ids(), (QStringList{"1", "3"}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/db/ResultSet.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/RibbonBar.h"
 #include "reporting/FrameDesign.h"
 #include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"

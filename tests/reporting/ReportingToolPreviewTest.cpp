@@ -1,3 +1,4 @@
+#include "LocalMailAccount.h"
 #include "ReportToolFixture.h"
 
 #include "core/SDM.h"
@@ -8,7 +9,11 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/ui/RibbonBar.h"
+#include "platform/ui/SilentAbort.h"
+#include "reporting/DocumentOpener.h"
 #include "reporting/FrameFilter.h"
+#include "reporting/MailForm.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportGridHelpers.h"
 #include "reporting/ReportToolDM.h"
@@ -17,12 +22,14 @@
 #include "reporting/ReportingToolPreview.h"
 #include "reporting/ReportingViews.h"
 #include "support/ModalDriver.h"
+#include "support/ZipParts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -220,6 +227,161 @@ TEST_F(ReportingToolPreviewTest, GridPreviewOutputShowsOnlyThePrintPreview)
     EXPECT_TRUE(PreviewShown);
     testsupport::flushDeferredDeletes();
     EXPECT_TRUE(previews().isEmpty());
+}
+
+// The application's pending timers that open exported files.
+QList<QTimer*> openTimers()
+{
+    return qApp->findChildren<QTimer*>(TFReportingToolPreview::OpenTimerName, Qt::FindDirectChildrenOnly);
+}
+
+// Runs the pending open timers now; their files go to the recorded opener.
+void fireOpenTimers()
+{
+    for (QTimer* Timer : openTimers())
+        Timer->start(0);
+    QCoreApplication::processEvents();
+    testsupport::flushDeferredDeletes();
+}
+
+class ReportingToolPreviewExportTest : public ReportingToolPreviewTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportingToolPreviewTest::SetUp();
+        SetDocumentOpener([this](const QString& File) {
+            opened << File;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        qDeleteAll(openTimers());
+        SetDocumentOpener({});
+        ReportingToolPreviewTest::TearDown();
+    }
+    // Every preview window, shown or not.
+    static int previewWindows()
+    {
+        int Count = 0;
+        for (QWidget* Widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TFReportingToolPreview*>(Widget)) ++Count;
+        return Count;
+    }
+
+    QStringList opened;
+};
+
+TEST_F(ReportingToolPreviewExportTest, ExportsOpenInTheDefaultProgramFourSecondsLater)
+{
+    stored("SELECT ID, AD FROM SATIS ORDER BY ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    struct Case
+    {
+        QAction* action;
+        const char* chosen;
+        const char* written;
+        const char* content;
+    };
+    for (const Case& C : {Case{Preview->actExcel, "Satis.xls", "Satis.xlsx", "xyz"},
+                          Case{Preview->actWeb, "Satis.html", "Satis.html", "Falsetto"}}) {
+        SCOPED_TRACE(C.chosen);
+        opened.clear();
+        ui.answerFile(folder.filePath(QString::fromLatin1(C.chosen)));
+        C.action->trigger();
+        const QString Written = folder.filePath(QString::fromLatin1(C.written));
+        ASSERT_TRUE(QFileInfo::exists(Written));
+        const QList<QTimer*> Timers = openTimers();
+        ASSERT_EQ(Timers.size(), 1);
+        EXPECT_EQ(Timers.first()->interval(), 4000);
+        EXPECT_TRUE(Timers.first()->isActive());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(opened.isEmpty()) << "not before the delay";
+        fireOpenTimers();
+        EXPECT_EQ(opened, QStringList{Written});
+        EXPECT_TRUE(openTimers().isEmpty());
+        if (QByteArray(C.written).endsWith(".html"))
+            EXPECT_TRUE(folder.readFile(QString::fromLatin1(C.written)).contains(C.content));
+        else
+            EXPECT_TRUE(testsupport::readZipPart(Written, "xl/sharedStrings.xml").contains(C.content));
+    }
+    const QString Asked = ui.asked().last().caption;
+    EXPECT_EQ(Asked, "Web Sayfası") << "the dialog is titled with the action's caption";
+}
+
+TEST_F(ReportingToolPreviewExportTest, ExcelOutputExportsTheGridAndLeavesNoWindow)
+{
+    stored("SELECT ID, AD FROM SATIS ORDER BY ID");
+    ui.answerFile(folder.filePath("Satis.xls"));
+    EXPECT_EQ(run(TKrvReportTypes::tkrvRTExcel), nullptr);
+    testsupport::flushDeferredDeletes();
+    EXPECT_EQ(previewWindows(), 0) << "no hidden window keeps its query";
+    const QString Written = folder.filePath("Satis.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(Written));
+    EXPECT_TRUE(testsupport::readZipPart(Written, "xl/sharedStrings.xml").contains("Falsetto"));
+    EXPECT_EQ(ui.asked().last().caption, "Excel'e Gönder");
+    fireOpenTimers();
+    EXPECT_EQ(opened, QStringList{Written}) << "the file opens after the window has gone";
+
+    ui.cancelFile();
+    EXPECT_EQ(run(TKrvReportTypes::tkrvRTExcel), nullptr);
+    testsupport::flushDeferredDeletes();
+    EXPECT_EQ(previewWindows(), 0) << "nor when the dialog is cancelled";
+    EXPECT_TRUE(openTimers().isEmpty());
+}
+
+class ReportingToolPreviewMailTest : public ReportingToolPreviewTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportingToolPreviewTest::SetUp();
+        account = std::make_unique<LocalMailAccount>(folder);
+        ASSERT_TRUE(account->server().started());
+    }
+    void TearDown() override
+    {
+        account.reset();
+        ReportingToolPreviewTest::TearDown();
+    }
+
+    std::unique_ptr<LocalMailAccount> account;
+};
+
+TEST_F(ReportingToolPreviewMailTest, MailSendsThePagesAsPdfAskingTheRecipientAndRemovesThePdf)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    report->SetReportCaption(QStringLiteral("Posta Deneme"));
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgFastReport);
+    ASSERT_TRUE(Preview->frxPreview1->hasPages());
+    const QString Pdf = QFileInfo(Preview->SpreadsheetFileName()).path() + "/Posta Deneme.pdf";
+
+    bool Asked = false;
+    testsupport::onNextModal([&](QWidget* Modal) {
+        auto* Form = qobject_cast<TFMailForm*>(Modal);
+        ASSERT_TRUE(Form);
+        Asked = true;
+        EXPECT_TRUE(QFile(Pdf).open(QIODevice::ReadOnly)) << "the pages are written first";
+        Form->eKime->setText(QStringLiteral("kisi@otel.test"));
+        Form->BtnPost->click();
+    });
+    Preview->actMail->trigger();
+    EXPECT_TRUE(Asked) << "no recipient: the mail form asks";
+    ASSERT_EQ(account->server().messages().size(), 1);
+    const QJsonObject Sent = account->server().messages().first();
+    EXPECT_EQ(Sent.value("recipients").toArray().at(0).toString(), "kisi@otel.test");
+    EXPECT_TRUE(Sent.value("data").toString().contains("filename=\"Posta Deneme.pdf\""));
+    EXPECT_TRUE(Sent.value("data").toString().contains("JVBERi0")) << "a PDF is attached";
+    EXPECT_FALSE(QFileInfo::exists(Pdf)) << "removed after sending";
+
+    testsupport::onNextModal([](QWidget* Modal) { qobject_cast<TFMailForm*>(Modal)->BtnPost->click(); });
+    EXPECT_THROW(Preview->actMail->trigger(), ui::SilentAbort);
+    EXPECT_EQ(account->server().messages().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(Pdf)) << "removed also when the form stops the sending";
 }
 
 TEST_F(ReportingToolPreviewTest, FastReportTabBuildsTheLaserLayoutWithoutAnOwnDesign)

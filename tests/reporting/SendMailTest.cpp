@@ -1,13 +1,11 @@
+#include "LocalMailAccount.h"
 #include "ReportingFixture.h"
 
-#include "core/config/Config.h"
 #include "platform/ui/SilentAbort.h"
 #include "reporting/MailForm.h"
 #include "reporting/SDMMail.h"
 #include "support/ModalDriver.h"
-#include "support/SmtpTestServer.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,38 +21,21 @@ protected:
     void SetUp() override
     {
         ReportingFixture::SetUp();
-        QDir(folder.path()).mkpath(QStringLiteral("smtp"));
-        server = std::make_unique<SmtpTestServer>(folder.filePath(QStringLiteral("smtp")));
+        account = std::make_unique<LocalMailAccount>(folder);
+        server = &account->server();
         ASSERT_TRUE(server->started());
-        folder.writeFile(QStringLiteral("Installation.Ini"),
-                         ("[MailServer]\r\nCA File=" + server->caFile() + "\r\n").toUtf8());
-        configure(SmtpTestServer::StartTls, QStringLiteral("2"));
-        MailClient().disconnect();
     }
 
     void TearDown() override
     {
-        MailClient().disconnect();
-        server.reset();
+        account.reset();
         ReportingFixture::TearDown();
     }
 
-    void set(const char* Key, const QString& Value)
-    {
-        WriteConfig(QStringLiteral("MailServer"), QString::fromUtf8(Key), Value);
-    }
-
-    // The account on one listener; Mode is the TLS mode key.
+    static void set(const char* Key, const QString& Value) { LocalMailAccount::set(Key, Value); }
     void configure(SmtpTestServer::Listener Listener, const QString& Mode)
     {
-        set("Mail Server Host", QStringLiteral("127.0.0.1"));
-        set("Mail Server Port", QString::number(server->port(Listener)));
-        set("Mail Server UserName", server->user());
-        set("Mail Server Password", server->password());
-        set("Standart GÖnderen Email Adresi", QStringLiteral("rapor@korvana.test"));
-        set("Mail Server SSL Aktif", QStringLiteral("1"));
-        set("TLS Kullan", QStringLiteral("1"));
-        set("SSL Turu (0=utNoTLSSupport,1=utUseImplicitTLS,2=utUseRequireTLS,3=utUseExplicitTLS)", Mode);
+        account->configure(Listener, Mode);
     }
 
     bool send(int MailNo, bool StopBox = false)
@@ -63,7 +44,8 @@ protected:
                         0, QString(), MailNo, StopBox);
     }
 
-    std::unique_ptr<SmtpTestServer> server;
+    std::unique_ptr<LocalMailAccount> account;
+    SmtpTestServer* server = nullptr;
 };
 
 TEST_F(SendMailTest, NegativeModeFollowsThePort)

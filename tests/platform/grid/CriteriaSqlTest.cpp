@@ -98,13 +98,13 @@ const Case cases[] = {
      },
      " (FIYAT BETWEEN 12.5 AND 20)", " (FIYAT BETWEEN 12.5 AND 20)"},
     {"boolean true", [](FilterList& l) { l.addItem("AKTIF", Eq, {true}); }, " (AKTIF <> 0 )",
-     " (AKTIF <> 0 )"},
+     " (AKTIF <> 0)"},
     {"boolean false", [](FilterList& l) { l.addItem("AKTIF", Eq, {false}); }, " (AKTIF ='0')",
-     " (AKTIF = '0')"},
+     " (AKTIF = 0)"},
     {"boolean not true", [](FilterList& l) { l.addItem("AKTIF", Ne, {"True"}); }, " (AKTIF ='0')",
-     " (AKTIF = '0')"},
+     " (AKTIF = 0)"},
     {"boolean not false", [](FilterList& l) { l.addItem("AKTIF", Ne, {0}); }, " (AKTIF <> 0 )",
-     " (AKTIF <> 0 )"},
+     " (AKTIF <> 0)"},
     {"boolean beside texts holding False and = NULL",
      [](FilterList& l) {
          l.addItem("AKTIF", Eq, {false});
@@ -112,7 +112,7 @@ const Case cases[] = {
          l.addItem("KODU", Ne, {"x= NULL"});
      },
      " (AKTIF ='0') AND  (ADI  LIKE N'False story%') AND  (KODU <>'x= NULL')",
-     " (AKTIF = '0') AND  (ADI  LIKE  'False story%') AND  (KODU <> 'x= NULL')"},
+     " (AKTIF = 0) AND  (ADI  LIKE  'False story%') AND  (KODU <> 'x= NULL')"},
     {"blank date", [](FilterList& l) { l.addItem("GIRIS", Eq, {QVariant()}); }, " (GIRIS IS NULL)",
      " (GIRIS IS NULL)"},
     {"date not blank", [](FilterList& l) { l.addItem("GIRIS", Ne, {QVariant()}); }, " (GIRIS IS NOT NULL)",
@@ -148,6 +148,11 @@ const Case cases[] = {
          l.addItem("FIYAT", FilterOperator::NotInList, {"12,5", 3});
      },
      " (FIYAT NOT IN ('12.5','3'))", " (FIYAT NOT IN (12.5,3))"},
+    {"boolean value list",
+     [](FilterList& l) {
+         l.addItem("AKTIF", FilterOperator::InList, {true, "0"});
+     },
+     " (AKTIF IN ('1','0'))", " (AKTIF IN (1,0))"},
     {"date value list",
      [](FilterList& l) {
          l.addItem("TARIH", FilterOperator::InList, {march1, march2});
@@ -184,7 +189,7 @@ const Case cases[] = {
      " (ADI  LIKE N'A%') OR  ( (KAT ='2') AND  (AKTIF <> 0 )) OR (TIPID IN (SELECT ID FROM TIPLER WHERE  "
      "(ADI  "
      "LIKE N'Suit%') )) ",
-     " (ADI  LIKE  'A%') OR  ( (KAT = '2') AND  (AKTIF <> 0 )) OR (TIPID IN (SELECT ID FROM TIPLER WHERE  "
+     " (ADI  LIKE  'A%') OR  ( (KAT = '2') AND  (AKTIF <> 0)) OR (TIPID IN (SELECT ID FROM TIPLER WHERE  "
      "(ADI  "
      "LIKE  'Suit%') )) ",
      FilterBoolOperator::Or},
@@ -346,7 +351,7 @@ TEST(CriteriaSqlTest, PreviewReopensWithTheWrappedSqlOnTheRecordingConnection)
     EXPECT_EQ(
         backend->statements().last(),
         "SELECT TOP 100 PERCENT * FROM (SELECT NAME, TUTAR, AKTIF, GUN FROM R) T WHERE 1=1 AND  (NAME  LIKE  "
-        "'abc%') AND  (TUTAR >= 12.5) AND  (AKTIF = '0') AND  (GUN BETWEEN '2024-03-01' AND '2024-03-02')  "
+        "'abc%') AND  (TUTAR >= 12.5) AND  (AKTIF = 0) AND  (GUN BETWEEN '2024-03-01' AND '2024-03-02')  "
         "ORDER BY TUTAR,NAME DESC");
 }
 

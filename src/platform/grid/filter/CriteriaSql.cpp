@@ -64,6 +64,7 @@ CriteriaSqlProfile CriteriaSqlProfile::preview()
 {
     CriteriaSqlProfile profile;
     profile.valueSeparator = QStringLiteral(" ");
+    profile.bareBooleans = true;
     return profile;
 }
 
@@ -198,9 +199,7 @@ QString CriteriaSql::valueListCondition(const FilterItem& item, const QString& c
 
 QString CriteriaSql::listLiteral(const QVariant& value, const FilterItem& item, db::FieldKind kind) const
 {
-    if (kind == db::FieldKind::Boolean)
-        return m_dialect.quoted(booleanValue(value, item.fieldName) ? QStringLiteral("1")
-                                                                    : QStringLiteral("0"));
+    if (kind == db::FieldKind::Boolean) return booleanLiteral(booleanValue(value, item.fieldName));
     if (isDateKind(kind)) return dayLiteral(value, item, kind);
     if (db::isFloatKind(kind)) {
         const QString number = numberText(numberValue(value, item.fieldName));
@@ -209,19 +208,26 @@ QString CriteriaSql::listLiteral(const QVariant& value, const FilterItem& item, 
     return m_dialect.quoted(plainText(value));
 }
 
-// True is "<> 0", False "= '0'"; "<>" the other way round.
+// True is "<> 0", False "= 0" (or "= '0'"); "<>" the other way round.
 QString CriteriaSql::booleanCondition(const FilterItem& item, const QString& column) const
 {
     const bool value = booleanValue(item.value(), item.fieldName);
     const QString name = columnName(column);
     if (item.op == FilterOperator::Equal || item.op == FilterOperator::NotEqual) {
         if ((item.op == FilterOperator::Equal) == value)
-            return QStringLiteral(" (") + name + QStringLiteral(" <> 0 )");
+            return QStringLiteral(" (") + name +
+                   (m_profile.bareBooleans ? QStringLiteral(" <> 0)") : QStringLiteral(" <> 0 )"));
         return QStringLiteral(" (") + name + QStringLiteral(" =") + m_profile.valueSeparator +
-               QStringLiteral("'0')");
+               booleanLiteral(false) + QLatin1Char(')');
     }
     return QStringLiteral(" (") + name + QLatin1Char(' ') + item.operatorText() + m_profile.valueSeparator +
-           m_dialect.quoted(value ? QStringLiteral("1") : QStringLiteral("0")) + QLatin1Char(')');
+           booleanLiteral(value) + QLatin1Char(')');
+}
+
+QString CriteriaSql::booleanLiteral(bool value) const
+{
+    const QString digit = value ? QStringLiteral("1") : QStringLiteral("0");
+    return m_profile.bareBooleans ? digit : m_dialect.quoted(digit);
 }
 
 // Dates compare by day literals; an "HH:MM" field compares its time of day,

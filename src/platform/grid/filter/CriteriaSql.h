@@ -34,6 +34,9 @@ struct CriteriaSqlProfile
     bool likeAsExpression = false;
     // A single float or currency value is quoted ('12.5'); else it stays bare.
     bool quoteSingleFloat = false;
+    // Booleans are bare 0 and 1: " (F <> 0)", " (F = 0)"; else " (F <> 0 )"
+    // and " (F ='0')" with the other literals quoted.
+    bool bareBooleans = false;
     // Fields whose prefix search becomes a contains search ('%ali%').
     QStringList containsFields;
 
@@ -94,6 +97,7 @@ private:
     QString valueListCondition(const FilterItem& item, const QString& column, db::FieldKind kind) const;
     QString listLiteral(const QVariant& value, const FilterItem& item, db::FieldKind kind) const;
     QString booleanCondition(const FilterItem& item, const QString& column) const;
+    QString booleanLiteral(bool value) const;
     QString dateCondition(const FilterItem& item, const QString& column, db::FieldKind kind,
                           const QString& displayFormat) const;
     QString floatCondition(const FilterItem& item, const QString& column) const;

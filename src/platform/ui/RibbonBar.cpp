@@ -1,0 +1,162 @@
+#include "platform/ui/RibbonBar.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+QToolButton* newButton(QGroupBox* group)
+{
+    auto* button = new QToolButton(group);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus);
+    group->layout()->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+RibbonBar::RibbonBar(QWidget* parent)
+    : QWidget(parent), m_tabRow(new QHBoxLayout), m_tabs(new QTabBar(this)),
+      m_panels(new QStackedWidget(this))
+{
+    m_tabs->setObjectName(QStringLiteral("RibbonTabs"));
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(true);
+    m_panels->setObjectName(QStringLiteral("RibbonPages"));
+    m_panels->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabRow->addWidget(m_tabs, 1);
+    layout->addLayout(m_tabRow);
+    layout->addWidget(m_panels);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    connect(m_tabs, &QTabBar::currentChanged, this, &RibbonBar::onTabChanged);
+}
+
+int RibbonBar::addTab(const QString& caption, const QString& panelName)
+{
+    auto* panel = new QWidget(m_panels);
+    panel->setObjectName(panelName);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addStretch(1);
+    // The panel first: the first tab becomes current as it is added.
+    m_panels->addWidget(panel);
+    return m_tabs->addTab(caption);
+}
+
+int RibbonBar::count() const
+{
+    return m_tabs->count();
+}
+
+QWidget* RibbonBar::panel(int tab) const
+{
+    return m_panels->widget(tab);
+}
+
+void RibbonBar::setLeadingWidget(QWidget* widget)
+{
+    widget->setParent(this);
+    m_tabRow->insertWidget(0, widget);
+}
+
+QGroupBox* RibbonBar::addGroup(int tab, const QString& caption)
+{
+    QWidget* groups = panel(tab);
+    auto* group = new QGroupBox(caption, groups);
+    auto* layout = new QHBoxLayout(group);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* panelLayout = static_cast<QHBoxLayout*>(groups->layout());
+    panelLayout->insertWidget(panelLayout->count() - 1, group);
+    return group;
+}
+
+QToolButton* RibbonBar::addAction(QGroupBox* group, QAction* action)
+{
+    QToolButton* button = newButton(group);
+    button->setDefaultAction(action);
+    return button;
+}
+
+QToolButton* RibbonBar::addButton(QGroupBox* group, const QString& caption, QAction* action)
+{
+    QToolButton* button = newButton(group);
+    button->setText(caption);
+    if (action) {
+        button->setEnabled(action->isEnabled());
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+    }
+    return button;
+}
+
+QToolButton* RibbonBar::addMenu(QGroupBox* group, QMenu* menu)
+{
+    QToolButton* button = addButton(group, menu->title(), nullptr);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
+}
+
+void RibbonBar::addWidget(QGroupBox* group, QWidget* widget)
+{
+    widget->setParent(group);
+    group->layout()->addWidget(widget);
+}
+
+QToolButton* RibbonBar::button(int tab, const QString& caption) const
+{
+    for (QToolButton* button : panel(tab)->findChildren<QToolButton*>())
+        if (button->text() == caption) return button;
+    return nullptr;
+}
+
+bool RibbonBar::isTabVisible(int tab) const
+{
+    return m_tabs->isTabVisible(tab);
+}
+
+void RibbonBar::setTabVisible(int tab, bool visible)
+{
+    m_tabs->setTabVisible(tab, visible);
+    bool anyVisible = false;
+    for (int n = 0; n < m_tabs->count() && !anyVisible; ++n)
+        anyVisible = m_tabs->isTabVisible(n);
+    setVisible(anyVisible);
+}
+
+void RibbonBar::setTabToolTip(int tab, const QString& toolTip)
+{
+    m_tabs->setTabToolTip(tab, toolTip);
+}
+
+int RibbonBar::currentIndex() const
+{
+    return m_tabs->currentIndex();
+}
+
+void RibbonBar::setCurrentIndex(int tab)
+{
+    if (isTabVisible(tab)) m_tabs->setCurrentIndex(tab);
+    m_panels->setCurrentIndex(tab);
+}
+
+void RibbonBar::onTabChanged(int index)
+{
+    if (index >= 0) m_panels->setCurrentIndex(index);
+    emit currentChanged(index);
+}
+
+} // namespace ui

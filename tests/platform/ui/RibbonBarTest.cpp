@@ -1,0 +1,91 @@
+#include "platform/ui/RibbonBar.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStackedWidget* panels(const ui::RibbonBar& bar)
+{
+    return bar.findChild<QStackedWidget*>(QStringLiteral("RibbonPages"));
+}
+
+} // namespace
+
+TEST(RibbonBar, GroupsHoldButtonsThatTriggerTheirActions)
+{
+    QWidget window;
+    ui::RibbonBar bar(&window);
+    const int tab = bar.addTab(QStringLiteral("Grid"), QStringLiteral("rTabListe"));
+    QAction print(QStringLiteral("Yazdır"));
+    QAction remove(QStringLiteral("Kategori Sil"));
+    QMenu menu(QStringLiteral("Tip Ata"));
+    QGroupBox* group = bar.addGroup(tab, QStringLiteral(" Eylem "));
+    QToolButton* shown = bar.addAction(group, &print);
+    QToolButton* ownCaption = bar.addButton(group, QStringLiteral("Rapor Sil"), &remove);
+    QToolButton* dropDown = bar.addMenu(group, &menu);
+    auto* box = new QLineEdit;
+    bar.addWidget(group, box);
+    window.show();
+
+    EXPECT_EQ(bar.panel(tab)->objectName(), "rTabListe");
+    EXPECT_EQ(group->parentWidget(), bar.panel(tab));
+    EXPECT_EQ(box->parentWidget(), group);
+    EXPECT_EQ(shown->text(), "Yazdır");
+    EXPECT_EQ(bar.button(tab, "Rapor Sil"), ownCaption);
+    EXPECT_EQ(bar.button(tab, "Kategori Sil"), nullptr) << "the button keeps its own caption";
+    EXPECT_EQ(dropDown->menu(), &menu);
+    EXPECT_EQ(dropDown->text(), "Tip Ata");
+    EXPECT_EQ(shown->focusPolicy(), Qt::NoFocus);
+
+    QSignalSpy printed(&print, &QAction::triggered);
+    QSignalSpy removed(&remove, &QAction::triggered);
+    QTest::mouseClick(shown, Qt::LeftButton);
+    QTest::mouseClick(ownCaption, Qt::LeftButton);
+    EXPECT_EQ(printed.count(), 1);
+    EXPECT_EQ(removed.count(), 1);
+    remove.setEnabled(false);
+    print.setEnabled(false);
+    EXPECT_FALSE(ownCaption->isEnabled());
+    EXPECT_FALSE(shown->isEnabled());
+}
+
+TEST(RibbonBar, ThePanelFollowsTheTabAndTheBarHidesWithoutTabs)
+{
+    QWidget window;
+    ui::RibbonBar bar(&window);
+    for (const char* caption : {"Rapor", "Tasarım", "Servis"})
+        bar.addTab(QString::fromUtf8(caption));
+    window.show();
+    QSignalSpy changed(&bar, &ui::RibbonBar::currentChanged);
+
+    bar.setCurrentIndex(2);
+    EXPECT_EQ(bar.currentIndex(), 2);
+    EXPECT_EQ(panels(bar)->currentIndex(), 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
+
+    bar.tabBar()->setCurrentIndex(1); // as a click would
+    EXPECT_EQ(panels(bar)->currentIndex(), 1);
+
+    bar.setTabVisible(0, false);
+    bar.setCurrentIndex(0);
+    EXPECT_EQ(bar.currentIndex(), 1) << "a hidden tab is not selected";
+    EXPECT_EQ(panels(bar)->currentIndex(), 0) << "its panel shows";
+
+    bar.setTabVisible(1, false);
+    EXPECT_TRUE(bar.isVisible());
+    bar.setTabVisible(2, false);
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_FALSE(bar.isTabVisible(2));
+    bar.setTabVisible(2, true);
+    EXPECT_TRUE(bar.isVisible());
+}
