@@ -62,9 +62,13 @@ protected:
 TEST_F(GroupingTest, TwoLevelsGiveGroupRowsFootersAndTheRecordsInGroupOrder)
 {
     view.setGroupFooterMode(grid::GroupFooterMode::WhenExpanded);
+    const auto caption = [&] { return view.tableView()->model()->headerData(fiyat->index(), Qt::Horizontal); };
+    const QVariant Caption = caption();
+    ASSERT_FALSE(Caption.toString().isEmpty());
     view.groupBy(kat);
     view.groupBy(aktif);
     ASSERT_TRUE(view.isGrouped());
+    EXPECT_EQ(caption(), Caption) << "captions stay while grouped";
     EXPECT_TRUE(view.tableView()->isColumnHidden(kat->index()));
     EXPECT_TRUE(view.tableView()->isColumnHidden(aktif->index()));
     EXPECT_TRUE(kat->isVisible());

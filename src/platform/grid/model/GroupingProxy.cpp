@@ -726,6 +726,12 @@ int GroupingProxy::rowCount(const QModelIndex& parent) const
     return isGrouped() ? int(m_rows.size()) : m_source->rowCount();
 }
 
+QVariant GroupingProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal) return m_source->headerData(section, orientation, role);
+    return QAbstractProxyModel::headerData(section, orientation, role);
+}
+
 int GroupingProxy::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_source->columnCount();
