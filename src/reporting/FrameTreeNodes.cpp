@@ -53,6 +53,8 @@ bool IsAncestorOf(const QTreeWidgetItem* Ancestor, const QTreeWidgetItem* Node)
 
 void TfrmTree::SaveNode(QTreeWidgetItem* Node)
 {
+    // A stored row never names a parent that has no row.
+    if (QTreeWidgetItem* Parent = Node->parent(); Parent && !HasStoredRow(Parent)) SaveNode(Parent);
     db::Dataset Q(QStringLiteral("qSaveNode"));
     Q.setConnection(&TreeConnection());
     Q.setSql(QStringLiteral("SELECT TITLE, GUID, MASTERGUID, REPORTTYPE, MODULEID, ORDERNO FROM ") +
@@ -207,7 +209,7 @@ void TfrmTree::TTreeEdited(QTreeWidgetItem* Node, bool Cancelled)
     FRenaming = false;
     if (!Node) return;
     Node->setFlags(Node->flags() & ~Qt::ItemIsEditable);
-    if (!HasStoredRow(Node) && (Cancelled || NodeTitle(Node) == FTitleBeforeEdit)) {
+    if (!HasStoredRow(Node) && Node->childCount() == 0 && (Cancelled || NodeTitle(Node) == FTitleBeforeEdit)) {
         // A new node that was never named is dropped; it has no row to delete.
         delete Node;
         UpdateActions();

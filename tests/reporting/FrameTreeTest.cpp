@@ -444,6 +444,34 @@ TEST_F(FrameTreeTest, ANewNodesTitleEditorStoresItOnlyWhenATitleIsEntered)
     EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 3);
 }
 
+TEST_F(FrameTreeTest, StoringANodeStoresItsNewParentsAndEscapeKeepsACategoryWithChildren)
+{
+    addRow(1, 0, "Cat", 0, 1);
+    load();
+    tree.show();
+    focus("Cat");
+    tree.ATreeNewNodeExecute();
+    QTreeWidgetItem* Parent = tree.FocusedNode();
+    const QString ParentGuid = TfrmTree::NodeGuid(Parent);
+    tree.ATreeNewSubNodeExecute();
+    const QString ChildGuid = TfrmTree::NodeGuid(tree.FocusedNode());
+    EXPECT_EQ(rowsOf(ParentGuid), 0);
+
+    tree.ATreeRenameExecute();
+    finishEdit("Alt", Qt::Key_Return);
+    EXPECT_EQ(rowsOf(ChildGuid), 1);
+    EXPECT_EQ(rowsOf(ParentGuid), 1) << "the child's parent is stored with it";
+
+    tree.TTree->setCurrentItem(Parent);
+    tree.ATreeRenameExecute();
+    finishEdit("Yeni ad", Qt::Key_Escape);
+    ASSERT_TRUE(tree.FindNodeByGuid(ChildGuid));
+    EXPECT_EQ(tree.FindNodeByGuid(ChildGuid)->parent(), tree.FindNodeByGuid(ParentGuid));
+    load();
+    ASSERT_TRUE(tree.FindNodeByGuid(ChildGuid));
+    EXPECT_EQ(tree.FindNodeByGuid(ChildGuid)->parent(), tree.FindNodeByGuid(ParentGuid)) << "after a reload";
+}
+
 TEST_F(FrameTreeTest, EscapeWhileRenamingAStoredNodeKeepsItsTitleAndRow)
 {
     addRow(1, 0, "Cat", 0, 5);
