@@ -293,6 +293,8 @@ void TfrmDesign::SetDefaultReportType(TKrvReportTypes Value)
 void TfrmDesign::CustomizationPopupShow(grid::ColumnCustomizationPopup* APopup)
 {
     SetCustomizationCaptions(FGridView, APopup);
+    // The chooser takes no focus from the grid: what it changes is a change of the design.
+    cxGrid1Enter();
 }
 
 QString TfrmDesign::ColumnCaption(const grid::GridColumn* Column) const

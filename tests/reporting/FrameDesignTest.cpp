@@ -459,10 +459,14 @@ TEST_F(FrameDesignTest, TheColumnChooserShowsHidesAndMovesColumnsUnderTheirCapti
     View->setFocusedColumn(column("TUTAR"));
     editRow(QStringLiteral("Başlık"), QStringLiteral("Tutar (TL)"));
 
+    Report->SetDesigned(false);
+    frame->UpdateActions();
+    ASSERT_FALSE(frame->ASaveReport->isEnabled());
     ASSERT_NE(View->customizationButton(), nullptr);
     View->customizationButton()->click();
     auto* Popup = View->findChild<grid::ColumnCustomizationPopup*>();
     ASSERT_NE(Popup, nullptr);
+    EXPECT_TRUE(frame->ASaveReport->isEnabled()) << "what the chooser changes can be saved";
     const QStringList Captions{"Musteri Adi", "Tutar (TL)", "Tarih", "Kod"};
     const auto entries = [&] {
         QStringList Out;
