@@ -297,13 +297,6 @@ void TfrmDesign::CustomizationPopupShow(grid::ColumnCustomizationPopup* APopup)
     cxGrid1Enter();
 }
 
-QString TfrmDesign::ColumnCaption(const grid::GridColumn* Column) const
-{
-    if (!Column->caption().isEmpty()) return Column->caption();
-    const db::Field* Field = FQ && FQ->fields() ? FQ->fields()->findField(Column->fieldName()) : nullptr;
-    return Field ? Field->displayLabel() : Column->fieldName();
-}
-
 // ---- view ----------------------------------------------------------------------------
 
 void TfrmDesign::FreeView()
@@ -441,16 +434,12 @@ void TfrmDesign::ExecuteQuery()
         cbKeyFields->addItems(Fields);
         cbKeyFields->setEditText(Text);
     }
-    // The stored key in the result's own spelling (names compare case-insensitively).
-    const QString StoredKey = FDesigner->KeyFields().trimmed();
-    const auto Key = std::find_if(Fields.begin(), Fields.end(), [&](const QString& Field) {
-        return !StoredKey.isEmpty() && Field.compare(StoredKey, Qt::CaseInsensitive) == 0;
-    });
-    if (Key != Fields.end()) {
+    const QString Key = MatchingFieldName(Fields, FDesigner->KeyFields());
+    if (!Key.isEmpty()) {
         const QSignalBlocker Combo(cbKeyFields);
-        cbKeyFields->setEditText(*Key);
+        cbKeyFields->setEditText(Key);
     }
-    FQKeyFields = QStringList{Key != Fields.end() ? *Key : Fields.value(0)};
+    FQKeyFields = QStringList{Key.isEmpty() ? Fields.value(0) : Key};
 
     SaveGridDesign(FGridView, FDesigner);
     FQ->setConnection(FDesigner->Cnn());
@@ -564,7 +553,7 @@ void TfrmDesign::AMoveColumnRightExecute()
 void TfrmDesign::ABestFitAllColumnsExecute()
 {
     if (!FGridView) return;
-    BestFitAllColumns(FGridView);
+    FGridView->bestFit();
     MarkChanged();
 }
 

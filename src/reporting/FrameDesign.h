@@ -196,7 +196,6 @@ private:
     void BindColumnProperties();
     void MarkChanged();
     // A column's caption as the grid shows it (the field's label when it has none).
-    QString ColumnCaption(const grid::GridColumn* Column) const;
     // The summary entries made again from the view's columns.
     void TakeSummaryItemsFromView();
     void FocusColumnAt(int Index);

@@ -1,6 +1,7 @@
 // The design frame's property table, column selection, footer menu and the
 // summary entries that follow the columns.
 #include "reporting/FrameDesign.h"
+#include "reporting/ReportGridHelpers.h"
 
 #include "platform/db/Dataset.h"
 #include "platform/grid/columns/GridColumn.h"
@@ -110,12 +111,13 @@ void TfrmDesign::ShowColumnRows(grid::GridColumn* Column)
         AColFilterCaption->setText(QStringLiteral("Tip Ata"));
     } else {
         const QString ClassName = grid::editorKindName(Column->editorKind());
-        AColCaption->setText(ColumnCaption(Column));
+        AColCaption->setText(ShownColumnCaption(FGridView, Column));
         AColFilterCaption->setText(ClassName.isEmpty() ? QStringLiteral("Tip Ata") : ClassName);
         const QStringList YesNo = {Yes, No};
         cxVerticalGrid1->addRow(
             Row{QStringLiteral("Alan Adı"), Column->fieldName(), Editor::ReadOnly, {}, {}});
-        cxVerticalGrid1->addRow(Row{QStringLiteral("Başlık"), ColumnCaption(Column), Editor::Text, {}, {}});
+        cxVerticalGrid1->addRow(
+            Row{QStringLiteral("Başlık"), ShownColumnCaption(FGridView, Column), Editor::Text, {}, {}});
         const QString Default1 = FDesigner ? DefaultValueOf(FDesigner->FDefaultValues, Column) : QString();
         const QString Default2 = FDesigner ? DefaultValueOf(FDesigner->FDefaultValues2, Column) : QString();
         cxVerticalGrid1->addRow(Row{QStringLiteral("VarsayılanDeğer1"), Default1, Editor::Text, {}, {}});
@@ -213,7 +215,7 @@ void TfrmDesign::cxVerticalGrid1EditValueChanged(const QString& RowCaption, cons
         ApplyRowValue(Column, RowCaption, Value);
     if (RowCaption == QStringLiteral("Tip") && Focused) ShowTypeRows(Focused);
     if (Focused) {
-        AColCaption->setText(ColumnCaption(Focused));
+        AColCaption->setText(ShownColumnCaption(FGridView, Focused));
         const QString ClassName = grid::editorKindName(Focused->editorKind());
         AColFilterCaption->setText(ClassName.isEmpty() ? QStringLiteral("Tip Ata") : ClassName);
     }

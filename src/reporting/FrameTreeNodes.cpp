@@ -209,7 +209,8 @@ void TfrmTree::TTreeEdited(QTreeWidgetItem* Node, bool Cancelled)
     FRenaming = false;
     if (!Node) return;
     Node->setFlags(Node->flags() & ~Qt::ItemIsEditable);
-    if (!HasStoredRow(Node) && Node->childCount() == 0 && (Cancelled || NodeTitle(Node) == FTitleBeforeEdit)) {
+    if (!HasStoredRow(Node) && Node->childCount() == 0 &&
+        (Cancelled || NodeTitle(Node) == FTitleBeforeEdit)) {
         // A new node that was never named is dropped; it has no row to delete.
         delete Node;
         UpdateActions();

@@ -137,9 +137,13 @@ void SetAllColumnsVisible(grid::GridTableView* View, bool Visible)
         Column->setVisible(Visible);
 }
 
-void BestFitAllColumns(grid::GridTableView* View)
+QString MatchingFieldName(const QStringList& Fields, const QString& Name)
 {
-    if (View) View->bestFit();
+    const QString Wanted = Name.trimmed();
+    if (Wanted.isEmpty()) return {};
+    for (const QString& Field : Fields)
+        if (Field.compare(Wanted, Qt::CaseInsensitive) == 0) return Field;
+    return {};
 }
 
 QString ShownColumnCaption(const grid::GridTableView* View, const grid::GridColumn* Column)

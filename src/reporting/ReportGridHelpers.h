@@ -45,9 +45,11 @@ void RemoveOrphanColumns(grid::GridTableView* View);
 QString PrettifyName(const QString& Name);
 void PrettifyFieldLabels(db::DataSource* DataSource);
 void PrettifyColumnCaptions(grid::GridTableView* View);
-// The column tools: every column shown or hidden; every column at its best width.
+// The column tool: every column shown or hidden.
 void SetAllColumnsVisible(grid::GridTableView* View, bool Visible);
-void BestFitAllColumns(grid::GridTableView* View);
+// The result field named Name (trimmed, any letter case) in the result's own
+// spelling; empty when there is none.
+QString MatchingFieldName(const QStringList& Fields, const QString& Name);
 // The caption the grid shows for a column: its own, else its field's label.
 QString ShownColumnCaption(const grid::GridTableView* View, const grid::GridColumn* Column);
 // Every entry of the column chooser takes the shown caption of its column.

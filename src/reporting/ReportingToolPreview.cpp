@@ -277,10 +277,8 @@ void TFReportingToolPreview::OpenReportData()
 // KeyFields when the result has it, else the result's first field.
 QString TFReportingToolPreview::KeyFieldFor(const QStringList& FieldList) const
 {
-    const QString Key = FDesigner->KeyFields().trimmed();
-    for (const QString& Field : FieldList)
-        if (Field.compare(Key, Qt::CaseInsensitive) == 0) return Field;
-    return FieldList.value(0);
+    const QString Key = MatchingFieldName(FieldList, FDesigner->KeyFields());
+    return Key.isEmpty() ? FieldList.value(0) : Key;
 }
 
 void TFReportingToolPreview::SyncCustomizationCaptions(grid::ColumnCustomizationPopup* APopup)

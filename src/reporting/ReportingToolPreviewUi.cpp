@@ -282,7 +282,9 @@ void TFReportingToolPreview::ConnectActions()
             [this] { SetAllColumnsVisible(FGridView, false); });
     connect(actTumSutunlariGoster, &QAction::triggered, this,
             [this] { SetAllColumnsVisible(FGridView, true); });
-    connect(actEnUygunGenislik, &QAction::triggered, this, [this] { BestFitAllColumns(FGridView); });
+    connect(actEnUygunGenislik, &QAction::triggered, this, [this] {
+        if (FGridView) FGridView->bestFit();
+    });
 }
 
 void TFReportingToolPreview::UpdateActions()

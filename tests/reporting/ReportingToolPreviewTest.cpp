@@ -169,6 +169,12 @@ TEST_F(ReportingToolPreviewTest, TheColumnChooserListsTheCaptionsAndTheToolsActO
             Captions << Popup->entryColumn(I)->fieldName() + "=" + Popup->entryCaption(I);
         }
         EXPECT_TRUE(Captions.contains(QStringLiteral("AD=Müşteri"))) << Captions.join(", ").toStdString();
+        for (int I = 0; I < Popup->entryCount(); ++I)
+            Popup->setEntryCaption(I, QStringLiteral("?"));
+        emit View->customizationPopupShowing(Popup);
+        for (int I = 0; I < Popup->entryCount(); ++I)
+            EXPECT_EQ(Popup->entryCaption(I), ShownColumnCaption(View, Popup->entryColumn(I)))
+                << "the hook, " << I;
         Popup->setEntryChecked(0, false);
         EXPECT_FALSE(Popup->entryColumn(0)->isVisible());
         Popup->close();

@@ -62,7 +62,9 @@ protected:
 TEST_F(GroupingTest, TwoLevelsGiveGroupRowsFootersAndTheRecordsInGroupOrder)
 {
     view.setGroupFooterMode(grid::GroupFooterMode::WhenExpanded);
-    const auto caption = [&] { return view.tableView()->model()->headerData(fiyat->index(), Qt::Horizontal); };
+    const auto caption = [&] {
+        return view.tableView()->model()->headerData(fiyat->index(), Qt::Horizontal);
+    };
     const QVariant Caption = caption();
     ASSERT_FALSE(Caption.toString().isEmpty());
     view.groupBy(kat);
