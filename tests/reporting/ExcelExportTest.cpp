@@ -1,9 +1,9 @@
+#include "RecordedDocumentOpener.h"
 #include "ReportingFixture.h"
 
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "platform/db/Field.h"
-#include "reporting/DocumentOpener.h"
 #include "reporting/ExcelExport.h"
 #include "support/ZipParts.h"
 
@@ -18,28 +18,19 @@ protected:
     void SetUp() override
     {
         ReportingFixture::SetUp();
-        SetDocumentOpener([this](const QString& file) {
-            opened << file;
-            return true;
-        });
         exec(
             {"CREATE TABLE HESAP (KODU NVARCHAR(10), ADI NVARCHAR(40), TARIH DATE, BORC FLOAT, ALACAK FLOAT, "
              "GIZLI NVARCHAR(5), NOTU NVARCHAR(20))",
              "INSERT INTO HESAP VALUES ('100', 'Kasa \"TL\"', '2024-01-31', 150.25, 0, 'x', 'a;b')",
              "INSERT INTO HESAP VALUES ('100.01', 'Şube', '2024-02-01', 0, 50, 'y', NULL)"});
     }
-    void TearDown() override
-    {
-        SetDocumentOpener({});
-        ReportingFixture::TearDown();
-    }
-
     QString sheetXml(const QString& path)
     {
         return QString::fromUtf8(testsupport::readZipPart(path, "xl/worksheets/sheet1.xml"));
     }
 
-    QStringList opened;
+    RecordedDocumentOpener recorder;
+    QStringList& opened = recorder.opened;
 };
 
 } // namespace

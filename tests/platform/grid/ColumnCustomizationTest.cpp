@@ -20,10 +20,7 @@ protected:
     void SetUp() override
     {
         GridFixture::SetUp();
-        view.setObjectName("DBG");
-        view.resize(700, 400);
-        view.setDataSource(&source);
-        view.createColumnsForFields();
+        bindView(view, 400);
         view.show();
         QCoreApplication::processEvents();
     }

@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         GridFixture::SetUp();
-        view.setObjectName("DBG");
-        view.resize(700, 400);
-        view.setDataSource(&source);
-        view.createColumnsForFields();
+        bindView(view, 400);
         view.setColumnFilterButtons(true);
         view.show();
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/grid/view/GridTableView.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -36,6 +37,15 @@ protected:
         dataset.setSql("SELECT * FROM ODA ORDER BY ID");
         dataset.open();
         source.setDataset(&dataset);
+    }
+
+    // The view "DBG" over qODA with a column for every field.
+    void bindView(grid::GridTableView& view, int height)
+    {
+        view.setObjectName("DBG");
+        view.resize(700, height);
+        view.setDataSource(&source);
+        view.createColumnsForFields();
     }
 
     QVariantList queryColumn(const QString& sql)

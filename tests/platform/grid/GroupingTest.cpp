@@ -24,10 +24,7 @@ protected:
     void SetUp() override
     {
         GridFixture::SetUp();
-        view.setObjectName("DBG");
-        view.resize(700, 500);
-        view.setDataSource(&source);
-        view.createColumnsForFields();
+        bindView(view, 500);
         kat = view.columns().byFieldName("KAT");
         aktif = view.columns().byFieldName("AKTIF");
         fiyat = view.columns().byFieldName("FIYAT");

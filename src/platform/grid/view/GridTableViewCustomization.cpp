@@ -6,6 +6,8 @@
 
 #include <QToolButton>
 
+#include <utility>
+
 namespace grid {
 
 void GridTableView::setColumnCustomization(ColumnCustomization mode)
