@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -83,6 +84,10 @@ void TFReportingToolMain::CreateComponents()
     TreeLayout->addWidget(frmTree1, 1);
     TreeLayout->addWidget(btnRaporla);
     connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { RaporlaClick(); });
+    // A stored row gives its node the REPORTID text.
+    connect(frmTree1->TTree, &QTreeWidget::currentItemChanged, this,
+            &TFReportingToolMain::UpdateRightsAction);
+    connect(frmTree1->TTree, &QTreeWidget::itemChanged, this, &TFReportingToolMain::UpdateRightsAction);
     frmTree1->TTree->installEventFilter(this);
     connect(btnRaporla, &QPushButton::clicked, this, &TFReportingToolMain::RaporlaClick);
     tsDesign = new QWidget(PC);
@@ -96,6 +101,7 @@ void TFReportingToolMain::CreateComponents()
     PC->addWidget(tsDesign);
     // The ribbon places the frames' actions.
     CreateRibbon();
+    UpdateRightsAction();
     Layout->addWidget(Ribbon);
     Layout->addWidget(PC, 1);
 }
@@ -286,13 +292,24 @@ void TFReportingToolMain::RaporDuzenleClick()
         Node->setText(TfrmTree::TTreeTITLE, Definition->ReportCaption());
 }
 
-void TFReportingToolMain::YetkilendirmeClick()
+// The REPORTID of the focused node's row; 0 while it has none.
+int TFReportingToolMain::FocusedReportId() const
 {
     const QTreeWidgetItem* Node = frmTree1->FocusedNode();
-    bool Ok = false;
-    const int ReportId = Node ? Node->text(TfrmTree::TTreeREPORTID).trimmed().toInt(&Ok) : 0;
-    // A node whose row is not stored yet has no rights to edit.
-    if (!Ok || ReportId <= 0) return;
+    const int ReportId = Node ? Node->text(TfrmTree::TTreeREPORTID).trimmed().toInt() : 0;
+    return std::max(ReportId, 0);
+}
+
+// A node whose row is not stored yet has no rights to edit.
+void TFReportingToolMain::UpdateRightsAction()
+{
+    if (AYetkilendirme) AYetkilendirme->setEnabled(FocusedReportId() > 0);
+}
+
+void TFReportingToolMain::YetkilendirmeClick()
+{
+    const int ReportId = FocusedReportId();
+    if (ReportId <= 0) return;
     OpenForm(QStringLiteral("TFReportUserRights"), 0, this, true,
              QStringLiteral("REPORTID=0") + QString::number(ReportId));
 }

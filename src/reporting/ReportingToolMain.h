@@ -106,6 +106,8 @@ public:
     void RaporDuzenleClick();
     // "Yetkilendirme": the rights of the focused node's row; nothing without one.
     void YetkilendirmeClick();
+    int FocusedReportId() const;
+    void UpdateRightsAction();
     // "Meroz Sunucudan Raporları İndir".
     void DownloadClick();
     // "Bakım Yap": the tool's tables on DB.
@@ -131,7 +133,7 @@ public:
     QMenu* mnuTipAta;
     QAction* ARaporla;
     QAction* ARaporDuzenle;
-    QAction* AYetkilendirme;
+    QAction* AYetkilendirme = nullptr;
     QAction* ADownloadFromServer;
     QAction* ABakimYap;
 

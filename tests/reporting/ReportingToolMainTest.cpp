@@ -452,6 +452,7 @@ TEST_F(ReportingToolBrowsingTest, RightsOpenOnANewCategoryOnceItIsStoredAndNever
     focus(Form, CatX);
     Form->frmTree1->ATreeNewNodeExecute();
     const QString Guid = TfrmTree::NodeGuid(Form->frmTree1->FocusedNode());
+    EXPECT_FALSE(Form->AYetkilendirme->isEnabled());
     {
         testsupport::NoModalExpected NoRightsForm;
         Form->YetkilendirmeClick(); // the new category has no row yet
@@ -470,6 +471,7 @@ TEST_F(ReportingToolBrowsingTest, RightsOpenOnANewCategoryOnceItIsStoredAndNever
     QApplication::processEvents();
     const int StoredId = local("REPORTID", Guid).toInt();
     ASSERT_GT(StoredId, 0);
+    EXPECT_TRUE(Form->AYetkilendirme->isEnabled()) << "once the row is stored";
     int RightsReportId = -1;
     testsupport::onNextModal([&](QWidget* Modal) {
         if (auto* Rights = qobject_cast<TFReportUserRights*>(Modal)) RightsReportId = Rights->ReportId();
