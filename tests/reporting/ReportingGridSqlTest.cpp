@@ -188,7 +188,8 @@ TEST_F(ReportingGridSqlTest, ALookupColumnComparesTheKeyOfThePickedEntry)
         const char* condition;
     };
     const PickCase Cases[] = {
-        {"filter row", [&] { View.setFilterRowText(Column, "2"); }, " (KATID = '2')"},
+        {"filter row, the key", [&] { View.setFilterRowText(Column, "2"); }, " (KATID = '2')"},
+        {"filter row, the entry's text", [&] { View.setFilterRowText(Column, "suit"); }, " (KATID = '2')"},
         {"column drop-down",
          [&] {
              grid::ColumnFilterPopup* Popup = View.showColumnFilterPopup(Column);

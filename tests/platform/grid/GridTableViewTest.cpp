@@ -25,10 +25,7 @@ protected:
     {
         GridFixture::SetUp();
         view = std::make_unique<GridTableView>();
-        view->setObjectName("DBG");
-        view->resize(700, 400);
-        view->setDataSource(&source);
-        view->createColumnsForFields();
+        bindView(*view, 400);
         view->show();
         QCoreApplication::processEvents();
     }
@@ -333,6 +330,30 @@ TEST_F(GridTableViewTest, SortingByTwelveColumnsInTurkishOrder)
         EXPECT_EQ(rank[words.indexOf(t12.value(row, 11).toString())],
                   rank[rows[size_t(expected[size_t(v)])][11]]);
     }
+}
+
+TEST_F(GridTableViewTest, ALookupColumnShowsItsEntrysTextAndAKeyTheListLacksAsItIs)
+{
+    connection.execute("CREATE TABLE KATLAR (NO INT, AD NVARCHAR(20))");
+    connection.execute("INSERT INTO KATLAR VALUES (1, 'Zemin'), (2, 'Birinci')");
+    db::Dataset floors("qKat");
+    floors.setConnection(&connection);
+    floors.setSql("SELECT * FROM KATLAR");
+    floors.open();
+    db::DataSource floorSource(&floors);
+    grid::EditorSettings lookup;
+    lookup.kind = grid::EditorKind::LookupCombo;
+    lookup.keyFieldNames = "NO";
+    lookup.listFieldNames = "AD";
+    lookup.listSource = &floorSource;
+    column("KAT")->setEditor(lookup);
+    EXPECT_EQ(view->cellText(0, column("KAT")), "Zemin");
+    EXPECT_EQ(view->cellText(2, column("KAT")), "Birinci");
+    EXPECT_EQ(view->cellText(4, column("KAT")), "3") << "no entry has key 3";
+    EXPECT_EQ(cell(0, "KAT").data().toString(), "Zemin") << "the cell shows it too";
+
+    view->setFilterRowText(column("KAT"), "birinci");
+    EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"})) << "an entry's text filters by its key";
 }
 
 } // namespace

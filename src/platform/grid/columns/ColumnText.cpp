@@ -2,6 +2,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/grid/columns/GridColumn.h"
+#include "platform/grid/columns/LookupList.h"
 #include "platform/text/DelphiFormat.h"
 
 namespace grid {
@@ -27,6 +28,11 @@ QString formattedValue(const db::Field& field, const QVariant& value, const QStr
 QString columnText(const GridColumn& column, const db::Field& field, const QVariant& value)
 {
     if (value.isNull()) return {};
+    if (column.editorKind() == EditorKind::LookupCombo) {
+        // The entry's own text; a key the list lacks shows as it is.
+        QString text;
+        if (LookupList(column.editor()).textOf(value, &text)) return text;
+    }
     const QString& booleans = column.editor().booleanDisplayValues;
     if (field.kind() == db::FieldKind::Boolean && booleans.contains(QLatin1Char(';'))) {
         const QStringList parts = booleans.split(QLatin1Char(';'));

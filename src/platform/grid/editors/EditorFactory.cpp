@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/grid/columns/LookupList.h"
 #include "platform/ui/ButtonEdit.h"
 
 #include <QCheckBox>
@@ -41,20 +42,9 @@ QVariant numberFrom(const QString& text)
 void fillLookup(QComboBox* combo, const EditorSettings& s)
 {
     combo->addItem(QString(), QVariant());
-    const db::Dataset* list = s.listSource ? s.listSource->dataset() : nullptr;
-    if (!list || !list->isActive()) return;
-    const db::Field* key = list->findField(s.keyFieldNames.section(QLatin1Char(';'), 0, 0));
-    QList<const db::Field*> shown;
-    for (const QString& name : s.listFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (const db::Field* f = list->findField(name)) shown << f;
-    if (!key) return;
-    if (shown.isEmpty()) shown << key;
-    for (int row = 0; row < list->recordCount(); ++row) {
-        QStringList parts;
-        for (const db::Field* f : shown)
-            parts << f->displayTextAt(row);
-        combo->addItem(parts.join(QLatin1Char(' ')), key->valueAt(row));
-    }
+    const LookupList list(s);
+    for (int row = 0; row < list.count(); ++row)
+        combo->addItem(list.textAt(row), list.keyAt(row));
 }
 
 // The typed characters only: the mask's literal characters removed.

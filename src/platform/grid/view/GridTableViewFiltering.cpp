@@ -1,5 +1,6 @@
 #include "platform/grid/view/GridTableView.h"
 
+#include "platform/grid/columns/LookupList.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/filter/FilterRowInput.h"
 #include "platform/grid/model/GridDataModel.h"
@@ -170,9 +171,14 @@ void GridTableView::onFilterRowEdited(GridColumn* column, const QString& text, b
 {
     const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
     const db::FieldKind kind = field ? field->kind() : db::FieldKind::String;
+    // A lookup column shows its entries' texts: an entry's text filters by its key.
+    QString typed = text;
+    QVariant key;
+    if (column->editorKind() == EditorKind::LookupCombo && LookupList(column->editor()).keyOf(text, &key))
+        typed = key.toString();
     std::optional<FilterRowCondition> condition;
     try {
-        condition = filterRowCondition(text, kind);
+        condition = filterRowCondition(typed, kind);
     } catch (const FilterInputError&) {
         m_filterRow->setInvalid(column, true);
         return;
