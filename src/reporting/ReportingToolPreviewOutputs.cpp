@@ -19,6 +19,7 @@
 #include "platform/report/preview/PreviewWidget.h"
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
+#include "platform/report/render/XlsxExporter.h"
 #include "platform/ui/UiServices.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reporting/DocumentOpener.h"
@@ -303,15 +304,23 @@ void TFReportingToolPreview::PDFExecute()
     report::exportToPdf(*frxPreview1->preparedReport(), Path, this);
 }
 
-// The report engine writes no spreadsheet: every page sends the grid's rows.
+// The grid's rows from the grid and spreadsheet pages, else the engine's pages.
 void TFReportingToolPreview::ExcelExecute()
 {
-    if (!FGridView) return;
+    if (OnGridOrSheet()) {
+        if (!FGridView) return;
+        const QString Path = AskFile(actExcel->text(), ExcelFilter);
+        if (Path.isEmpty()) return;
+        grid::GridExportOptions Options;
+        Options.title = FDesigner->ReportCaption();
+        OpenLater(grid::exportGrid(*FGridView, Path, grid::GridExportFormat::Xlsx, Options));
+        return;
+    }
+    if (FBusy || !frxPreview1->hasPages()) return;
     const QString Path = AskFile(actExcel->text(), ExcelFilter);
     if (Path.isEmpty()) return;
-    grid::GridExportOptions Options;
-    Options.title = FDesigner->ReportCaption();
-    OpenLater(grid::exportGrid(*FGridView, Path, grid::GridExportFormat::Xlsx, Options));
+    const QString Target = grid::exportFileName(Path, grid::GridExportFormat::Xlsx);
+    if (report::exportToXlsx(*frxPreview1->preparedReport(), Target, this)) OpenLater(Target);
 }
 
 void TFReportingToolPreview::WebExecute()

@@ -7,10 +7,12 @@
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/ColumnCustomizationPopup.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "platform/ui/RibbonBar.h"
 #include "platform/ui/SilentAbort.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "reporting/DocumentOpener.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/MailForm.h"
@@ -336,6 +338,37 @@ TEST_F(ReportingToolPreviewExportTest, ExcelOutputExportsTheGridAndLeavesNoWindo
     testsupport::flushDeferredDeletes();
     EXPECT_EQ(previewWindows(), 0) << "nor when the dialog is cancelled";
     EXPECT_TRUE(openTimers().isEmpty());
+}
+
+TEST_F(ReportingToolPreviewExportTest, ExcelOnTheEnginePageWritesTheEngineTexts)
+{
+    stored("SELECT ID, AD, TUTAR FROM SATIS ORDER BY ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgFastReport);
+    ASSERT_TRUE(Preview->frxPreview1->hasPages());
+    QStringList Shown;
+    const report::PreparedReport& Pages = *Preview->frxPreview1->preparedReport();
+    for (int Page = 0; Page < Pages.pageCount(); ++Page)
+        for (const QString& Text : Pages.pageTexts(Page))
+            if (!Text.trimmed().isEmpty()) Shown << Text;
+
+    ui.answerFile(folder.filePath("Motor.xls"));
+    Preview->actExcel->trigger();
+    const QString Written = folder.filePath("Motor.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(Written));
+    const xlsx::SheetCells Cells = xlsx::readFirstSheet(Written);
+    QStringList Sheet;
+    for (int Row = 0; Row < Cells.rowCount(); ++Row)
+        for (int Column = 0; Column < Cells.columnCount(); ++Column)
+            if (!Cells.text(Row, Column).isEmpty()) Sheet << Cells.text(Row, Column);
+    EXPECT_EQ(Sheet.first(), Shown.first());
+    Shown.sort();
+    Sheet.sort();
+    EXPECT_EQ(Sheet, Shown) << "the engine's texts, not the grid's rows";
+    EXPECT_TRUE(Sheet.contains("Sayfa : 1/1") && Sheet.contains("12,5")) << "the pages' footer and amounts";
+    fireOpenTimers();
+    EXPECT_EQ(opened, QStringList{Written});
 }
 
 class ReportingToolPreviewMailTest : public ReportingToolPreviewTest

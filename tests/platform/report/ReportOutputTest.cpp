@@ -11,7 +11,10 @@
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
 #include "platform/report/render/TextPageRenderer.h"
+#include "platform/report/render/XlsxExporter.h"
+#include "platform/xlsx/XlsxReader.h"
 #include "support/TempFolder.h"
+#include "support/ZipParts.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -186,6 +189,99 @@ TEST_F(OutputTest, htmlHoldsEveryPageAndText)
     EXPECT_TRUE(html.contains(QStringLiteral("Satış &lt;Raporu&gt; &amp; Özeti")));
     EXPECT_TRUE(html.contains(QStringLiteral("Grup toplamı: 30,25")));
     EXPECT_TRUE(html.contains(QStringLiteral("Sayfa 2/2")));
+}
+
+// A text of a hand-made prepared page.
+PreparedItem textAt(const QString& text, double left, double top, bool bold = false)
+{
+    PreparedItem item;
+    item.text = text;
+    item.rect = QRectF(left, top, 90, 18);
+    if (bold) item.font.style = FontStyle::Bold;
+    return item;
+}
+
+// Two pages: a bold header row and one data row on the first, the other data
+// row, a rule and a logo on the second.
+PreparedReport twoPageList()
+{
+    PreparedReport prepared;
+    PreparedPage first;
+    first.sizePixels = QSizeF(794, 1123);
+    first.items = {textAt("Tutar", 200, 40, true), textAt("Ad", 0, 40, true), textAt("Ali", 0, 60.2),
+                   textAt("10,50", 200, 60), textAt("  ", 100, 60)};
+    PreparedPage second = first;
+    PreparedItem rule;
+    rule.kind = ItemKind::Line;
+    rule.rect = QRectF(0, 10, 300, 0);
+    PreparedItem logo;
+    logo.kind = ItemKind::Picture;
+    logo.rect = QRectF(100, 20, 40, 20);
+    second.items = {rule, logo, textAt("Veli", 0, 40), textAt("20,00", 200, 40)};
+    prepared.pages() = {first, second};
+    return prepared;
+}
+
+QList<QStringList> sheetRows(const xlsx::SheetCells& cells)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < cells.rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < cells.columnCount(); ++column)
+            texts << cells.text(row, column);
+        rows << texts;
+    }
+    return rows;
+}
+
+TEST(XlsxExportTest, textsOfStackedPagesFillTheGridByTopAndLeft)
+{
+    testsupport::TempFolder folder;
+    const PreparedReport prepared = twoPageList();
+    const QString path = folder.filePath(QStringLiteral("list.xlsx"));
+    RecordingListener listener;
+    ASSERT_TRUE(exportToXlsx(prepared, path, &listener));
+    EXPECT_EQ(sheetRows(xlsx::readFirstSheet(path)),
+              (QList<QStringList>{{"Ad", "Tutar"}, {"Ali", "10,50"}, {"Veli", "20,00"}}));
+    const int exporting = int(ProgressKind::Exporting);
+    EXPECT_EQ(listener.events.first(), QStringLiteral("start %1").arg(exporting));
+    EXPECT_EQ(listener.events.last(), QStringLiteral("stop %1").arg(exporting));
+    EXPECT_TRUE(testsupport::readZipPart(path, "xl/styles.xml").contains("<b/>")) << "the header stays bold";
+    EXPECT_FALSE(testsupport::readZipPart(path, "xl/worksheets/sheet1.xml").contains("<drawing"))
+        << "no pictures";
+
+    const QString asked = folder.filePath(QStringLiteral("old.xls"));
+    ASSERT_TRUE(exportToXlsx(prepared, asked));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("old.xlsx"))));
+    EXPECT_FALSE(QFile::exists(asked));
+
+    RecordingListener cancelling;
+    cancelling.cancelAfter = 2;
+    const QString cancelled = folder.filePath(QStringLiteral("cancelled.xlsx"));
+    EXPECT_FALSE(exportToXlsx(prepared, cancelled, &cancelling));
+    EXPECT_FALSE(QFile::exists(cancelled)) << "a cancelled export leaves no file";
+    EXPECT_THROW(exportToXlsx(prepared, folder.filePath(QStringLiteral("none/list.xlsx"))), ReportError);
+    EXPECT_THROW(exportToXlsx(PreparedReport(), path), ReportError);
+}
+
+TEST_F(OutputTest, xlsxHoldsTheEnginePagesInPrintOrder)
+{
+    const QString path = folder.filePath(QStringLiteral("sales.xlsx"));
+    ASSERT_TRUE(exportToXlsx(*report.preparedReport(), path));
+    QStringList texts;
+    for (const QStringList& row : sheetRows(xlsx::readFirstSheet(path)))
+        texts << row.join(QLatin1Char('|'));
+    const QString sheet = texts.join(QLatin1Char('\n'));
+    QStringList expected;
+    for (const char* text : {"Satış Raporu", "Bölge: East", "1. Ali", "2. Veli", "Grup toplamı: 30,50",
+                             "Sayfa 1/2", "Bölge: West", "3. Ayşe", "Genel toplam: 60,75", "Sayfa 2/2"})
+        expected << QString::fromUtf8(text);
+    qsizetype from = 0;
+    for (const QString& text : expected) {
+        const qsizetype at = sheet.indexOf(text, from);
+        EXPECT_GE(at, 0) << text.toStdString() << " in order in\n" << sheet.toStdString();
+        if (at >= 0) from = at + text.size();
+    }
 }
 
 TEST_F(OutputTest, picturesAndLinesArePainted)
