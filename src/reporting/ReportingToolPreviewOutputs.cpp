@@ -304,10 +304,10 @@ void TFReportingToolPreview::PDFExecute()
     report::exportToPdf(*frxPreview1->preparedReport(), Path, this);
 }
 
-// The grid's rows from the grid and spreadsheet pages, else the engine's pages.
+// The grid page sends the grid's rows; every other page the engine's pages.
 void TFReportingToolPreview::ExcelExecute()
 {
-    if (OnGridOrSheet()) {
+    if (PC->currentIndex() == pgGrid) {
         if (!FGridView) return;
         const QString Path = AskFile(actExcel->text(), ExcelFilter);
         if (Path.isEmpty()) return;

@@ -1,4 +1,5 @@
 #include "LocalMailAccount.h"
+#include "RecordedDocumentOpener.h"
 #include "ReportToolFixture.h"
 
 #include "core/SDM.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/RibbonBar.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/xlsx/XlsxReader.h"
-#include "reporting/DocumentOpener.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/MailForm.h"
 #include "reporting/Report.Designer.h"
@@ -255,18 +255,9 @@ void fireOpenTimers()
 class ReportingToolPreviewExportTest : public ReportingToolPreviewTest
 {
 protected:
-    void SetUp() override
-    {
-        ReportingToolPreviewTest::SetUp();
-        SetDocumentOpener([this](const QString& File) {
-            opened << File;
-            return true;
-        });
-    }
     void TearDown() override
     {
         qDeleteAll(openTimers());
-        SetDocumentOpener({});
         ReportingToolPreviewTest::TearDown();
     }
     // Every preview window, shown or not.
@@ -278,7 +269,8 @@ protected:
         return Count;
     }
 
-    QStringList opened;
+    RecordedDocumentOpener recorder;
+    QStringList& opened = recorder.opened;
 };
 
 TEST_F(ReportingToolPreviewExportTest, ExportsOpenInTheDefaultProgramFourSecondsLater)
