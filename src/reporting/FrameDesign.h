@@ -195,7 +195,6 @@ private:
     void SetupView();
     void BindColumnProperties();
     void MarkChanged();
-    // A column's caption as the grid shows it (the field's label when it has none).
     // The summary entries made again from the view's columns.
     void TakeSummaryItemsFromView();
     void FocusColumnAt(int Index);

@@ -307,20 +307,18 @@ void TFReportingToolPreview::PDFExecute()
 // The grid page sends the grid's rows; every other page the engine's pages.
 void TFReportingToolPreview::ExcelExecute()
 {
-    if (PC->currentIndex() == pgGrid) {
-        if (!FGridView) return;
-        const QString Path = AskFile(actExcel->text(), ExcelFilter);
-        if (Path.isEmpty()) return;
-        grid::GridExportOptions Options;
-        Options.title = FDesigner->ReportCaption();
-        OpenLater(grid::exportGrid(*FGridView, Path, grid::GridExportFormat::Xlsx, Options));
-        return;
-    }
-    if (FBusy || !frxPreview1->hasPages()) return;
+    const bool Grid = PC->currentIndex() == pgGrid;
+    if (Grid ? !FGridView : (FBusy || !frxPreview1->hasPages())) return;
     const QString Path = AskFile(actExcel->text(), ExcelFilter);
     if (Path.isEmpty()) return;
-    const QString Target = grid::exportFileName(Path, grid::GridExportFormat::Xlsx);
-    if (report::exportToXlsx(*frxPreview1->preparedReport(), Target, this)) OpenLater(Target);
+    if (!Grid) {
+        const QString Written = report::exportToXlsx(*frxPreview1->preparedReport(), Path, this);
+        if (!Written.isEmpty()) OpenLater(Written);
+        return;
+    }
+    grid::GridExportOptions Options;
+    Options.title = FDesigner->ReportCaption();
+    OpenLater(grid::exportGrid(*FGridView, Path, grid::GridExportFormat::Xlsx, Options));
 }
 
 void TFReportingToolPreview::WebExecute()

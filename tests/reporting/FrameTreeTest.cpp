@@ -457,6 +457,14 @@ TEST_F(FrameTreeTest, StoringANodeStoresItsNewParentsAndEscapeKeepsACategoryWith
     const QString ChildGuid = TfrmTree::NodeGuid(tree.FocusedNode());
     EXPECT_EQ(rowsOf(ParentGuid), 0);
 
+    tree.TTree->setCurrentItem(Parent);
+    tree.ATreeRenameExecute();
+    finishEdit("Vazgeçilen", Qt::Key_Escape);
+    ASSERT_EQ(tree.FindNodeByGuid(ParentGuid), Parent) << "a new category with children stays";
+    ASSERT_TRUE(tree.FindNodeByGuid(ChildGuid));
+    EXPECT_EQ(rowsOf(ParentGuid) + rowsOf(ChildGuid), 0);
+
+    tree.TTree->setCurrentItem(tree.FindNodeByGuid(ChildGuid));
     tree.ATreeRenameExecute();
     finishEdit("Alt", Qt::Key_Return);
     EXPECT_EQ(rowsOf(ChildGuid), 1);

@@ -1,3 +1,4 @@
+#include "RecordedDocumentOpener.h"
 #include "ReportingFixture.h"
 
 #include "core/config/Config.h"
@@ -5,7 +6,6 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTableView.h"
-#include "reporting/DocumentOpener.h"
 #include "reporting/ExcelExport.h"
 #include "reporting/GridExportSource.h"
 #include "support/ZipParts.h"
@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         ReportingFixture::SetUp();
-        SetDocumentOpener([](const QString&) { return true; });
         exec({"CREATE TABLE HAREKET (KODU NVARCHAR(10), ADI NVARCHAR(40), TARIH DATE, TUTAR FLOAT, "
               "GIZLI NVARCHAR(5))",
               "INSERT INTO HAREKET VALUES ('100', 'Kasa', '2024-01-31', 150.25, 'x')",
@@ -39,13 +38,13 @@ protected:
     void TearDown() override
     {
         view.setDataSource(nullptr);
-        SetDocumentOpener({});
         ReportingFixture::TearDown();
     }
 
     grid::GridColumn* column(const char* field) const { return view.columns().byFieldName(field); }
 
     db::DataSource source;
+    RecordedDocumentOpener recorder; // exported files are not opened
     grid::GridTableView view;
 };
 

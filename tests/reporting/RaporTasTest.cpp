@@ -1,3 +1,4 @@
+#include "RecordedDocumentOpener.h"
 #include "ReportingFixture.h"
 
 #include "forms/dialogs/AlanSec.h"
@@ -6,7 +7,6 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/SilentAbort.h"
-#include "reporting/DocumentOpener.h"
 #include "reporting/RaporTas.h"
 
 #include <QAction>
@@ -212,11 +212,8 @@ TEST_F(RaporTasTest, SavedViewTitleMustBeAPlainFileName)
 
 TEST_F(RaporTasTest, GridExportsAreNamedAfterTheCaptionAndOpenedLater)
 {
-    QStringList opened;
-    SetDocumentOpener([&opened](const QString& File) {
-        opened << QFileInfo(File).fileName();
-        return true;
-    });
+    RecordedDocumentOpener recorder;
+    const QStringList& opened = recorder.opened;
     designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
     designer->ASQLRunExecute();
     designer->AExceleGonderExecute();
@@ -228,8 +225,10 @@ TEST_F(RaporTasTest, GridExportsAreNamedAfterTheCaptionAndOpenedLater)
     wait.start();
     while (opened.size() < 3 && wait.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    SetDocumentOpener({});
-    EXPECT_EQ(opened, (QStringList{"Rapor Tasarim.xlsx", "Rapor Tasarim.html", "Rapor Tasarim.txt"}));
+    QStringList names;
+    for (const QString& File : opened)
+        names << QFileInfo(File).fileName();
+    EXPECT_EQ(names, (QStringList{"Rapor Tasarim.xlsx", "Rapor Tasarim.html", "Rapor Tasarim.txt"}));
 }
 
 TEST_F(RaporTasTest, EditMenuCommands)

@@ -352,8 +352,34 @@ TEST_F(GridTableViewTest, ALookupColumnShowsItsEntrysTextAndAKeyTheListLacksAsIt
     EXPECT_EQ(view->cellText(4, column("KAT")), "3") << "no entry has key 3";
     EXPECT_EQ(cell(0, "KAT").data().toString(), "Zemin") << "the cell shows it too";
 
-    view->setFilterRowText(column("KAT"), "birinci");
-    EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"})) << "an entry's text filters by its key";
+    for (const char* typed : {"birinci", " BİRİNCİ "}) {
+        view->setFilterRowText(column("KAT"), QString::fromUtf8(typed));
+        EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"}))
+            << "an entry's text filters by its key: " << typed;
+    }
+}
+
+TEST_F(GridTableViewTest, AnEntrysTextComparesItsKeyExactly)
+{
+    connection.execute("UPDATE ODA SET KODU = 'A_1' WHERE ID = 1");
+    connection.execute("UPDATE ODA SET KODU = 'AB1' WHERE ID = 2");
+    dataset.close();
+    dataset.open();
+    connection.execute("CREATE TABLE KODLAR (KOD NVARCHAR(10), AD NVARCHAR(20))");
+    connection.execute("INSERT INTO KODLAR VALUES ('A_1', 'Alt çizgili'), ('AB1', 'Harfli')");
+    db::Dataset codes("qKod");
+    codes.setConnection(&connection);
+    codes.setSql("SELECT * FROM KODLAR");
+    codes.open();
+    db::DataSource codeSource(&codes);
+    grid::EditorSettings lookup;
+    lookup.kind = grid::EditorKind::LookupCombo;
+    lookup.keyFieldNames = "KOD";
+    lookup.listFieldNames = "AD";
+    lookup.listSource = &codeSource;
+    column("KODU")->setEditor(lookup);
+    view->setFilterRowText(column("KODU"), "alt çizgili");
+    EXPECT_EQ(shownCodes(), QStringList{"Alt çizgili"}) << "not a LIKE pattern";
 }
 
 } // namespace

@@ -240,7 +240,7 @@ TEST(XlsxExportTest, textsOfStackedPagesFillTheGridByTopAndLeft)
     const PreparedReport prepared = twoPageList();
     const QString path = folder.filePath(QStringLiteral("list.xlsx"));
     RecordingListener listener;
-    ASSERT_TRUE(exportToXlsx(prepared, path, &listener));
+    ASSERT_EQ(exportToXlsx(prepared, path, &listener), path);
     EXPECT_EQ(sheetRows(xlsx::readFirstSheet(path)),
               (QList<QStringList>{{"Ad", "Tutar"}, {"Ali", "10,50"}, {"Veli", "20,00"}}));
     const int exporting = int(ProgressKind::Exporting);
@@ -251,14 +251,14 @@ TEST(XlsxExportTest, textsOfStackedPagesFillTheGridByTopAndLeft)
         << "no pictures";
 
     const QString asked = folder.filePath(QStringLiteral("old.xls"));
-    ASSERT_TRUE(exportToXlsx(prepared, asked));
+    EXPECT_EQ(exportToXlsx(prepared, asked), folder.filePath(QStringLiteral("old.xlsx")));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("old.xlsx"))));
     EXPECT_FALSE(QFile::exists(asked));
 
     RecordingListener cancelling;
     cancelling.cancelAfter = 2;
     const QString cancelled = folder.filePath(QStringLiteral("cancelled.xlsx"));
-    EXPECT_FALSE(exportToXlsx(prepared, cancelled, &cancelling));
+    EXPECT_TRUE(exportToXlsx(prepared, cancelled, &cancelling).isEmpty());
     EXPECT_FALSE(QFile::exists(cancelled)) << "a cancelled export leaves no file";
     EXPECT_THROW(exportToXlsx(prepared, folder.filePath(QStringLiteral("none/list.xlsx"))), ReportError);
     EXPECT_THROW(exportToXlsx(PreparedReport(), path), ReportError);
@@ -267,7 +267,7 @@ TEST(XlsxExportTest, textsOfStackedPagesFillTheGridByTopAndLeft)
 TEST_F(OutputTest, xlsxHoldsTheEnginePagesInPrintOrder)
 {
     const QString path = folder.filePath(QStringLiteral("sales.xlsx"));
-    ASSERT_TRUE(exportToXlsx(*report.preparedReport(), path));
+    ASSERT_EQ(exportToXlsx(*report.preparedReport(), path), path);
     QStringList texts;
     for (const QStringList& row : sheetRows(xlsx::readFirstSheet(path)))
         texts << row.join(QLatin1Char('|'));

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/grid/columns/EditorSettings.h"
+#include "platform/text/TurkishText.h"
 
 namespace grid {
 
@@ -55,7 +56,7 @@ bool LookupList::keyOf(const QString& text, QVariant* key) const
     const QString wanted = text.trimmed();
     if (wanted.isEmpty()) return false;
     for (int row = 0; row < count(); ++row) {
-        if (textAt(row).compare(wanted, Qt::CaseInsensitive) != 0) continue;
+        if (text::turkishCompareCaseInsensitive(textAt(row).trimmed(), wanted) != 0) continue;
         *key = keyAt(row);
         return true;
     }

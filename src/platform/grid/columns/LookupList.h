@@ -27,7 +27,8 @@ public:
     QString textAt(int row) const;
     // The text of the entry whose key is the value; false when no entry has it.
     bool textOf(const QVariant& key, QString* text) const;
-    // The key of the entry whose text is the given one (letter case aside); false when none.
+    // The key of the entry whose text is the given one (Turkish letter case and
+    // outer blanks aside); false when none.
     bool keyOf(const QString& text, QVariant* key) const;
 
 private:

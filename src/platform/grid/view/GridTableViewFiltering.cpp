@@ -167,18 +167,27 @@ void GridTableView::setFilterBoxVisibility(FilterBoxVisibility visibility)
     updateFilterBox();
 }
 
+namespace {
+
+// A lookup column shows its entries' texts: an entry's text compares its key.
+std::optional<FilterRowCondition> lookupEntryCondition(const GridColumn* column, const QString& text)
+{
+    QVariant key;
+    if (column->editorKind() != EditorKind::LookupCombo || !LookupList(column->editor()).keyOf(text, &key))
+        return std::nullopt;
+    return FilterRowCondition{FilterOperator::Equal, key};
+}
+
+} // namespace
+
 void GridTableView::onFilterRowEdited(GridColumn* column, const QString& text, bool)
 {
     const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
     const db::FieldKind kind = field ? field->kind() : db::FieldKind::String;
-    // A lookup column shows its entries' texts: an entry's text filters by its key.
-    QString typed = text;
-    QVariant key;
-    if (column->editorKind() == EditorKind::LookupCombo && LookupList(column->editor()).keyOf(text, &key))
-        typed = key.toString();
     std::optional<FilterRowCondition> condition;
     try {
-        condition = filterRowCondition(typed, kind);
+        condition = lookupEntryCondition(column, text);
+        if (!condition) condition = filterRowCondition(text, kind);
     } catch (const FilterInputError&) {
         m_filterRow->setInvalid(column, true);
         return;

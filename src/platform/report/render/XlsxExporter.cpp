@@ -99,7 +99,7 @@ void writeTexts(xlsx::Worksheet& sheet, const std::vector<PlacedText>& placed)
 
 } // namespace
 
-bool exportToXlsx(const PreparedReport& prepared, const QString& path, ProgressListener* listener)
+QString exportToXlsx(const PreparedReport& prepared, const QString& path, ProgressListener* listener)
 {
     if (prepared.isEmpty()) throw ReportError(QStringLiteral("The report has no pages to export"));
     struct Progress
@@ -114,7 +114,7 @@ bool exportToXlsx(const PreparedReport& prepared, const QString& path, ProgressL
     std::vector<PlacedText> placed;
     double offset = 0;
     for (int i = 0; i < prepared.pageCount(); ++i) {
-        if (listener && listener->cancelRequested()) return false;
+        if (listener && listener->cancelRequested()) return {};
         const PreparedPage& page = prepared.pages().at(i);
         placePage(page, offset, placed);
         offset += page.sizePixels.height();
@@ -123,12 +123,11 @@ bool exportToXlsx(const PreparedReport& prepared, const QString& path, ProgressL
     xlsx::Workbook book;
     writeTexts(book.addSheet(QStringLiteral("Rapor")), placed);
     try {
-        book.save(path);
+        return book.save(path);
     } catch (const xlsx::XlsxError& error) {
         throw ReportError(QStringLiteral("Excel file cannot be written: %1 (%2)")
                               .arg(path, QString::fromUtf8(error.what())));
     }
-    return true;
 }
 
 } // namespace report
