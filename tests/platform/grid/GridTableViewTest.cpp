@@ -332,21 +332,33 @@ TEST_F(GridTableViewTest, SortingByTwelveColumnsInTurkishOrder)
     }
 }
 
-TEST_F(GridTableViewTest, ALookupColumnShowsItsEntrysTextAndAKeyTheListLacksAsItIs)
+// A lookup list over a table of two columns: the key and the shown text.
+class GridLookupColumnTest : public GridTableViewTest
+{
+protected:
+    void lookupOn(const char* field, const char* table)
+    {
+        list.setConnection(&connection);
+        list.setSql(QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(table)));
+        list.open();
+        listSource.setDataset(&list);
+        grid::EditorSettings lookup;
+        lookup.kind = grid::EditorKind::LookupCombo;
+        lookup.keyFieldNames = list.field(0).name();
+        lookup.listFieldNames = list.field(1).name();
+        lookup.listSource = &listSource;
+        column(field)->setEditor(lookup);
+    }
+
+    db::Dataset list{"qList"};
+    db::DataSource listSource;
+};
+
+TEST_F(GridLookupColumnTest, ItShowsItsEntrysTextAndAKeyTheListLacksAsItIs)
 {
     connection.execute("CREATE TABLE KATLAR (NO INT, AD NVARCHAR(20))");
     connection.execute("INSERT INTO KATLAR VALUES (1, 'Zemin'), (2, 'Birinci')");
-    db::Dataset floors("qKat");
-    floors.setConnection(&connection);
-    floors.setSql("SELECT * FROM KATLAR");
-    floors.open();
-    db::DataSource floorSource(&floors);
-    grid::EditorSettings lookup;
-    lookup.kind = grid::EditorKind::LookupCombo;
-    lookup.keyFieldNames = "NO";
-    lookup.listFieldNames = "AD";
-    lookup.listSource = &floorSource;
-    column("KAT")->setEditor(lookup);
+    lookupOn("KAT", "KATLAR");
     EXPECT_EQ(view->cellText(0, column("KAT")), "Zemin");
     EXPECT_EQ(view->cellText(2, column("KAT")), "Birinci");
     EXPECT_EQ(view->cellText(4, column("KAT")), "3") << "no entry has key 3";
@@ -359,7 +371,7 @@ TEST_F(GridTableViewTest, ALookupColumnShowsItsEntrysTextAndAKeyTheListLacksAsIt
     }
 }
 
-TEST_F(GridTableViewTest, AnEntrysTextComparesItsKeyExactly)
+TEST_F(GridLookupColumnTest, AnEntrysTextComparesItsKeyExactly)
 {
     connection.execute("UPDATE ODA SET KODU = 'A_1' WHERE ID = 1");
     connection.execute("UPDATE ODA SET KODU = 'AB1' WHERE ID = 2");
@@ -367,17 +379,7 @@ TEST_F(GridTableViewTest, AnEntrysTextComparesItsKeyExactly)
     dataset.open();
     connection.execute("CREATE TABLE KODLAR (KOD NVARCHAR(10), AD NVARCHAR(20))");
     connection.execute("INSERT INTO KODLAR VALUES ('A_1', 'Alt çizgili'), ('AB1', 'Harfli')");
-    db::Dataset codes("qKod");
-    codes.setConnection(&connection);
-    codes.setSql("SELECT * FROM KODLAR");
-    codes.open();
-    db::DataSource codeSource(&codes);
-    grid::EditorSettings lookup;
-    lookup.kind = grid::EditorKind::LookupCombo;
-    lookup.keyFieldNames = "KOD";
-    lookup.listFieldNames = "AD";
-    lookup.listSource = &codeSource;
-    column("KODU")->setEditor(lookup);
+    lookupOn("KODU", "KODLAR");
     view->setFilterRowText(column("KODU"), "alt çizgili");
     EXPECT_EQ(shownCodes(), QStringList{"Alt çizgili"}) << "not a LIKE pattern";
 }

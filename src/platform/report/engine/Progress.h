@@ -22,4 +22,25 @@ public:
     virtual bool cancelRequested() const { return false; }
 };
 
+// Tells a listener (when there is one) that a run starts, and that it ends
+// when the scope is left, also by an exception.
+class ProgressScope
+{
+public:
+    ProgressScope(ProgressListener* listener, ProgressKind kind) : m_listener(listener), m_kind(kind)
+    {
+        if (m_listener) m_listener->progressStarted(m_kind);
+    }
+    ~ProgressScope()
+    {
+        if (m_listener) m_listener->progressFinished(m_kind);
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+private:
+    ProgressListener* m_listener;
+    ProgressKind m_kind;
+};
+
 } // namespace report

@@ -306,18 +306,7 @@ ReportEngine::~ReportEngine() = default;
 
 std::unique_ptr<PreparedReport> ReportEngine::run()
 {
-    struct Progress
-    {
-        ProgressListener* listener;
-        Progress(ProgressListener* l) : listener(l)
-        {
-            if (listener) listener->progressStarted(ProgressKind::Preparing);
-        }
-        ~Progress()
-        {
-            if (listener) listener->progressFinished(ProgressKind::Preparing);
-        }
-    } progress(m_listener);
+    const ProgressScope progress(m_listener, ProgressKind::Preparing);
 
     const CompiledDesign design(m_report);
     QList<PageBands> pages;

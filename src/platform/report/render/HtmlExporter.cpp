@@ -115,15 +115,7 @@ bool exportToHtml(const PreparedReport& prepared, const QString& path, ProgressL
                   const QString& title)
 {
     if (prepared.isEmpty()) throw ReportError(QStringLiteral("The report has no pages to export"));
-    struct Progress
-    {
-        ProgressListener* l;
-        ~Progress()
-        {
-            if (l) l->progressFinished(ProgressKind::Exporting);
-        }
-    } progress{listener};
-    if (listener) listener->progressStarted(ProgressKind::Exporting);
+    const ProgressScope progress(listener, ProgressKind::Exporting);
     QString html =
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
                        "<style>body{background:#808080;margin:0}.page{position:relative;background:#fff;"

@@ -53,7 +53,7 @@ QStringList exportToImages(const PreparedReport& prepared, const QString& path, 
 {
     const QByteArray format = imageFormat(path);
     if (prepared.isEmpty()) throw ReportError(QStringLiteral("The report has no pages to export"));
-    if (listener) listener->progressStarted(ProgressKind::Exporting);
+    const ProgressScope progress(listener, ProgressKind::Exporting);
     QStringList written;
     for (int i = 0; i < prepared.pageCount(); ++i) {
         if (listener && listener->cancelRequested()) {
@@ -63,14 +63,11 @@ QStringList exportToImages(const PreparedReport& prepared, const QString& path, 
             break;
         }
         QString file = pageFileName(path, i + 1, prepared.pageCount());
-        if (!renderPageImage(prepared.pages().at(i), dpi).save(file, format.constData())) {
-            if (listener) listener->progressFinished(ProgressKind::Exporting);
+        if (!renderPageImage(prepared.pages().at(i), dpi).save(file, format.constData()))
             throw ReportError(QStringLiteral("Image file cannot be written: %1").arg(file));
-        }
         written.append(file);
         if (listener) listener->progressChanged(ProgressKind::Exporting, i + 1, prepared.pageCount());
     }
-    if (listener) listener->progressFinished(ProgressKind::Exporting);
     return written;
 }
 

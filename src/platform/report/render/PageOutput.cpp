@@ -27,16 +27,7 @@ bool paintPages(const PreparedReport& prepared, QPagedPaintDevice& device, Progr
                 ProgressKind kind)
 {
     if (prepared.isEmpty()) return true;
-    struct Progress
-    {
-        ProgressListener* l;
-        ProgressKind k;
-        ~Progress()
-        {
-            if (l) l->progressFinished(k);
-        }
-    } progress{listener, kind};
-    if (listener) listener->progressStarted(kind);
+    const ProgressScope progress(listener, kind);
     setPageLayout(device, prepared.pages().first());
     QPainter painter;
     if (!painter.begin(&device))

@@ -102,15 +102,7 @@ void writeTexts(xlsx::Worksheet& sheet, const std::vector<PlacedText>& placed)
 QString exportToXlsx(const PreparedReport& prepared, const QString& path, ProgressListener* listener)
 {
     if (prepared.isEmpty()) throw ReportError(QStringLiteral("The report has no pages to export"));
-    struct Progress
-    {
-        ProgressListener* l;
-        ~Progress()
-        {
-            if (l) l->progressFinished(ProgressKind::Exporting);
-        }
-    } progress{listener};
-    if (listener) listener->progressStarted(ProgressKind::Exporting);
+    const ProgressScope progress(listener, ProgressKind::Exporting);
     std::vector<PlacedText> placed;
     double offset = 0;
     for (int i = 0; i < prepared.pageCount(); ++i) {
