@@ -31,4 +31,14 @@ struct BenchDataModule
             "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
             "ALTERNATIVES NVARCHAR(255))"));
     }
+
+    // The setup connection on its own SQLite file beside KORVANA.db.
+    TKorvanaDB& setupConnection()
+    {
+        TKorvanaDB& setup = *FSDM->DBSetup;
+        setup.setBeforeConnect({});
+        setup.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                  dir.filePath(QStringLiteral("DB/DIVEROVIVI.db")));
+        return setup;
+    }
 };

@@ -32,9 +32,7 @@ struct Fixture : BenchDataModule
     {
         CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("FORMLAR")),
                              FSDM->DB);
-        FSDM->DBSetup->setBeforeConnect({});
-        FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                           dir.filePath(QStringLiteral("DB/DIVEROVIVI.db")));
+        setupConnection();
         for (const char* table : {"LANGDICT", "LANGCODE"})
             for (const QString& sql :
                  db::DdlBuilder(FSDM->DBSetup->dialect())

@@ -17,10 +17,7 @@ struct Fixture
 
     Fixture()
     {
-        TKorvanaDB& setup = *FSDM->DBSetup;
-        setup.setBeforeConnect({});
-        setup.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                  module.dir.filePath(QStringLiteral("DB/DIVEROVIVI.db")));
+        TKorvanaDB& setup = module.setupConnection();
         TKrvReportDesigner::DBBakim(setup);
         QString design;
         for (int n = 0; n < 300; ++n)
