@@ -30,7 +30,7 @@ function(korvana_test target)
   target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS} <gtest/gtest.h>
-    ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
+    <support/QtPrinters.h>)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -6,6 +6,7 @@
 #include "platform/soap/RemoteException.h"
 #include "platform/soap/TransportError.h"
 #include "support/HttpStubServer.h"
+#include "IntegratorContractFixtures.h"
 
 #include <QFile>
 #include <QStringList>
@@ -21,10 +22,7 @@ namespace einvoicetest {
 // A request or response fixture of a contract unit, tests/einvoice/fixtures/<unit>/<name>.
 inline QByteArray fixture(const QString& unit, const QString& name)
 {
-    QFile f(QStringLiteral(EINVOICE_FIXTURES "/%1/%2").arg(unit, name));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing fixture " + f.fileName().toStdString());
-    return f.readAll();
+    return contractFixture(unit, name);
 }
 
 // An array of texts of a contract.
