@@ -102,6 +102,9 @@ void UnpackEntry(archive* Reader, archive_entry* Entry, const QStringList& Names
         Folder.MakeSymlink(Names, textOf(archive_entry_symlink_utf8(Entry), archive_entry_symlink(Entry)));
         return;
     case AE_IFREG:
+        // mtree takes a file's data from a path of this computer, not from the archive.
+        if ((archive_format(Reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_MTREE)
+            throw std::runtime_error("mtree dosyası içerik taşımaz");
         Folder.WriteFile(Names, int(archive_entry_perm(Entry)),
                          [&](int Fd, QString& Reason) { return CopyData(Reader, Entry, Fd, Reason); });
         return;

@@ -217,3 +217,19 @@ TEST_F(ArchiveUnpackTest, LinksOnTheTargetFoldersOwnPathAreLeftAlone)
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("program"))).isSymLink());
     EXPECT_EQ(readFile(path(QStringLiteral("real/setup/Setup/oku.txt"))), QByteArray("yeni"));
 }
+
+// An mtree file names where its data lies on this computer; no such data is copied in.
+TEST_F(ArchiveUnpackTest, AnMtreeFileTakesNoDataFromThisComputer)
+{
+    writeOutside();
+    QFile manifest(path(QStringLiteral("archive")));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write("#mtree\n./kopya.txt type=file contents=" + QFile::encodeName(path(QStringLiteral("outside.txt"))) +
+                   "\n./klasor type=dir\n");
+    manifest.close();
+    failures.clear();
+    EXPECT_FALSE(stdFtp::UnpackArchive(path(QStringLiteral("archive")), target(), failures));
+    EXPECT_FALSE(QFileInfo::exists(target() + QStringLiteral("/kopya.txt")));
+    EXPECT_TRUE(QFileInfo(target() + QStringLiteral("/klasor")).isDir());
+    EXPECT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+}
