@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -314,7 +315,10 @@ QUrl TFRehber::WebUrl(const QString& Address)
 {
     const QString text = Address.trimmed();
     if (text.isEmpty()) return {};
-    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text,
+    // "name:" starts a scheme unless a port follows it ("host:8080/...").
+    static const QRegularExpression schemePrefix(
+        QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.-]*:(?!\\d+(?:[/?#]|\\z))"));
+    const QUrl url(schemePrefix.match(text).hasMatch() ? text : QStringLiteral("http://") + text,
                    QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||

@@ -44,7 +44,8 @@ public:
     QUrl SelectedRowsMailUrl() const;
     // The mail of the card's button: the entry's address with the user's name as body.
     QUrl EntryMailUrl() const;
-    // The entry's web address when it is http or https (no scheme: http); empty otherwise.
+    // The entry's web address when it is http or https (no scheme, or a host and
+    // port: http); empty for any other scheme.
     static QUrl WebUrl(const QString& Address);
 
     QAction* AdresYazdir1;

@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "forms/base/ComponentWalk.h"
+#include "forms/base/RaiseError.h"
 #include "platform/db/Dataset.h"
 
 #include <QDate>
@@ -80,6 +81,11 @@ TFYTLCevir::TFYTLCevir(QWidget* Owner) : TFormML(Owner)
 
 TFYTLCevir::~TFYTLCevir() = default;
 
+bool TFYTLCevir::IsConvertible(double OldLira)
+{
+    return std::isfinite(OldLira) && std::fabs(OldLira) <= MaxOldLira;
+}
+
 double TFYTLCevir::NewLiraOf(double OldLira)
 {
     const auto whole = qint64(std::trunc(OldLira));
@@ -114,12 +120,16 @@ void TFYTLCevir::BtnCevirClick()
     db::Field& oldLira = q->fieldByName(QStringLiteral("KUR1"));
     db::Field& newLira = q->fieldByName(QStringLiteral("KUR2"));
     const bool fromNewLira = focusWidget() == EYTL;
+    const double typed = amountOf(fromNewLira ? EYTL : ETL);
+    if (!IsConvertible(fromNewLira ? typed * double(OldLiraPerNewLira) : typed))
+        RaiseError(QStringLiteral("Bu tutar çevrilemez: en çok 999.999.999.999.999 TL (999.999.999,99 YTL) "
+                                  "çevrilebilir."));
     if (fromNewLira) {
-        newLira.setAsFloat(amountOf(EYTL));
-        oldLira.setAsFloat(OldLiraOf(newLira.asFloat()));
+        newLira.setAsFloat(typed);
+        oldLira.setAsFloat(OldLiraOf(typed));
     } else {
-        oldLira.setAsFloat(amountOf(ETL));
-        newLira.setAsFloat(NewLiraOf(oldLira.asFloat()));
+        oldLira.setAsFloat(typed);
+        newLira.setAsFloat(NewLiraOf(typed));
     }
     q->post();
     q->edit();

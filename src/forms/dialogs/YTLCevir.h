@@ -27,8 +27,15 @@ public:
     // Converts from the focused edit into the other one.
     void BtnCevirClick();
 
+    // The largest old-lira amount converted (15 digits): every whole number up
+    // to it, and its new-lira amount in kuruş, is exact in the fields' type.
+    static constexpr double MaxOldLira = 999999999999999.0;
+    // Whether an old-lira amount lies within MaxOldLira either way.
+    static bool IsConvertible(double OldLira);
+
     // Old lira to new lira: whole kuruş, a remainder above 4999 old lira
-    // rounding up. Whole-number arithmetic in 64 bits.
+    // rounding up. Whole-number arithmetic in 64 bits; both take amounts that
+    // are convertible.
     static double NewLiraOf(double OldLira);
     static double OldLiraOf(double NewLira);
 

@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/logs/SQLMonitor.h"
+#include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
 
 #include <QJsonArray>
@@ -43,6 +44,11 @@ bool IsTranslateApiKey(const QString& Key)
     return shape.match(Key).hasMatch();
 }
 
+bool KeepsTheKeyPrivate(const TTranslateService& Service)
+{
+    return !net::isPlainHttpOffThisComputer(Service.BaseAddress);
+}
+
 QString TranslateRequestUrl(const TTranslateService& Service, const QString& Source, const QString& Target,
                             const QString& Text, bool WithKey)
 {
@@ -69,7 +75,7 @@ QString GoogleTranslate(const TTranslateService& Service, const QString& Source,
                         const QString& Text)
 {
     if (Source.isEmpty() || Target.isEmpty() || Text.trimmed().isEmpty()) return {};
-    if (!IsTranslateApiKey(Service.ApiKey)) return {};
+    if (!IsTranslateApiKey(Service.ApiKey) || !KeepsTheKeyPrivate(Service)) return {};
     SQLMonitorAdd(TranslateRequestUrl(Service, Source, Target, Text, false), false);
     net::HttpRequest request;
     request.url = TranslateRequestUrl(Service, Source, Target, Text, true);

@@ -311,6 +311,10 @@ void TFLangDict::TranslateSelectedRows(const TTranslateService& Service)
     if (!IsTranslateApiKey(Service.ApiKey))
         RaiseError(QStringLiteral("Çeviri servisinin anahtarı (Installation.Ini [Translation] \"API Key\") "
                                   "tanımlı değil ya da geçersiz."));
+    if (!KeepsTheKeyPrivate(Service))
+        RaiseError(
+            QStringLiteral("Çeviri servisinin adresi (Installation.Ini [Translation] \"Service Address\") "
+                           "https olmalı; düz http yalnızca bu bilgisayardaki bir servise izinli."));
     ForEachSelectedRow([&] {
         db::Field& target = tDBG->fieldByName(*column);
         if (!target.asString().isEmpty()) return;

@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,18 +20,29 @@ namespace {
     throw std::runtime_error((path + QStringLiteral(": ") + reason).toStdString());
 }
 
-void copyContents(const QString& source, const QString& dest)
+bool copyContents(const QString& source, QFileDevice& dest)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) copyFailed(source, in.errorString());
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly)) copyFailed(dest, out.errorString());
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) copyFailed(dest, out.errorString());
+        if (dest.write(chunk) != chunk.size()) return false;
     }
     if (in.error() != QFileDevice::NoError) copyFailed(source, in.errorString());
-    if (!out.commit()) copyFailed(dest, out.errorString());
+    return true;
+}
+
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
+}
+
+// New documents get the permissions of a file the user creates.
+void giveCreatedPermissions(QFileDevice& file)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.handle(), 0666 & ~mask);
 }
 
 } // namespace
@@ -38,18 +54,42 @@ bool IsInsideFolder(const QString& Path, const QString& Folder)
     return !folder.isEmpty() && parent == folder;
 }
 
+QString WriteDocument(const QString& Folder, const QString& FileName, const TWriteDocument& Write)
+{
+    if (!QFileInfo(Folder).isDir()) copyFailed(Folder, QStringLiteral("klasör yok"));
+    if (!isPlainName(FileName)) copyFailed(FileName, QStringLiteral("geçersiz dosya adı"));
+    const QDir folder(Folder);
+    const QString dest = folder.filePath(FileName);
+    const QFileInfo existing(dest);
+    if (existing.isSymLink())
+        copyFailed(dest, QStringLiteral("bir bağlantı; belge bağlantının yerine yazılmaz"));
+    if (existing.exists()) {
+        if (!existing.isFile()) copyFailed(dest, QStringLiteral("belge değil"));
+        if (!ConfirmFmt(QStringLiteral("%s adlı belge zaten var; değiştirilsin mi ?"), {FileName})) return {};
+    }
+    QTemporaryFile temporary(folder.filePath(u'.' + FileName + QStringLiteral(".XXXXXX")));
+    if (!temporary.open()) copyFailed(dest, temporary.errorString());
+    giveCreatedPermissions(temporary);
+    if (!Write(temporary) || !temporary.flush())
+        copyFailed(dest, temporary.error() != QFileDevice::NoError ? temporary.errorString()
+                                                                   : QStringLiteral("yazılamadı"));
+    // rename() replaces the name itself: a link put there meanwhile is replaced too.
+    if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(dest).constData()) !=
+        0)
+        copyFailed(dest, QString::fromLocal8Bit(std::strerror(errno)));
+    temporary.setAutoRemove(false);
+    return dest;
+}
+
 QString CopyIntoDocuments(const QString& Source, const QString& Folder)
 {
     const QFileInfo source(Source);
-    const QString dest = QDir(Folder).filePath(source.fileName());
-    const QFileInfo existing(dest);
-    if (existing.exists()) {
-        if (existing.canonicalFilePath() == source.canonicalFilePath()) return {};
-        if (!ConfirmFmt(QStringLiteral("%s adlı belge zaten var; değiştirilsin mi ?"), {source.fileName()}))
-            return {};
-    }
-    copyContents(Source, dest);
-    return dest;
+    const QFileInfo existing(QDir(Folder).filePath(source.fileName()));
+    if (existing.exists() && !existing.isSymLink() &&
+        existing.canonicalFilePath() == source.canonicalFilePath())
+        return {};
+    return WriteDocument(Folder, source.fileName(),
+                         [&](QFileDevice& File) { return copyContents(Source, File); });
 }
 
 bool DeleteDocument(const QString& Path, const QString& Folder, QString& ErrorText)

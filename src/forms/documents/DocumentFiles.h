@@ -2,14 +2,24 @@
 
 #include <QString>
 
+#include <functional>
+
+class QFileDevice;
+
 // Copying chosen files into a documents folder and deleting them there.
 
-// Copies Source into Folder under its own name through a temporary file that
-// is renamed into place. Nothing is copied when Source already is that
-// file, nor when a document of the same name exists and the replacement is
-// declined. The destination path when it was copied, else empty. A failed
-// copy is a std::runtime_error naming the file; the folder then keeps what
-// it had.
+// Writes the document FileName (a plain name) into Folder: Write fills a new
+// temporary file of the folder, which is then renamed into place, so an
+// existing document is replaced, never opened. A name that is a link of the
+// folder (wherever it leads) is refused; an existing document is replaced
+// only after the question. The destination path when it was written, empty
+// when the replacement was declined. A failure is a std::runtime_error
+// naming the file; the folder then keeps what it had.
+using TWriteDocument = std::function<bool(QFileDevice& File)>;
+QString WriteDocument(const QString& Folder, const QString& FileName, const TWriteDocument& Write);
+
+// Copies Source into Folder under its own name (WriteDocument). Nothing is
+// copied when Source already is that file.
 QString CopyIntoDocuments(const QString& Source, const QString& Folder);
 
 // Deletes a file of Folder; a path outside Folder is never deleted. False

@@ -1,9 +1,9 @@
 #include "forms/documents/StdBelgeTara.h"
 
 #include "core/messages/MessageDialogs.h"
-#include "core/messages/Translate.h"
 #include "core/util/Accounting.h"
 #include "forms/base/RaiseError.h"
+#include "forms/documents/DocumentFiles.h"
 #include "forms/documents/ScannerOptionsDialog.h"
 #include "forms/documents/ShellListView.h"
 #include "forms/documents/StdBelge.h"
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace {
 
@@ -203,11 +202,9 @@ void TFStdBelgeTara::btnkaydetClick()
     if (!Confirm(QStringLiteral("Kaydetmek İstiyor musunuz ?"))) return;
     const QString folder = Documents->DocumentsFolder();
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".jpg"));
-    if (!FPicture.save(path, "JPG"))
-        throw std::runtime_error(
-            (Translate(QStringLiteral("Dosya kaydedilemedi"), tkMessage) + QStringLiteral(": ") + path)
-                .toStdString());
+    const QString path = WriteDocument(folder, name + QStringLiteral(".jpg"),
+                                       [this](QFileDevice& File) { return FPicture.save(&File, "JPG"); });
+    if (path.isEmpty()) return;
     Documents->LogDocument(QStringLiteral("EKLE"), path);
     Documents->SLV->Refresh();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/net/LoopbackHost.h"
 #include "platform/soap/BindingSettings.h"
 
 #include <QString>
 
 namespace soap::detail {
 
-// True for localhost, 127.0.0.0/8 and ::1.
-bool isLoopbackHost(const QString& host);
+using net::isLoopbackHost;
 
 // Throws TransportError (PlainHttpRefused) when address is http:// and the
 // policy does not allow it; other schemes and empty addresses pass.

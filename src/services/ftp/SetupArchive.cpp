@@ -1,13 +1,19 @@
 #include "services/ftp/SetupArchive.h"
 
-#include <QDir>
+#include "services/ftp/ConfinedFolder.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace stdFtp {
 
@@ -17,19 +23,7 @@ struct ReaderDeleter
 {
     void operator()(archive* a) const { archive_read_free(a); }
 };
-struct WriterDeleter
-{
-    void operator()(archive* a) const { archive_write_free(a); }
-};
-
-// Targets are absolute (checked against the folder here); nothing is written through a link.
-constexpr int ExtractFlags = ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                             ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_UNLINK;
-
-bool inside(const QString& root, const QString& path)
-{
-    return (QDir::cleanPath(path) + u'/').startsWith(root);
-}
+using Reader = std::unique_ptr<archive, ReaderDeleter>;
 
 QString errorOf(archive* a)
 {
@@ -37,16 +31,85 @@ QString errorOf(archive* a)
     return text ? QString::fromUtf8(text) : QStringLiteral("arşiv hatası");
 }
 
-bool copyData(archive* reader, archive* writer)
+QString textOf(const char* Utf8, const char* Raw)
+{
+    if (Utf8) return QString::fromUtf8(Utf8);
+    return Raw ? QFile::decodeName(Raw) : QString();
+}
+
+// A name inside the archive's folder: relative, no "..", no drive.
+bool IsPlainEntryPath(const QString& Path)
+{
+    const QString path = QString(Path).replace(u'\\', u'/');
+    return !path.isEmpty() && !path.startsWith(u'/') && !path.contains(u':') &&
+           !path.split(u'/').contains(QStringLiteral("..")) && !PathNames(path).isEmpty();
+}
+
+bool WriteAll(int Fd, const char* Data, size_t Size, la_int64_t Offset)
+{
+    while (Size > 0) {
+        const ssize_t written = ::pwrite(Fd, Data, Size, off_t(Offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        Data += written;
+        Size -= size_t(written);
+        Offset += written;
+    }
+    return true;
+}
+
+// The entry's data into Fd, its size and time kept.
+bool CopyData(archive* Reader, archive_entry* Entry, int Fd, QString& Reason)
 {
     const void* block = nullptr;
     size_t size = 0;
     la_int64_t offset = 0;
     for (;;) {
-        const int r = archive_read_data_block(reader, &block, &size, &offset);
-        if (r == ARCHIVE_EOF) return true;
-        if (r < ARCHIVE_WARN) return false;
-        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) return false;
+        const int r = archive_read_data_block(Reader, &block, &size, &offset);
+        if (r == ARCHIVE_EOF) break;
+        if (r < ARCHIVE_WARN) {
+            Reason = errorOf(Reader);
+            return false;
+        }
+        if (!WriteAll(Fd, static_cast<const char*>(block), size, offset)) return false;
+    }
+    if (archive_entry_size_is_set(Entry) && ::ftruncate(Fd, off_t(archive_entry_size(Entry))) != 0)
+        return false;
+    if (archive_entry_mtime_is_set(Entry)) {
+        const timespec times[2] = {{archive_entry_mtime(Entry), archive_entry_mtime_nsec(Entry)},
+                                   {archive_entry_mtime(Entry), archive_entry_mtime_nsec(Entry)}};
+        ::futimens(Fd, times);
+    }
+    return true;
+}
+
+void UnpackEntry(archive* Reader, archive_entry* Entry, const QStringList& Names, ConfinedFolder& Folder)
+{
+    const char* hardlink = archive_entry_hardlink(Entry);
+    if (hardlink) {
+        const QString existing = textOf(archive_entry_hardlink_utf8(Entry), hardlink);
+        if (!IsPlainEntryPath(existing)) throw std::runtime_error("klasör dışı bağlantı");
+        Folder.MakeHardlink(Names, PathNames(existing));
+        return;
+    }
+    switch (archive_entry_filetype(Entry)) {
+    case AE_IFDIR:
+        Folder.MakeFolder(Names);
+        return;
+    case AE_IFLNK:
+        Folder.MakeSymlink(Names, textOf(archive_entry_symlink_utf8(Entry), archive_entry_symlink(Entry)));
+        return;
+    case AE_IFREG:
+        // mtree takes a file's data from a path of this computer, not from the archive.
+        if ((archive_format(Reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_MTREE)
+            throw std::runtime_error("mtree dosyası içerik taşımaz");
+        Folder.WriteFile(Names, int(archive_entry_perm(Entry)),
+                         [&](int Fd, QString& Reason) { return CopyData(Reader, Entry, Fd, Reason); });
+        return;
+    default:
+        throw std::runtime_error("desteklenmeyen dosya türü");
     }
 }
 
@@ -55,18 +118,21 @@ bool copyData(archive* reader, archive* writer)
 bool UnpackArchive(const QString& ArchivePath, const QString& Folder, QStringList& Failures)
 {
     const int before = int(Failures.size());
-    std::unique_ptr<archive, ReaderDeleter> reader(archive_read_new());
-    std::unique_ptr<archive, WriterDeleter> writer(archive_write_disk_new());
+    Reader reader(archive_read_new());
     archive_read_support_format_all(reader.get());
     archive_read_support_filter_all(reader.get());
-    archive_write_disk_set_options(writer.get(), ExtractFlags);
-    archive_write_disk_set_standard_lookup(writer.get());
     const QByteArray path = QFile::encodeName(ArchivePath);
     if (archive_read_open_filename(reader.get(), path.constData(), 64 * 1024) != ARCHIVE_OK) {
         Failures << ArchivePath + QStringLiteral(": ") + errorOf(reader.get());
         return false;
     }
-    const QString root = QDir::cleanPath(Folder) + u'/';
+    std::unique_ptr<ConfinedFolder> target;
+    try {
+        target = std::make_unique<ConfinedFolder>(Folder);
+    } catch (const std::runtime_error& e) {
+        Failures << QString::fromStdString(e.what());
+        return false;
+    }
     archive_entry* entry = nullptr;
     for (;;) {
         const int r = archive_read_next_header(reader.get(), &entry);
@@ -75,36 +141,20 @@ bool UnpackArchive(const QString& ArchivePath, const QString& Folder, QStringLis
             Failures << ArchivePath + QStringLiteral(": ") + errorOf(reader.get());
             break;
         }
-        const QString name =
-            QString::fromUtf8(archive_entry_pathname_utf8(entry) ? archive_entry_pathname_utf8(entry)
-                                                                 : archive_entry_pathname(entry));
-        const QString relative = QString(name).replace(u'\\', u'/');
-        const QString target = QDir::cleanPath(root + relative);
-        if (relative.startsWith(u'/') || relative.contains(u':') ||
-            relative.split(u'/').contains(QStringLiteral("..")) || !inside(root, target)) {
+        const QString name = textOf(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+        if (!IsPlainEntryPath(name)) {
             Failures << name + QStringLiteral(": arşivden çıkarılmadı (klasör dışı yol)");
             continue;
         }
-        archive_entry_set_pathname_utf8(entry, QFile::encodeName(target).constData());
-        if (const char* link = archive_entry_symlink(entry)) {
-            const QString linked = QString::fromUtf8(link).replace(u'\\', u'/');
-            if (linked.startsWith(u'/') || !inside(root, QFileInfo(target).path() + u'/' + linked)) {
-                Failures << name + QStringLiteral(": arşivden çıkarılmadı (klasör dışı bağlantı)");
-                continue;
-            }
+        try {
+            UnpackEntry(reader.get(), entry, PathNames(name), *target);
+        } catch (const std::runtime_error& e) {
+            Failures << name + QStringLiteral(": arşivden çıkarılmadı (") + QString::fromStdString(e.what()) +
+                            u')';
         }
-        if (const char* link = archive_entry_hardlink(entry)) {
-            const QString hardTarget = QDir::cleanPath(root + QString::fromUtf8(link));
-            if (!inside(root, hardTarget)) {
-                Failures << name + QStringLiteral(": arşivden çıkarılmadı (klasör dışı bağlantı)");
-                continue;
-            }
-            archive_entry_set_hardlink(entry, QFile::encodeName(hardTarget).constData());
-        }
-        if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN ||
-            !copyData(reader.get(), writer.get()) || archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
-            Failures << name + QStringLiteral(": ") + errorOf(writer.get());
     }
+    for (const QString& link : target->RemoveLinksLeadingOut())
+        Failures << link + QStringLiteral(": arşivden çıkarılmadı (klasör dışı bağlantı)");
     return int(Failures.size()) == before;
 }
 

@@ -282,4 +282,31 @@ TEST_F(AuditLogTest, ErrorLogEntriesNeverOverwriteOneAnother)
         QFileInfo(errors.filePath(QDate::currentDate().toString("dd.MM.yyyy") + "ErrorLog.Txt")).isDir());
 }
 
+TEST_F(AuditLogTest, ConnectionStringPasswordsAreMaskedWhateverTheKeywordCase)
+{
+    WriteConfig("TransLog", "Transaction Log Aktif", "1");
+    const QStringList connections = {
+        "Server=x;pwd=gizli1",
+        "Provider=SQLOLEDB;password=gizli2;Initial Catalog=A",
+        "Server=x;Pwd = gizli3 ;Database=y",
+        "Provider=SQLOLEDB;PASSWORD=gizli4",
+    };
+    DBBeginTransComplete();
+    const QString id = f.sdm->TransLogId;
+    for (const QString& connection : connections)
+        f.sdm->DB->execute("UPDATE DOVIZ SET ADI='" + connection + "' WHERE KODU='YOK'");
+    EndTransactionLog("Commit", nullptr);
+    const db::ResultSet sqls =
+        rows(*f.sdm->DBSetup, "SELECT SQL FROM TRANSACTION_SQLS WHERE UUID='{" + id + "}' ORDER BY ID");
+    ASSERT_EQ(sqls.rows.size(), connections.size());
+    const QStringList masked = {
+        "Server=x;pwd=***",
+        "Provider=SQLOLEDB;password=***;Initial Catalog=A",
+        "Server=x;Pwd = ***;Database=y",
+        "Provider=SQLOLEDB;PASSWORD=***",
+    };
+    for (int i = 0; i < connections.size(); ++i)
+        EXPECT_EQ(sqls.rows[i][0].toString(), "UPDATE DOVIZ SET ADI='" + masked[i] + "' WHERE KODU='YOK'");
+}
+
 } // namespace

@@ -31,6 +31,12 @@ const Case cases[] = {
      "Initial Catalog=A')"},
     {"odbc braces", "DRIVER={FreeTDS};UID={sa};PWD={p;w}}d};DATABASE={X}",
      "DRIVER={FreeTDS};UID={sa};PWD=***;DATABASE={X}"},
+    {"lower-case pwd", "Server=x;pwd=secret", "Server=x;pwd=***"},
+    // Outside a literal the keyword also reads as a password column: its value becomes a masked literal.
+    {"lower-case password", "Provider=SQLOLEDB;password=secret;Initial Catalog=A",
+     "Provider=SQLOLEDB;password='***';Initial Catalog=A"},
+    {"mixed-case password", "Server=x;PassWord = \"se;cret\";Database=y",
+     "Server=x;PassWord = '***';Database=y"},
     {"nothing secret", "UPDATE [USER] SET SIFRESIFRELI=1, ADI='SIFRESI' WHERE KODU='PWD'",
      "UPDATE [USER] SET SIFRESIFRELI=1, ADI='SIFRESI' WHERE KODU='PWD'"},
     {"password column", "UPDATE T SET PASSWORD='abc'", "UPDATE T SET PASSWORD='***'"},

@@ -179,7 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WebCase{"NoSchemeIsHttp", "www.example.com/otel", "http://www.example.com/otel"},
                     WebCase{"Https", "https://example.com/a?b=1", "https://example.com/a?b=1"},
                     WebCase{"File", "file:///etc/passwd", ""}, WebCase{"Script", "javascript:alert(1)", ""},
-                    WebCase{"Empty", "", ""}),
+                    WebCase{"Empty", "", ""}, WebCase{"Mailto", "mailto:a@x.com", ""},
+                    WebCase{"MailtoUpperCase", "MAILTO:a@x.com", ""}, WebCase{"Tel", "tel:+905551112233", ""},
+                    WebCase{"Ftp", "ftp://example.com/a", ""}, WebCase{"Data", "data:text/html,<b>x</b>", ""},
+                    WebCase{"HostAndPort", "www.example.com:8080/otel", "http://www.example.com:8080/otel"},
+                    WebCase{"LocalhostAndPort", "localhost:8080", "http://localhost:8080"},
+                    WebCase{"UpperCaseHttp", "HTTP://example.com/a", "http://example.com/a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RehberTest, AccountCardsAreAddedOnceEvenBesideANamelessEntry)

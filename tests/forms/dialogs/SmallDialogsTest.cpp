@@ -298,3 +298,53 @@ TEST_F(SmallDialogsTest, LiraConversionOnTheScratchRow)
         EXPECT_EQ(SQLLookupInteger(QStringLiteral("SELECT COUNT(*) FROM DOVIZISL")), 0) << c.name;
     }
 }
+
+// Amounts the conversion cannot hold exactly are refused with a message and
+// change nothing; the largest it holds still converts.
+TEST_F(SmallDialogsTest, LiraConversionRefusesAmountsBeyondItsRange)
+{
+    struct Case
+    {
+        const char* name;
+        const char* from;
+        QString typed;
+        QString oldLira; // empty: refused
+        QString newLira;
+    };
+    const Case cases[] = {
+        {"twenty nines", "ETL", QStringLiteral("99999999999999999999"), {}, {}},
+        {"just beyond", "ETL", QStringLiteral("1000000000000000"), {}, {}},
+        {"negative", "ETL", QStringLiteral("-99999999999999999999"), {}, {}},
+        {"exponent", "ETL", QStringLiteral("1e300"), {}, {}},
+        {"largest", "ETL", QStringLiteral("999999999999999"), QStringLiteral("999999999999999"),
+         QStringLiteral("1000000000,00")},
+        {"new lira beyond", "EYTL", QStringLiteral("99999999999999"), {}, {}},
+        {"largest new lira", "EYTL", QStringLiteral("999999999,99"), QStringLiteral("999999999990000"),
+         QStringLiteral("999999999,99")},
+    };
+    for (const Case& c : cases) {
+        uiDouble.clearRecord();
+        QString shownNewLira;
+        QString shownOldLira;
+        runModal<TFYTLCevir>([&](TFYTLCevir* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(c.from));
+            edit->setFocus();
+            edit->setText(c.typed);
+            QTest::mouseClick(dialog->BtnCevir, Qt::LeftButton);
+            shownOldLira = dialog->ETL->text();
+            shownNewLira = dialog->EYTL->text();
+            dialog->BtnKapat->click();
+        });
+        if (c.oldLira.isEmpty()) {
+            EXPECT_EQ(uiDouble.messageTexts().size(), 1) << c.name;
+            // The other edit keeps the scratch row's empty amount.
+            EXPECT_EQ(QLatin1String(c.from) == u"ETL" ? shownNewLira : shownOldLira,
+                      QLatin1String(c.from) == u"ETL" ? QStringLiteral("0,00") : QStringLiteral("0"))
+                << c.name;
+        } else {
+            EXPECT_TRUE(uiDouble.messageTexts().isEmpty()) << c.name;
+            EXPECT_EQ(shownOldLira, c.oldLira) << c.name;
+            EXPECT_EQ(shownNewLira, c.newLira) << c.name;
+        }
+    }
+}

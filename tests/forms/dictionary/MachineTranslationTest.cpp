@@ -81,6 +81,51 @@ TEST_F(MachineTranslationTest, TheMonitorLineAndTheErrorsCarryTheAddressWithoutT
     EXPECT_EQ(monitorLines(closed.BaseAddress + "/language/translate/v2?format=text&source=TR"), 2);
 }
 
+// The key travels over plain http only to this computer. For the other hosts
+// a proxy on 127.0.0.1 stands in and shows what would have left.
+TEST_F(MachineTranslationTest, TheKeyGoesOverPlainHttpOnlyToThisComputer)
+{
+    HttpStubServer plain;
+    struct Case
+    {
+        const char* address;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"http://translate.example.com", false}, {"HTTP://translate.example.com:8080/", false},
+        {"http://127.0.0.1.example.com", false}, {"http://translate.invalid", false},
+        {"http://127.0.0.1:%1", true},           {"http://localhost:%1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const size_t before = plain.requests().size();
+        TTranslateService tried = service;
+        tried.BaseAddress = QString::fromLatin1(c.address);
+        if (c.sent) {
+            tried.BaseAddress = tried.BaseAddress.arg(plain.port());
+            plain.answer(answerWith("Save"), 200, "application/json");
+        } else {
+            tried.HttpOptions.proxy = plain.url(QString());
+        }
+        EXPECT_EQ(GoogleTranslate(tried, "TR", "EN", QStringLiteral("Kaydet")),
+                  c.sent ? QStringLiteral("Save") : QString());
+        EXPECT_EQ(plain.requests().size(), before + (c.sent ? 1 : 0));
+    }
+}
+
+TEST_F(MachineTranslationTest, APlainHttpServiceElsewhereIsRefusedBeforeAnyRow)
+{
+    HttpStubServer plain;
+    insertEntry(*FSDM->DBSetup, "DEVORIDI4", "Kaydet", QVariant());
+    setLanguage(QStringLiteral("EN"));
+    TFLangDict* form = openDictionary();
+    select(form, {"Kaydet"});
+    service.BaseAddress = QStringLiteral("http://translate.example.com");
+    service.HttpOptions.proxy = plain.url(QString());
+    EXPECT_THROW(form->TranslateSelectedRows(service), std::runtime_error);
+    EXPECT_TRUE(plain.requests().empty());
+}
+
 TEST_F(MachineTranslationTest, SelectedRowsGetTheMissingTranslationOfTheInterfaceLanguage)
 {
     insertEntry(*FSDM->DBSetup, "DEVORIDI4", "Kaydet", QVariant());

@@ -7,12 +7,16 @@
 #include "forms/documents/StdBelge.h"
 #include "platform/ui/RadioGroup.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -177,4 +181,56 @@ TEST_F(DocumentsTest, TheOlderWindowDeletesOnlyItsOwnCopy)
     window->BBSil->click();
     EXPECT_EQ(window->SLV->FileNames(), QStringList{QStringLiteral("icerde.txt")});
     DestroyForm(window);
+}
+
+// A document named like a link of the folder is refused whatever the link
+// points to; the file behind it stays as it was. A hard link is replaced as
+// a name of the folder, its other name keeps its content.
+TEST_F(DocumentsTest, AddingNeverWritesThroughALinkOfTheFolder)
+{
+    struct Case
+    {
+        const char* name;
+        const char* linked; // relative to the program folder
+        bool linkedExists;
+        bool symbolic;
+    };
+    const Case cases[] = {
+        {"link to a file outside", "disari/bag.txt", true, true},
+        {"link to a missing file outside", "disari/yok.txt", false, true},
+        {"link to a document of the folder", "BELGELER/FCARI/12/diger.txt", true, true},
+        {"hard link to a file outside", "disari/sert.txt", true, false},
+    };
+    const QString source = folder.writeFile(QStringLiteral("gelen/bag.txt"), "new content");
+    const QString document = documentsFolder() + QStringLiteral("/bag.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(documentsFolder()).removeRecursively();
+        QDir(folder.filePath(QStringLiteral("disari"))).removeRecursively();
+        QDir().mkpath(documentsFolder());
+        QDir().mkpath(folder.filePath(QStringLiteral("disari")));
+        const QString linked = folder.filePath(QLatin1String(c.linked));
+        if (c.linkedExists) folder.writeFile(QLatin1String(c.linked), "old content");
+        if (c.symbolic)
+            ASSERT_TRUE(QFile::link(linked, document));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(document).constData()),
+                      0);
+        TFStdBelge* window = openDocuments();
+        uiDouble.clearRecord();
+        uiDouble.answerFile(source);
+        if (!c.symbolic) uiDouble.answerYes(); // the replacement question
+        QTest::mouseClick(window->BBEkle, Qt::LeftButton);
+        EXPECT_EQ(uiDouble.pendingAnswers(), 0);
+        EXPECT_EQ(QFileInfo::exists(linked), c.linkedExists);
+        if (c.linkedExists) EXPECT_EQ(folder.readFile(QLatin1String(c.linked)), QByteArray("old content"));
+        EXPECT_EQ(QFileInfo(document).isSymLink(), c.symbolic);
+        // A refusal is one error message; a replacement one audit row.
+        EXPECT_EQ(uiDouble.messageTexts().size(), c.symbolic ? 1 : 0);
+        EXPECT_EQ(logRows().size(), c.symbolic ? 0 : 1);
+        if (!c.symbolic)
+            EXPECT_EQ(folder.readFile(QStringLiteral("BELGELER/FCARI/12/bag.txt")), "new content");
+        FSDM->DB->execute(QStringLiteral("DELETE FROM LOG"));
+        DestroyForm(window);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -128,6 +129,44 @@ TEST_F(ScanTest, WithoutADeviceTheScanIsRefused)
     EXPECT_EQ(scanning->CB_TARAYICISec->count(), 0);
     QTest::mouseClick(scanning->btntara, Qt::LeftButton);
     EXPECT_EQ(uiDouble.messageTexts(), QStringList{QStringLiteral("Önce Tarayıcı veya KamerayıSeçiniz")});
+}
+
+TEST_F(ScanTest, SavingAsksBeforeReplacingAndNeverWritesThroughALink)
+{
+    useSaneBackends("test\n");
+    TFStdBelgeTara* scanning = openScanning();
+    ASSERT_NE(scanning, nullptr);
+    scanning->btntara->click();
+    const QString documents = folder.filePath(QStringLiteral("BELGELER/FCARI/7/"));
+    scanning->EFormAdi->setText(QStringLiteral("bag"));
+
+    // A document of that name: replaced only after a yes.
+    folder.writeFile(QStringLiteral("BELGELER/FCARI/7/bag.jpg"), "old document");
+    uiDouble.answerYes().answerNo();
+    QTest::mouseClick(scanning->btnkaydet, Qt::LeftButton);
+    EXPECT_EQ(folder.readFile(QStringLiteral("BELGELER/FCARI/7/bag.jpg")), QByteArray("old document"));
+    ASSERT_EQ(uiDouble.asked().size(), 2);
+    EXPECT_TRUE(uiDouble.asked().last().text.contains(QStringLiteral("bag.jpg")));
+    uiDouble.answerYes().answerYes();
+    QTest::mouseClick(scanning->btnkaydet, Qt::LeftButton);
+    EXPECT_EQ(QImage(documents + QStringLiteral("bag.jpg")).size(), QSize(314, 393));
+    EXPECT_EQ(SQLLookupInteger(QStringLiteral("SELECT COUNT(*) FROM LOG")), 1);
+
+    // A link of that name, to a file outside or to a missing one: refused.
+    for (const QString& outside : {folder.writeFile(QStringLiteral("disari.jpg"), "outside"),
+                                   folder.filePath(QStringLiteral("yok.jpg"))}) {
+        SCOPED_TRACE(outside.toStdString());
+        QFile::remove(documents + QStringLiteral("bag.jpg"));
+        ASSERT_TRUE(QFile::link(outside, documents + QStringLiteral("bag.jpg")));
+        uiDouble.clearRecord();
+        uiDouble.answerYes();
+        QTest::mouseClick(scanning->btnkaydet, Qt::LeftButton);
+        EXPECT_EQ(uiDouble.pendingAnswers(), 0);
+        EXPECT_EQ(uiDouble.messageTexts().size(), 1);
+        EXPECT_TRUE(QFileInfo(documents + QStringLiteral("bag.jpg")).isSymLink());
+    }
+    EXPECT_EQ(folder.readFile(QStringLiteral("disari.jpg")), QByteArray("outside"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("yok.jpg"))));
 }
 
 TEST(WhiteCrop, CutsAwayTheWhiteBorder)

@@ -5,6 +5,7 @@
 #include "services/ftp/FtpRoutines.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -239,4 +240,29 @@ TEST(StdFtpTables, ListSplittingAndSafeNames)
         EXPECT_FALSE(stdFtp::IsSafeRelativeFolder(QString::fromUtf8(bad))) << bad;
     for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:a"})
         EXPECT_FALSE(stdFtp::IsSafeName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST_F(StdFtpFixture, OnlyPathsBelowTheProgramFolderAreInsideIt)
+{
+    const QString program = QDir::cleanPath(programPath(QString()));
+    const QString name = QFileInfo(program).fileName();
+    struct Case
+    {
+        QString path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {program + QStringLiteral("/FR3/a.fr3"), true},
+        {program + QStringLiteral("\\FR3\\a.fr3"), true},
+        {program + QStringLiteral("/a.fr3"), true},
+        {program + QStringLiteral("Yedek/a.fr3"), false},
+        {program + QStringLiteral("Yedek"), false},
+        {program + QStringLiteral("/../") + name + QStringLiteral("Yedek/a.fr3"), false},
+        {program + QStringLiteral("/FR3/../../a.fr3"), false},
+        {program, false},
+        {program + u'/', false},
+        {QStringLiteral("/etc/passwd"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stdFtp::InsideProgramFolder(c.path), c.inside) << c.path.toStdString();
 }
