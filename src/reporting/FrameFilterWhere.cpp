@@ -6,7 +6,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlDialect.h"
-#include "reporting/SQLCondition.h"
+#include "core/data/SQLCondition.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -23,7 +23,7 @@
 #include "reporting/DosCikti.h"
 #include "reporting/DosOutput.h"
 #include "reporting/ExcelExport.h"
-#include "reporting/SQLCondition.h"
+#include "core/data/SQLCondition.h"
 #include "reporting/TextLayout.h"
 
 #include <QComboBox>
@@ -191,7 +191,7 @@ QString PrepareBlockSQL(const QString& SQL, const QString& DateLiteral, const QS
     for (qsizetype at = statement.indexOf(QLatin1String("WHERE")); at >= 0;
          at = statement.indexOf(QLatin1String("WHERE"), from)) {
         const qsizetype cut = std::min(at + 6, statement.size());
-        result += statement.mid(from, cut - from) + ExtraCondition + QStringLiteral(" AND ");
+        result += statement.mid(from, cut - from) + u'(' + ExtraCondition + QStringLiteral(") AND ");
         from = cut;
     }
     return result + statement.mid(from);
