@@ -1,10 +1,10 @@
 #include "reporting/FilitreSql.h"
 
 #include "core/SDM.h"
+#include "core/data/SQLCondition.h"
 #include "core/messages/Translate.h"
 #include "platform/db/SqlTokenizer.h"
 #include "platform/text/TurkishText.h"
-#include "core/data/SQLCondition.h"
 
 #include <QRegularExpression>
 
@@ -330,8 +330,9 @@ TQueryFormSql BuildQueryFormSql(const TQueryFormRequest& Request, const QString&
     // The branch restricts whatever the user typed: no OR of the rows reaches past it.
     const QString branch = Request.BranchCondition.trimmed();
     if (!branch.isEmpty())
-        condition = condition.trimmed().isEmpty() ? branch
-                                                  : branch + QStringLiteral(" AND (") + condition.trimmed() + u')';
+        condition = condition.trimmed().isEmpty()
+                        ? branch
+                        : branch + QStringLiteral(" AND (") + condition.trimmed() + u')';
 
     QString sql = ExpandQueryMacros(Request.ReportSql, DateLiteral, FileDatabase);
     if (!condition.trimmed().isEmpty()) {

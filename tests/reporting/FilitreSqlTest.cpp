@@ -127,7 +127,8 @@ TEST_F(FilitreSqlTest, TheFreeConditionAndTheBranchKeepTheirParentheses)
                                        "(KODU   >= 'K'   OR (1 = 1))) AND  A=1"));
     r.Rows.clear();
     EXPECT_EQ(build(r),
-              QStringLiteral("SELECT * FROM T WHERE ((SUBEID=01 OR SUBEID IS NULL OR SUBEID=0) AND (1 = 1)) AND  A=1"));
+              QStringLiteral(
+                  "SELECT * FROM T WHERE ((SUBEID=01 OR SUBEID IS NULL OR SUBEID=0) AND (1 = 1)) AND  A=1"));
 }
 
 TEST_F(FilitreSqlTest, GroupFieldGoesInFrontOfTheOrder)

@@ -59,9 +59,10 @@ protected:
 
 TEST(BlockSQL, ProgramDateAndExtraConditionAreInserted)
 {
-    EXPECT_EQ(PrepareBlockSQL("SELECT * FROM T WHERE D<=BUGUN AND X IN (SELECT Y FROM U WHERE Z=1)",
-                              "'2024-01-31'", "K=2"),
-              "SELECT * FROM T WHERE (K=2) AND D<='2024-01-31' AND X IN (SELECT Y FROM U WHERE (K=2) AND Z=1)");
+    EXPECT_EQ(
+        PrepareBlockSQL("SELECT * FROM T WHERE D<=BUGUN AND X IN (SELECT Y FROM U WHERE Z=1)", "'2024-01-31'",
+                        "K=2"),
+        "SELECT * FROM T WHERE (K=2) AND D<='2024-01-31' AND X IN (SELECT Y FROM U WHERE (K=2) AND Z=1)");
     // An OR of the condition stays inside its parentheses.
     EXPECT_EQ(PrepareBlockSQL("SELECT * FROM T WHERE SUBEID=1", "'d'", "A=1 OR 1=1"),
               "SELECT * FROM T WHERE (A=1 OR 1=1) AND SUBEID=1");
