@@ -1,9 +1,10 @@
 #include "reporting/FilitreSql.h"
 
 #include "core/SDM.h"
+#include "core/data/SQLCondition.h"
 #include "core/messages/Translate.h"
+#include "platform/db/SqlTokenizer.h"
 #include "platform/text/TurkishText.h"
-#include "reporting/SQLCondition.h"
 
 #include <QRegularExpression>
 
@@ -143,13 +144,33 @@ QString CheckedOrder(const QStringList& Fields, const QString& Order, const QStr
     return parts.join(QStringLiteral(", "));
 }
 
-QString StripLeadingConnector(const QString& Condition)
+// The free condition split into its leading connector ("AND", "OR", or empty)
+// and the condition after it.
+struct TConnectedCondition
+{
+    QString Connector;
+    QString Condition;
+};
+
+TConnectedCondition SplitLeadingConnector(const QString& Text)
 {
     static const QRegularExpression connector(QStringLiteral("^\\s*(AND|OR)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-    QString result = Condition;
-    result.remove(connector);
-    return result;
+    const QRegularExpressionMatch match = connector.match(Text);
+    if (!match.hasMatch()) return {QString(), Text.trimmed()};
+    return {match.captured(1).toUpper(), Text.mid(match.capturedEnd()).trimmed()};
+}
+
+// The typed free condition, checked as one condition; joined to the rows it
+// goes in parentheses so that its OR cannot reach them.
+QString JoinFreeCondition(const QString& Rows, const QString& Free)
+{
+    const TConnectedCondition free = SplitLeadingConnector(Free);
+    if (!IsSingleSQLCondition(free.Condition))
+        throw TQueryFormError(Translate(QStringLiteral("Ek Koşullar tek bir koşul olmalıdır.")));
+    if (Rows.trimmed().isEmpty()) return free.Condition;
+    const QString connector = free.Connector.isEmpty() ? QStringLiteral("AND") : free.Connector;
+    return Rows + u' ' + connector + QStringLiteral(" (") + free.Condition + u')';
 }
 
 bool IsBandLine(const QString& Line)
@@ -250,26 +271,11 @@ QStringList GroupedLayout(const QStringList& Layout, const QString& Field)
 QList<qsizetype> SqlTokenPositions(const QString& Sql, const QString& Word)
 {
     QList<qsizetype> positions;
-    QChar closing;
-    for (qsizetype i = 0; i < Sql.size(); ++i) {
-        const QChar c = Sql[i];
-        if (!closing.isNull()) {
-            if (c == closing) closing = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            closing = c;
-            continue;
-        }
-        if (c == u'[') {
-            closing = u']';
-            continue;
-        }
-        if (i > 0 && IsWordChar(Sql[i - 1])) continue;
-        if (Sql.mid(i, Word.size()).compare(Word, Qt::CaseInsensitive) != 0) continue;
-        const qsizetype end = i + Word.size();
-        if (end < Sql.size() && IsWordChar(Sql[end])) continue;
-        positions << i;
+    qsizetype position = 0;
+    for (const db::SqlToken& token : db::tokenizeSql(Sql)) {
+        if (token.kind == db::SqlToken::Word && token.text.compare(Word, Qt::CaseInsensitive) == 0)
+            positions << position;
+        position += token.text.size();
     }
     return positions;
 }
@@ -297,11 +303,9 @@ TQueryFormSql BuildQueryFormSql(const TQueryFormRequest& Request, const QString&
         QueryFormTouchesForbiddenTable(Request.ExtraCondition))
         throw TQueryFormError(Translate(QStringLiteral("Bu tablolarla rapor alinamaz")));
     const QString extra = ExpandQueryMacros(Request.ExtraCondition.trimmed(), DateLiteral, FileDatabase);
-    if (!extra.isEmpty() && !IsSingleSQLCondition(extra))
-        throw TQueryFormError(Translate(QStringLiteral("Ek Koşullar tek bir koşul olmalıdır.")));
 
     TQueryFormSql result;
-    QString condition = Request.BranchCondition;
+    QString condition;
     for (const TConditionRow& row : Request.Rows) {
         if (row.Field.isEmpty() || (row.Value1.isEmpty() && row.Value2.isEmpty())) continue;
         RequireListedField(Request.Fields, row.Field);
@@ -322,7 +326,13 @@ TQueryFormSql BuildQueryFormSql(const TQueryFormRequest& Request, const QString&
         condition += ColumnExpression(Request.ReportSql, row.Field) + QStringLiteral("  ") + op + value +
                      QStringLiteral("  ");
     }
-    if (!extra.isEmpty()) condition += condition.isEmpty() ? StripLeadingConnector(extra) : u' ' + extra;
+    if (!extra.isEmpty()) condition = JoinFreeCondition(condition, extra);
+    // The branch restricts whatever the user typed: no OR of the rows reaches past it.
+    const QString branch = Request.BranchCondition.trimmed();
+    if (!branch.isEmpty())
+        condition = condition.trimmed().isEmpty()
+                        ? branch
+                        : branch + QStringLiteral(" AND (") + condition.trimmed() + u')';
 
     QString sql = ExpandQueryMacros(Request.ReportSql, DateLiteral, FileDatabase);
     if (!condition.trimmed().isEmpty()) {

@@ -12,7 +12,6 @@
 #include "platform/report/expressions/ExpressionContext.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportGridHelpers.h"
-#include "reporting/SQLCondition.h"
 
 #include <QCheckBox>
 #include <QComboBox>

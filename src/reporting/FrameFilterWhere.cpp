@@ -3,10 +3,10 @@
 #include "reporting/FrameFilter.h"
 
 #include "core/SDM.h"
+#include "core/data/SQLCondition.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlDialect.h"
-#include "reporting/SQLCondition.h"
 
 #include <QComboBox>
 #include <QLineEdit>

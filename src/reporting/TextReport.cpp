@@ -6,6 +6,7 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/SQLCondition.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
@@ -14,16 +15,15 @@
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
+#include "forms/list/AdoXmlWriter.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
-#include "forms/list/AdoXmlWriter.h"
 #include "reporting/Cikti.h"
 #include "reporting/DosCikti.h"
 #include "reporting/DosOutput.h"
 #include "reporting/ExcelExport.h"
-#include "reporting/SQLCondition.h"
 #include "reporting/TextLayout.h"
 
 #include <QComboBox>
@@ -191,7 +191,7 @@ QString PrepareBlockSQL(const QString& SQL, const QString& DateLiteral, const QS
     for (qsizetype at = statement.indexOf(QLatin1String("WHERE")); at >= 0;
          at = statement.indexOf(QLatin1String("WHERE"), from)) {
         const qsizetype cut = std::min(at + 6, statement.size());
-        result += statement.mid(from, cut - from) + ExtraCondition + QStringLiteral(" AND ");
+        result += statement.mid(from, cut - from) + u'(' + ExtraCondition + QStringLiteral(") AND ");
         from = cut;
     }
     return result + statement.mid(from);

@@ -22,7 +22,7 @@ void ComposeTextReport(QStringList& Lines, const db::Dataset* HeaderDataSet, db:
                        TBandHeadLines& HeadLines);
 
 // An SQL block's statement: "BUGUN" replaced by DateLiteral, ExtraCondition
-// and " AND " put after every "WHERE" of the statement as read.
+// in parentheses and " AND " put after every "WHERE" of the statement as read.
 QString PrepareBlockSQL(const QString& SQL, const QString& DateLiteral, const QString& ExtraCondition);
 
 // What an output type does with a layout (the table of outputs).

@@ -76,6 +76,12 @@ TEST_F(FilitreSqlTest, TypedAttacksStayValuesOrAreRefused)
         {"comment", "", "", "AND A=1 --", true, ""},
         {"sub-query", "", "", "AND A IN (SELECT B FROM C)", true, ""},
         {"forbidden table", "", "", "AND EXISTS USERD", true, ""},
+        {"statement without a semicolon", "", "", "AND 1=1 DROP TABLE KART", true, ""},
+        {"waitfor", "", "", "AND 1=1 WAITFOR DELAY '0:0:9'", true, ""},
+        {"quote inside brackets", "", "", "AND x=[a'b]; DROP TABLE T --'", true, ""},
+        {"lower-case sub-query", "", "", "AND A IN (select B FROM C)", true, ""},
+        {"connector alone", "", "", "OR", true, ""},
+        {"closing the parenthesis", "", "", "AND 1=1) OR (1=1", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +112,23 @@ TEST_F(FilitreSqlTest, GuardsWhereAndOrder)
     r = request(QStringLiteral("SELECT * FROM T WHERE A=1"));
     r.ExtraCondition = QStringLiteral("AND KODU LIKE 'AHMET*' AND YASI>21");
     EXPECT_EQ(build(r), QStringLiteral("SELECT * FROM T WHERE (KODU LIKE 'AHMET%' AND YASI>21) AND  A=1"));
+}
+
+TEST_F(FilitreSqlTest, TheFreeConditionAndTheBranchKeepTheirParentheses)
+{
+    TQueryFormRequest r = request(QStringLiteral("SELECT * FROM T WHERE A=1"));
+    r.Rows = {{QStringLiteral("KODU"), QStringLiteral("K"), QString()}};
+    r.ExtraCondition = QStringLiteral("AND TUTAR > 0 OR 1 = 1");
+    EXPECT_EQ(build(r),
+              QStringLiteral("SELECT * FROM T WHERE (KODU   >= 'K'   AND (TUTAR > 0 OR 1 = 1)) AND  A=1"));
+    r.BranchCondition = QStringLiteral(" (SUBEID=01 OR SUBEID IS NULL OR SUBEID=0) ");
+    r.ExtraCondition = QStringLiteral("OR 1 = 1");
+    EXPECT_EQ(build(r), QStringLiteral("SELECT * FROM T WHERE ((SUBEID=01 OR SUBEID IS NULL OR SUBEID=0) AND "
+                                       "(KODU   >= 'K'   OR (1 = 1))) AND  A=1"));
+    r.Rows.clear();
+    EXPECT_EQ(build(r),
+              QStringLiteral(
+                  "SELECT * FROM T WHERE ((SUBEID=01 OR SUBEID IS NULL OR SUBEID=0) AND (1 = 1)) AND  A=1"));
 }
 
 TEST_F(FilitreSqlTest, GroupFieldGoesInFrontOfTheOrder)

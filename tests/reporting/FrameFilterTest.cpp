@@ -138,7 +138,9 @@ TEST_F(FrameFilterTest, ValuesNeverReachTheSqlRaw)
     EXPECT_TRUE(frame->GetWhere().endsWith("OTEL IN('A','B') ) )")) << "only a trailing comma is dropped";
 
     for (const char* Refused :
-         {"1=1; DELETE FROM SATIS", "1=1 -- x", "(1=1", "AD = 'x", "AD IN (SELECT AD FROM SATIS)"}) {
+         {"1=1; DELETE FROM SATIS", "1=1 -- x", "(1=1", "AD = 'x", "AD IN (SELECT AD FROM SATIS)",
+          "1=1 DROP TABLE SATIS", "1=1 WAITFOR DELAY '0:0:5'", "[']=1;DROP TABLE T;--']",
+          "x=[a'b]; DROP TABLE T --'", "\"'\" = 1; SHUTDOWN --'", "AD IN (select AD FROM SATIS)"}) {
         frame->txtEkKosul->setText(QString::fromUtf8(Refused));
         EXPECT_THROW(frame->GetWhere(), ui::SilentAbort) << Refused;
     }

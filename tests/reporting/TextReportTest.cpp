@@ -2,7 +2,6 @@
 
 #include "core/DataModuleCreate.h"
 #include "reporting/Cikti.h"
-#include "reporting/SQLCondition.h"
 #include "reporting/TextReport.h"
 #include "support/ModalDriver.h"
 
@@ -60,20 +59,15 @@ protected:
 
 TEST(BlockSQL, ProgramDateAndExtraConditionAreInserted)
 {
-    EXPECT_EQ(PrepareBlockSQL("SELECT * FROM T WHERE D<=BUGUN AND X IN (SELECT Y FROM U WHERE Z=1)",
-                              "'2024-01-31'", "K=2"),
-              "SELECT * FROM T WHERE K=2 AND D<='2024-01-31' AND X IN (SELECT Y FROM U WHERE K=2 AND Z=1)");
+    EXPECT_EQ(
+        PrepareBlockSQL("SELECT * FROM T WHERE D<=BUGUN AND X IN (SELECT Y FROM U WHERE Z=1)", "'2024-01-31'",
+                        "K=2"),
+        "SELECT * FROM T WHERE (K=2) AND D<='2024-01-31' AND X IN (SELECT Y FROM U WHERE (K=2) AND Z=1)");
+    // An OR of the condition stays inside its parentheses.
+    EXPECT_EQ(PrepareBlockSQL("SELECT * FROM T WHERE SUBEID=1", "'d'", "A=1 OR 1=1"),
+              "SELECT * FROM T WHERE (A=1 OR 1=1) AND SUBEID=1");
     EXPECT_EQ(PrepareBlockSQL("SELECT * FROM T", "'d'", "K=2"), "SELECT * FROM T");
     EXPECT_EQ(PrepareBlockSQL("SELECT BUGUN", "'d'", QString()), "SELECT 'd'");
-}
-
-TEST(BlockSQL, OnlyOneConditionIsSpliced)
-{
-    for (const char* good : {"A=1", "ADI LIKE 'x;y%'", "(A=1 OR B=2)", "ADI='O''Neil'"})
-        EXPECT_TRUE(IsSingleSQLCondition(QString::fromUtf8(good))) << good;
-    for (const char* bad :
-         {"A=1; DROP TABLE T", "A=1 --", "A=1 /* x */", "A IN (SELECT B FROM C)", "A='x", "(A=1"})
-        EXPECT_FALSE(IsSingleSQLCondition(QString::fromUtf8(bad))) << bad;
 }
 
 TEST(OutputTable, LayoutKindAndOutputTypeChooseTheOutput)

@@ -10,6 +10,7 @@ class Dataset;
 // into the list's SQL, so it must be one plain condition on the list's
 // fields: comparisons, IS NULL, LIKE, IN with values, BETWEEN, AND, OR, NOT,
 // parentheses and literals. Statements, comments, variables and subqueries
-// are refused. Throws db::DbError whose text names the position of the
-// first thing refused (or the unknown field). An empty condition passes.
+// are refused (the one-condition check of core/data/SQLCondition.h, then
+// the list's fields). Throws db::DbError whose text names the position of
+// the first thing refused (or the unknown field). An empty condition passes.
 void CheckExtraFilter(const QString& Condition, const db::Dataset& List);

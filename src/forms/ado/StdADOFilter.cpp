@@ -89,11 +89,16 @@ QString countText(int Count)
     return text::formatFloat(QStringLiteral("#,##0"), value, text::FormatSettings::turkish());
 }
 
+// The conditions that are not blank joined with " AND "; each goes in
+// parentheses when there are several, so that an OR stays inside its part.
 QString joinedConditions(const QStringList& Parts)
 {
     QStringList present;
     for (const QString& part : Parts)
         if (!part.trimmed().isEmpty()) present << part;
+    if (present.size() < 2) return present.join(QString());
+    for (QString& part : present)
+        part = u'(' + part.trimmed() + u')';
     return present.join(QStringLiteral(" AND "));
 }
 

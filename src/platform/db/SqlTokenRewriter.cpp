@@ -1,5 +1,6 @@
 #include "platform/db/SqlTokenRewriter.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/SqlTokenizer.h"
 
 #include <QSet>
@@ -52,7 +53,7 @@ private:
 
     const SqlToken& at(int i) const
     {
-        static const SqlToken none{SqlToken::Space, QString()};
+        static const SqlToken none{SqlToken::Space, QString(), true};
         return i >= 0 && i < t.size() ? t[i] : none;
     }
     int nextSolid(int i, int end) const
@@ -68,6 +69,28 @@ private:
     bool rewriteQualifiedName(int i, QString& out, int* last) const;
 
     const QList<SqlToken>& t;
+    mutable int m_depth = 0; // CHARINDEX arguments being rewritten inside each other
+};
+
+// Counts one level of rewriting inside a CHARINDEX; refuses more than kMaxDepth.
+class NestingGuard
+{
+public:
+    static constexpr int kMaxDepth = 200;
+    explicit NestingGuard(int& depth) : m_depth(depth)
+    {
+        if (++m_depth > kMaxDepth) {
+            --m_depth;
+            throw DbError(DbErrorKind::Other,
+                          QStringLiteral("Statement nested deeper than %1 levels").arg(kMaxDepth));
+        }
+    }
+    ~NestingGuard() { --m_depth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+    int& m_depth;
 };
 
 int Rewriter::matchingParen(int open, int end) const
@@ -120,6 +143,7 @@ bool Rewriter::rewriteCharIndex(int i, int end, QString& out, int* last) const
             commas.append(k);
     }
     if (commas.size() != 1) return false; // a start position has no INSTR form
+    const NestingGuard guard(m_depth);
     const QString needle = rewrite(open + 1, commas[0]).trimmed();
     const QString haystack = rewrite(commas[0] + 1, close).trimmed();
     out += QStringLiteral("INSTR(") + haystack + QLatin1Char(',') + needle + QLatin1Char(')');

@@ -9,6 +9,7 @@ namespace db {
 // N'..' to '..', ISNULL( to IFNULL(, CHARINDEX(a,b) to INSTR(b,a), X..T and
 // X.DBO.T to X.T, DBO.T to T, @@IDENTITY to last_insert_rowid(). Never inside
 // string literals, quoted names or comments. Anything else stays as it is.
+// Throws DbError for CHARINDEX calls nested more than 200 deep.
 QString rewriteTSqlForSqlite(const QString& sql);
 
 } // namespace db

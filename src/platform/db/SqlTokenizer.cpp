@@ -15,8 +15,8 @@ bool isWordPart(QChar c)
 }
 
 // End (exclusive) of a literal opened at `start` and closed by `close`; a doubled
-// closing character stands for itself.
-qsizetype literalEnd(const QString& s, qsizetype start, QChar close)
+// closing character stands for itself. *closed is false when the text ends first.
+qsizetype literalEnd(const QString& s, qsizetype start, QChar close, bool* closed)
 {
     qsizetype i = start + 1;
     while (i < s.size()) {
@@ -29,6 +29,7 @@ qsizetype literalEnd(const QString& s, qsizetype start, QChar close)
         }
         ++i;
     }
+    *closed = false;
     return s.size();
 }
 
@@ -50,6 +51,7 @@ QList<SqlToken> tokenizeSql(const QString& s)
         const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
         SqlToken::Kind kind = SqlToken::Symbol;
         qsizetype end = i + 1;
+        bool closed = true;
         if (c.isSpace()) {
             kind = SqlToken::Space;
             end = scanWhile(s, i, [](QChar ch) { return ch.isSpace(); });
@@ -60,19 +62,20 @@ QList<SqlToken> tokenizeSql(const QString& s)
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             kind = SqlToken::Comment;
             end = s.indexOf(QLatin1String("*/"), i + 2);
-            end = end < 0 ? s.size() : end + 2;
+            closed = end >= 0;
+            end = closed ? end + 2 : s.size();
         } else if (c == QLatin1Char('\'')) {
             kind = SqlToken::String;
-            end = literalEnd(s, i, QLatin1Char('\''));
+            end = literalEnd(s, i, QLatin1Char('\''), &closed);
         } else if ((c == QLatin1Char('N') || c == QLatin1Char('n')) && next == QLatin1Char('\'')) {
             kind = SqlToken::String;
-            end = literalEnd(s, i + 1, QLatin1Char('\''));
+            end = literalEnd(s, i + 1, QLatin1Char('\''), &closed);
         } else if (c == QLatin1Char('[')) {
             kind = SqlToken::QuotedName;
-            end = literalEnd(s, i, QLatin1Char(']'));
+            end = literalEnd(s, i, QLatin1Char(']'), &closed);
         } else if (c == QLatin1Char('"')) {
             kind = SqlToken::QuotedName;
-            end = literalEnd(s, i, QLatin1Char('"'));
+            end = literalEnd(s, i, QLatin1Char('"'), &closed);
         } else if (c == QLatin1Char('@')) {
             kind = SqlToken::Variable;
             end = scanWhile(s, i + 1, [](QChar ch) { return ch == QLatin1Char('@') || isWordPart(ch); });
@@ -83,7 +86,7 @@ QList<SqlToken> tokenizeSql(const QString& s)
             kind = SqlToken::Word;
             end = scanWhile(s, i, isWordPart);
         }
-        tokens.append(SqlToken{kind, s.mid(i, end - i)});
+        tokens.append(SqlToken{kind, s.mid(i, end - i), closed});
         i = end;
     }
     return tokens;

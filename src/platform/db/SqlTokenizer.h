@@ -21,6 +21,7 @@ struct SqlToken
     };
     Kind kind;
     QString text;
+    bool closed = true; // false: a literal, quoted name or block comment the text ends inside
 
     bool isWord(QLatin1String word) const
     {
@@ -31,7 +32,8 @@ struct SqlToken
 };
 
 // Splits a statement into tokens; concatenating every token's text gives the
-// input back. An unterminated literal or comment runs to the end.
+// input back. An unterminated literal, quoted name or block comment runs to
+// the end and is not closed.
 QList<SqlToken> tokenizeSql(const QString& sql);
 
 } // namespace db

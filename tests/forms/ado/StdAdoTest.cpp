@@ -245,7 +245,7 @@ TEST_F(StdAdoTest, TheDesignedFilterJoinsOnlyWhenSet)
     TFTestAdo* form = open();
     form->tDBG->eFilter = QStringLiteral("TID > 1");
     filterBy(form, QStringLiteral("ADET"), QStringLiteral("<=150"));
-    EXPECT_EQ(form->AllFilter, QStringLiteral("TID > 1 AND [ADET]  <= 150"));
+    EXPECT_EQ(form->AllFilter, QStringLiteral("(TID > 1) AND ([ADET]  <= 150)"));
     EXPECT_EQ(form->tDBG->recordCount(), 2);
     form->tDBG->eFilter.clear();
     form->Filitrele();
@@ -292,7 +292,8 @@ TEST_F(StdAdoTest, ExtraConditionsTakeOnlySimpleConditionsOnTheListsFields)
     form->SetEkFilitre(QStringLiteral("ADI IN ('Adana','Bursa')"));
     EXPECT_EQ(form->tDBG->recordCount(), 2);
     for (const char* refused : {"1=1; DROP TABLE T", "ADI IN (SELECT ADI FROM T)", "ADET = 1 -- x",
-                                "ADET = 1 /* x */", "YOK = 1", "ADI = 'A"}) {
+                                "ADET = 1 /* x */", "YOK = 1", "ADI = 'A", "ADET = 1 DROP TABLE T",
+                                "ADI = [a'b]; DROP TABLE T --'", "ADI IN (select ADI FROM T)"}) {
         uiDouble.clearRecord();
         form->SetEkFilitre(QString::fromUtf8(refused));
         EXPECT_EQ(form->EkFilitre->text(), QStringLiteral("ADI IN ('Adana','Bursa')")) << refused;
@@ -302,6 +303,16 @@ TEST_F(StdAdoTest, ExtraConditionsTakeOnlySimpleConditionsOnTheListsFields)
             << uiDouble.messageTexts().first().toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T")), 5);
+}
+
+TEST_F(StdAdoTest, AnOrOfTheExtraConditionStaysInsideTheListsFilter)
+{
+    TFTestAdo* form = open();
+    form->tDBG->eFilter = QStringLiteral("TID > 1");
+    form->SetEkFilitre(QStringLiteral("ADET = 1 OR ADET > 0"));
+    EXPECT_EQ(form->AllFilter, QStringLiteral("(TID > 1) AND (ADET = 1 OR ADET > 0)"));
+    EXPECT_EQ(form->tDBG->recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM T WHERE TID > 1")));
+    EXPECT_LT(form->tDBG->recordCount(), count(QStringLiteral("SELECT COUNT(*) FROM T")));
 }
 
 TEST_F(StdAdoTest, IncrementalSearchFindsTheFirstMatch)

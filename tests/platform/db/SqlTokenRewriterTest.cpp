@@ -1,5 +1,7 @@
 #include "platform/db/SqlTokenRewriter.h"
 
+#include "platform/db/DbError.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,3 +58,33 @@ INSTANTIATE_TEST_SUITE_P(Idioms, SqlTokenRewriterTest, ::testing::ValuesIn(cases
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST(SqlTokenRewriterDepth, DeepNestingIsRefusedNotOverflowed)
+{
+    const int levels = 13000;
+    QString sql = QStringLiteral("SELECT ");
+    for (int i = 0; i < levels; ++i)
+        sql += QStringLiteral("CHARINDEX('a', ");
+    sql += QStringLiteral("B");
+    for (int i = 0; i < levels; ++i)
+        sql += QLatin1Char(')');
+    EXPECT_THROW(db::rewriteTSqlForSqlite(sql), db::DbError);
+}
+
+TEST(SqlTokenRewriterDepth, NestingWithinTheBoundIsRewritten)
+{
+    QString sql = QStringLiteral("SELECT ");
+    QString expected = sql;
+    const int levels = 50;
+    for (int i = 0; i < levels; ++i) {
+        sql += QStringLiteral("CHARINDEX('a', ");
+        expected += QStringLiteral("INSTR(");
+    }
+    sql += QStringLiteral("B");
+    expected += QStringLiteral("B");
+    for (int i = 0; i < levels; ++i) {
+        sql += QLatin1Char(')');
+        expected += QStringLiteral(",'a')");
+    }
+    EXPECT_EQ(db::rewriteTSqlForSqlite(sql), expected);
+}

@@ -59,6 +59,18 @@ TEST(FilterCriteria, MalformedTextThrowsAndKeepsTheCriteria)
     }
 }
 
+TEST(FilterCriteria, DeeplyNestedGroupsAreRefusedNotOverflowed)
+{
+    FilterCriteria criteria;
+    const int levels = 100000;
+    const QString deep = QString(levels, QLatin1Char('(')) + QStringLiteral("[KODU] = 'A'") +
+                         QString(levels, QLatin1Char(')'));
+    EXPECT_THROW(criteria.setFilterText(deep), grid::FilterTextError);
+    const QString shallow =
+        QString(50, QLatin1Char('(')) + QStringLiteral("[KODU] = 'A'") + QString(50, QLatin1Char(')'));
+    EXPECT_NO_THROW(criteria.setFilterText(shallow));
+}
+
 TEST(FilterCriteria, ExpressionOperators)
 {
     struct Case

@@ -109,9 +109,12 @@ private:
 
     FilterList parseGroup()
     {
+        static constexpr int kMaxDepth = 200;
+        if (++m_depth > kMaxDepth) fail(QStringLiteral("at most %1 nested groups").arg(kMaxDepth));
         expect(Tok::LParen, "(");
         FilterList list = parseList();
         expect(Tok::RParen, ")");
+        --m_depth;
         return list;
     }
 
@@ -299,6 +302,7 @@ private:
     const QString& m_text;
     int m_pos = 0;
     int m_start = 0;
+    int m_depth = 0; // groups being read inside each other
     Token m_token;
 };
 

@@ -1,0 +1,82 @@
+#include "core/data/SQLCondition.h"
+
+#include "platform/db/SqlTokenizer.h"
+
+#include <QSet>
+
+namespace {
+
+// Words that start, join or control statements; none belongs in a condition.
+bool isStatementWord(const QString& Word)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("ALTER"),       QStringLiteral("ATTACH"),      QStringLiteral("BACKUP"),
+        QStringLiteral("BEGIN"),       QStringLiteral("BREAK"),       QStringLiteral("BULK"),
+        QStringLiteral("CHECKPOINT"),  QStringLiteral("CLOSE"),       QStringLiteral("COMMIT"),
+        QStringLiteral("CONTINUE"),    QStringLiteral("CREATE"),      QStringLiteral("DBCC"),
+        QStringLiteral("DEALLOCATE"),  QStringLiteral("DECLARE"),     QStringLiteral("DELETE"),
+        QStringLiteral("DENY"),        QStringLiteral("DETACH"),      QStringLiteral("DROP"),
+        QStringLiteral("EXCEPT"),      QStringLiteral("EXEC"),        QStringLiteral("EXECUTE"),
+        QStringLiteral("FETCH"),       QStringLiteral("GO"),          QStringLiteral("GOTO"),
+        QStringLiteral("GRANT"),       QStringLiteral("IF"),          QStringLiteral("INSERT"),
+        QStringLiteral("INTERSECT"),   QStringLiteral("INTO"),        QStringLiteral("KILL"),
+        QStringLiteral("MERGE"),       QStringLiteral("OPEN"),        QStringLiteral("OPENDATASOURCE"),
+        QStringLiteral("OPENQUERY"),   QStringLiteral("OPENROWSET"),  QStringLiteral("OPENXML"),
+        QStringLiteral("PRAGMA"),      QStringLiteral("PRINT"),       QStringLiteral("RAISERROR"),
+        QStringLiteral("READTEXT"),    QStringLiteral("RECONFIGURE"), QStringLiteral("REINDEX"),
+        QStringLiteral("RESTORE"),     QStringLiteral("RETURN"),      QStringLiteral("REVERT"),
+        QStringLiteral("REVOKE"),      QStringLiteral("ROLLBACK"),    QStringLiteral("SAVE"),
+        QStringLiteral("SELECT"),      QStringLiteral("SET"),         QStringLiteral("SETUSER"),
+        QStringLiteral("SHUTDOWN"),    QStringLiteral("THROW"),       QStringLiteral("TRAN"),
+        QStringLiteral("TRANSACTION"), QStringLiteral("TRUNCATE"),    QStringLiteral("UNION"),
+        QStringLiteral("UPDATE"),      QStringLiteral("UPDATETEXT"),  QStringLiteral("USE"),
+        QStringLiteral("VACUUM"),      QStringLiteral("WAITFOR"),     QStringLiteral("WHILE"),
+        QStringLiteral("WRITETEXT"),
+    };
+    return words.contains(Word.toUpper());
+}
+
+bool isOperatorSymbol(const QString& Symbol)
+{
+    static const QString operators = QStringLiteral("=<>!+-*/%(),.&|^~");
+    return Symbol.size() == 1 && operators.contains(Symbol[0]);
+}
+
+// True when Token may stand in a condition; Depth follows its parentheses.
+bool acceptToken(const db::SqlToken& Token, int& Depth)
+{
+    if (!Token.closed) return false;
+    switch (Token.kind) {
+    case db::SqlToken::Comment:
+    case db::SqlToken::Variable:
+        return false;
+    case db::SqlToken::Word:
+        return !isStatementWord(Token.text);
+    case db::SqlToken::Symbol:
+        if (Token.isSymbol(QLatin1Char('('))) ++Depth;
+        if (Token.isSymbol(QLatin1Char(')'))) --Depth;
+        return Depth >= 0 && isOperatorSymbol(Token.text);
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+qsizetype SQLConditionFaultPosition(const QString& Text)
+{
+    int depth = 0;
+    bool solid = false;
+    qsizetype position = 0;
+    for (const db::SqlToken& token : db::tokenizeSql(Text)) {
+        if (!acceptToken(token, depth)) return position;
+        solid = solid || token.kind != db::SqlToken::Space;
+        position += token.text.size();
+    }
+    return solid && depth == 0 ? -1 : Text.size();
+}
+
+bool IsSingleSQLCondition(const QString& Text)
+{
+    return SQLConditionFaultPosition(Text) < 0;
+}
