@@ -35,7 +35,8 @@ QString explanation(const db::DbError& error)
     case db::DbErrorKind::ReadOnly:
         return databaseNamed(error) + QStringLiteral(" salt okunur; yazılamıyor.");
     case db::DbErrorKind::DiskFull:
-        return QStringLiteral("Diskte yer kalmadı; ") + databaseNamed(error) + QStringLiteral(" büyüyemiyor.");
+        return QStringLiteral("Diskte yer kalmadı; ") + databaseNamed(error) +
+               QStringLiteral(" büyüyemiyor.");
     case db::DbErrorKind::Damaged:
         return databaseNamed(error) +
                QStringLiteral(" bozuk. Program bu çalışmada dosyaya bir şey yazmayacak; dosya olduğu gibi "

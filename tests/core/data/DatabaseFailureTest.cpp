@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DatabaseFailureText, OtherFailuresKeepTheEnginesTextAndLongValuesAreCut)
 {
-    EXPECT_EQ(DatabaseFailureText(db::DbError(db::DbErrorKind::Other, "no such table: X")), "no such table: X");
+    EXPECT_EQ(DatabaseFailureText(db::DbError(db::DbErrorKind::Other, "no such table: X")),
+              "no such table: X");
 
     const QString longPath = "/x/" + QString(10 * 1024 * 1024, u'a') + "/KORVANA.db";
     const QString text = DatabaseFailureText(sqliteFailure(SQLITE_READONLY, "readonly", longPath));

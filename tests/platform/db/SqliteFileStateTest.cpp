@@ -8,9 +8,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -138,7 +138,8 @@ TEST_F(SqliteFileStateTest, ReadOnlyAndFullFilesAreNamedByTheirCause)
 
     const int pages = connection.query("PRAGMA page_count").rows.value(0, 0).toInt();
     connection.execute(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
-    EXPECT_EQ(errorOf(connection, "INSERT INTO T VALUES (hex(randomblob(20000)))").kind(), DbErrorKind::DiskFull);
+    EXPECT_EQ(errorOf(connection, "INSERT INTO T VALUES (hex(randomblob(20000)))").kind(),
+              DbErrorKind::DiskFull);
 }
 
 // A table spread over many pages, closed; then one of its pages overwritten.
