@@ -2,7 +2,10 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/DatabaseFailure.h"
+#include "core/messages/MessageDialogs.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/SilentAbort.h"
 #include "reporting/ReportingToolMain.h"
 
 #include <QButtonGroup>
@@ -63,14 +66,26 @@ QPixmap stateImage(bool activated)
     return pixmap;
 }
 
-// WriteConfig shows its own error; a value it wrote is in the cache afterwards.
-bool writeActivationRow(const TActivationRow& row)
+const QString NothingWritten = QStringLiteral("Hiçbir parametre yazılmadı.");
+
+// The seven rows in one write group: all of them or none. False, after one
+// message, when nothing was written.
+bool writeActivationRows()
 {
-    const QString section = QString::fromUtf8(row.Section);
-    const QString key = QString::fromUtf8(row.Key);
-    WriteConfig(section, key, QStringLiteral("1"));
-    QString cached;
-    return ConfigCache().Find(ConfigCacheKey(section, key), cached) && cached == QLatin1String("1");
+    try {
+        TConfigWriteGroup group;
+        for (const TActivationRow& row : ActivationRows)
+            WriteConfig(QString::fromUtf8(row.Section), QString::fromUtf8(row.Key), QStringLiteral("1"));
+        group.Commit();
+        return true;
+    } catch (const db::DbError& error) {
+        ShowDatabaseFailure(error, NothingWritten);
+    } catch (const ui::SilentAbort&) {
+        throw; // the connection's own dialog has spoken
+    } catch (const std::exception& error) {
+        ShowMsg(QString::fromUtf8(error.what()) + u'\n' + NothingWritten);
+    }
+    return false;
 }
 
 } // namespace
@@ -120,10 +135,7 @@ int TFPardune::rdProgItemIndex() const
 void TFPardune::btnEArsivClick()
 {
     ProgramName = rdProgItemIndex() == 1 ? QStringLiteral("QNV") : QStringLiteral("HOTEL");
-    bool allWritten = true;
-    for (const TActivationRow& row : ActivationRows)
-        allWritten = writeActivationRow(row) && allWritten;
-    ShowButtonState(allWritten);
+    ShowButtonState(writeActivationRows());
 }
 
 void TFPardune::FormKeyDown(QKeyEvent* Event, int& Key)

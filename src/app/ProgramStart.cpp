@@ -3,6 +3,7 @@
 #include "app/Pardune.h"
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/util/KrvUtils.h"
 #include "core/windows/FormClasses.h"
 #include "einvoice/EInvoiceBindings.h"
@@ -58,6 +59,7 @@ void RegisterLayers()
     RegisterUserTakvimDlg();
     RegisterYerRezervasyonEdit();
     SetSolarCalendarModeHandler([](bool On) { SolarCalendarMode = On; });
+    ui::Application::setExceptionPresenter(ReportDatabaseException);
 }
 
 TFPardune* CreateProgramWindows()

@@ -1,10 +1,12 @@
 // The program block.
 #include "app/ProgramStart.h"
+#include "app/TerminationSignal.h"
 #include "platform/ui/Application.h"
 
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
+    InstallTerminationHandler();
     SetProgramGlobals();
     RegisterLayers();
     CreateProgramWindows();

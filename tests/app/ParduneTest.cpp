@@ -3,9 +3,14 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "support/CaptionCheck.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
@@ -137,7 +142,13 @@ TEST(Pardune, FailedWritesShowTheirErrorsAndKeepTheFirstState)
 
     press(window, 0);
     program.execute("PRAGMA query_only=0");
-    EXPECT_EQ(program.ui->messageTexts().size(), 7);
+    // One message for the one cause, in Turkish, naming the file, with the engine's text beside it.
+    const QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("salt okunur")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("Hiçbir parametre yazılmadı.")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("readonly")) << shown[0].toStdString();
     EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
     EXPECT_EQ(window.btnEArsivImageIndex(), 0);
     EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
@@ -165,7 +176,7 @@ TEST(Pardune, IncompleteConnectionParametersShowTheConnectionError)
     press(window, 1);
     leave.stop();
     const QStringList shown = program.ui->messageTexts();
-    ASSERT_EQ(shown.size(), 7);
+    ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("bağlantı bilgileri tanımlanmamış")) << shown[0].toStdString();
     EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
     EXPECT_EQ(window.btnEArsivImageIndex(), 0);
@@ -189,4 +200,113 @@ TEST(Pardune, RowsAreWrittenInTheirFixedOrder)
         QStringLiteral("EFaturaEnt|Entegratör Kullanılıyor|1"),
     };
     EXPECT_EQ(written, expected);
+}
+
+TEST(Pardune, ADatabaseHeldByAnotherProgramIsWaitedForWhileTheWindowsRepaintThenNothingIsWritten)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    const QStringList before = program.rows(rowsOf("HOTEL"));
+    db::Connection otherProgram(QStringLiteral("Other"));
+    otherProgram.setConnectionString(FSDM->DB->connectionString());
+    otherProgram.beginWriteTransaction(0, {});
+    otherProgram.execute("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('X','Y','Z','1')");
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    QElapsedTimer waited;
+    waited.start();
+    press(window, 0);
+    ticker.stop();
+
+    EXPECT_GE(waited.elapsed(), TConfigWriteGroup::BusyWaitMs);
+    EXPECT_GE(ticks, 20); // the event loop ran while the press waited
+    const QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("başka bir program tarafından kullanılıyor")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("Hiçbir parametre yazılmadı.")) << shown[0].toStdString();
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    otherProgram.rollback();
+    EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
+
+    program.ui->clearRecord();
+    press(window, 0);
+    EXPECT_TRUE(program.ui->messageTexts().isEmpty());
+    EXPECT_EQ(sorted(program.rows(rowsOf("HOTEL"))), activationRowsWithValue("1"));
+    EXPECT_EQ(window.btnEArsiv->text(), Activated);
+}
+
+TEST(Pardune, AFullDiskWritesNoneOfTheRowsAndSaysSoOnce)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    const QStringList before = program.rows(rowsOf("HOTEL"));
+    // The database may not grow: the disk is full for it.
+    program.execute(QStringLiteral("PRAGMA max_page_count=%1").arg(program.rows("PRAGMA page_count").value(0)));
+    for (int row = 0;; ++row) {
+        ASSERT_LT(row, 20000);
+        try {
+            program.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                                           "('FILL','F','%1','%2')")
+                                .arg(row)
+                                .arg(QString(60, u'x')));
+        } catch (const db::DbError& e) {
+            ASSERT_EQ(e.kind(), db::DbErrorKind::DiskFull) << e.text().toStdString();
+            break;
+        }
+    }
+
+    press(window, 0);
+    const QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("Diskte yer kalmadı")) << shown[0].toStdString();
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
+}
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+TEST(Pardune, ADamagedDatabaseIsReportedOnceByNameAndLeftAsItWas)
+{
+    ProgramFixture program;
+    program.start();
+    const qint64 root = program.rows("SELECT rootpage FROM sqlite_master WHERE name='CONFIG'").value(0).toLongLong();
+    const qint64 pageSize = program.rows("PRAGMA page_size").value(0).toLongLong();
+    program.stop();
+    const QString path = program.folder.filePath("DB/KORVANA.db");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((root - 1) * pageSize));
+        file.write(QByteArray(int(pageSize), '\x5a'));
+    }
+    const QByteArray damaged = fileHash(path);
+
+    program.ui->clearRecord();
+    TFPardune& window = program.start();
+    QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("PRAGMA integrity_check")) << shown[0].toStdString();
+
+    press(window, 0);
+    shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[1].contains("bozuk")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains("Hiçbir parametre yazılmadı.")) << shown[1].toStdString();
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    program.stop();
+    EXPECT_EQ(fileHash(path), damaged);
 }

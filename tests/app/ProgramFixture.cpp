@@ -29,10 +29,13 @@ void resetRunGlobals()
 
 } // namespace
 
-ProgramFixture::ProgramFixture()
+ProgramFixture::ProgramFixture() : ProgramFixture(QString()) {}
+
+ProgramFixture::ProgramFixture(const QString& programFolderPath)
+    : programFolder(programFolderPath.isEmpty() ? folder.path() : programFolderPath)
 {
     resetRunGlobals();
-    SetProgramFolder(folder.path());
+    SetProgramFolder(programFolder);
     folder.writeFile(QStringLiteral("freetds.conf"), QByteArray());
     qputenv("FREETDSCONF", folder.filePath(QStringLiteral("freetds.conf")).toUtf8());
     // The layers register once per process, before the scripted services go on top.

@@ -14,6 +14,8 @@ class ProgramFixture
 {
 public:
     ProgramFixture();
+    // On an existing program folder (a child process working on its parent's folder).
+    explicit ProgramFixture(const QString& programFolder);
     ~ProgramFixture();
 
     // Runs the program block's start-up; the main window, found by its name.
@@ -27,6 +29,8 @@ public:
     void execute(const QString& sql) const;
 
     testsupport::TempFolder folder;
+    // The program folder: folder's, or the one given.
+    QString programFolder;
     std::unique_ptr<testsupport::ScriptedUiServices> ui;
     TFPardune* window = nullptr;
 };

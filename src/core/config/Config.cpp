@@ -3,10 +3,15 @@
 #include "core/util/KrvUtils.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/SilentAbort.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QThread>
 
 namespace {
 
@@ -29,8 +34,25 @@ QString insertValues(const QString& word, const QString& section, const QString&
 
 QString errorText(const std::exception& error)
 {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error)) return dbError->text();
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error)) return DatabaseFailureText(*dbError);
     return QString::fromUtf8(error.what());
+}
+
+// A write error of a single WriteConfig: a cause of the file's state once, any other error as it is.
+void showWriteError(const std::exception& error)
+{
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error); dbError && ReportDatabaseFailure(*dbError))
+        return;
+    ShowMsg(errorText(error));
+}
+
+TConfigWriteGroup* activeGroup = nullptr;
+
+// Between two attempts on a database held by another program: the windows repaint, the input waits.
+void waitForBusyDatabase()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QThread::msleep(50);
 }
 
 // The stored value, or nullopt when the row is missing. Throws on a database error.
@@ -53,11 +75,21 @@ std::optional<QString> selectStoredValue(const QString& word, const QString& sec
     return value;
 }
 
+// The default of a missing row, inserted only while the row is still missing
+// (another program may read the same key at the same time).
+QString insertDefaultSql(const QString& word, const QString& section, const QString& key, const QString& value)
+{
+    return QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") + QuotedSQL(word) +
+           u',' + QuotedSQL(section) + u',' + QuotedSQL(key) + u',' + QuotedSQL(value) +
+           QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM CONFIG") + rowCondition(word, section, key) +
+           u')';
+}
+
 // Inserts the default of a missing row; false (and the error in the status bar) on failure.
 bool insertDefaultRow(const QString& word, const QString& section, const QString& key, const QString& value)
 {
     try {
-        FSDM->DB->execute(QStringLiteral("INSERT INTO CONFIG") + insertValues(word, section, key, value));
+        FSDM->DB->execute(insertDefaultSql(word, section, key, value));
         return true;
     } catch (const std::exception& error) {
         SetStatusText(QStringLiteral("Config tablosuna yazilamadi: ") + errorText(error), 0);
@@ -132,16 +164,69 @@ QString ReadConfig(const QString& Section, const QString& Key, const QString& De
 void WriteConfigEx(const QString& Section, const QString& Key, const QString& Value, const QString& ProgName)
 {
     RemoveCachedConfig(Section, Key);
+    if (TConfigWriteGroup* group = TConfigWriteGroup::Active()) {
+        replaceRow(programWord(ProgName), Section, Key, Value);
+        group->AddWritten(Section, Key, Value);
+        return;
+    }
     try {
         if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
         replaceRow(programWord(ProgName), Section, Key, Value);
     } catch (const ui::SilentAbort&) {
         throw; // the connection's own dialog has spoken
     } catch (const std::exception& error) {
-        ShowMsg(errorText(error));
+        showWriteError(error);
         return;
     }
     CacheConfigValue(Section, Key, Value);
+}
+
+TConfigWriteGroup::TConfigWriteGroup()
+{
+    if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
+    if (activeGroup) throw std::logic_error("a configuration write group is already open");
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorReset
+    {
+        bool active;
+        ~CursorReset()
+        {
+            if (active) QGuiApplication::restoreOverrideCursor();
+        }
+    } reset{gui};
+    FSDM->DB->beginWriteTransaction(BusyWaitMs, waitForBusyDatabase);
+    activeGroup = this;
+}
+
+TConfigWriteGroup::~TConfigWriteGroup()
+{
+    activeGroup = nullptr;
+    if (FDone || !FSDM->DB->inTransaction()) return;
+    try {
+        FSDM->DB->rollback();
+    } catch (const std::exception&) {
+        // The error that ended the group is the one its owner reports.
+    }
+}
+
+void TConfigWriteGroup::Commit()
+{
+    FSDM->DB->commit();
+    FDone = true;
+    activeGroup = nullptr;
+    for (const TWritten& written : FWritten)
+        CacheConfigValue(written.Section, written.Key, written.Value);
+}
+
+TConfigWriteGroup* TConfigWriteGroup::Active()
+{
+    return activeGroup;
+}
+
+void TConfigWriteGroup::AddWritten(const QString& Section, const QString& Key, const QString& Value)
+{
+    FWritten.append({Section, Key, Value});
 }
 
 void WriteConfig(const QString& Section, const QString& Key, const QString& Value)

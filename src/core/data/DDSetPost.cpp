@@ -1,6 +1,7 @@
 // The posting steps of the suite's dataset: new records, the insert, edit and
 // delete gates, stamps, normalisation, the audit rows and the change tracking
 // of the unit of work.
+#include "core/data/DatabaseFailure.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDTransaction.h"
 #include "core/data/KorvanaDB.h"
@@ -268,7 +269,7 @@ void TDDSet::WriteLog(const TDDSetLogRow& Row)
     try {
         WriteLogRow(*connection(), Row);
     } catch (const db::DbError& e) {
-        ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + e.text());
+        if (!ReportDatabaseFailure(e)) ShowMsg(QStringLiteral("Log Kaydedilemedi; ") + e.text());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/logs/ErrorLog.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/windows/StatusBar.h"
 #include "core/messages/Translate.h"
@@ -74,13 +75,24 @@ void prepare(db::Dataset& DataSet, const QString& SQL, db::Connection& Connectio
     DataSet.setCommandTimeout(0);
 }
 
+// A failure of the database file's state is shown once per cause and stops the
+// action; any other error goes to ReportSQLError with its text.
+void reportStatementError(const db::DbError& Error, const QString& Text)
+{
+    if (!ReportDatabaseFailure(Error)) {
+        ReportSQLError(Text);
+        return;
+    }
+    throw ui::SilentAbort();
+}
+
 // The query error of RunSQL: a lost connection is closed silently, any other error reported.
 void reportQueryError(const db::DbError& Error, db::Connection& Connection)
 {
     if (isConnectionError(Error))
         Connection.close();
     else
-        ReportSQLError(Translate(QueryFailed) + QStringLiteral(" : ") + Error.text());
+        reportStatementError(Error, Translate(QueryFailed) + QStringLiteral(" : ") + Error.text());
 }
 
 // The runners that report a query error with ShowMsg and leave statement errors to their caller.
@@ -94,7 +106,7 @@ void openOrExecuteOnMain(db::Dataset& DataSet, const QString& SQL, bool WithTime
         try {
             DataSet.open();
         } catch (const db::DbError& e) {
-            ShowMsg(Translate(QueryFailed) + QStringLiteral(" : ") + e.text());
+            if (!ReportDatabaseFailure(e)) ShowMsg(Translate(QueryFailed) + QStringLiteral(" : ") + e.text());
         }
         return;
     }
@@ -149,7 +161,7 @@ void RunSQL(const QString& SQL, db::Connection* Connection)
     try {
         connection.execute(SQL);
     } catch (const db::DbError& e) {
-        ReportSQLError(e.text() + QLatin1Char(' ') + SQL);
+        reportStatementError(e, e.text() + QLatin1Char(' ') + SQL);
     }
 }
 
@@ -188,15 +200,15 @@ void RunSQLOnLookup(const QString& SQL, db::Connection* Connection)
             if (isConnectionError(e))
                 FSDM->DB->close();
             else
-                ReportSQLError(Translate(QueryFailed) + QStringLiteral(" : ") + e.text());
-            ReportSQLError(e.text());
+                reportStatementError(e, Translate(QueryFailed) + QStringLiteral(" : ") + e.text());
+            reportStatementError(e, e.text());
         }
         return;
     }
     try {
         connection.execute(SQL);
     } catch (const db::DbError& e) {
-        ReportSQLError(e.text() + QLatin1Char(' ') + SQL);
+        reportStatementError(e, e.text() + QLatin1Char(' ') + SQL);
     }
 }
 
@@ -238,7 +250,7 @@ bool SQLExists(const QString& SQL)
     try {
         qRapor.open();
     } catch (const db::DbError& e) {
-        SetStatusText(e.text(), 0);
+        SetStatusText(DatabaseFailureText(e), 0);
         return false;
     }
     return !qRapor.isEmpty();
@@ -255,7 +267,7 @@ bool OpenSQLDataSet(std::unique_ptr<TDDSet>& DataSet, const QString& SQL, db::Co
         DataSet->open();
     } catch (const db::DbError& e) {
         DataSet->connection()->close();
-        ReportSQLError(e.text());
+        reportStatementError(e, e.text());
         return false;
     }
     return true;
@@ -286,7 +298,7 @@ QString SQLLookupString(const QString& SQL, db::Connection* Connection)
     try {
         return lookUp<QString>(SQL, Connection, [](const db::Field& f) { return f.asString(); });
     } catch (const db::DbError& e) {
-        ReportSQLError(QStringLiteral("DB : ") + ConnectionDatabaseName(&connectionOr(Connection)) +
+        reportStatementError(e, QStringLiteral("DB : ") + ConnectionDatabaseName(&connectionOr(Connection)) +
                        QStringLiteral(" SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
         return {};
     }
@@ -297,7 +309,7 @@ QDateTime SQLLookupDate(const QString& SQL, db::Connection* Connection)
     try {
         return lookUp<QDateTime>(SQL, Connection, [](const db::Field& f) { return f.asDateTime(); });
     } catch (const db::DbError& e) {
-        ReportSQLError(QStringLiteral("SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
+        reportStatementError(e, QStringLiteral("SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
         return {};
     }
 }
@@ -307,7 +319,7 @@ int SQLLookupInteger(const QString& SQL)
     try {
         return lookUp<int>(SQL, FSDM->DB, [](const db::Field& f) { return f.asInteger(); });
     } catch (const db::DbError& e) {
-        ShowMsg(e.text());
+        if (!ReportDatabaseFailure(e)) ShowMsg(e.text());
         return 0;
     }
 }

@@ -1,6 +1,7 @@
 #include "core/logs/AuditLog.h"
 
 #include "core/config/Config.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/util/KrvUtils.h"
 #include "core/messages/MessageDialogs.h"
@@ -48,7 +49,7 @@ void WriteLog(const QString& TableName, const QString& RecordNo, const QString& 
     try {
         FSDM->DB->execute(sql);
     } catch (const db::DbError& e) {
-        ShowMsg(e.text() + QStringLiteral(" (") + RedactSecrets(sql) + QLatin1Char(')'));
+        if (!ReportDatabaseFailure(e)) ShowMsg(e.text() + QStringLiteral(" (") + RedactSecrets(sql) + QLatin1Char(')'));
     }
 }
 

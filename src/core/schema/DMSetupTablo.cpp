@@ -3,6 +3,7 @@
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/schema/DatabaseCreation.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
@@ -147,6 +148,8 @@ bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported)
         Connection.execute(SQL);
         return true;
     } catch (const db::DbError& e) {
+        if (ReportDatabaseFailure(e))
+            return false;
         if (Reported)
             ReportSQLError(e.text() + QLatin1Char(' ') + SQL);
         else
@@ -281,7 +284,7 @@ void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Con
     } catch (const ui::SilentAbort&) {
         // The error was shown; the next table goes on.
     } catch (const db::DbError& e) {
-        if (!ContainsExpecting(e.text())) ShowMsg(e.text());
+        if (!ReportDatabaseFailure(e) && !ContainsExpecting(e.text())) ShowMsg(e.text());
     }
 }
 

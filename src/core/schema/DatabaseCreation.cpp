@@ -1,5 +1,6 @@
 #include "core/schema/DatabaseCreation.h"
 
+#include "core/data/DatabaseFailure.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/config/IniValues.h"
@@ -72,7 +73,7 @@ void CreateSetupCounterTable()
                 setup.execute(statement);
         }
     } catch (const db::DbError& e) {
-        ShowMsg(e.text());
+        if (!ReportDatabaseFailure(e)) ShowMsg(e.text());
     }
 }
 
@@ -276,7 +277,7 @@ void UpgradeCompanyTables()
                            "NULL, [SIRKETID] [int] NOT NULL, [DATABASE] [nvarchar](50) NOT NULL, "
                            "[KULLANICILAR] [nvarchar](500) NULL) ON [PRIMARY]"));
     } catch (const db::DbError& e) {
-        ShowMsg(e.text());
+        if (!ReportDatabaseFailure(e)) ShowMsg(e.text());
     }
 }
 

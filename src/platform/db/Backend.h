@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/ResultSet.h"
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 namespace db {
 
@@ -31,6 +33,14 @@ public:
     virtual qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
 
     virtual void beginTransaction() = 0;
+    // Begins a transaction that holds the right to write from its start,
+    // without waiting for another program that holds it: the busy error
+    // then, nothing when begun. Other errors are thrown.
+    virtual std::optional<DbError> tryBeginWriteTransaction()
+    {
+        beginTransaction();
+        return std::nullopt;
+    }
     virtual void commit() = 0;
     virtual void rollback() = 0;
 };

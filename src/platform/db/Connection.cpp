@@ -174,6 +174,20 @@ void Connection::beginTransaction()
     m_inTransaction = true;
 }
 
+void Connection::beginWriteTransaction(int maxWaitMs, const std::function<void()>& whileWaiting)
+{
+    open();
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        std::optional<DbError> busy = m_backend->tryBeginWriteTransaction();
+        if (!busy) break;
+        if (waited.elapsed() >= maxWaitMs) throw *busy;
+        if (whileWaiting) whileWaiting();
+    }
+    m_inTransaction = true;
+}
+
 void Connection::commit()
 {
     if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));

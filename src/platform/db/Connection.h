@@ -68,6 +68,10 @@ public:
     qint64 execute(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = -1);
 
     void beginTransaction();
+    // Begins a transaction that may write from its start. While another
+    // program holds the database, whileWaiting runs between the attempts
+    // (it should pause a little); after maxWaitMs the busy error is thrown.
+    void beginWriteTransaction(int maxWaitMs, const std::function<void()>& whileWaiting);
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }

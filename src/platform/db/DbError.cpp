@@ -1,6 +1,7 @@
 #include "platform/db/DbError.h"
 
 #include <QRegularExpression>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace db {
@@ -41,7 +42,13 @@ bool isForeignKeyText(const QString& message)
 
 } // namespace
 
-DbError sqliteError(int extendedCode, const QString& message)
+bool isFileStateKind(DbErrorKind kind)
+{
+    return kind == DbErrorKind::Busy || kind == DbErrorKind::ReadOnly || kind == DbErrorKind::DiskFull ||
+           kind == DbErrorKind::Damaged;
+}
+
+DbError sqliteError(int extendedCode, const QString& message, int systemErrno)
 {
     DbErrorKind kind = DbErrorKind::Other;
     switch (extendedCode) {
@@ -55,10 +62,26 @@ DbError sqliteError(int extendedCode, const QString& message)
         break;
     default:
         switch (extendedCode & 0xff) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_NOTADB:
         case SQLITE_IOERR:
+            kind = systemErrno == ENOSPC || systemErrno == EDQUOT ? DbErrorKind::DiskFull
+                                                                  : DbErrorKind::Connection;
+            break;
+        case SQLITE_CANTOPEN:
             kind = DbErrorKind::Connection;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            kind = DbErrorKind::Busy;
+            break;
+        case SQLITE_READONLY:
+            kind = DbErrorKind::ReadOnly;
+            break;
+        case SQLITE_FULL:
+            kind = DbErrorKind::DiskFull;
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            kind = DbErrorKind::Damaged;
             break;
         case SQLITE_ERROR:
             if (isMissingColumnText(message)) kind = DbErrorKind::MissingColumn;

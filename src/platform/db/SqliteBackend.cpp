@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cstring>
@@ -34,7 +35,23 @@ QString nextConnectionName()
 
 DbError lastError(sqlite3* handle)
 {
-    return sqliteError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)));
+    DbError error = sqliteError(sqlite3_extended_errcode(handle), QString::fromUtf8(sqlite3_errmsg(handle)),
+                                sqlite3_system_errno(handle));
+    if (const char* file = sqlite3_db_filename(handle, "main"); file && *file)
+        error.setFilePath(QString::fromUtf8(file));
+    return error;
+}
+
+// Files the engine reported damaged in this run, by absolute path.
+QSet<QString>& damagedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+QString absolutePath(const QString& filePath)
+{
+    return QFileInfo(filePath).absoluteFilePath();
 }
 
 // "NVARCHAR(50)" -> String of 50; "DECIMAL(18,2)" -> BCD 18,2.
@@ -608,6 +625,39 @@ void SqliteBackend::checkDatabaseFile(const QString& filePath)
                 .arg(QDir::toNativeSeparators(filePath)));
 }
 
+bool SqliteBackend::isDamagedFile(const QString& filePath)
+{
+    return damagedFiles().contains(absolutePath(filePath));
+}
+
+DbError SqliteBackend::damagedFileError() const
+{
+    DbError error(DbErrorKind::Damaged,
+                  QStringLiteral("database disk image is malformed; nothing more is written to it"), {},
+                  SQLITE_CORRUPT);
+    error.setFilePath(absolutePath(m_filePath));
+    return error;
+}
+
+DbError SqliteBackend::lastError() const
+{
+    return db::lastError(m_handle);
+}
+
+void SqliteBackend::keepDamagedFileUntouched()
+{
+    if (!m_handle) return;
+    sqlite3_wal_autocheckpoint(m_handle, 0);
+    sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void SqliteBackend::noteFailure(const DbError& error)
+{
+    if (error.kind() != DbErrorKind::Damaged) return;
+    damagedFiles().insert(absolutePath(m_filePath));
+    keepDamagedFileUntouched();
+}
+
 void SqliteBackend::open()
 {
     if (isOpen()) return;
@@ -625,12 +675,17 @@ void SqliteBackend::open()
     }
     m_handle = *static_cast<sqlite3* const*>(m_database.driver()->handle().constData());
     try {
-        if (!registerSqliteExtensions(m_handle)) throw lastError(m_handle);
+        if (!registerSqliteExtensions(m_handle)) throw lastError();
+        if (isDamagedFile(m_filePath)) keepDamagedFileUntouched();
         runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
         runPlain(QStringLiteral("PRAGMA foreign_keys=ON"));
         for (const AttachedDatabase& attached : m_attached)
             runPlain(QStringLiteral("ATTACH DATABASE %1 AS %2")
                          .arg(SqlDialect::quoted(attached.filePath), attached.schema));
+    } catch (const DbError& error) {
+        noteFailure(error);
+        close();
+        throw;
     } catch (...) {
         close();
         throw;
@@ -639,6 +694,7 @@ void SqliteBackend::open()
 
 void SqliteBackend::close()
 {
+    if (m_handle && isDamagedFile(m_filePath)) keepDamagedFileUntouched();
     m_statements->clear(); // the handle cannot close while statements are left
     m_handle = nullptr;
     if (m_database.isValid()) {
@@ -660,8 +716,13 @@ QString SqliteBackend::databaseName() const
 
 void SqliteBackend::runPlain(const QString& sql)
 {
-    Statement statement(m_handle, *m_statements, sql);
-    while (statement.step()) {
+    try {
+        Statement statement(m_handle, *m_statements, sql);
+        while (statement.step()) {
+        }
+    } catch (const DbError& error) {
+        noteFailure(error);
+        throw;
     }
 }
 
@@ -681,10 +742,22 @@ ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int
 
     ResultSet result;
     result.rowsAffected = 0;
+    try {
+        runStatements(sql, params, result);
+    } catch (const DbError& error) {
+        noteFailure(error);
+        throw;
+    }
+    return result;
+}
+
+void SqliteBackend::runStatements(const QString& sql, const QVariantList& params, ResultSet& result)
+{
     int nextParam = 0;
     const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
     for (const QString& text : statements) {
         Statement statement(m_handle, *m_statements, text);
+        if (sqlite3_stmt_readonly(statement.get()) == 0 && isDamagedFile(m_filePath)) throw damagedFileError();
         const int wanted = sqlite3_bind_parameter_count(statement.get());
         for (int p = 1; p <= wanted; ++p)
             bindValue(statement.get(), p, params.value(nextParam++));
@@ -696,7 +769,6 @@ ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int
             if (sqlite3_stmt_readonly(statement.get()) == 0) result.rowsAffected = sqlite3_changes(m_handle);
         }
     }
-    return result;
 }
 
 ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, int timeoutSeconds)
@@ -714,13 +786,37 @@ void SqliteBackend::beginTransaction()
     runPlain(QStringLiteral("BEGIN"));
 }
 
+std::optional<DbError> SqliteBackend::tryBeginWriteTransaction()
+{
+    if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
+    sqlite3_busy_timeout(m_handle, 0);
+    struct BusyTimeoutReset
+    {
+        sqlite3* handle;
+        ~BusyTimeoutReset() { sqlite3_busy_timeout(handle, busyTimeoutMs); }
+    } reset{m_handle};
+    try {
+        runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::Busy) return error;
+        throw;
+    }
+    return std::nullopt;
+}
+
 void SqliteBackend::commit()
 {
+    if (isOpen() && isDamagedFile(m_filePath)) {
+        rollback();
+        throw damagedFileError();
+    }
     runPlain(QStringLiteral("COMMIT"));
 }
 
 void SqliteBackend::rollback()
 {
+    // The engine may have rolled back already (a damaged page, a full disk).
+    if (isOpen() && sqlite3_get_autocommit(m_handle)) return;
     runPlain(QStringLiteral("ROLLBACK"));
 }
 

@@ -40,6 +40,7 @@ public:
     qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
 
     void beginTransaction() override;
+    std::optional<DbError> tryBeginWriteTransaction() override;
     void commit() override;
     void rollback() override;
 
@@ -47,10 +48,20 @@ public:
 
     // Throws DbError when the file exists and is not a SQLite database, or when its folder is missing.
     static void checkDatabaseFile(const QString& filePath);
+    // True once the engine reported this file damaged in this run: from then on
+    // no connection of the process writes to it or checkpoints into it.
+    static bool isDamagedFile(const QString& filePath);
 
 private:
     ResultSet run(const QString& sql, const QVariantList& params, int timeoutSeconds);
+    void runStatements(const QString& sql, const QVariantList& params, ResultSet& result);
     void runPlain(const QString& sql);
+    DbError lastError() const;
+    // Marks the file damaged when the error says so, and stops writing to it.
+    void noteFailure(const DbError& error);
+    // A damaged file gets no checkpoint: its pages stay as they were.
+    void keepDamagedFileUntouched();
+    DbError damagedFileError() const;
 
     QString m_filePath;
     QList<AttachedDatabase> m_attached;

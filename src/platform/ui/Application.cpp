@@ -24,8 +24,24 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
+namespace {
+
+std::function<bool(const std::exception&)>& exceptionPresenter()
+{
+    static std::function<bool(const std::exception&)> presenter;
+    return presenter;
+}
+
+} // namespace
+
+void Application::setExceptionPresenter(std::function<bool(const std::exception&)> presenter)
+{
+    exceptionPresenter() = std::move(presenter);
+}
+
 void Application::showException(const std::exception& e)
 {
+    if (exceptionPresenter() && exceptionPresenter()(e)) return;
     uiServices().message(MessageKind::Error, QString::fromUtf8(e.what()));
 }
 

@@ -16,6 +16,8 @@ public:
 
     // Shows an exception that escaped an event handler (not SilentAbort).
     static void showException(const std::exception& e);
+    // A later layer's own presentation of some exceptions: true when it showed e.
+    static void setExceptionPresenter(std::function<bool(const std::exception&)> presenter);
 };
 
 // Ends the run: every open modal loop ends (its window is rejected, or hidden

@@ -208,8 +208,9 @@ TEST_F(ConfigTest, SqlServerStatementTexts)
                            "SECTIONSTR='Sistem' AND KEYNAME='Var'"),
             QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME='HOTEL' AND "
                            "SECTIONSTR='Sistem' AND KEYNAME='O''Yok'"),
-            QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
-                           "('HOTEL','Sistem','O''Yok','5')"),
+            QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT "
+                           "'HOTEL','Sistem','O''Yok','5' WHERE NOT EXISTS (SELECT 1 FROM CONFIG WHERE "
+                           "PROGNAME='HOTEL' AND SECTIONSTR='Sistem' AND KEYNAME='O''Yok')"),
             QStringLiteral("BEGIN TRANSACTION"),
             QStringLiteral("DELETE FROM [CONFIG] WHERE PROGNAME='HOTEL' AND SECTIONSTR='EFaturaEnt' AND "
                            "KEYNAME='e-Arşiv Aktif'"),
@@ -263,3 +264,58 @@ TEST(ConfigCacheTest, CachedReadsOnlyWhileParametersAreKeptInMemory)
 }
 
 } // namespace
+
+TEST_F(ConfigTest, AMissingKeyReadByTwoProgramsAtOnceIsStoredOnce)
+{
+    // The other program inserts the row between this program's look-up and its insert.
+    db::Connection otherProgram(QStringLiteral("Other"));
+    otherProgram.setConnectionString(FSDM->DB->connectionString());
+    FSDM->DB->setWillExecute([&otherProgram](db::Connection&, const QString& sql) {
+        if (sql.startsWith(QLatin1String("INSERT INTO CONFIG")))
+            otherProgram.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) "
+                                                "VALUES ('HOTEL','Sistem','Log Tutma Aktif','0')"));
+    });
+    EXPECT_EQ(ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("0")),
+              QStringLiteral("0"));
+    FSDM->DB->setWillExecute({});
+    EXPECT_EQ(configRows(), QStringList{QStringLiteral("HOTEL|Sistem|Log Tutma Aktif|0")});
+}
+
+TEST_F(ConfigTest, AWriteGroupWritesAllRowsOrNoneAndCachesOnlyWhatWasCommitted)
+{
+    {
+        TConfigWriteGroup group;
+        WriteConfig(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1"));
+        WriteConfig(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("1"));
+        // Destroyed without Commit: nothing stays, nothing is cached.
+    }
+    EXPECT_TRUE(configRows().isEmpty());
+    QString cached;
+    EXPECT_FALSE(FindCachedConfig(QStringLiteral("S"), QStringLiteral("A"), cached));
+
+    storeRow(QStringLiteral("HOTEL"), QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("0"));
+    FSDM->DB->execute(QStringLiteral("CREATE TRIGGER NoB BEFORE INSERT ON CONFIG WHEN NEW.KEYNAME='B' "
+                                     "BEGIN SELECT RAISE(ABORT, 'B refused'); END"));
+    try {
+        TConfigWriteGroup group;
+        WriteConfig(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1"));
+        WriteConfig(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("1"));
+        group.Commit();
+        ADD_FAILURE() << "the refused row did not end the group";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("B refused"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(configRows(), QStringList{QStringLiteral("HOTEL|S|A|0")});
+    EXPECT_TRUE(uiDouble.messageTexts().isEmpty()); // the group's owner reports
+
+    FSDM->DB->execute(QStringLiteral("DROP TRIGGER NoB"));
+    {
+        TConfigWriteGroup group;
+        WriteConfig(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1"));
+        WriteConfig(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("1"));
+        group.Commit();
+    }
+    EXPECT_EQ(configRows(), (QStringList{QStringLiteral("HOTEL|S|A|1"), QStringLiteral("HOTEL|S|B|1")}));
+    FSDM->DB->execute(QStringLiteral("DELETE FROM CONFIG"));
+    EXPECT_EQ(ReadConfig(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("0")), QStringLiteral("1"));
+}
