@@ -18,7 +18,7 @@ namespace {
 
 constexpr QChar FormFeed = QChar(12);
 constexpr int MaxSpoolFiles = 100;
-constexpr int HeaderCopyLines = 2;  // title and separator after each break
+constexpr int HeaderCopyLines = 2; // title and separator after each break
 constexpr int TicketLaterPageShift = 15;
 
 using reporting::isOne;

@@ -636,8 +636,7 @@ TEST_F(StdDevTest, EnterInTheLastColumnPostsTheTypedTextIntoItsRowThenStartsANew
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(FSDM->DB->query("SELECT SOYADI FROM KISI WHERE KISIID=2").rows[0][0].toString(),
-              "Yazdım");
+    EXPECT_EQ(FSDM->DB->query("SELECT SOYADI FROM KISI WHERE KISIID=2").rows[0][0].toString(), "Yazdım");
     EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
     EXPECT_TRUE(form->tDBG->fieldByName("SOYADI").isNull());
     const QList<QLineEdit*> editors = table->viewport()->findChildren<QLineEdit*>();

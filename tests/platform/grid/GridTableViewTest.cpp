@@ -416,7 +416,10 @@ protected:
     {
         return queryColumn(QString("SELECT ADI FROM ODA WHERE ID=%1").arg(id)).value(0).toString();
     }
-    QString bufferedName(int row) const { return dataset.value(row, dataset.fieldByName("ADI").index()).toString(); }
+    QString bufferedName(int row) const
+    {
+        return dataset.value(row, dataset.fieldByName("ADI").index()).toString();
+    }
     int bufferedId(int row) const { return dataset.value(row, dataset.fieldByName("ID").index()).toInt(); }
 };
 
