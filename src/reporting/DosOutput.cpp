@@ -12,11 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
 constexpr QChar FormFeed = QChar(12);
 constexpr int MaxSpoolFiles = 100;
+constexpr int HeaderCopyLines = 2; // title and separator after each break
+constexpr int TicketLaterPageShift = 15;
 
 using reporting::isOne;
 using reporting::numberOr;
@@ -38,6 +41,44 @@ void detectHeader(const QStringList& Lines, int j, bool& Known, QString& TitleLi
     TitleLine = Lines[j - 1];
     SeparatorLine = Lines[j];
     Known = true;
+}
+
+// A header is given, or will be found while paging.
+bool hasHeader(const QStringList& Lines, const QString& TitleLine, const QString& SeparatorLine)
+{
+    if (!TitleLine.isEmpty() || !SeparatorLine.isEmpty()) return true;
+    for (qsizetype j = 3; j < Lines.size(); ++j)
+        if (isHeaderSeparator(Lines[j])) return true;
+    return false;
+}
+
+int ticketFirstPage(const TDosOutputSettings& Settings)
+{
+    return Settings.TicketFirstPageLines > TicketLaterPageShift ? Settings.TicketFirstPageLines : 40;
+}
+
+// Lines from a break to the next one: DOS pages are N-1 apart; ticket pages
+// after the first are F-15 apart, the first of them shortened by where the
+// first page's break falls in that rhythm.
+int shortestPageAfterBreak(const TDosOutputSettings& Settings, bool Ticket)
+{
+    if (!Ticket) return Settings.LinesPerPage - 1;
+    const int first = ticketFirstPage(Settings);
+    const int later = first - TicketLaterPageShift;
+    const int rest = (first + TicketLaterPageShift) % later;
+    return qMin(later, rest == 0 ? later : later - rest);
+}
+
+bool breaksPages(const TDosOutputSettings& Settings, bool Ticket)
+{
+    return Ticket ? Settings.LinesPerPage > 0 : Settings.LinesPerPage > 1;
+}
+
+void requirePageable(const QStringList& Lines, const QString& TitleLine, const QString& SeparatorLine,
+                     const TDosOutputSettings& Settings, bool Ticket)
+{
+    const QString refusal = PagingRefusal(Lines, TitleLine, SeparatorLine, Settings, Ticket);
+    if (!refusal.isEmpty()) throw std::invalid_argument(refusal.toStdString());
 }
 
 void finishLines(QStringList& Lines, const TDosOutputSettings& Settings)
@@ -74,6 +115,15 @@ bool writeAndPrint(const QByteArray& Bytes, const QString& PrinterName)
     return printSpoolFile(fileName, PrinterName);
 }
 
+// Shows why the settings cannot page Lines.
+bool refused(const QStringList& Lines, const QString& TitleLine, const QString& SeparatorLine,
+             const TDosOutputSettings& Settings, bool Ticket)
+{
+    const QString refusal = PagingRefusal(Lines, TitleLine, SeparatorLine, Settings, Ticket);
+    if (!refusal.isEmpty()) ShowWarning(refusal);
+    return !refusal.isEmpty();
+}
+
 } // namespace
 
 TDosOutputSettings ReadDosOutputSettings()
@@ -95,10 +145,26 @@ TDosOutputSettings ReadDosOutputSettings()
     return s;
 }
 
+QString PagingRefusal(const QStringList& Lines, const QString& TitleLine, const QString& SeparatorLine,
+                      const TDosOutputSettings& Settings, bool Ticket)
+{
+    if (Lines.isEmpty() || !breaksPages(Settings, Ticket) || !hasHeader(Lines, TitleLine, SeparatorLine))
+        return {};
+    if (shortestPageAfterBreak(Settings, Ticket) > HeaderCopyLines) return {};
+    const QString setting = Ticket ? QStringLiteral("1.Sayfada Adisyon kalemleri sayisi")
+                                   : QStringLiteral("DOS Çıktı Satır Sayısı");
+    const int value = Ticket ? Settings.TicketFirstPageLines : Settings.LinesPerPage;
+    return QStringLiteral("\"%1\" ayarı (%2) ile sütun başlığı tekrarlanan sayfalarda veri satırına yer "
+                          "kalmıyor; ayarı değiştiriniz.")
+        .arg(setting)
+        .arg(value);
+}
+
 QStringList PageDosLines(QStringList Lines, QString TitleLine, QString SeparatorLine,
                          const TDosOutputSettings& Settings)
 {
     if (Lines.isEmpty()) return Lines;
+    requirePageable(Lines, TitleLine, SeparatorLine, Settings, false);
     if (Settings.CondensedFirstLine) Lines[0].append(QChar(15));
     const int n = Settings.LinesPerPage;
     bool headerKnown = !TitleLine.isEmpty();
@@ -117,15 +183,16 @@ QStringList PageTicketLines(QStringList Lines, QString TitleLine, QString Separa
                             const TDosOutputSettings& Settings)
 {
     if (Lines.isEmpty()) return Lines;
+    requirePageable(Lines, TitleLine, SeparatorLine, Settings, true);
     if (Settings.CondensedFirstLine) Lines[0].append(QChar(15));
-    const int firstPage = Settings.TicketFirstPageLines > 15 ? Settings.TicketFirstPageLines : 40;
+    const int firstPage = ticketFirstPage(Settings);
     const QString pageCode = DecodeTicketPrinterCode();
     bool headerKnown = !TitleLine.isEmpty();
     int offset = 0;
     for (int j = 0; j < Lines.size(); ++j) {
         detectHeader(Lines, j, headerKnown, TitleLine, SeparatorLine);
         if (Settings.LinesPerPage > 0 && j != 0 && (j + offset) % (firstPage - offset) == 0) {
-            offset = 15;
+            offset = TicketLaterPageShift;
             if (j != Lines.size() - 1) {
                 Lines[j].append(FormFeed);
                 Lines[j].append(pageCode);
@@ -198,7 +265,9 @@ bool WriteDosOutput(QStringList& Lines, const QString& TitleLine, const QString&
                     const QString& PrinterName)
 {
     if (Lines.isEmpty()) return false;
-    Lines = PageDosLines(Lines, TitleLine, SeparatorLine, ReadDosOutputSettings());
+    const TDosOutputSettings settings = ReadDosOutputSettings();
+    if (refused(Lines, TitleLine, SeparatorLine, settings, false)) return false;
+    Lines = PageDosLines(Lines, TitleLine, SeparatorLine, settings);
     return writeAndPrint(SpoolBytes(Lines), PrinterName);
 }
 
@@ -207,6 +276,7 @@ bool WriteTicketOutput(QStringList& Lines, const QString& TitleLine, const QStri
 {
     if (Lines.isEmpty()) return false;
     const TDosOutputSettings settings = ReadDosOutputSettings();
+    if (refused(Lines, TitleLine, SeparatorLine, settings, true)) return false;
     Lines = PageTicketLines(Lines, TitleLine, SeparatorLine, settings);
     if (!settings.TicketPageByPage) return writeAndPrint(SpoolBytes(Lines), PrinterName);
     const QList<QByteArray> pieces = TicketPieces(Lines);

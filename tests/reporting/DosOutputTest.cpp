@@ -99,3 +99,70 @@ TEST(DosOutput, TicketPiecesGetBlankLinesAfterThePageCode)
     EXPECT_TRUE(pieces[1].startsWith(QByteArray("\x1b\x63\x30\x04\r\n") +
                                      QByteArray(22, '\0').replace('\0', "\r\n").left(22)));
 }
+
+namespace {
+
+// The pages of a paged text, cut after each line that carries a form feed.
+QList<QStringList> pagesOf(const QStringList& lines)
+{
+    QList<QStringList> pages{{}};
+    for (const QString& line : lines) {
+        pages.last() << line;
+        if (line.contains(QChar(12))) pages << QStringList();
+    }
+    if (pages.last().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Every page after the first starts with the header's copies and carries a data line after them.
+void expectDataOnEveryPage(const QStringList& out, const char* what, int length)
+{
+    const QList<QStringList> pages = pagesOf(out);
+    ASSERT_GT(pages.size(), 2) << what << " " << length;
+    for (int p = 1; p < pages.size(); ++p) {
+        ASSERT_GT(pages[p].size(), 2) << what << " " << length << " page " << p;
+        EXPECT_TRUE(pages[p][0].startsWith("T")) << what << " " << length << " page " << p;
+        EXPECT_TRUE(pages[p][2].startsWith("satır")) << what << " " << length << " page " << p;
+    }
+}
+
+} // namespace
+
+TEST(DosOutput, PageLengthsThatLeaveNoRoomAfterTheHeaderAreRefusedNamingTheSetting)
+{
+    const QStringList lines = numbered(120);
+    for (const int n : {2, 3}) {
+        const QString refusal = PagingRefusal(lines, "T", "S", plain(n), false);
+        EXPECT_TRUE(refusal.contains("\"DOS Çıktı Satır Sayısı\"")) << n << " " << refusal.toStdString();
+        EXPECT_THROW(PageDosLines(lines, "T", "S", plain(n)), std::invalid_argument) << n;
+    }
+    // F = 19 puts the first break after the first page on the separator copy: a page of header only.
+    for (const int f : {16, 17, 19}) {
+        TDosOutputSettings s = plain(55);
+        s.TicketFirstPageLines = f;
+        const QString refusal = PagingRefusal(lines, "T", "S", s, true);
+        EXPECT_TRUE(refusal.contains("\"1.Sayfada Adisyon kalemleri sayisi\"")) << f;
+        EXPECT_THROW(PageTicketLines(lines, "T", "S", s), std::invalid_argument) << f;
+    }
+    QStringList detected = lines;
+    detected[4] = "----- -----";
+    EXPECT_FALSE(PagingRefusal(detected, QString(), QString(), plain(3), false).isEmpty())
+        << "a header found while paging counts";
+    EXPECT_TRUE(PagingRefusal(lines, QString(), QString(), plain(3), false).isEmpty()) << "no header";
+    EXPECT_TRUE(PagingRefusal(lines, "T", "S", plain(1), false).isEmpty()) << "no breaks";
+}
+
+TEST(DosOutput, EveryPageThatIsNotRefusedCarriesADataLineAfterTheHeader)
+{
+    const QStringList lines = numbered(200);
+    for (int n = 4; n <= 12; ++n) {
+        ASSERT_TRUE(PagingRefusal(lines, "T", "S", plain(n), false).isEmpty()) << n;
+        expectDataOnEveryPage(PageDosLines(lines, "T", "S", plain(n)), "N", n);
+    }
+    for (int f = 16; f <= 60; ++f) {
+        TDosOutputSettings s = plain(55);
+        s.TicketFirstPageLines = f;
+        if (PagingRefusal(lines, "T", "S", s, true).isEmpty())
+            expectDataOnEveryPage(PageTicketLines(lines, "T", "S", s), "F", f);
+    }
+}

@@ -1,5 +1,6 @@
 #include "ReportingFixture.h"
 
+#include "core/config/Config.h"
 #include "platform/print/CupsRawTarget.h"
 #include "platform/print/FileRawTarget.h"
 #include "reporting/DosOutput.h"
@@ -88,4 +89,21 @@ TEST_F(RawPrintTest, TheSpoolFileReachesThePrinterByteForByte)
     EXPECT_TRUE(spooled.endsWith("\r\n\x0c\r\n"));
     const QByteArray received = haveCups ? cups.waitForJob(30000) : folder.readFile("KORVANA_RAW.prn");
     EXPECT_EQ(received, spooled);
+}
+
+TEST_F(RawPrintTest, APageLengthWithNoRoomAfterTheHeaderIsRefusedBeforeAnythingIsSpooled)
+{
+    TranPrn1().SetTargetFactory(
+        [this] { return std::make_unique<print::FileRawTarget>(folder.path(), QStringList{"DOT"}); });
+    WriteComputerConfig("Printer", "DOS Çıktı Satır Sayısı", "3");
+    QStringList lines = reportLines();
+    for (int i = 0; i < 10; ++i)
+        lines << QString("Satır%1 %2,00").arg(i).arg(i);
+    const QStringList given = lines;
+    EXPECT_FALSE(WriteDosOutput(lines, "ADI   TUTAR", "----- -----", "DOT"));
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(ui.messageTexts().first().contains("\"DOS Çıktı Satır Sayısı\" ayarı (3)"))
+        << ui.messageTexts().first().toStdString();
+    EXPECT_EQ(lines, given);
+    EXPECT_FALSE(QFile::exists(folder.filePath("DOT.prn")));
 }

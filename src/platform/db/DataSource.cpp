@@ -61,6 +61,11 @@ void DataSource::datasetChanged(Dataset&, const DatasetChange& change)
     }
 }
 
+void DataSource::datasetFinishInput(Dataset&, PendingInput what)
+{
+    emit finishInput(what);
+}
+
 void DataSource::datasetDestroyed(Dataset&)
 {
     m_dataset = nullptr;

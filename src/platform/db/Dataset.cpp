@@ -151,6 +151,7 @@ void Dataset::open()
 void Dataset::close()
 {
     if (!isActive()) return;
+    finishControlInput(PendingInput::Discard);
     doBeforeClose();
     discardEditBuffer();
     m_state = DatasetState::Inactive;
@@ -438,6 +439,7 @@ void Dataset::applyDefaultExpressions()
 
 void Dataset::checkBrowseMode()
 {
+    if (isActive()) finishControlInput(PendingInput::Write);
     if (!isEditing()) return;
     if (m_modified)
         post();
@@ -477,6 +479,7 @@ void Dataset::writeWithErrorHandling(const std::function<void()>& write)
 void Dataset::post()
 {
     requireActive("Post");
+    finishControlInput(PendingInput::Write);
     if (!isEditing()) return;
     doBeforePost();
     writeWithErrorHandling([this] {
@@ -561,6 +564,7 @@ void Dataset::discardEditBuffer()
 
 void Dataset::cancel()
 {
+    if (isActive()) finishControlInput(PendingInput::Discard);
     if (!isEditing()) return;
     doBeforeCancel();
     leaveEditState();
@@ -587,6 +591,7 @@ void Dataset::leaveEditState()
 void Dataset::deleteRecord()
 {
     requireActive("Delete");
+    finishControlInput(PendingInput::Discard);
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
@@ -878,6 +883,17 @@ void Dataset::notify(DatasetChange::Kind kind, int row)
     for (DatasetObserver* observer : observers)
         if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
             observer->datasetChanged(*this, change);
+}
+
+// Controls finish their input even while disabled: an editor left open would
+// write into whichever record is current later.
+void Dataset::finishControlInput(PendingInput what)
+{
+    if (m_observers.empty()) return;
+    const std::vector<DatasetObserver*> observers = m_observers;
+    for (DatasetObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
+            observer->datasetFinishInput(*this, what);
 }
 
 // --- Master-detail -----------------------------------------------------------

@@ -247,6 +247,7 @@ private:
     void buildFields(const QList<ColumnInfo>& columns);
     void setState(DatasetState state);
     void notify(DatasetChange::Kind kind, int row = -1);
+    void finishControlInput(PendingInput what);
     void moveTo(int index);
     void beginNewRecord(int position);
     void applyDefaultExpressions();

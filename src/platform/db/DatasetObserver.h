@@ -4,6 +4,13 @@ namespace db {
 
 class Dataset;
 
+// What a bound control does with input it has not written into the record yet.
+enum class PendingInput
+{
+    Write,  // into the current record, which is the control's own
+    Discard // the record's edit is being dropped, or the record goes
+};
+
 // One change of a dataset as a view (a grid model) sees it. row is the
 // 0-based index of the record in the visible list, -1 where none applies.
 struct DatasetChange
@@ -31,6 +38,11 @@ class DatasetObserver
 public:
     virtual ~DatasetObserver() = default;
     virtual void datasetChanged(Dataset& dataset, const DatasetChange& change) = 0;
+    // Sent before the dataset moves, posts, inserts, appends, cancels, deletes
+    // or closes, also while its controls are disabled: a control holding
+    // typed input writes it into the current record or drops it, and ends its
+    // editing, so that nothing is written into the record that comes next.
+    virtual void datasetFinishInput(Dataset&, PendingInput) {}
     // The dataset is being destroyed; it forgets the observer afterwards.
     virtual void datasetDestroyed(Dataset&) {}
 };

@@ -8,38 +8,37 @@ namespace {
 
 constexpr std::size_t maxPooledChunks = 1024; // 64 MiB
 
-std::mutex& poolMutex()
+// Released chunks and the row index of the largest store released, kept for
+// the next store: a large result then neither grows its index step by step
+// nor gives large blocks back to the allocator on every close. Built on first
+// use and never destroyed, so a store that dies at exit (one held by a static
+// dataset) still finds it.
+struct SparePool
 {
-    static std::mutex mutex;
-    return mutex;
-}
+    std::mutex mutex;
+    std::vector<std::unique_ptr<QVariant[]>> chunks;
+    std::vector<QVariant*> rowIndex;
+};
 
-std::vector<std::unique_ptr<QVariant[]>>& pool()
+SparePool& sparePool()
 {
-    static std::vector<std::unique_ptr<QVariant[]>> chunks;
-    return chunks;
-}
-
-// The row index of the largest store released, kept for the next store: a
-// large result then neither grows its index step by step nor gives a large
-// block back to the allocator on every close.
-std::vector<QVariant*>& spareRowIndex()
-{
-    static std::vector<QVariant*> rows;
-    return rows;
+    static SparePool* const spare = new SparePool;
+    return *spare;
 }
 
 void takeSpareRowIndex(std::vector<QVariant*>& rows)
 {
-    std::lock_guard<std::mutex> lock(poolMutex());
-    rows.swap(spareRowIndex());
+    SparePool& spare = sparePool();
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    rows.swap(spare.rowIndex);
 }
 
 void keepLargerRowIndex(std::vector<QVariant*>& rows)
 {
     rows.clear();
-    std::lock_guard<std::mutex> lock(poolMutex());
-    if (rows.capacity() > spareRowIndex().capacity()) rows.swap(spareRowIndex());
+    SparePool& spare = sparePool();
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    if (rows.capacity() > spare.rowIndex.capacity()) rows.swap(spare.rowIndex);
 }
 
 // A value of a trivially destructible type held in place: destroying it
@@ -63,10 +62,11 @@ bool ownsNothing(const QVariant& value)
 RowStore::Chunk RowStore::takeChunk()
 {
     {
-        std::lock_guard<std::mutex> lock(poolMutex());
-        if (!pool().empty()) {
-            Chunk chunk = std::move(pool().back());
-            pool().pop_back();
+        SparePool& spare = sparePool();
+        std::lock_guard<std::mutex> lock(spare.mutex);
+        if (!spare.chunks.empty()) {
+            Chunk chunk = std::move(spare.chunks.back());
+            spare.chunks.pop_back();
             return chunk;
         }
     }
@@ -84,9 +84,10 @@ void RowStore::recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast)
             new (&value) QVariant();
         }
     }
-    std::lock_guard<std::mutex> lock(poolMutex());
+    SparePool& spare = sparePool();
+    std::lock_guard<std::mutex> lock(spare.mutex);
     for (Chunk& chunk : chunks)
-        if (pool().size() < maxPooledChunks) pool().push_back(std::move(chunk));
+        if (spare.chunks.size() < maxPooledChunks) spare.chunks.push_back(std::move(chunk));
     chunks.clear();
 }
 

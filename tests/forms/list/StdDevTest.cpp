@@ -611,6 +611,48 @@ TEST_F(StdDevTest, InTheFilterRowUpAndDownStepADateAndEnterInTheLastColumnAdds)
     EXPECT_EQ(adds, 1);
 }
 
+TEST_F(StdDevTest, EnterInTheLastColumnPostsTheTypedTextIntoItsRowThenStartsANewRecord)
+{
+    logInWithRights("KAT", "Kişiler", "LISTE,EKLE,YENILE");
+    storeFormRow("LGIRIS", "1");
+    TFKisiler* form = open();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->TSR.isNull()) << "a form without a record page";
+    ASSERT_TRUE(form->DBG->editing());
+    form->DBG->columns().byFieldName("DOGUM")->setVisible(false);
+    form->show();
+    QCoreApplication::processEvents();
+
+    QTableView* table = form->DBG->tableView();
+    const QModelIndex soyadi =
+        table->model()->index(1, form->DBG->columns().indexOf(form->DBG->columns().byFieldName("SOYADI")));
+    table->setFocus();
+    table->setCurrentIndex(soyadi);
+    table->edit(soyadi);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    editor->insert("Yazdım"); // typed: Turkish letters are no test key codes
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(FSDM->DB->query("SELECT SOYADI FROM KISI WHERE KISIID=2").rows[0][0].toString(), "Yazdım");
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+    EXPECT_TRUE(form->tDBG->fieldByName("SOYADI").isNull());
+    const QList<QLineEdit*> editors = table->viewport()->findChildren<QLineEdit*>();
+    EXPECT_TRUE(std::none_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); }));
+    const int id = form->tDBG->fieldByName("KISIID").index();
+    const int surname = form->tDBG->fieldByName("SOYADI").index();
+    for (int row = 0; row < form->tDBG->recordCount(); ++row) {
+        if (form->tDBG->value(row, id).toInt() != 3) continue;
+        EXPECT_EQ(form->tDBG->value(row, surname).toString(), "Soyad3") << "row 3 untouched";
+    }
+    form->tDBG->cancel();
+    EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM KISI").rows[0][0].toInt(), 10);
+    EXPECT_EQ(FSDM->DB->query("SELECT SOYADI FROM KISI WHERE KISIID=3").rows[0][0].toString(), "Soyad3");
+    form->close();
+}
+
 // A window that is no list, and the rights editor's stand-in.
 class TFAraclar : public TFormML
 {

@@ -180,3 +180,27 @@ TEST_F(FieldEditorTest, ClosedOrDestroyedDatasetDisablesTheEditor)
 }
 
 } // namespace
+
+TEST_F(FieldEditorTest, TypedTextGoesIntoItsOwnRecordBeforeTheDatasetMovesOrAddsOne)
+{
+    for (const char* how : {"setRecNo", "insert"}) {
+        SCOPED_TRACE(how);
+        connection.execute("UPDATE ODA SET ADI='cadde' WHERE ID=2");
+        dataset.close();
+        dataset.open();
+        auto adi = editorOn("ADI");
+        auto* line = inner<QLineEdit>(*adi);
+        dataset.setRecNo(2);
+        line->setFocus();
+        line->selectAll();
+        line->insert("Yazılan"); // typed: Turkish letters are no test key codes
+        if (std::string(how) == "insert")
+            dataset.insert();
+        else
+            dataset.setRecNo(5);
+        EXPECT_EQ(stored("SELECT ADI FROM ODA WHERE ID=2").toString(), "Yazılan");
+        EXPECT_EQ(line->text(), std::string(how) == "insert" ? QString() : QString("İpek"));
+        dataset.first();
+        EXPECT_EQ(queryColumn("SELECT COUNT(*) FROM ODA").value(0).toInt(), 10);
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridNavigator.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <numeric>
 
@@ -385,3 +387,108 @@ TEST_F(GridLookupColumnTest, AnEntrysTextComparesItsKeyExactly)
 }
 
 } // namespace
+
+namespace {
+
+class OneCursorTest : public GridTableViewTest
+{
+protected:
+    // Opens row 2's ADI editor and types into it, leaving it open.
+    void typeWithoutConfirming(const QString& text)
+    {
+        QTableView* table = view->tableView();
+        table->setCurrentIndex(cell(1, "ADI"));
+        table->edit(cell(1, "ADI"));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->insert(text); // typed: Turkish letters are no test key codes
+        ASSERT_TRUE(editorOpen());
+    }
+
+    bool editorOpen() const
+    {
+        const QList<QLineEdit*> editors = view->tableView()->viewport()->findChildren<QLineEdit*>();
+        return std::any_of(editors.begin(), editors.end(), [](QLineEdit* e) { return e->isVisible(); });
+    }
+
+    QString storedName(int id)
+    {
+        return queryColumn(QString("SELECT ADI FROM ODA WHERE ID=%1").arg(id)).value(0).toString();
+    }
+    QString bufferedName(int row) const
+    {
+        return dataset.value(row, dataset.fieldByName("ADI").index()).toString();
+    }
+    int bufferedId(int row) const { return dataset.value(row, dataset.fieldByName("ID").index()).toInt(); }
+};
+
+} // namespace
+
+TEST_F(OneCursorTest, AnOpenEditorIsPostedIntoItsOwnRowBeforeTheDatasetMovesOrAddsARecord)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(db::Dataset&)> change;
+        int currentRow; // 0-based, afterwards
+        db::DatasetState state;
+    };
+    const std::vector<Case> cases = {
+        {"setRecNo", [](db::Dataset& d) { d.setRecNo(5); }, 4, db::DatasetState::Browse},
+        {"insert", [](db::Dataset& d) { d.insert(); }, 1, db::DatasetState::Insert},
+        {"append", [](db::Dataset& d) { d.append(); }, 10, db::DatasetState::Insert},
+        {"post", [](db::Dataset& d) { d.post(); }, 1, db::DatasetState::Browse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection.execute("UPDATE ODA SET ADI='cadde' WHERE ID=2");
+        dataset.close();
+        dataset.open();
+        typeWithoutConfirming("Yazılan");
+        c.change(dataset);
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(editorOpen());
+        EXPECT_EQ(storedName(2), "Yazılan");
+        EXPECT_EQ(dataset.recNo() - 1, c.currentRow);
+        EXPECT_EQ(dataset.state(), c.state);
+        const int row2 = c.currentRow == 1 && c.state == db::DatasetState::Insert ? 2 : 1;
+        EXPECT_EQ(bufferedId(row2), 2);
+        EXPECT_EQ(bufferedName(row2), "Yazılan");
+        EXPECT_EQ(bufferedName(row2 + 1), "Deniz");
+        if (c.state == db::DatasetState::Insert) {
+            EXPECT_TRUE(dataset.fieldByName("ADI").isNull()) << "the new record stays empty";
+            // Moving on leaves the untouched new record behind and writes nothing else.
+            dataset.first();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dataset.recordCount(), 10);
+        }
+        EXPECT_EQ(queryColumn("SELECT COUNT(*) FROM ODA WHERE ADI IS NULL OR ADI=''").value(0).toInt(), 0);
+        EXPECT_EQ(storedName(3), "Deniz");
+    }
+}
+
+TEST_F(OneCursorTest, CancellingOrClosingDropsTheOpenEditorsText)
+{
+    for (const char* how : {"cancel", "close"}) {
+        SCOPED_TRACE(how);
+        dataset.close();
+        dataset.open();
+        typeWithoutConfirming("Yazılan");
+        if (std::string(how) == "cancel") {
+            dataset.cancel();
+        } else {
+            dataset.close();
+            dataset.open();
+        }
+        EXPECT_FALSE(editorOpen());
+        view->setFocusedRow(4);
+        view->tableView()->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dataset.recNo(), 5);
+        EXPECT_EQ(dataset.state(), db::DatasetState::Browse);
+        EXPECT_EQ(storedName(2), "cadde");
+        EXPECT_EQ(bufferedName(1), "cadde");
+    }
+}

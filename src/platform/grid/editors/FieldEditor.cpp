@@ -39,6 +39,7 @@ void FieldEditor::setDataSource(db::DataSource* source)
         connect(m_source, &db::DataSource::dataChanged, this, &FieldEditor::onDataChanged);
         connect(m_source, &db::DataSource::activeChanged, this, &FieldEditor::refresh);
         connect(m_source, &db::DataSource::stateChanged, this, &FieldEditor::follow);
+        connect(m_source, &db::DataSource::finishInput, this, &FieldEditor::finishInput);
         connect(m_source, &QObject::destroyed, this, &FieldEditor::refresh);
     }
     refresh();
@@ -114,6 +115,15 @@ void FieldEditor::onDataChanged(const db::DatasetChange& change)
     if (change.kind == db::DatasetChange::RecordChanged && !current) return;
     if (change.kind == db::DatasetChange::RecordChanged || change.kind == db::DatasetChange::StateChanged)
         follow();
+    else
+        refresh();
+}
+
+void FieldEditor::finishInput(db::PendingInput what)
+{
+    if (m_writing || !m_pending) return;
+    if (what == db::PendingInput::Write)
+        commit();
     else
         refresh();
 }

@@ -12,6 +12,7 @@ namespace db {
 class DataSource;
 class Field;
 struct DatasetChange;
+enum class PendingInput;
 } // namespace db
 
 namespace grid {
@@ -78,6 +79,8 @@ private:
     void buildEditor();
     void connectEditor();
     void onDataChanged(const db::DatasetChange& change);
+    // Before the dataset moves or changes state: the pending text goes into the record, or is dropped.
+    void finishInput(db::PendingInput what);
     // refresh() unless the user's change waits to be written into the edited record.
     void follow();
     void onUserChange(bool writeNow);

@@ -30,6 +30,7 @@ void GridDataModel::setDataSource(db::DataSource* source)
         connect(m_source, &db::DataSource::dataChanged, this, &GridDataModel::onDataChanged);
         connect(m_source, &db::DataSource::activeChanged, this, &GridDataModel::resetAll);
         connect(m_source, &db::DataSource::stateChanged, this, &GridDataModel::stateChanged);
+        connect(m_source, &db::DataSource::finishInput, this, &GridDataModel::finishInputRequested);
         connect(m_source, &QObject::destroyed, this, &GridDataModel::resetAll);
     }
     resetAll();

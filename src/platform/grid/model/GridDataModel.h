@@ -87,6 +87,8 @@ signals:
     void stateChanged();
     // Opened, closed, replaced or reset.
     void datasetReset();
+    // The dataset is about to move or change state: an open cell editor writes or drops its value.
+    void finishInputRequested(db::PendingInput what);
 
 private:
     void onDataChanged(const db::DatasetChange& change);

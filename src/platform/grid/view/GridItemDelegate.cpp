@@ -24,6 +24,9 @@ void applyStyle(QStyleOptionViewItem& option, const GridStyle& style)
     if (style.font) option.font = *style.font;
 }
 
+// The record a cell editor belongs to (its bookmark).
+constexpr char RecordProperty[] = "gridRecord";
+
 int sourceRow(const QModelIndex& index)
 {
     const auto* groups = qobject_cast<const GroupingProxy*>(index.model());
@@ -88,6 +91,9 @@ QWidget* GridItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     const EditorKind kind = effectiveEditorKind(settings, field);
     editor->setProperty("gridColumn", QVariant::fromValue(static_cast<QObject*>(column)));
     editor->setProperty("gridKind", int(kind));
+    const db::Dataset* d = m_view->dataset();
+    editor->setProperty(RecordProperty, d ? d->recordIdAt(sourceRow(index)) : db::Bookmark(0));
+    m_openEditor = editor;
     emit m_view->editorCreated(column, sourceRow(index), editor);
     return editor;
 }
@@ -100,12 +106,30 @@ void GridItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 void GridItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const
 {
+    const db::Dataset* d = m_view->dataset();
+    if (!d || d->recordId() != editor->property(RecordProperty).toLongLong()) return;
     const QVariant value = editorValue(editor, settingsFor(index));
     if (value == index.data(Qt::EditRole) ||
         (value.toString().isEmpty() && index.data(Qt::EditRole).isNull()))
         return;
     if (!model->setData(index, value, Qt::EditRole))
         emit editRefused(index, m_view->dataModel()->lastError());
+}
+
+void GridItemDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor == m_openEditor) m_openEditor = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void GridItemDelegate::finishEditor(db::PendingInput what)
+{
+    QWidget* editor = m_openEditor;
+    if (!editor || m_finishing) return;
+    m_finishing = true;
+    if (what == db::PendingInput::Write) emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_finishing = false;
 }
 
 bool GridItemDelegate::eventFilter(QObject* editor, QEvent* event)

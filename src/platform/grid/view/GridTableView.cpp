@@ -81,8 +81,9 @@ void GridTableView::buildLayout()
     auto* delegate = new GridItemDelegate(this);
     m_table->setItemDelegate(delegate);
     connect(delegate, &GridItemDelegate::editRefused, this,
-            [this](const QModelIndex& index, const QString& message) {
+            [this, delegate](const QModelIndex& index, const QString& message) {
                 reportError(message);
+                if (delegate->finishing()) return; // the dataset moves on: the editor stays closed
                 const QPersistentModelIndex keep(index);
                 QMetaObject::invokeMethod(
                     this,
@@ -149,6 +150,7 @@ void GridTableView::buildLayout()
     layout->addWidget(m_filterBoxWidget);
     layout->addWidget(m_navigator);
 
+    connect(m_model, &GridDataModel::finishInputRequested, delegate, &GridItemDelegate::finishEditor);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &GridTableView::onCurrentChanged);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
