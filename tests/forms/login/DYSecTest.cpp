@@ -53,7 +53,6 @@ protected:
     db::RecordingBackend* server = nullptr;
 };
 
-
 } // namespace
 
 TEST_F(DYSecTest, TheEmbeddedPageListsTheCompanyFilesOnly)
