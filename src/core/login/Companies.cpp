@@ -1,6 +1,7 @@
 #include "core/login/Companies.h"
 
 #include "core/SDM.h"
+#include "core/config/ConfigCache.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
@@ -41,11 +42,14 @@ QString withClientAttributes(const QString& ConnectionString, int UserId)
 
 // Closes the main connection and opens it on PresetConnectionString. The
 // string is set here rather than in the before-connect event, which does not
-// run again while the first connect is still in it.
+// run again while the first connect is still in it. The cached settings and
+// rights were read from the database left behind.
 void reconnectMain()
 {
     TKorvanaDB& main = *FSDM->DB;
     main.close();
+    ClearConfigCache();
+    ClearRightsCache();
     main.setConnectionString(QString());
     ConnectDB(main);
     main.open();

@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
 #include "core/config/ProgramFolders.h"
 #include "core/login/Branches.h"
 #include "core/login/WebLogin.h"
@@ -252,6 +253,8 @@ void ClearLoginIdentity()
     FSDM->UserSifre.clear();
     FSDM->UserMuhOnay = 0;
     ClearBranchState();
+    // Rights cached for an earlier login are read again for the next one.
+    ClearRightsCache();
 }
 
 QString LoginLanguageCode(const QString& ListValue)
@@ -338,7 +341,7 @@ void CheckLogin(TLoginEntry& Entry)
     if (group.isEmpty()) group = textOf(*user, QStringLiteral("KODU"));
     const std::unique_ptr<db::Dataset> groupRow =
         openRows(QStringLiteral("SELECT * FROM [USER] WHERE KODU=N") + QuotedSQL(group));
-    const int level = groupRow->isEmpty() ? 0 : ModuleEntryLevel(*groupRow);
+    const int level = ModuleEntryLevel(*groupRow);
 
     applyLanguage(language);
     applyIdentity(*user, group, level);

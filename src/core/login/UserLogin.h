@@ -52,7 +52,8 @@ void PrepareUserTable();
 // The one-time upgrades of the login's show step (USERID, QNV, module flags,
 // ESIFRESI) and the password scrambling of old rows.
 void UpgradeUserTableOnShow();
-// The identity is cleared: level 0, no user, no group, no name, no branch state.
+// The identity is cleared: level 0, no user, no group, no name, no branch
+// state, no cached rights.
 void ClearLoginIdentity();
 
 // The language of a login from the list's value: "tr" for none, "TURKISH" and

@@ -95,10 +95,12 @@ int ModuleEntryLevel(db::Dataset& GroupRow)
         if (runOnce(QStringLiteral("Modul Bazinda Giris Yetkisi On Hazirlik Yapildi v2"),
                     openEveryModuleOnce))
             reopen(GroupRow);
-        if (module && columnValue(GroupRow, module->EntryFlag) == 0)
+        // A group row that does not exist opens no module.
+        if (GroupRow.isEmpty() || (module && columnValue(GroupRow, module->EntryFlag) == 0))
             throw std::runtime_error(
                 Translate(QStringLiteral("Bu Programa Giriş İzniniz Yok!."), tkMessage).toStdString());
     }
+    if (GroupRow.isEmpty()) return 0;
     if (!isOn(QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede")))
         return columnValue(GroupRow, "YETKISI");
     if (runOnce(QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"), fillModuleLevelsOnce))

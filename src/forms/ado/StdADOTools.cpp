@@ -9,6 +9,7 @@
 #include "core/util/FileUtils.h"
 #include "core/windows/FormRouter.h"
 #include "forms/list/ListFormKeys.h"
+#include "forms/list/ListFormRights.h"
 #include "forms/list/StdDev.h"
 #include "forms/translation/LangDict.h"
 #include "platform/grid/view/GridTableView.h"
@@ -199,9 +200,7 @@ void TFStdAdo::YetkiTanmlar1Click()
 {
     if (!AskMainSystemPassword()) return;
     const QString caption = TranslationSourceCaption(this);
-    OpenRightsEditor(this, caption,
-                     QStringLiteral("(FORM=") + QuotedSQL(caption) + QStringLiteral(" OR FORM=") +
-                         QuotedSQL(caption + QStringLiteral(" Menu")) + QLatin1Char(')'));
+    OpenRightsEditor(this, caption, ListFormRightsFilter(caption));
 }
 
 void TFStdAdo::SBHelpClick()

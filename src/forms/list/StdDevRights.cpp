@@ -11,6 +11,7 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormRouter.h"
+#include "forms/list/ListFormRights.h"
 #include "forms/translation/LangDict.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
@@ -91,7 +92,13 @@ void TFStdDev::YetkiTanmlar1Click()
 {
     if (!AskMainSystemPassword()) return;
     const QString caption = TranslationSourceCaption(this);
-    OpenRightsEditor(this, caption, RightsEditorFilter(caption));
+    OpenRightsEditor(this, caption, ListFormRightsFilter(caption));
+}
+
+QString ListFormRightsFilter(const QString& Caption)
+{
+    return QStringLiteral("(FORM=") + QuotedSQL(Caption) + QStringLiteral(" OR FORM=") +
+           QuotedSQL(Caption + QStringLiteral(" Menu")) + QLatin1Char(')');
 }
 
 void OpenRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter)

@@ -358,7 +358,7 @@ void TFDYSec::RecheckUser(bool OnlyWhenLoggedIn)
             groupRow.setParameters({group});
             groupRow.open();
             try {
-                const int level = groupRow.isEmpty() ? 0 : ModuleEntryLevel(groupRow);
+                const int level = ModuleEntryLevel(groupRow);
                 FSDM->UserG = group;
                 FSDM->UserName = textOf(user, QStringLiteral("ADI"));
                 UserLevel = level;

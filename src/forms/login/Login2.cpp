@@ -137,7 +137,13 @@ void TFLogin2::DBLSIRKETPropertiesInitPopup()
 
 void TFLogin2::DBLSIRKETExit()
 {
+    SelectChosenCompany();
+}
+
+void TFLogin2::SelectChosenCompany()
+{
     SelectCompanyConnection(ChosenCompanyId(), EUserKodu->text(), -1);
+    // The web login is the chosen company's setting.
     ReadWebLoginActive();
     UserKoduSifreCharCaseAyarla();
 }
@@ -148,6 +154,7 @@ void TFLogin2::BtnOkClick()
     if (!company.isEmpty() && !IsCompanyOpenTo(company, EUserKodu->text()))
         throw std::runtime_error(
             Translate(QStringLiteral("Bu Şirkete Giriş Yetkiniz Yok !"), tkMessage).toStdString());
-    SelectCompanyConnection(company, EUserKodu->text(), -1);
+    // OK may come by its shortcut while the company list still has the focus.
+    SelectChosenCompany();
     TFLogin::BtnOkClick();
 }

@@ -36,6 +36,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // Switches to the chosen company and reads its web-login setting.
+    void SelectChosenCompany();
     void OpenCompanies();
     void FillCompanyList();
     void ShowCompanyList(bool Show);

@@ -2,13 +2,16 @@
 
 #include "DataModuleFixture.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
 #include "core/login/Branches.h"
 #include "core/login/WebLogin.h"
 #include "core/messages/SystemLanguage.h"
 #include "core/schema/DatabaseCreation.h"
 #include "core/security/PasswordScramble.h"
+#include "core/security/Rights.h"
 #include "support/HttpStubServer.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,6 +176,39 @@ TEST_F(UserLoginTest, ARefusedGateLeavesNoIdentity)
               QStringLiteral("Bu Programa Giriş İzniniz Yok!."));
     expectNoIdentity();
     EXPECT_EQ(LanguageCode, QStringLiteral("tr"));
+}
+
+TEST_F(UserLoginTest, AGroupThatIsGoneIsARefusedGate)
+{
+    addUsers();
+    execute("UPDATE [USER] SET GRUBU='YOK', ONBURO=1 WHERE KODU='A'");
+    execute("INSERT INTO USERD (KODU,FORM,LISTE,SIL) VALUES ('YOK','Kişiler',1,1)");
+    WriteConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"),
+                QStringLiteral("1"));
+    EXPECT_EQ(attempt(QStringLiteral("A"), QStringLiteral("PW")),
+              QStringLiteral("Bu Programa Giriş İzniniz Yok!."));
+    expectNoIdentity();
+    EXPECT_TRUE(f.sdm->UserSifre.isEmpty());
+    EXPECT_TRUE(LastUserCode.isEmpty());
+    EXPECT_FALSE(QDir(f.folder.filePath(QStringLiteral("Users/A"))).exists());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ERISIM WHERE STATU='A'"), QStringList{"0"});
+}
+
+TEST_F(UserLoginTest, ASecondLoginReadsRightsAndLevelFresh)
+{
+    ClearRightsCache(); // nothing cached by earlier tests
+    addUsers();
+    execute("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('GENEL','Kişiler',1)");
+    ASSERT_EQ(attempt(QStringLiteral("A"), QStringLiteral("PW")), QStringLiteral("<logged in>"));
+    EXPECT_FALSE(HasRight(f.sdm->UserG, QStringLiteral("Kişiler"), QStringLiteral("4")));
+    EXPECT_TRUE(HasRight(f.sdm->UserG, QStringLiteral("Odalar"), QStringLiteral("3"))); // level 5
+
+    execute("UPDATE USERD SET SIL=1 WHERE KODU='GENEL'");
+    execute("UPDATE [USER] SET YETKISI=1 WHERE KODU='GENEL'");
+    ASSERT_EQ(attempt(QStringLiteral("A"), QStringLiteral("PW")), QStringLiteral("<logged in>"));
+    EXPECT_EQ(UserLevel, 1);
+    EXPECT_TRUE(HasRight(f.sdm->UserG, QStringLiteral("Kişiler"), QStringLiteral("4")));
+    EXPECT_FALSE(HasRight(f.sdm->UserG, QStringLiteral("Odalar"), QStringLiteral("3")));
 }
 
 TEST_F(UserLoginTest, ABranchThatIsGoneIsClearedFromTheUser)

@@ -60,6 +60,23 @@ TEST_F(ModuleEntryTest, GateRefusesAModuleWhoseFlagIsOff)
     EXPECT_EQ(levelOf(QStringLiteral("ONBUROSUZ")), 3);
 }
 
+TEST_F(ModuleEntryTest, AMissingGroupRowIsARefusedGate)
+{
+    addUser(QStringLiteral("A"), QStringLiteral("YETKISI=3, ONBURO=1"));
+    EXPECT_EQ(levelOf(QStringLiteral("YOK")), 0); // no gate: no row, no level
+    WriteConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"),
+                QStringLiteral("1"));
+    for (const int module : {1, 16, 2}) {
+        ModuleId = module;
+        try {
+            levelOf(QStringLiteral("YOK"));
+            ADD_FAILURE() << "the gate let a missing group in, module " << module;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Bu Programa Giriş İzniniz Yok!.");
+        }
+    }
+}
+
 TEST_F(ModuleEntryTest, FirstGateOpensUnusedFlagsOnceAndSeesTheResult)
 {
     WriteConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"),

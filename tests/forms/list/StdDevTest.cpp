@@ -5,7 +5,9 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreGir.h"
+#include "forms/list/ListFormRights.h"
 #include "forms/list/StdDev.h"
+#include "forms/rights/YetkiTDev.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/print/GridPrintLink.h"
@@ -724,6 +726,41 @@ TEST_F(StdDevTest, TheRightsHotKeyOpensTheRightsEditorThroughTheRouterOnce)
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(RightsFormCaption, "Kişiler");
     FormHotKeyWindows().RightsEditor = {};
+}
+
+TEST_F(StdDevTest, TheRightsActionEditsTheFormsOwnRowsOnly)
+{
+    RegisterWindowClass<TFYetkiTDev>(QStringLiteral("TFYetkiTDev"));
+    RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
+    for (const char* form : {"Kişiler", "Kişiler Menu", "Kişiler Listesi", "Kişiler Listesi Menu"})
+        FSDM->DB->execute("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('MUTFAK',?,1)",
+                          {QString::fromUtf8(form)});
+    TFKisiler* list = open();
+    QStringList listed;
+    testsupport::onNextModal([&listed](QWidget* password) {
+        testsupport::onNextModal([&listed](QWidget* modal) {
+            auto* editor = qobject_cast<TFYetkiTDev*>(modal);
+            ASSERT_NE(editor, nullptr);
+            TDDSet& rows = *editor->tDBG;
+            for (rows.first(); !rows.eof(); rows.next())
+                listed << rows.fieldByName("FORM").asString();
+            // "Kullanıcıya Tüm Yetkileri Ver" walked down the whole list.
+            rows.first();
+            for (int i = 0; i < rows.recordCount(); ++i)
+                editor->HepsiniVer1Click();
+            editor->close();
+        });
+        password->findChild<QAbstractButton*>("BtnPost")->click();
+    });
+    list->AYetkiler->trigger();
+    EXPECT_EQ(RightsFormCaption, "Kişiler");
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Kişiler", "Kişiler Menu"}));
+    QStringList granted;
+    for (const QVariantList& row : FSDM->DB->query("SELECT FORM FROM USERD WHERE SIL=1 ORDER BY FORM").rows)
+        granted << row[0].toString();
+    EXPECT_EQ(granted, QStringList({"Kişiler", "Kişiler Menu"}));
+    EXPECT_EQ(ListFormRightsFilter("Kişi'ler"), "(FORM='Kişi''ler' OR FORM='Kişi''ler Menu')");
 }
 
 TEST_F(StdDevTest, AGqtProgramPlacesTheFormOverTheMainWindow)

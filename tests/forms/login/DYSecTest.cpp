@@ -1,6 +1,8 @@
 #include "LoginFixture.h"
 
+#include "core/config/Config.h"
 #include "forms/login/DYSec.h"
+#include "forms/login/Login2.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/RecordingBackend.h"
@@ -8,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <stdexcept>
@@ -115,4 +118,44 @@ TEST_F(DYSecTest, ANewDatabaseNeedsANameNoServerDatabaseHas)
     EXPECT_TRUE(dialog->EDBName->text().isEmpty());
     EXPECT_EQ(failureOf([this] { dialog->YSKurClick(); }), QStringLiteral("Please Enter New Database Name"));
     EXPECT_EQ(folder.readFile(QStringLiteral("Database.Ini")), iniBefore);
+}
+
+TEST_F(DYSecTest, TheRecheckRunsTheEntryGateOnTheUsersGroupRow)
+{
+    RegisterWindowClass<TFLogin2>(QStringLiteral("TFLogin2"));
+    execute(QStringLiteral("INSERT INTO [USER] (KODU,YGRUBU,YETKISI,ONBURO) VALUES ('GENEL',1,5,1)"));
+    execute(QStringLiteral(
+        "INSERT INTO [USER] (KODU,GRUBU,YGRUBU,SIFRESI,ONBURO) VALUES ('A','GENEL',0,'PW',1)"));
+    WriteConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"),
+                QStringLiteral("1"));
+    struct Case
+    {
+        const char* group;
+        bool loginAsked;
+        const char* userG;
+        int level;
+    };
+    for (const Case& c : {Case{"GENEL", false, "GENEL", 5}, Case{"YOK", true, "", 0}}) {
+        execute(QStringLiteral("UPDATE [USER] SET GRUBU=? WHERE KODU='A'"), {QString::fromUtf8(c.group)});
+        FSDM->User = QStringLiteral("A");
+        FSDM->UserSifre = QStringLiteral("PW");
+        FSDM->UserG.clear();
+        UserLevel = 0;
+        const QPointer<TFDYSec> selection = CreateForm<TFDYSec>();
+        selection->show();
+        selection->FLB->setCurrentRow(0);
+        uiDouble.answerYes();
+        bool asked = false;
+        if (c.loginAsked)
+            testsupport::onNextModal([&asked](QWidget* modal) {
+                asked = qobject_cast<TFLogin2*>(modal) != nullptr;
+                static_cast<TFormML*>(modal)->reject();
+            });
+        selection->BtnPostClick();
+        EXPECT_EQ(asked, c.loginAsked) << c.group;
+        EXPECT_EQ(FSDM->UserG, QString::fromUtf8(c.userG)) << c.group;
+        EXPECT_EQ(UserLevel, c.level) << c.group;
+        if (selection) DestroyForm(selection);
+        testsupport::flushDeferredDeletes();
+    }
 }

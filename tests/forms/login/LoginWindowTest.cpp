@@ -215,3 +215,56 @@ TEST_F(LoginWindowTest, ClosingWithoutALoginEndsTheRun)
     login->reject();
     EXPECT_EQ(terminations, 1);
 }
+
+TEST_F(LoginWindowTest, TheChosenCompanysWebLoginSettingApplies)
+{
+    db::Connection other(QStringLiteral("other"));
+    other.setConnectionString(jetOf(QStringLiteral("DB/IKINCI.db")));
+    other.execute(QStringLiteral("DELETE FROM CONFIG WHERE KEYNAME='Sisteme Giris Web Servis Kullan Aktif'"));
+    other.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                                 "('HOTEL','Login','Sisteme Giris Web Servis Kullan Aktif','1')"));
+    other.close();
+    ASSERT_FALSE(WebLoginActive);
+
+    // Leaving the list switches the company and its setting.
+    type(QStringLiteral("A"), QStringLiteral("PW"));
+    companies();
+    choose(QStringLiteral("İkinci"));
+    login->DBLSIRKETExit();
+    EXPECT_TRUE(WebLoginActive);
+    choose(QStringLiteral("Birinci"));
+    login->DBLSIRKETExit();
+    EXPECT_FALSE(WebLoginActive);
+
+    // OK by its shortcut without leaving the list: the web login is required
+    // (and, with no login service configured here, refused).
+    choose(QStringLiteral("İkinci"));
+    EXPECT_THROW(login->BtnOkClick(), std::exception);
+    EXPECT_TRUE(WebLoginActive);
+    EXPECT_FALSE(LoginDone);
+    EXPECT_TRUE(FSDM->User.isEmpty());
+    EXPECT_EQ(usersOfMain(), QStringLiteral("A,B,T"));
+}
+
+TEST_F(LoginWindowTest, ASecondLoginReadsRightsAndLevelFresh)
+{
+    ClearRightsCache(); // nothing cached by earlier tests
+    execute(QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('GENEL','Kişiler',1)"));
+    type(QStringLiteral("A"), QStringLiteral("PW"));
+    login->BtnOk->click();
+    ASSERT_TRUE(LoginDone);
+    EXPECT_EQ(UserLevel, 5);
+    EXPECT_FALSE(HasRight(FSDM->UserG, QStringLiteral("Kişiler"), QStringLiteral("4")));
+    EXPECT_TRUE(HasRight(FSDM->UserG, QStringLiteral("Odalar"), QStringLiteral("3"))); // by level
+
+    execute(QStringLiteral("UPDATE USERD SET SIL=1 WHERE KODU='GENEL'"));
+    execute(QStringLiteral("UPDATE [USER] SET YETKISI=1 WHERE KODU='GENEL'"));
+    login->show();
+    QApplication::processEvents();
+    type(QStringLiteral("A"), QStringLiteral("PW"));
+    login->BtnOk->click();
+    ASSERT_TRUE(LoginDone);
+    EXPECT_EQ(UserLevel, 1);
+    EXPECT_TRUE(HasRight(FSDM->UserG, QStringLiteral("Kişiler"), QStringLiteral("4")));
+    EXPECT_FALSE(HasRight(FSDM->UserG, QStringLiteral("Odalar"), QStringLiteral("3")));
+}
