@@ -203,14 +203,18 @@ bool IniFile::Data::load()
         fault = IniFault::NotAFile;
         return false;
     }
+    if (info.size() > IniFile::LargestFile) {
+        fault = IniFault::TooLarge;
+        return false;
+    }
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) bytes = file.read(IniFile::LargestFile + 1);
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         fault = IniFault::NotReadable;
         return false;
     }
-    fault = faultOfContent(bytes);
+    fault = bytes.size() > IniFile::LargestFile ? IniFault::TooLarge : faultOfContent(bytes);
     if (fault != IniFault::None) return false;
     if (bytes.startsWith(kUtf8Bom)) {
         bom = true;

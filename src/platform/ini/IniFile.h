@@ -14,7 +14,8 @@ enum class IniFault
     NotAFile,    // a folder or another kind of entry
     NotReadable, // no permission, or a read error
     Utf16Text,   // saved as UTF-16 (or UTF-32)
-    BinaryData   // not text
+    BinaryData,  // not text
+    TooLarge     // larger than any settings file (IniFile::LargestFile)
 };
 
 // A Windows-style INI file: case-insensitive sections and keys, order kept,
@@ -32,6 +33,9 @@ enum class IniFault
 class IniFile
 {
 public:
+    // Larger files are not read: every read would parse them again.
+    static constexpr qint64 LargestFile = 512 * 1024;
+
     explicit IniFile(const QString& path);
     ~IniFile();
     IniFile(const IniFile&) = delete;

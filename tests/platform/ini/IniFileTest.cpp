@@ -346,7 +346,9 @@ INSTANTIATE_TEST_SUITE_P(Files, IniFault, testing::Values(
     FaultCase{"RandomBytes",              randomBytes(),                 ini::IniFault::BinaryData},
     FaultCase{"ZeroByteInText",           QByteArray("[Database]\nSQL Server 2000=0\0\n", 30),
               ini::IniFault::BinaryData},
-    FaultCase{"ControlCharacters",        "\x01\x02\x03\x04[A]\x05\x06\n",     ini::IniFault::BinaryData}
+    FaultCase{"ControlCharacters",        "\x01\x02\x03\x04[A]\x05\x06\n",     ini::IniFault::BinaryData},
+    FaultCase{"TooLarge",                 "[Hotel]\nVeri Tabani Dosyasi=" + QByteArray(IniFile::LargestFile, 'x') + "\n",
+              ini::IniFault::TooLarge}
 ), rowName<FaultCase>);
 // clang-format on
 
