@@ -64,8 +64,14 @@ void RegisterLayers()
 
 TFPardune* CreateProgramWindows()
 {
+    ProgramStarting = true;
+    struct StartEnds
+    {
+        ~StartEnds() { ProgramStarting = false; }
+    } startEnds;
     CreateDataModule();
-    // The login may end the run inside the data module's first connect.
+    // The database selection, the login, or a start that cannot go on may end
+    // the run inside the data module's creation.
     if (ui::applicationTerminated()) return nullptr;
     FPardune = CreateForm<TFPardune>();
     SetApplicationMainForm(FPardune);

@@ -12,6 +12,7 @@ void SetProgramGlobals();
 void RegisterLayers();
 // The data module (its creation steps run), then the main window, shown, and
 // the company login, hidden; nullptr when the run was ended meanwhile.
+// While it runs, ProgramStarting is set.
 TFPardune* CreateProgramWindows();
 // At the end of the message loop: the data module disconnects and goes.
 void EndProgram();

@@ -9,6 +9,9 @@
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/UsersCfg.h"
+#include "core/data/ConnectionParamsMessages.h"
+#include "core/data/ConnectionParams_p.h"
+#include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"
 #include "core/schema/VersionedObjects.h"
@@ -17,7 +20,9 @@
 #include "core/util/GetCurrencyRate.h"
 #include "core/util/KrvUtils.h"
 #include "core/windows/WaitForms.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridTexts.h"
+#include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -25,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -42,6 +48,7 @@ bool MDIMode = true;
 bool SlowSQLLogActive = false;
 int SlowSQLLimitSeconds = 3;
 bool GridContentBold = false;
+bool ProgramStarting = false;
 
 namespace {
 
@@ -78,19 +85,65 @@ int integerValue(const QString& text)
     return value;
 }
 
-// A first start in an empty program folder uses the embedded database.
-void useEmbeddedDatabaseOnFirstStart()
+// Says why the program cannot start and ends the run.
+[[noreturn]] void endStart(const QString& Message)
 {
-    if (QFile::exists(FileInFolder(ProgramFolder(), DatabaseIniName() + QStringLiteral(".Ini")))) return;
-    WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+    PresentMessage({TMessageDialogKind::Error, Message});
+    ui::terminateApplication();
+    throw ui::SilentAbort();
 }
 
-// The folder of the embedded database file exists before it is opened.
-void ensureEmbeddedDatabaseFolder()
+// Whether the program may create files in Folder (tried, not read off the
+// permission bits, which the superuser passes by).
+bool folderWritable(const QString& Folder)
 {
-    if (SQLServerMode || DatabaseName.isEmpty()) return;
-    const QString path = NormalizePath(DatabaseName);
-    QDir().mkpath(QFileInfo(QDir::isAbsolutePath(path) ? path : ProgramFolder() + path).absolutePath());
+    QTemporaryFile probe(Folder + QStringLiteral("/.yazma-denemesi-XXXXXX"));
+    return probe.open();
+}
+
+// The default embedded database file, empty, with its folder. It exists
+// before the connection file names it, so a first start cut short starts
+// afresh next time and completes.
+void createDefaultDatabaseFile()
+{
+    if (!folderWritable(ProgramFolder())) endStart(UnwritableFolderMessage(ProgramFolder()));
+    const QString file = ProgramFolder() + NormalizePath(DefaultEmbeddedDatabase());
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder) || !folderWritable(folder)) endStart(UnwritableFolderMessage(folder));
+    QFile created(file);
+    if (!created.exists() && !created.open(QIODevice::WriteOnly)) endStart(UnwritableFolderMessage(folder));
+}
+
+// The connection file at start. Without one (a first start) the embedded
+// database is created and the file written in file mode; one that cannot be
+// read ends the run and stays as it was.
+void prepareConnectionFile()
+{
+    const QString path = FileInFolder(ProgramFolder(), DatabaseIniName() + QStringLiteral(".Ini"));
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        const ini::IniFault fault = ini::IniFile(path).fault();
+        if (fault != ini::IniFault::None) endStart(UnreadableIniFileMessage(path, fault));
+        return;
+    }
+    createDefaultDatabaseFile();
+    try {
+        WriteDatabaseIni(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        endStart(QString::fromUtf8(e.what()));
+    }
+}
+
+// The main file before the side files: a missing one is refused (and the
+// selection offered) before any side file is made. Other failures are left
+// to the schema step, which reports them.
+void openEmbeddedMainDatabase()
+{
+    if (SQLServerMode) return;
+    try {
+        FSDM->DB->open();
+    } catch (const db::DbError&) {
+    }
 }
 
 void readMenuFileName()
@@ -264,9 +317,9 @@ void TFSDM::DataModuleCreate()
     // Rights checks are on from here for the whole run.
     RightsActive = true;
     // 2
-    useEmbeddedDatabaseOnFirstStart();
+    prepareConnectionFile();
     ReadConnectionParams();
-    ensureEmbeddedDatabaseFolder();
+    openEmbeddedMainDatabase();
     EnsureEmbeddedSchema();
     // 3
     CreateVersionedView(

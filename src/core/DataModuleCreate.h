@@ -9,8 +9,16 @@ class TFSDM;
 
 // Creates the data module (FSDM) and runs its creation steps. A stop inside
 // the steps ends them there without a further message; any other error is
-// shown. The data module stays, set up as far as the steps went.
+// shown. The data module stays, set up as far as the steps went. A first
+// start (no Database.Ini) creates the embedded database; a Database.Ini that
+// cannot be read, or a program folder a first start cannot write, is
+// reported once and ends the run.
 TFSDM* CreateDataModule();
+
+// True while the program block creates the data module and its first
+// windows (set by the program block): leaving the database selection then
+// ends the run.
+extern bool ProgramStarting;
 
 // Settings read by the creation steps for the windows and output of later
 // layers.

@@ -3,6 +3,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "support/CaptionCheck.h"
@@ -157,8 +158,12 @@ TEST(Pardune, FailedWritesShowTheirErrorsAndKeepTheFirstState)
 TEST(Pardune, IncompleteConnectionParametersShowTheConnectionError)
 {
     ProgramFixture program;
+    TFPardune& window = program.start();
+    // The parameters become incomplete in the run: every connect opens the
+    // database selection; the operator leaves it.
     program.folder.writeFile("Database.Ini", "[Database]\r\nSQL Server 2000=1\r\n");
-    // Every connect opens the database selection; the operator leaves it.
+    FSDM->DB->close();
+    ClearConfigCache();
     int selections = 0;
     QTimer leave;
     QObject::connect(&leave, &QTimer::timeout, [&selections] {
@@ -168,13 +173,11 @@ TEST(Pardune, IncompleteConnectionParametersShowTheConnectionError)
         modal->findChild<QPushButton*>(QStringLiteral("BtnVazgec"))->click();
     });
     leave.start(5);
-    TFPardune& window = program.start();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_GT(selections, 0);
     program.ui->clearRecord();
 
     press(window, 1);
     leave.stop();
+    EXPECT_GT(selections, 0);
     const QStringList shown = program.ui->messageTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains("bağlantı bilgileri tanımlanmamış")) << shown[0].toStdString();

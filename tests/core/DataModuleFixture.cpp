@@ -45,6 +45,9 @@ void DataModuleFixture::useEmbeddedDatabase()
 {
     folder.writeFile(QStringLiteral("Database.Ini"),
                      "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n");
+    // The file the ini names exists (as a first start leaves it); its tables come on first use.
+    if (!QFile::exists(folder.filePath(QStringLiteral("DB/KORVANA.db"))))
+        folder.writeFile(QStringLiteral("DB/KORVANA.db"), QByteArray());
 }
 
 db::RecordingBackend& DataModuleFixture::useRecordedSqlServer()

@@ -3,9 +3,12 @@
 #include "core/config/ConfigCache.h"
 #include "core/util/FileUtils.h"
 #include "core/SDM.h"
+#include "core/data/ConnectionParamsMessages.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
 
 namespace {
 
@@ -76,7 +79,15 @@ QString ReadDatabaseIni(const QString& Section, const QString& Key, const QStrin
 
 void WriteDatabaseIni(const QString& Section, const QString& Key, const QString& Value)
 {
-    WriteIniValue(DatabaseIniName(), Section, Key, Value);
+    const QString path = iniFilePath(DatabaseIniName());
+    try {
+        WriteIniValue(DatabaseIniName(), Section, Key, Value);
+    } catch (const ini::IniWriteError&) {
+        const ini::IniFile file(path);
+        if (file.fault() != ini::IniFault::None)
+            throw std::runtime_error(UnreadableIniFileMessage(file.path(), file.fault()).toStdString());
+        throw std::runtime_error(UnwritableFolderMessage(QFileInfo(file.path()).absolutePath()).toStdString());
+    }
 }
 
 QString ReadTnmValue(const QString& Name, const QString& Section, const QString& Key, const QString& Default)

@@ -14,6 +14,8 @@ void WriteIniValue(const QString& FileName, const QString& Section, const QStrin
 // The connection file: "DataMuh.Ini" when ModuleId is 64, else "Database.Ini".
 QString DatabaseIniName();
 QString ReadDatabaseIni(const QString& Section, const QString& Key, const QString& Default);
+// A file that cannot be written throws std::runtime_error with the message
+// for the operator: the file cannot be read, or its folder cannot be written.
 void WriteDatabaseIni(const QString& Section, const QString& Key, const QString& Value);
 
 // A value of the layout file "<exe dir>Tnm/<Name>.Tnm". An empty or missing

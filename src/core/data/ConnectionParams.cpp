@@ -1,7 +1,10 @@
 // Connection parameters of Database.Ini, connection strings and the
 // before- and after-connect work of the data module's connections.
+#include "core/DataModuleCreate.h"
 #include "core/config/ConfigCache.h"
+#include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/messages/MessageDialogs.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
@@ -11,12 +14,14 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FreeTdsConfig.h"
+#include "platform/db/LocalPath.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,6 +35,10 @@ const QString DatabaseFileKey = QStringLiteral("Veri Tabanı Dosyası");
 const QString DefaultDatabaseFile = QStringLiteral("DB\\KORVANA.db");
 const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString InstallationFileName = QStringLiteral("Installation.Ini");
+const QString SelectionClass = QStringLiteral("TFDYSec");
+constexpr int SelectionChosen = 1; // the selection dialog's OK result
+// A longer path cannot name a file here; it is refused before the file system is asked.
+constexpr qsizetype LongestPath = 4096;
 
 QString quoted(const QString& value)
 {
@@ -80,15 +89,60 @@ QStringList missingParameters()
     return missing;
 }
 
-// The database selection dialog "TFDYSec", modally through the form router;
-// false while no layer has registered it.
-bool OpenDatabaseSelection()
+enum class TSelectionOutcome
 {
-    const QString className = QStringLiteral("TFDYSec");
-    if (!IsFormClassRegistered(className)) return false;
-    OpenForm(className, 0, nullptr, true);
+    Unavailable, // no layer has registered the dialog
+    Chosen,      // the dialog opened the main connection on the chosen database
+    Left         // closed without a choice
+};
+
+// The database selection dialog, modally through the form router. Leaving it
+// while the program starts ends the run.
+TSelectionOutcome OpenDatabaseSelection()
+{
+    if (!IsFormClassRegistered(SelectionClass)) return TSelectionOutcome::Unavailable;
+    const int result = OpenForm(SelectionClass, 0, nullptr, true);
     if (ui::applicationTerminated()) throw ui::SilentAbort(); // the run ends: no connect error follows
-    return true;
+    if (result == SelectionChosen) return TSelectionOutcome::Chosen;
+    if (ProgramStarting) {
+        ui::terminateApplication();
+        throw ui::SilentAbort();
+    }
+    return TSelectionOutcome::Left;
+}
+
+// Database.Ini must read as text; an error names it and says why.
+void RequireReadableConnectionFile()
+{
+    const QString path = databaseIniPath();
+    const ini::IniFault fault = ini::IniFile(path).fault();
+    if (fault != ini::IniFault::None)
+        throw db::DbError(db::DbErrorKind::Configuration, UnreadableIniFileMessage(path, fault));
+}
+
+bool embeddedDatabaseExists(const QString& Database)
+{
+    const QString path = EmbeddedDatabasePath(Database);
+    return path.size() <= LongestPath && QFileInfo::exists(db::localFilePath(path));
+}
+
+// The embedded file Database.Ini names must exist; one the run chose (a new
+// company) is made when it is opened.
+bool configuredDatabaseMissing()
+{
+    return !SQLServerMode && SelectedDatabaseName.isEmpty() && !DatabaseName.isEmpty() &&
+           !embeddedDatabaseExists(DatabaseName);
+}
+
+// A configured embedded database that does not exist is never created: the
+// message names it and the selection dialog offers the existing ones. Returns
+// once the dialog has opened the main connection on one of them.
+void RefuseMissingDatabaseFile(const QString& Database)
+{
+    const QString message = MissingDatabaseFileMessage(EmbeddedDatabasePath(Database));
+    if (!IsFormClassRegistered(SelectionClass)) throw db::DbError(db::DbErrorKind::Configuration, message);
+    ShowWarning(message);
+    if (OpenDatabaseSelection() != TSelectionOutcome::Chosen) throw ui::SilentAbort(); // already said
 }
 
 // "Data Source=" up to the next ";" or the end.
@@ -109,6 +163,16 @@ QString InstallationSetting(const QString& Section, const QString& Key)
     } catch (const std::exception&) {
         return {};
     }
+}
+
+QString DefaultEmbeddedDatabase()
+{
+    return DefaultDatabaseFile;
+}
+
+QString EmbeddedDatabasePath(const QString& Database)
+{
+    return QDir::isAbsolutePath(NormalizePath(Database)) ? Database : ProgramFolder() + Database;
 }
 
 void ReadConnectionParams()
@@ -148,7 +212,7 @@ bool SetupConnectionString(db::Connection& Connection, const QString& Database)
     if (SQLServerMode)
         Connection.setConnectionString(BuildSQLServerConnectionString(Database));
     else if (!Database.isEmpty())
-        Connection.setConnectionString(JetProvider + quoted(ProgramFolder() + Database) +
+        Connection.setConnectionString(JetProvider + quoted(EmbeddedDatabasePath(Database)) +
                                        QStringLiteral(";Persist Security Info=False"));
     return !Connection.connectionString().isEmpty();
 }
@@ -161,9 +225,16 @@ void ConnectDB(db::Connection&)
         main.setConnectionString(PresetConnectionString);
         return;
     }
+    RequireReadableConnectionFile();
     ReadConnectionParams();
     ActiveDatabaseName = SelectedDatabaseName.isEmpty() ? DatabaseName : SelectedDatabaseName;
-    if (SetupConnectionString(main, ActiveDatabaseName) || OpenDatabaseSelection()) return;
+    if (configuredDatabaseMissing()) {
+        RefuseMissingDatabaseFile(DatabaseName);
+        return;
+    }
+    if (SetupConnectionString(main, ActiveDatabaseName) ||
+        OpenDatabaseSelection() != TSelectionOutcome::Unavailable)
+        return;
     throw db::DbError(db::DbErrorKind::Configuration,
                       QStringLiteral("Veritabanı bağlantı parametreleri eksik (%1.Ini): %2")
                           .arg(DatabaseIniName(), missingParameters().join(QStringLiteral(", "))));
@@ -264,6 +335,10 @@ void SetupSideConnection(db::Connection& Connection, const QString& Name)
         SetupConnectionString(Connection, Name);
         return;
     }
+    // Side files only beside a main database that exists (the main connect offers the selection).
+    if (configuredDatabaseMissing())
+        throw db::DbError(db::DbErrorKind::Configuration,
+                          MissingDatabaseFileMessage(EmbeddedDatabasePath(DatabaseName)));
     const QString main = DatabaseName.isEmpty() ? DefaultDatabaseFile : DatabaseName;
     const qsizetype slash = qMax(main.lastIndexOf(QLatin1Char('\\')), main.lastIndexOf(QLatin1Char('/')));
     SetupConnectionString(Connection, main.left(slash + 1) + SiblingDatabaseFileName(Name));

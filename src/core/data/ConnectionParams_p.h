@@ -17,3 +17,8 @@ void MainConnectionAfterConnect(db::Connection& Connection);
 void SetupSideConnection(db::Connection& Connection, const QString& Name);
 // dbKORVANA's connection string from the installation settings; empty when incomplete.
 QString CentralServerConnectionString();
+// "DB\KORVANA.db": the embedded database a first start creates.
+QString DefaultEmbeddedDatabase();
+// The file of an embedded database as configured: an absolute path as it is,
+// else under the program folder.
+QString EmbeddedDatabasePath(const QString& Database);

@@ -4,9 +4,11 @@
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/config/IniValues.h"
+#include "core/data/ConnectionParams_p.h"
 #include "core/messages/InputDialogs.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
+#include "core/util/FileUtils.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -86,10 +88,9 @@ QString EmbeddedDatabaseFile(const QString& Name)
     return main.left(slash + 1) + Name + QStringLiteral(".db");
 }
 
-bool EmbeddedDatabaseExists(const QString& RelativeFile)
+bool EmbeddedDatabaseExists(const QString& File)
 {
-    const QFileInfo file(ProgramFolder() +
-                         QString(RelativeFile).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QFileInfo file(NormalizePath(EmbeddedDatabasePath(File)));
     return file.exists() && file.size() > 0;
 }
 

@@ -3,44 +3,15 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FreeTdsConfig.h"
+#include "platform/db/LocalPath.h"
 #include "platform/db/OdbcBackend.h"
 #include "platform/db/SqlDialect.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSysInfo>
 
 namespace db {
-
-namespace {
-
-// A path written with backslashes (as stored by the Windows programs of the
-// suite), each part found case-insensitively when it does not exist as written.
-QString localPath(const QString& stored)
-{
-    QString path = QDir::fromNativeSeparators(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (QFileInfo::exists(path)) return path;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    QString resolved = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-    for (const QString& part : parts) {
-        if (part.isEmpty()) continue;
-        QDir dir(resolved.isEmpty() ? QStringLiteral(".") : resolved);
-        QString match = part;
-        if (!dir.exists(part))
-            for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    match = entry;
-                    break;
-                }
-        resolved +=
-            (resolved.isEmpty() || resolved.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
-            match;
-    }
-    return resolved;
-}
-
-} // namespace
 
 Connection::Connection(const QString& name, QObject* parent) : QObject(parent)
 {
@@ -76,13 +47,13 @@ std::unique_ptr<Backend> Connection::createBackend() const
         throw DbError(DbErrorKind::Configuration,
                       QStringLiteral("%1: veritabanı bağlantı bilgileri tanımlanmamış.").arg(objectName()));
     if (parsed.isJet()) {
-        const QString file = localPath(parsed.value(QStringLiteral("Data Source")));
+        const QString file = localFilePath(parsed.value(QStringLiteral("Data Source")));
         const QString folder = QFileInfo(file).absolutePath();
         QList<AttachedDatabase> attached;
         for (const AttachedDatabase& a : m_attached)
             attached.append({a.schema, QFileInfo(a.filePath).isAbsolute()
                                            ? a.filePath
-                                           : localPath(folder + QLatin1Char('/') + a.filePath)});
+                                           : localFilePath(folder + QLatin1Char('/') + a.filePath)});
         return std::make_unique<SqliteBackend>(file, attached);
     }
     if (parsed.isSqlServer())

@@ -13,6 +13,19 @@ namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
+// Blanks (spaces and tabs) around a key or a value are not part of it.
+QString blankTrimmed(const QString& text)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 struct Line
 {
     enum class Kind
@@ -26,7 +39,7 @@ struct Line
     QString name;             // section name or key, trimmed
     qsizetype separator = -1; // position of the "=" of a key line
 
-    QString value() const { return text.mid(separator + 1); }
+    QString value() const { return blankTrimmed(text.mid(separator + 1)); }
 };
 
 Line parseLine(const QString& text)
@@ -45,7 +58,7 @@ Line parseLine(const QString& text)
     if (trimmed.startsWith(u';')) return line;
     const qsizetype separator = text.indexOf(u'=');
     if (separator < 0) return line;
-    const QString key = text.left(separator).trimmed();
+    const QString key = blankTrimmed(text.left(separator));
     if (key.isEmpty()) return line;
     line.kind = Line::Kind::Key;
     line.name = key;
@@ -84,6 +97,40 @@ QString resolvePath(QString path)
         resolved = candidate;
     }
     return resolved;
+}
+
+// Text saved as UTF-16 (or UTF-32): a byte order mark, or a zero byte in most
+// characters on one side only.
+bool looksLikeUtf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return true;
+    qsizetype zeros[2] = {0, 0};
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes.at(i) == '\0') ++zeros[i % 2];
+    const qsizetype half = bytes.size() / 2;
+    return half > 0 && (zeros[0] * 10 > half * 4 || zeros[1] * 10 > half * 4) &&
+           (zeros[0] * 20 < half || zeros[1] * 20 < half);
+}
+
+// Not text: a zero byte, or control characters (other than tab, line and
+// page ends and the old end-of-file mark) in more than one byte of sixteen.
+bool looksBinary(const QByteArray& bytes)
+{
+    qsizetype controls = 0;
+    for (const char c : bytes) {
+        if (c == '\0') return true;
+        const auto u = static_cast<unsigned char>(c);
+        const bool textControl = c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '\x1A';
+        if ((u < 0x20 && !textControl) || u == 0x7F) ++controls;
+    }
+    return controls * 16 > bytes.size();
+}
+
+IniFault faultOfContent(const QByteArray& bytes)
+{
+    if (looksLikeUtf16(bytes)) return IniFault::Utf16Text;
+    if (looksBinary(bytes)) return IniFault::BinaryData;
+    return IniFault::None;
 }
 
 int parseInteger(const QString& text, int defaultValue)
@@ -132,8 +179,9 @@ struct IniFile::Data
     bool crlf = false;
     bool bom = false;
     bool legacyEncoding = false; // read as CP1254
+    IniFault fault = IniFault::None;
 
-    // Loads the file; false when it exists but cannot be read.
+    // Loads the file; false when it exists but cannot be read (it then reads as empty).
     bool load();
     void save() const;
 
@@ -148,10 +196,26 @@ bool IniFile::Data::load()
     path = resolvePath(requestedPath);
     lines.clear();
     crlf = bom = legacyEncoding = false;
+    fault = IniFault::None;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return true;
+    if (!info.isFile()) {
+        fault = IniFault::NotAFile;
+        return false;
+    }
+    if (info.size() > IniFile::LargestFile) {
+        fault = IniFault::TooLarge;
+        return false;
+    }
     QFile file(path);
-    if (!file.exists()) return true;
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.read(IniFile::LargestFile + 1);
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        fault = IniFault::NotReadable;
+        return false;
+    }
+    fault = bytes.size() > IniFile::LargestFile ? IniFault::TooLarge : faultOfContent(bytes);
+    if (fault != IniFault::None) return false;
     if (bytes.startsWith(kUtf8Bom)) {
         bom = true;
         bytes.remove(0, kUtf8Bom.size());
@@ -208,7 +272,7 @@ template <typename F> void IniFile::Data::forEachLineIn(const QString& section, 
 qsizetype IniFile::Data::findKey(const QString& section, const QString& key) const
 {
     qsizetype found = -1;
-    const QString name = key.trimmed();
+    const QString name = blankTrimmed(key);
     forEachLineIn(section, [&](qsizetype i) {
         if (found < 0 && lines.at(i).kind == Line::Kind::Key && sameName(lines.at(i).name, name)) found = i;
     });
@@ -241,6 +305,11 @@ IniFile::~IniFile() = default;
 QString IniFile::path() const
 {
     return d->path;
+}
+
+IniFault IniFile::fault() const
+{
+    return d->fault;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -297,7 +366,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     checkName(section, "section");
     checkName(key, "key");
     if (section.contains(u']')) throw IniWriteError("INI section contains ']'");
-    const QString name = key.trimmed();
+    const QString name = blankTrimmed(key);
     if (name.contains(u'=') || name.startsWith(u'[') || name.startsWith(u';'))
         throw IniWriteError("INI key cannot start with '[' or ';' nor contain '='");
     if (value.contains(u'\r') || value.contains(u'\n'))
@@ -336,7 +405,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 {
     if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
     QList<qsizetype> doomed;
-    const QString name = key.trimmed();
+    const QString name = blankTrimmed(key);
     d->forEachLineIn(section, [&](qsizetype i) {
         const Line& line = d->lines.at(i);
         if (line.kind == Line::Kind::Key && sameName(line.name, name)) doomed.append(i);

@@ -33,6 +33,7 @@ protected:
         folder.writeFile(
             QStringLiteral("Database.Ini"),
             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n");
+        folder.writeFile(QStringLiteral("DB/KORVANA.db"), QByteArray()); // as a first start leaves it
         ProgramName = QStringLiteral("HOTEL");
         ModuleId = 1;
         KeepParametersInMemory = true;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using ini::IniFile;
@@ -51,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Files, IniRead, testing::Values(
     ReadCase{"Crlf",                "[Db]\r\nServer=host\r\n",                    "Db", "Server", "host"},
     ReadCase{"Bom",                 "\xEF\xBB\xBF[Db]\nServer=host\n",            "Db", "Server", "host"},
     ReadCase{"NoFinalNewline",      "[Db]\nServer=host",                          "Db", "Server", "host"},
-    ReadCase{"ValueNotTrimmed",     "[Db]\nServer= host \n",                      "Db", "Server", " host "},
+    ReadCase{"ValueTrimmed",        "[Db]\nServer= host \n",                      "Db", "Server", "host"},
+    ReadCase{"BlanksAroundEquals",  "[Hotel]\nVeri Tabani Dosyasi = DB\\KORVANA.db\t\n", "Hotel",
+             "Veri Tabani Dosyasi", "DB\\KORVANA.db"},
+    ReadCase{"InnerBlanksKept",     "[Db]\nName=\t Otel  Adi \n",                 "Db", "Name", "Otel  Adi"},
     ReadCase{"KeyTrimmed",          "[Db]\n  Server =x\n",                        "Db", "Server", "x"},
     ReadCase{"FirstEqualsSplits",   "[Db]\nConn=Provider=SQLOLEDB;Data Source=x\n", "Db", "Conn",
              "Provider=SQLOLEDB;Data Source=x"},
@@ -117,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Files, IniRewrite, testing::Values(
     RewriteCase{"KeepsBom",         "\xEF\xBB\xBF[A]\nx=1\n",  "A", "x", "2", "\xEF\xBB\xBF[A]\nx=2\n"},
     RewriteCase{"AddsFinalNewline", "[A]\nx=1",                "A", "y", "2", "[A]\nx=1\ny=2\n"},
     RewriteCase{"DuplicateFirst",   "[A]\nx=1\nx=2\n",         "A", "x", "3", "[A]\nx=3\nx=2\n"},
-    RewriteCase{"ValueVerbatim",    "[A]\n",                   "A", "p", " a=b;\"c\"\\ ", "[A]\np= a=b;\"c\"\\ \n"},
+    RewriteCase{"ValueVerbatim",    "[A]\n",                   "A", "p", "a=b; \"c\"\\", "[A]\np=a=b; \"c\"\\\n"},
     RewriteCase{"KeepsBrokenLines", "junk\n[A]\n???\n\x01\nx=1\n[broken\n", "A", "x", "2",
                 "junk\n[A]\n???\n\x01\nx=2\n[broken\n"},
     RewriteCase{"TurkishUtf8",      "[A]\n",                   "A", "\xC5\x9F" "ube", "\xC4\xB0zmir",
@@ -266,6 +270,114 @@ TEST(IniFile, ReportsAFileThatCannotBeWritten)
     IniFile ini(folder.filePath("plain/test.ini"));
     EXPECT_EQ(ini.readString("A", "x", "d"), "d");
     EXPECT_THROW(ini.writeString("A", "x", "1"), ini::IniWriteError);
+}
+
+TEST(IniFile, BlanksAroundAWrittenValueAreNotReadBack)
+{
+    TempFolder folder;
+    IniFile ini(folder.writeFile("test.ini", "[A]\nx = old\n"));
+    ini.writeString("A", "x", "  new value ");
+    EXPECT_EQ(folder.readFile("test.ini"), "[A]\nx =  new value \n");
+    EXPECT_EQ(IniFile(folder.filePath("test.ini")).readString("A", "x", {}), "new value");
+}
+
+struct FaultCase
+{
+    const char* name;
+    QByteArray bytes;
+    ini::IniFault fault;
+};
+
+std::ostream& operator<<(std::ostream& os, const FaultCase& c)
+{
+    return os << c.name;
+}
+
+class IniFault : public testing::TestWithParam<FaultCase>
+{
+};
+
+QByteArray utf16(const QString& text, bool bigEndian, bool bom)
+{
+    QByteArray bytes = bom ? (bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) : QByteArray();
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
+QByteArray randomBytes()
+{
+    QByteArray bytes;
+    quint32 state = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += char(state >> 16);
+    }
+    return bytes;
+}
+
+// A file that is not text is neither read nor written: every write throws and
+// the bytes stay as they were.
+TEST_P(IniFault, ReadsAsEmptyAndIsNeverWritten)
+{
+    const FaultCase& c = GetParam();
+    TempFolder folder;
+    const QString path = folder.writeFile("Database.Ini", c.bytes);
+    IniFile ini(path);
+    EXPECT_EQ(ini.fault(), c.fault);
+    EXPECT_EQ(ini.readString("Database", "SQL Server 2000", kDefault), kDefault);
+    EXPECT_TRUE(ini.sections().isEmpty());
+    EXPECT_THROW(ini.writeString("Database", "SQL Server 2000", "1"), ini::IniWriteError);
+    EXPECT_THROW(ini.deleteKey("Database", "SQL Server 2000"), ini::IniWriteError);
+    EXPECT_THROW(ini.eraseSection("Database"), ini::IniWriteError);
+    EXPECT_EQ(folder.readFile("Database.Ini"), c.bytes);
+}
+
+const QString kIniText = QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n");
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, IniFault, testing::Values(
+    FaultCase{"Utf16LittleEndianWithBom", utf16(kIniText, false, true),  ini::IniFault::Utf16Text},
+    FaultCase{"Utf16BigEndianWithBom",    utf16(kIniText, true, true),   ini::IniFault::Utf16Text},
+    FaultCase{"Utf16WithoutBom",          utf16(kIniText, false, false), ini::IniFault::Utf16Text},
+    FaultCase{"RandomBytes",              randomBytes(),                 ini::IniFault::BinaryData},
+    FaultCase{"ZeroByteInText",           QByteArray("[Database]\nSQL Server 2000=0\0\n", 30),
+              ini::IniFault::BinaryData},
+    FaultCase{"ControlCharacters",        "\x01\x02\x03\x04[A]\x05\x06\n",     ini::IniFault::BinaryData},
+    FaultCase{"TooLarge",                 "[Hotel]\nVeri Tabani Dosyasi=" + QByteArray(IniFile::LargestFile, 'x') + "\n",
+              ini::IniFault::TooLarge}
+), rowName<FaultCase>);
+// clang-format on
+
+TEST(IniFile, TextEndingInTheOldEndOfFileMarkIsStillRead)
+{
+    TempFolder folder;
+    IniFile ini(folder.writeFile("test.ini", "[A]\nx=1\n\x1A\n"));
+    EXPECT_EQ(ini.fault(), ini::IniFault::None);
+    EXPECT_EQ(ini.readString("A", "x", {}), "1");
+}
+
+TEST(IniFile, AFolderOfTheFilesNameIsNeitherReadNorReplaced)
+{
+    TempFolder folder;
+    QDir().mkpath(folder.filePath("Database.Ini"));
+    IniFile ini(folder.filePath("Database.Ini"));
+    EXPECT_EQ(ini.fault(), ini::IniFault::NotAFile);
+    EXPECT_EQ(ini.readString("Database", "SQL Server 2000", kDefault), kDefault);
+    EXPECT_THROW(ini.writeString("Database", "SQL Server 2000", "1"), ini::IniWriteError);
+    EXPECT_TRUE(QFileInfo(folder.filePath("Database.Ini")).isDir());
+}
+
+TEST(IniFile, AnEmptyFileIsReadAndWritten)
+{
+    TempFolder folder;
+    IniFile ini(folder.writeFile("test.ini", QByteArray()));
+    EXPECT_EQ(ini.fault(), ini::IniFault::None);
+    ini.writeString("A", "x", "1");
+    EXPECT_EQ(folder.readFile("test.ini"), "[A]\nx=1\n");
 }
 
 } // namespace
