@@ -250,9 +250,9 @@ void TFStdDev::ACopyClipExecute()
 {
     if (OnListPage())
         DBG->copyToClipboard(true);
-    else if (OnRecordPage())
+    else if (OnRecordPage() && RDBD)
         RDBD->copyToClipboard(false);
-    else if (OnDetailPage())
+    else if (OnDetailPage() && DBD)
         DBD->copyToClipboard(false);
 }
 
