@@ -145,7 +145,7 @@ void TFStdDev::AFormSilExecute()
     if (!Confirm(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?"))) return;
     const QString form = QuotedSQL(objectName().toUpper());
     // A failed deletion is shown and the others still run.
-    for (const QString table : {QStringLiteral("FORMDETAY"), QStringLiteral("FORMLAR")}) {
+    for (const QString& table : {QStringLiteral("FORMDETAY"), QStringLiteral("FORMLAR")}) {
         try {
             ExecQuery(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE FORMADI=") + form);
         } catch (const db::DbError& e) {
