@@ -24,8 +24,7 @@
 
 namespace {
 
-// A grid (the container) holding one view that fills it.
-// A view named ViewName filling a new holder GridName on Parent (the view's parent).
+// A grid (the container GridName on Parent) holding one view that fills it; the view.
 grid::GridTableView* newGrid(QWidget* Parent, const char* GridName, const char* ViewName)
 {
     auto* holder = new QWidget(Parent);
