@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -271,11 +272,13 @@ void TFCikti::GrafikClick()
 
 void TFCikti::TextClick()
 {
-    TFDosCikti* dialog = CreateForm<TFDosCikti>(this);
+    // Held guarded: the job is sent while events are processed.
+    const QPointer<TFDosCikti> dialog = CreateForm<TFDosCikti>(this);
     if (dialog->ShowModal() == mrOk) {
         QStringList lines = Lines();
         const TBandHeadLines& head = LastTextReportHeadLines();
-        WriteDosOutput(lines, head.TitleLine, head.SeparatorLine, dialog->PCB->currentText());
+        const QString printer = dialog->PCB->currentText();
+        WriteDosOutput(lines, head.TitleLine, head.SeparatorLine, printer);
     }
     DestroyForm(dialog);
 }

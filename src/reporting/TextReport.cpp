@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -101,10 +102,11 @@ bool preselectPrinter(TFDosCikti& Dialog, const QString& PrinterName)
 
 void printTextReportToPrinter(const QString& LayoutFile, QStringList& Lines, const QString& PrinterName)
 {
-    TFDosCikti* dialog = CreateForm<TFDosCikti>();
+    // Held guarded: the job is sent while events are processed.
+    const QPointer<TFDosCikti> dialog = CreateForm<TFDosCikti>();
     struct Free
     {
-        TFDosCikti* form;
+        const QPointer<TFDosCikti>& form;
         ~Free() { DestroyForm(form); }
     } free{dialog};
     if (!preselectPrinter(*dialog, PrinterName) && dialog->ShowModal() != mrOk) return;

@@ -3,11 +3,11 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
-#include "core/windows/FormRouter.h"
-#include "core/windows/FormTabs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
 #include "core/util/TextUtils.h"
+#include "core/windows/FormRouter.h"
+#include "core/windows/FormTabs.h"
 #include "forms/base/CaptionFit.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
@@ -377,13 +377,38 @@ int TFormML::ShowModal()
     return exec();
 }
 
+// A window freed on close while shown modally is released only once its
+// caller has it back: the caller may still read it, and frees it at most once
+// (its own DestroyForm and the release free the same live window).
+int TFormML::exec()
+{
+    const bool outerModal = FInModalLoop;
+    FInModalLoop = true;
+    const int result = QDialog::exec();
+    FInModalLoop = outerModal;
+    if (FReleasePending && !FInModalLoop) {
+        FReleasePending = false;
+        Release();
+    }
+    return result;
+}
+
+void TFormML::Release()
+{
+    DestroyForm(this);
+}
+
 void TFormML::done(int Result)
 {
     TCloseAction action = TCloseAction::caHide;
     FormClose(action);
     if (action == TCloseAction::caNone) return;
     QDialog::done(Result);
-    if (action == TCloseAction::caFree) DestroyForm(this);
+    if (action != TCloseAction::caFree) return;
+    if (FInModalLoop)
+        FReleasePending = true;
+    else
+        Release();
 }
 
 void TFormML::showEvent(QShowEvent* Event)

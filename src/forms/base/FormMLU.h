@@ -128,8 +128,11 @@ public:
     const TStdFormOnShow& StdFormOnShow() const { return FStdFormOnShow; }
     const TStdFormOnDestroy& StdFormOnDestroy() const { return FStdFormOnDestroy; }
 
-    // Shows the window modally; the modal result.
+    // Shows the window modally; the modal result. A window that frees itself
+    // on close is released after this returns, when control goes back to the
+    // caller's event loop.
     int ShowModal();
+    int exec() override;
     // Closes a modal window with Result (a TModalResult or a window's own code).
     void SetModalResult(int Result) { done(Result); }
 
@@ -169,6 +172,9 @@ protected:
     virtual bool UsesSolarPickers() const { return false; }
 
 private:
+    // The free of free-on-close: destroy handler and hiding now, the free
+    // itself when control returns to the event loop this was called from.
+    void Release();
     void CreateNodes();
     void CreateSolarPickers();
     ui::SolarDatePicker* NewSolarPicker(const QString& TextHint);
@@ -193,6 +199,8 @@ private:
     QList<QPointer<QObject>> FCaptionHooked;
     QPointer<QAbstractButton> FCancelButton;
     bool FDestroyed = false;
+    bool FInModalLoop = false;
+    bool FReleasePending = false;
     const QEvent* FPreviewedKey = nullptr;
     quint64 FPreviewedTimestamp = 0;
     QPointer<QWidget> FPreviewedReceiver;

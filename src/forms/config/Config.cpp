@@ -16,10 +16,8 @@ TFConfig::TFConfig(QWidget* Owner) : TFStdDev(Owner)
     tDBG->eOrder = QStringLiteral("CONFIGID");
     LDatabase = new QLabel(TSG);
     LDatabase->setObjectName(QStringLiteral("LDatabase"));
-    auto* layout = new QVBoxLayout(TSG);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);
-    layout->addWidget(LDatabase);
+    // Under the list, in the page's own layout.
+    static_cast<QVBoxLayout*>(TSG->layout())->addWidget(LDatabase);
     tDBG->events.afterPost = [this, previous = tDBG->events.afterPost](db::Dataset& DataSet) {
         if (previous) previous(DataSet);
         tDBGAfterPost(DataSet);

@@ -293,9 +293,11 @@ public:
 
     // Components.
     QTabWidget* PC;
+    // The record and detail pages go when the form does not use them
+    // (RemoveUnusedPages): what lives on them is held by guarded pointers.
     QPointer<QWidget> TSG, TSR, TSD;
-    QWidget* Panel3; // record panel of the record page
-    QWidget* LC;     // layout control of the record page (hidden)
+    QPointer<QWidget> Panel3; // record panel of the record page
+    QPointer<QWidget> LC;     // layout control of the record page (hidden)
     std::unique_ptr<TDDSet> tDBG;
     std::unique_ptr<TDDSet> TDBD;
     db::DataSource* dsDBG;
@@ -303,10 +305,10 @@ public:
     // The list, record-line and detail grids and their views.
     QWidget* cxStdGrid;
     grid::GridTableView* DBG;
-    QWidget* cxStdRGrid;
-    grid::GridTableView* RDBD;
-    QWidget* cxStdDGrid;
-    grid::GridTableView* DBD;
+    QPointer<QWidget> cxStdRGrid;
+    QPointer<grid::GridTableView> RDBD;
+    QPointer<QWidget> cxStdDGrid;
+    QPointer<grid::GridTableView> DBD;
     QTabBar* TabG;
     QWidget* GBAlt;
     QLabel* LCount;
@@ -368,8 +370,8 @@ public:
     QString IslemMode;
     QString RaporDizin, FOzelYazdirDizin;
     std::unique_ptr<TDDSet> qForm;
-    QWidget* AktifGrid = nullptr;
-    grid::GridTableView* AktifTblView = nullptr;
+    QPointer<QWidget> AktifGrid;
+    QPointer<grid::GridTableView> AktifTblView;
     TDDSet* AktifTable = nullptr;
 
 protected:
@@ -389,6 +391,8 @@ private:
     void CreateGrids();
     // The dataset behind the list view's data source (tDBG when it has none).
     TDDSet* ListViewDataSet() const;
+    // DBG, RDBD and DBD, without those whose page is gone.
+    QList<grid::GridTableView*> ExistingViews() const;
     static bool HasDataSource(const grid::GridTableView* View);
     void EnsureViewColumns(grid::GridTableView* View);
     void FocusListGrid();

@@ -70,7 +70,7 @@ void TFStdDev::ConnectFilterHandlers()
     connect(DBG, &grid::GridTableView::sortingChanged, this, [this] { DBGDataControllerSortingChanged(); });
     connect(BESubeler, &ui::ButtonEdit::buttonClicked, this, [this] { BESubelerPropertiesButtonClick(); });
     connect(SDTP1, &QDateEdit::dateChanged, this, [this] { SDTP1Change(); });
-    for (grid::GridTableView* view : {DBG, RDBD, DBD}) {
+    for (grid::GridTableView* view : ExistingViews()) {
         connect(view, &grid::GridTableView::focusedColumnChanged, this,
                 [this, view] { DBGFocusedItemChanged(view); });
         connect(

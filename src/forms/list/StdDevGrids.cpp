@@ -24,17 +24,17 @@
 
 namespace {
 
-// A grid (the container) holding one view that fills it.
-QWidget* newGrid(QWidget* Parent, const char* GridName, const char* ViewName, grid::GridTableView*& View)
+// A grid (the container GridName on Parent) holding one view that fills it; the view.
+grid::GridTableView* newGrid(QWidget* Parent, const char* GridName, const char* ViewName)
 {
     auto* holder = new QWidget(Parent);
     holder->setObjectName(QLatin1String(GridName));
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    View = new grid::GridTableView(holder);
-    View->setObjectName(QLatin1String(ViewName));
-    layout->addWidget(View);
-    return holder;
+    auto* view = new grid::GridTableView(holder);
+    view->setObjectName(QLatin1String(ViewName));
+    layout->addWidget(view);
+    return view;
 }
 
 TDDSet* dataSetOf(const grid::GridTableView* View)
@@ -68,7 +68,8 @@ void TFStdDev::CreateGrids()
     dsDBD->setObjectName(QStringLiteral("dsDBD"));
 
     QVBoxLayout* list = PageLayout(TSG);
-    cxStdGrid = newGrid(TSG, "cxStdGrid", "DBG", DBG);
+    DBG = newGrid(TSG, "cxStdGrid", "DBG");
+    cxStdGrid = DBG->parentWidget();
     DBG->setDataSource(dsDBG);
     DBG->setGridMode(true);
     DBG->setEditing(false);
@@ -100,7 +101,8 @@ void TFStdDev::CreateGrids()
 
     QVBoxLayout* record = PageLayout(TSR);
     record->addWidget(Panel3, 1);
-    cxStdRGrid = newGrid(TSR, "cxStdRGrid", "RDBD", RDBD);
+    RDBD = newGrid(TSR, "cxStdRGrid", "RDBD");
+    cxStdRGrid = RDBD->parentWidget();
     RDBD->setNavigatorVisible(true);
     RDBD->navigator()->setInfoPanelVisible(true);
     RDBD->navigator()->setInfoTemplate(QStringLiteral("[RecordIndex] /  [RecordCount]"));
@@ -112,7 +114,8 @@ void TFStdDev::CreateGrids()
     record->addWidget(cxStdRGrid, 1);
 
     QVBoxLayout* detail = PageLayout(TSD);
-    cxStdDGrid = newGrid(TSD, "cxStdDGrid", "DBD", DBD);
+    DBD = newGrid(TSD, "cxStdDGrid", "DBD");
+    cxStdDGrid = DBD->parentWidget();
     DBD->setGridMode(true);
     DBD->setFilterOptions({.caseInsensitive = false, .ignoreTimeOfDates = true});
     DBD->setNewItemRowText(QStringLiteral("Yeni Kayıt İçin Buraya Tıklayınız"));
@@ -156,6 +159,14 @@ TDDSet* TFStdDev::ListViewDataSet() const
     return tDBG.get();
 }
 
+QList<grid::GridTableView*> TFStdDev::ExistingViews() const
+{
+    QList<grid::GridTableView*> views;
+    for (grid::GridTableView* view : {DBG, RDBD.data(), DBD.data()})
+        if (view) views << view;
+    return views;
+}
+
 bool TFStdDev::HasDataSource(const grid::GridTableView* View)
 {
     return View && View->dataSource() && View->dataSource()->dataset();
@@ -164,7 +175,7 @@ bool TFStdDev::HasDataSource(const grid::GridTableView* View)
 // A view without columns gets one per field of its open dataset.
 void TFStdDev::EnsureViewColumns(grid::GridTableView* View)
 {
-    if (!View->columns().isEmpty()) return;
+    if (!View || !View->columns().isEmpty()) return;
     View->createColumnsForFields();
     if (View == DBD) detailDateFormats(*View);
 }
@@ -175,7 +186,7 @@ void TFStdDev::AktifGridBul()
     if (OnListPage())
         AktifGrid = cxStdGrid;
     else if (OnRecordPage())
-        AktifGrid = cxStdRGrid->isVisible() ? cxStdRGrid : cxStdGrid;
+        AktifGrid = cxStdRGrid && cxStdRGrid->isVisible() ? cxStdRGrid.data() : cxStdGrid;
     else if (OnDetailPage())
         AktifGrid = cxStdDGrid;
 }
@@ -186,7 +197,7 @@ void TFStdDev::AktifTblViewBul()
     if (OnListPage())
         AktifTblView = DBG;
     else if (OnRecordPage())
-        AktifTblView = cxStdRGrid->isVisible() ? RDBD : DBG;
+        AktifTblView = cxStdRGrid && cxStdRGrid->isVisible() ? RDBD.data() : DBG;
     else if (OnDetailPage())
         AktifTblView = DBD;
 }

@@ -145,7 +145,7 @@ void TFStdDev::AFormSilExecute()
     if (!Confirm(QStringLiteral("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?"))) return;
     const QString form = QuotedSQL(objectName().toUpper());
     // A failed deletion is shown and the others still run.
-    for (const QString table : {QStringLiteral("FORMDETAY"), QStringLiteral("FORMLAR")}) {
+    for (const QString& table : {QStringLiteral("FORMDETAY"), QStringLiteral("FORMLAR")}) {
         try {
             ExecQuery(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE FORMADI=") + form);
         } catch (const db::DbError& e) {
@@ -250,9 +250,9 @@ void TFStdDev::ACopyClipExecute()
 {
     if (OnListPage())
         DBG->copyToClipboard(true);
-    else if (OnRecordPage())
+    else if (OnRecordPage() && RDBD)
         RDBD->copyToClipboard(false);
-    else if (OnDetailPage())
+    else if (OnDetailPage() && DBD)
         DBD->copyToClipboard(false);
 }
 

@@ -170,7 +170,7 @@ void TFStdDev::InsertFormRow()
         cut(StdKayitFormCaption, 100),
         cut(StdDetayFormCaption, 100),
         QString::number(DBG->editing() ? 1 : 0),
-        QString::number(DBD->editing() ? 1 : 0),
+        QString::number(DBD && DBD->editing() ? 1 : 0),
         cut(tGrid->eTableName, 50),
         cut(tGrid->eFilter, 150),
         cut(tGrid->eColumns, 100),
@@ -219,7 +219,8 @@ void TFStdDev::ApplyFormRow(db::Dataset& Row)
     CTSD = text("DBASLIK") != text("LBASLIK") ? Translate(text("DBASLIK"), tkScreenText) : CTSG;
 
     FormMaxKayitSayisi = text("MAXKAYIT");
-    for (grid::GridTableView* view : {DBG, DBD}) {
+    for (grid::GridTableView* view : {DBG, DBD.data()}) {
+        if (!view) continue;
         const bool on = integer(view == DBG ? "LGIRIS" : "DGIRIS") == 1;
         view->setEditing(on);
         view->setInserting(on);
@@ -473,14 +474,15 @@ void TFStdDev::RemoveUnusedPages()
         PC->removeTab(PC->indexOf(TSD));
         delete TSD.data();
     }
-    const auto childCount = [](QWidget* Parent) {
-        return Parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size();
+    const auto childCount = [](const QWidget* Parent) {
+        return Parent ? Parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() : 0;
     };
-    if (!KayitSayfasiAktif && TSR && childCount(Panel3) <= 4 && childCount(TSR) <= 2 && LC->isHidden()) {
+    if (!KayitSayfasiAktif && TSR && childCount(Panel3) <= 4 && childCount(TSR) <= 2 &&
+        (!LC || LC->isHidden())) {
         PC->removeTab(PC->indexOf(TSR));
         delete TSR.data();
     }
-    if (TSR) cxStdRGrid->setVisible(HasDataSource(RDBD));
+    if (cxStdRGrid) cxStdRGrid->setVisible(HasDataSource(RDBD));
 }
 
 void TFStdDev::ApplyOpeningPageCaption()

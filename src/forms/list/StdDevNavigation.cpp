@@ -136,7 +136,8 @@ bool TFStdDev::LookupComboKey(QKeyEvent* Event, int& Key)
 bool TFStdDev::EditsOnEnter() const
 {
     if (!FSDM || !FSDM->GridEnterIleYenile || DBG->focusedRow() < 0) return false;
-    return (OnListPage() ? DBG : DBD)->selectedCount() > 0;
+    const grid::GridTableView* view = OnListPage() ? DBG : DBD.data();
+    return view && view->selectedCount() > 0;
 }
 
 // Enter moves to the next control (Shift: the previous one), except in grids and memos.

@@ -176,8 +176,8 @@ void TFStdDev::ExceldenOku(const QString& ClipboardText)
                  mnuFormCaption->text() + QStringLiteral(" ne  Kopyalacaktır ; Emin misiniz ?")))
         return;
     const bool lineGrid = RecordLinesShown();
-    grid::GridTableView* view = lineGrid ? RDBD : DBG;
-    db::Dataset* target = lineGrid ? view->dataset() : static_cast<db::Dataset*>(tGrid);
+    grid::GridTableView* view = lineGrid ? RDBD.data() : DBG;
+    db::Dataset* target = lineGrid ? (view ? view->dataset() : nullptr) : static_cast<db::Dataset*>(tGrid);
     if (!target) return;
     const QStringList lines = SplitPasteLines(ClipboardText);
     if (lines.isEmpty())

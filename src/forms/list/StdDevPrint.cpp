@@ -136,7 +136,7 @@ void TFStdDev::AYazdirExecute()
     request.BalanceDataSet = DataSetComponent(QStringLiteral("QBAKIYE"));
     if (FSDM && FSDM->tSube->isActive()) request.BranchDataSet = FSDM->tSube.get();
     request.DBG = DBG;
-    request.RDBD = tRec() ? RDBD : nullptr;
+    request.RDBD = tRec() ? RDBD.data() : nullptr;
     Registered(ListFormOutput().ShowFileReportChooser, "TFRaporSec")(request);
 }
 
@@ -223,7 +223,7 @@ void TFStdDev::AListeleExecute()
         std::function<void(db::Dataset&)> afterScroll;
         ~TRestore() { form->tDBG->events.afterScroll = afterScroll; }
     } restore{this, afterScroll};
-    dxStdCPLink1->setView(AktifTblView ? AktifTblView : DBG);
+    dxStdCPLink1->setView(AktifTblView ? AktifTblView.data() : DBG);
     grid::PageSettings page = dxStdCPLink1->pageSettings();
     page.title = windowTitle();
     dxStdCPLink1->setPageSettings(page);
@@ -239,7 +239,7 @@ QString TFStdDev::ListExportFolder() const
 
 void TFStdDev::ExportActiveGrid(grid::GridExportFormat Format, const QString& FileName, bool TypedValues)
 {
-    grid::GridTableView* view = AktifTblView ? AktifTblView : DBG;
+    grid::GridTableView* view = AktifTblView ? AktifTblView.data() : DBG;
     grid::GridExportOptions options;
     options.typedValues = TypedValues;
     options.title = windowTitle();
@@ -280,7 +280,7 @@ void TFStdDev::ATextGonderExecute()
 void TFStdDev::AElExcelExecute()
 {
     TDDSet* dataSet = AktifTable ? AktifTable : tDBG.get();
-    grid::GridTableView* view = AktifTblView ? AktifTblView : DBG;
+    grid::GridTableView* view = AktifTblView ? AktifTblView.data() : DBG;
     HourglassOn();
     struct TRestore
     {
@@ -307,5 +307,6 @@ void TFStdDev::BtnDExcelClick()
 {
     if (TDBD && TDBD->isActive() && TDBD->recordCount() == 0)
         RaiseError(QStringLiteral("Gönderilecek Kayıt Yok ! "));
+    if (!DBD) return;
     Registered(ListFormOutput().ExportGridToExcel, "ExportGridToExcel")(*DBD, windowTitle());
 }

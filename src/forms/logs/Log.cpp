@@ -89,8 +89,7 @@ void TFLog::CreateRecordPage()
     SpeedButton1 = new QPushButton(QStringLiteral("Silinen Kayıdı Geri Al"), Panel3);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     layout->addWidget(SpeedButton1);
-    auto* pageLayout = new QVBoxLayout(TSR);
-    pageLayout->addWidget(Panel3);
+    // Panel3 fills the record page through the page's own layout.
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
 
     RaporTasarmaGnder1 = StdMenu->addAction(QStringLiteral("SQL Rapor Tasarıma Gönder"));

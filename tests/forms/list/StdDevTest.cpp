@@ -803,4 +803,42 @@ TEST_F(StdDevTest, ANewRecordLineFirstSavesTheListRecordBeingInserted)
     EXPECT_EQ(form->ownBeforeInserts, 1);
 }
 
+// Without a form row the record page (with its line grid) and the detail
+// page go at the first show; the members on them follow, and the window
+// hides, shows again and runs its record-line actions without them.
+TEST_F(StdDevTest, RemovedPagesLeaveNoMemberBehindAndTheWindowShowsAgain)
+{
+    QWidget* opened = nullptr;
+    OpenForm("TFKisiHareket", opened);
+    auto* form = static_cast<TFKisiHareket*>(opened);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PC->count(), 1);
+    const QList<QObject*> members = {form->TSR,  form->TSD, form->Panel3,     form->LC,
+                                     form->RDBD, form->DBD, form->cxStdRGrid, form->cxStdDGrid};
+    for (QObject* member : members)
+        EXPECT_EQ(member, nullptr);
+
+    form->BtnVazgecClick();
+    form->ARecSatirSilExecute();
+    form->RDBDDblClick();
+    form->BtnDSilClick();
+    form->ACopyClipExecute();
+    form->AktifTableBul();
+    EXPECT_EQ(form->AktifTblView, form->DBG);
+    EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM KISIHAR").rows[0][0].toInt(), 4);
+
+    // Esc on the list page hides the window (the default of the setting).
+    form->Kapat->trigger();
+    EXPECT_FALSE(form->isVisible());
+    QWidget* again = nullptr;
+    OpenForm("TFKisiHareket", again);
+    EXPECT_EQ(again, form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PC->count(), 1);
+    EXPECT_EQ(form->tDBG->recordCount(), 10);
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->PC->count(), 1);
+}
+
 } // namespace
