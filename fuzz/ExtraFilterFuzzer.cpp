@@ -13,11 +13,12 @@
 
 namespace {
 
+// Made once and never freed: the driver's statics are gone when exit handlers run.
 const db::Dataset& list()
 {
-    static QTemporaryDir folder;
-    static db::Connection connection{QStringLiteral("DB")};
-    static db::Dataset dataset{QStringLiteral("T")};
+    static QTemporaryDir& folder = *new QTemporaryDir;
+    static db::Connection& connection = *new db::Connection(QStringLiteral("DB"));
+    static db::Dataset& dataset = *new db::Dataset(QStringLiteral("T"));
     if (!dataset.isActive()) {
         connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                                        folder.filePath(QStringLiteral("K.db")));
