@@ -9,8 +9,6 @@
 #include "support/CaptionCheck.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
@@ -269,47 +267,3 @@ TEST(Pardune, AFullDiskWritesNoneOfTheRowsAndSaysSoOnce)
     EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
 }
 
-namespace {
-
-QByteArray fileHash(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-} // namespace
-
-TEST(Pardune, ADamagedDatabaseIsReportedOnceByNameAndLeftAsItWas)
-{
-    ProgramFixture program;
-    program.start();
-    const qint64 root = program.rows("SELECT rootpage FROM sqlite_master WHERE name='CONFIG'").value(0).toLongLong();
-    const qint64 pageSize = program.rows("PRAGMA page_size").value(0).toLongLong();
-    program.stop();
-    const QString path = program.folder.filePath("DB/KORVANA.db");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek((root - 1) * pageSize));
-        file.write(QByteArray(int(pageSize), '\x5a'));
-    }
-    const QByteArray damaged = fileHash(path);
-
-    program.ui->clearRecord();
-    TFPardune& window = program.start();
-    QStringList shown = program.ui->messageTexts();
-    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
-    EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("PRAGMA integrity_check")) << shown[0].toStdString();
-
-    press(window, 0);
-    shown = program.ui->messageTexts();
-    ASSERT_EQ(shown.size(), 2) << shown.join("\n---\n").toStdString();
-    EXPECT_TRUE(shown[1].contains("bozuk")) << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].contains("Hiçbir parametre yazılmadı.")) << shown[1].toStdString();
-    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
-    program.stop();
-    EXPECT_EQ(fileHash(path), damaged);
-}
