@@ -441,7 +441,7 @@ TEST_F(StdDevTest, TheFormRowSwitchesListEditingOn)
     EXPECT_TRUE(form->DBG->editing());
     EXPECT_TRUE(form->DBG->inserting());
     EXPECT_FALSE(form->DBG->deleting());
-    EXPECT_FALSE(form->DBD->editing());
+    EXPECT_TRUE(form->DBD.isNull()) << "the unused detail page went with its view";
 }
 
 TEST_F(StdDevTest, RecordLinesAndTheDetailComeFromTheirViewsAndFollowThePages)
