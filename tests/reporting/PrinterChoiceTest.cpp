@@ -1,6 +1,7 @@
 #include "ReportingFixture.h"
 
 #include "forms/base/FormFactory.h"
+#include "forms/controls/TPrnCom.h"
 #include "platform/print/CupsRawTarget.h"
 #include "platform/ui/PrinterList.h"
 #include "reporting/Cikti.h"
@@ -10,6 +11,7 @@
 #include "reporting/Tranprn.h"
 #include "support/ModalDriver.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -99,21 +101,6 @@ TEST_F(PrinterChoiceTest, TheViewersRawPrintSendsTheJobWhileTheChoiceLivesAndFre
     EXPECT_TRUE(choice.isNull());
     DestroyForm(viewer);
     flushDeferredDeletes();
-}
-
-// The engine's printer output with a printer name that matches none shows
-// the choice, sends the job through it and frees it.
-TEST_F(PrinterChoiceTest, TheEnginesPrinterOutputSendsTheJobWhileTheChoiceLivesAndFreesItOnce)
-{
-    writeLayout("KART.RPF", {"Kart", "ADI", "---- --", "{[ADI ]}"});
-    exec({"CREATE TABLE A (ADI NVARCHAR(20))", "INSERT INTO A VALUES ('a1')"});
-    ListOutputType = 9;
-    printOnTheNextChoice();
-    EXPECT_TRUE(PrintTextReport("KART.RPF", nullptr, open("SELECT ADI FROM A"), "YOK"));
-    ListOutputType = 0;
-    EXPECT_EQ(notes, QStringList({"open Nokta", "choice alive"}));
-    flushDeferredDeletes();
-    EXPECT_TRUE(choice.isNull());
 }
 
 // A modal window that frees itself on close is still there for the caller

@@ -1,11 +1,13 @@
 #include "core/data/ConnectionParamsMessages.h"
 
+#include "core/data/DatabaseFailure.h"
+
 namespace {
 
 // A path as this system writes it, cut when long.
 QString shown(const QString& Path)
 {
-    return CutForMessage(QString(Path).replace(u'\\', u'/'));
+    return ShortenedForMessage(QString(Path).replace(u'\\', u'/'), 200);
 }
 
 QString faultText(ini::IniFault Fault)
@@ -29,14 +31,6 @@ QString faultText(ini::IniFault Fault)
 }
 
 } // namespace
-
-QString CutForMessage(const QString& Text, int MaxLength)
-{
-    if (Text.size() <= MaxLength) return Text;
-    const QString note = QStringLiteral(" (%1 karakter)").arg(Text.size());
-    const qsizetype kept = qMax<qsizetype>(MaxLength - note.size() - 1, 2);
-    return Text.left(kept / 2) + QStringLiteral("…") + Text.right(kept - kept / 2) + note;
-}
 
 QString MissingDatabaseFileMessage(const QString& Path)
 {

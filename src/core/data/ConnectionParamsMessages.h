@@ -5,11 +5,7 @@
 #include <QString>
 
 // Turkish messages about the files and folders the connection needs, one per
-// cause, each naming its file or folder. Long names are cut.
-
-// Text of at most MaxLength characters: a longer one keeps its start and its
-// end around "…" and says how long it was.
-QString CutForMessage(const QString& Text, int MaxLength = 200);
+// cause, each naming its file or folder. Long names are cut (ShortenedForMessage).
 
 // The configured embedded database file does not exist (and is not created).
 QString MissingDatabaseFileMessage(const QString& Path);

@@ -24,7 +24,7 @@ QString databaseNamed(const db::DbError& error)
 QString checkCommand(const db::DbError& error)
 {
     const QString file = error.filePath().isEmpty() ? QStringLiteral("DB/KORVANA.db") : shownPath(error);
-    return QStringLiteral("sqlite3 \"%1\" -cmd '.load ./korvana_sqlite' 'PRAGMA integrity_check'").arg(file);
+    return QStringLiteral("sqlite3 -readonly \"%1\" -cmd '.load ./korvana_sqlite' 'PRAGMA integrity_check'").arg(file);
 }
 
 QString explanation(const db::DbError& error)

@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlTokenizer.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -15,15 +16,19 @@ bool isStatementWord(const QString& Word)
         QStringLiteral("CHECKPOINT"),  QStringLiteral("CLOSE"),       QStringLiteral("COMMIT"),
         QStringLiteral("CONTINUE"),    QStringLiteral("CREATE"),      QStringLiteral("DBCC"),
         QStringLiteral("DEALLOCATE"),  QStringLiteral("DECLARE"),     QStringLiteral("DELETE"),
-        QStringLiteral("DENY"),        QStringLiteral("DETACH"),      QStringLiteral("DROP"),
+        QStringLiteral("DENY"),        QStringLiteral("DETACH"),      QStringLiteral("DISABLE"),
+        QStringLiteral("DISK"),        QStringLiteral("DROP"),        QStringLiteral("DUMP"),
+        QStringLiteral("ENABLE"),
         QStringLiteral("EXCEPT"),      QStringLiteral("EXEC"),        QStringLiteral("EXECUTE"),
         QStringLiteral("FETCH"),       QStringLiteral("GO"),          QStringLiteral("GOTO"),
         QStringLiteral("GRANT"),       QStringLiteral("IF"),          QStringLiteral("INSERT"),
         QStringLiteral("INTERSECT"),   QStringLiteral("INTO"),        QStringLiteral("KILL"),
+        QStringLiteral("LOAD"),
         QStringLiteral("MERGE"),       QStringLiteral("OPEN"),        QStringLiteral("OPENDATASOURCE"),
         QStringLiteral("OPENQUERY"),   QStringLiteral("OPENROWSET"),  QStringLiteral("OPENXML"),
         QStringLiteral("PRAGMA"),      QStringLiteral("PRINT"),       QStringLiteral("RAISERROR"),
-        QStringLiteral("READTEXT"),    QStringLiteral("RECONFIGURE"), QStringLiteral("REINDEX"),
+        QStringLiteral("READTEXT"),    QStringLiteral("RECEIVE"),     QStringLiteral("RECONFIGURE"),
+        QStringLiteral("REINDEX"),
         QStringLiteral("RESTORE"),     QStringLiteral("RETURN"),      QStringLiteral("REVERT"),
         QStringLiteral("REVOKE"),      QStringLiteral("ROLLBACK"),    QStringLiteral("SAVE"),
         QStringLiteral("SELECT"),      QStringLiteral("SET"),         QStringLiteral("SETUSER"),
@@ -61,6 +66,15 @@ bool acceptToken(const db::SqlToken& Token, int& Depth)
     }
 }
 
+// A word glued to a number that is not the number's own hex digits or exponent
+// ("1e0DROP", "0x0DROP"): the server reads it as a number and a new word.
+bool isWordGluedToNumber(const db::SqlToken& Previous, const db::SqlToken& Token)
+{
+    static const QRegularExpression numberPart(QStringLiteral("^(?:[xX][0-9A-Fa-f]+|[eE][0-9]+)$"));
+    return Token.kind == db::SqlToken::Word && Previous.kind == db::SqlToken::Number &&
+           !numberPart.match(Token.text).hasMatch();
+}
+
 } // namespace
 
 qsizetype SQLConditionFaultPosition(const QString& Text)
@@ -68,8 +82,11 @@ qsizetype SQLConditionFaultPosition(const QString& Text)
     int depth = 0;
     bool solid = false;
     qsizetype position = 0;
-    for (const db::SqlToken& token : db::tokenizeSql(Text)) {
+    const QList<db::SqlToken> tokens = db::tokenizeSql(Text);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const db::SqlToken& token = tokens[i];
         if (!acceptToken(token, depth)) return position;
+        if (i > 0 && isWordGluedToNumber(tokens[i - 1], token)) return position;
         solid = solid || token.kind != db::SqlToken::Space;
         position += token.text.size();
     }

@@ -245,6 +245,11 @@ void ConfinedFolder::MakeHardlink(const QStringList& Names, const QStringList& E
         if (::linkat(sourceDir.get(), sourceName.constData(), Dir, Name.constData(), 0) != 0)
             failErrno(QFile::decodeName(Name));
     });
+    // A hard link of a symbolic link is one more link to check at the end.
+    if (S_ISLNK(st->st_mode)) {
+        const std::optional<QStringList> parent = Resolve(Names.mid(0, Names.size() - 1), true);
+        if (parent) FLinks << *parent + QStringList{Names.last()};
+    }
 }
 
 QStringList ConfinedFolder::RemoveLinksLeadingOut()

@@ -45,6 +45,14 @@ bool IsPlainEntryPath(const QString& Path)
            !path.split(u'/').contains(QStringLiteral("..")) && !PathNames(path).isEmpty();
 }
 
+// "./" or ".": the archive's own top folder, which the target folder already is.
+bool NamesTheFolderItself(const QString& Path, archive_entry* Entry)
+{
+    const QString path = QString(Path).replace(u'\\', u'/');
+    return archive_entry_filetype(Entry) == AE_IFDIR && !path.isEmpty() && !path.startsWith(u'/') &&
+           !path.split(u'/').contains(QStringLiteral("..")) && PathNames(path).isEmpty();
+}
+
 bool WriteAll(int Fd, const char* Data, size_t Size, la_int64_t Offset)
 {
     while (Size > 0) {
@@ -142,6 +150,7 @@ bool UnpackArchive(const QString& ArchivePath, const QString& Folder, QStringLis
             break;
         }
         const QString name = textOf(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+        if (NamesTheFolderItself(name, entry)) continue;
         if (!IsPlainEntryPath(name)) {
             Failures << name + QStringLiteral(": arşivden çıkarılmadı (klasör dışı yol)");
             continue;

@@ -45,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{"Damaged", SQLITE_CORRUPT, "database disk image is malformed", "PRAGMA integrity_check"}),
     [](const testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
 
+TEST(DatabaseFailureText, TheDamageCheckOpensTheFileReadOnly)
+{
+    const QString text = DatabaseFailureText(
+        sqliteFailure(SQLITE_CORRUPT, "database disk image is malformed", "/srv/otel/DB/KORVANA.db"));
+    EXPECT_TRUE(text.contains("sqlite3 -readonly \"/srv/otel/DB/KORVANA.db\"")) << text.toStdString();
+}
+
 TEST(DatabaseFailureText, OtherFailuresKeepTheEnginesTextAndLongValuesAreCut)
 {
     EXPECT_EQ(DatabaseFailureText(db::DbError(db::DbErrorKind::Other, "no such table: X")),

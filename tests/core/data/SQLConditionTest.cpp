@@ -8,6 +8,16 @@ namespace {
 // of the condition; each must be refused.
 const char* const attacks[] = {
     "1=1 DROP TABLE KART",
+    "1=1e0DROP TABLE KART",
+    "A = 1e0DELETE FROM T",
+    "A=1E1SHUTDOWN",
+    "1=1.0e5DROP TABLE KART",
+    "1=0x0DROP TABLE KART",
+    "1=1 DUMP DATABASE KORVANA TO DISK='c:\\x.bak'",
+    "1=1 LOAD DATABASE KORVANA FROM DISK='c:\\x.bak'",
+    "1=1 DISK INIT NAME='x'",
+    "1=1 DISABLE TRIGGER ALL ON KART",
+    "1=1 RECEIVE * FROM Q",
     "1=1 GRANT CONTROL TO PUBLIC",
     "1=1 WAITFOR DELAY '0:0:30'",
     "1=1 DELETE FROM KART",

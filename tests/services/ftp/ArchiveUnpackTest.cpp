@@ -174,6 +174,24 @@ TEST_F(ArchiveUnpackTest, LinksThatStayInsideAreKept)
     }
 }
 
+TEST_F(ArchiveUnpackTest, AHardLinkOfALinkThatLeadsOutIsRemovedWithIt)
+{
+    unpack(Format::Tar, {{Kind::Symlink, "x", "y/.."}, {Kind::Symlink, "y", "."}, {Kind::Hardlink, "h", "x"}});
+    for (const char* link : {"x", "h"}) {
+        const QFileInfo info(target() + u'/' + QLatin1String(link));
+        EXPECT_TRUE(!info.isSymLink() || insideTarget(QLatin1String(link))) << link;
+    }
+}
+
+TEST_F(ArchiveUnpackTest, TheArchivesOwnTopFolderIsNoFailure)
+{
+    // As "tar -C folder -cf setup.tar ." writes it.
+    EXPECT_TRUE(unpack(Format::Tar, {{Kind::Folder, "./"}, {Kind::Folder, "./Setup"}, {Kind::File, "./Setup/a.exe", "hi"}}))
+        << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(readFile(target() + QStringLiteral("/Setup/a.exe")), "hi");
+}
+
 TEST_F(ArchiveUnpackTest, EntriesAreWrittenThroughTheLinksTheyName)
 {
     writeOutside();

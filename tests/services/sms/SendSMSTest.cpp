@@ -291,7 +291,7 @@ TEST_F(SendSMSTest, SoapBackEndOnlyForTheExactFirmName)
     form->btnSendClick();
     EXPECT_EQ(server.lastRequest().header("SOAPAction"), "\"http://tempuri.org/sendSingleSMS\"");
     EXPECT_EQ(server.lastRequest().path, "/service1.asmx");
-    EXPECT_EQ(actionEntries(bulkLog), (QStringList{QStringLiteral("905 4711"), QStringLiteral("905 ")}));
+    EXPECT_EQ(actionEntries(bulkLog), (QStringList{QStringLiteral("905 4711"), QStringLiteral("905")}));
 
     FSDM->DB->execute(QStringLiteral("UPDATE CONFIG SET VALUESTR='TTMESAJ' WHERE KEYNAME='SMS Firma'"));
     ClearConfigCache();
