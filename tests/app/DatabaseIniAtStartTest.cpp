@@ -9,6 +9,7 @@
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "platform/ui/Application.h"
+#include "support/UnreadableBytes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -223,29 +224,10 @@ TEST_P(UnreadableDatabaseIni, IsReportedOnceAndLeftAsItWas)
         EXPECT_EQ(program.folder.readFile(QStringLiteral("Database.Ini")), c.bytes);
 }
 
-QByteArray utf16LittleEndian(const QString& text)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : text)
-        bytes += char(c.unicode() & 0xFF) + QByteArray(1, char(c.unicode() >> 8));
-    return bytes;
-}
-
-QByteArray garbage()
-{
-    QByteArray bytes;
-    quint32 state = 2026;
-    for (int i = 0; i < 4096; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes += char(state >> 16);
-    }
-    return bytes;
-}
-
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableDatabaseIni, testing::Values(
-    UnreadableCase{"Utf16", utf16LittleEndian(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n")), "UTF-16"},
-    UnreadableCase{"Binary", garbage(), "metin değil"},
+    UnreadableCase{"Utf16", testsupport::utf16Bytes(QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n"), false, true), "UTF-16"},
+    UnreadableCase{"Binary", testsupport::pseudoRandomBytes(2026), "metin değil"},
     UnreadableCase{"Folder", QByteArray(), "klasör"},
     UnreadableCase{"HugePath", "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=DB\\" +
                                    QByteArray(10 * 1024 * 1024, 'x') + ".db\r\n", "çok büyük"}

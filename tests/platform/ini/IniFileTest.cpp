@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 #include "support/TempFolder.h"
+#include "support/UnreadableBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,28 +298,6 @@ class IniFault : public testing::TestWithParam<FaultCase>
 {
 };
 
-QByteArray utf16(const QString& text, bool bigEndian, bool bom)
-{
-    QByteArray bytes = bom ? (bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) : QByteArray();
-    for (const QChar c : text) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xFF);
-        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
-    }
-    return bytes;
-}
-
-QByteArray randomBytes()
-{
-    QByteArray bytes;
-    quint32 state = 12345;
-    for (int i = 0; i < 4096; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes += char(state >> 16);
-    }
-    return bytes;
-}
-
 // A file that is not text is neither read nor written: every write throws and
 // the bytes stay as they were.
 TEST_P(IniFault, ReadsAsEmptyAndIsNeverWritten)
@@ -340,10 +319,10 @@ const QString kIniText = QStringLiteral("[Database]\r\nSQL Server 2000=0\r\n");
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, IniFault, testing::Values(
-    FaultCase{"Utf16LittleEndianWithBom", utf16(kIniText, false, true),  ini::IniFault::Utf16Text},
-    FaultCase{"Utf16BigEndianWithBom",    utf16(kIniText, true, true),   ini::IniFault::Utf16Text},
-    FaultCase{"Utf16WithoutBom",          utf16(kIniText, false, false), ini::IniFault::Utf16Text},
-    FaultCase{"RandomBytes",              randomBytes(),                 ini::IniFault::BinaryData},
+    FaultCase{"Utf16LittleEndianWithBom", testsupport::utf16Bytes(kIniText, false, true),  ini::IniFault::Utf16Text},
+    FaultCase{"Utf16BigEndianWithBom",    testsupport::utf16Bytes(kIniText, true, true),   ini::IniFault::Utf16Text},
+    FaultCase{"Utf16WithoutBom",          testsupport::utf16Bytes(kIniText, false, false), ini::IniFault::Utf16Text},
+    FaultCase{"RandomBytes",              testsupport::pseudoRandomBytes(12345),ini::IniFault::BinaryData},
     FaultCase{"ZeroByteInText",           QByteArray("[Database]\nSQL Server 2000=0\0\n", 30),
               ini::IniFault::BinaryData},
     FaultCase{"ControlCharacters",        "\x01\x02\x03\x04[A]\x05\x06\n",     ini::IniFault::BinaryData},
