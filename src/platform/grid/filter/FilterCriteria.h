@@ -92,13 +92,14 @@ public:
 class FilterList : public FilterNode
 {
 public:
-    explicit FilterList(FilterBoolOperator op = FilterBoolOperator::And) : boolOperator(op) {}
+    FilterList() = default;
+    explicit FilterList(FilterBoolOperator op) : boolOperator(op) {}
     FilterList(const FilterList& other);
     FilterList& operator=(const FilterList& other);
     bool isList() const override { return true; }
     std::unique_ptr<FilterNode> clone() const override { return std::make_unique<FilterList>(*this); }
 
-    FilterBoolOperator boolOperator;
+    FilterBoolOperator boolOperator = FilterBoolOperator::And;
 
     int count() const { return int(m_nodes.size()); }
     bool isEmpty() const { return m_nodes.empty(); }
