@@ -109,6 +109,7 @@ TEST_F(PrinterChoiceTest, TheViewersRawPrintSendsTheJobWhileTheChoiceLivesAndFre
 // and the choice is freed once.
 TEST_F(PrinterChoiceTest, TheEnginesPrinterOutputWithAnUnknownNameSendsTheJobToTheChosenQueue)
 {
+    exec({"CREATE TABLE PTARIH (TARIH DATETIME)", "INSERT INTO PTARIH VALUES ('2024-01-31')"});
     writeLayout("FKART.RPF", {"Kart"});
     ListOutputType = 9;
     printOnTheNextChoice();
