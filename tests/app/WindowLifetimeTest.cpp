@@ -4,6 +4,8 @@
 // and freed. A crash, an exception or any warning Qt prints fails the window.
 #include "ProgramFixture.h"
 
+#include "core/security/Rights.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
@@ -68,7 +70,9 @@ public:
 private:
     static void handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
     {
-        if (current && (Type == QtWarningMsg || Type == QtCriticalMsg || Type == QtFatalMsg)) {
+        // The offscreen platform's notes on what it cannot do are not the windows' faults.
+        const bool platformNote = Text.startsWith(QLatin1String("This plugin does not support"));
+        if (current && !platformNote && (Type == QtWarningMsg || Type == QtCriticalMsg || Type == QtFatalMsg)) {
             current->warnings << Text;
             return;
         }
@@ -185,6 +189,7 @@ protected:
     {
         program.start();
         MDIMode = true;
+        RightsActive = false; // no user has logged in: every window may open
     }
     void TearDown() override { MDIMode = false; }
 
