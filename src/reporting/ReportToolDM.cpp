@@ -79,7 +79,7 @@ struct TfReportToolDM::TLayout
     double P = 0;
     double W = 0;
     // Remembered caption positions of the columns, for the group footers.
-    QHash<const grid::GridColumn*, int> CaptionLeft;
+    QHash<const grid::GridColumn*, int> CaptionLeft = {};
 
     double Step() const { return DotMatrix ? 53 : 105; }
     report::MemoView* Memo(report::Band* Band, const QString& Text) const

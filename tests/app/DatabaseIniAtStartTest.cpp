@@ -218,10 +218,11 @@ TEST_P(UnreadableDatabaseIni, IsReportedOnceAndLeftAsItWas)
     const QString shown = program.ui->messageTexts().first();
     EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(c.cause))) << shown.toStdString();
-    if (c.bytes.isEmpty())
+    if (c.bytes.isEmpty()) {
         EXPECT_TRUE(QFileInfo(path).isDir());
-    else
+    } else {
         EXPECT_EQ(program.folder.readFile(QStringLiteral("Database.Ini")), c.bytes);
+    }
 }
 
 // clang-format off

@@ -122,7 +122,9 @@ TEST_F(FrameTreeTest, ARowIsShownOnlyWhenNoAncestorIsHiddenForTheGroup)
                  << " OtherReport";
         EXPECT_EQ(shape(), Expected);
         // The statement itself lets the great-grandchild of the top row through.
-        if (HiddenLevel == 0) EXPECT_EQ(tree.TAgac->recordCount(), 4);
+        if (HiddenLevel == 0) {
+            EXPECT_EQ(tree.TAgac->recordCount(), 4);
+        }
     }
 }
 

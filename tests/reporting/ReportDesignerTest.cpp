@@ -35,10 +35,11 @@ TEST_F(ReportDesignerTest, StreamsUnderTenBytesAreStoredAsNull)
         auto Report = savedReport(Bytes);
         for (const char* Column : {"GRIDDESIGN", "FRDESIGN", "PAGEDESIGN", "PIVOTDESIGN"}) {
             const QVariant Stored = column(QLatin1String(Column), Report->ReportId());
-            if (Bytes.size() < 10)
+            if (Bytes.size() < 10) {
                 EXPECT_TRUE(Stored.isNull()) << Column;
-            else
+            } else {
                 EXPECT_EQ(Stored.toString(), QString::fromLatin1(Bytes)) << Column;
+            }
         }
     }
 }

@@ -302,10 +302,11 @@ TEST_F(ReportingToolPreviewExportTest, ExportsOpenInTheDefaultProgramFourSeconds
         fireOpenTimers();
         EXPECT_EQ(opened, QStringList{Written});
         EXPECT_TRUE(openTimers().isEmpty());
-        if (QByteArray(C.written).endsWith(".html"))
+        if (QByteArray(C.written).endsWith(".html")) {
             EXPECT_TRUE(folder.readFile(QString::fromLatin1(C.written)).contains(C.content));
-        else
+        } else {
             EXPECT_TRUE(testsupport::readZipPart(Written, "xl/sharedStrings.xml").contains(C.content));
+        }
     }
     const QString Asked = ui.asked().last().caption;
     EXPECT_EQ(Asked, "Web Sayfası") << "the dialog is titled with the action's caption";

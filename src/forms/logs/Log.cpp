@@ -58,7 +58,7 @@ TFLog::TFLog(QWidget* Owner) : TFStdDev(Owner)
         columns << QLatin1String(field.Name);
     tDBG->eColumns = columns.join(QLatin1Char(','));
     tDBG->eAllowedUpdateKinds = {};
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
+    tDBG->events.afterOpen = [previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
         if (previous) previous(DataSet);
         for (const auto& field : LogFields)
             if (db::Field* f = DataSet.findField(QLatin1String(field.Name)))

@@ -5,6 +5,8 @@
 #include "platform/soap/SoapNamespaces.h"
 #include "platform/soap/ValueReader_p.h"
 
+#include <cstdlib>
+
 namespace soap::detail {
 
 namespace {
@@ -81,6 +83,8 @@ const TypeInfo* faultClassFor(const Binding& binding, const InterfaceRegistratio
     if (!exception) exception = std::make_unique<RemoteException>();
     exception->setFault(code, text, actor, detail ? reader.copyChildren(*detail) : std::vector<XmlNode>());
     exception->raise();
+    // Every raise() throws; the compiler cannot see that through the virtual call.
+    std::abort();
 }
 
 void readHeaders(const Binding& binding, const InterfaceRegistration& iface, ValueReader& reader,

@@ -175,7 +175,9 @@ TEST_F(PostTest, OnlyAFirstIntegerFieldWhoseFirstIdEndsItsNameCounts)
         set.open();
         set.append();
         EXPECT_EQ(!set.field(0).isNull(), c.counted) << c.firstColumn;
-        if (c.counted) EXPECT_EQ(set.field(0).asInteger(), 1) << c.firstColumn;
+        if (c.counted) {
+            EXPECT_EQ(set.field(0).asInteger(), 1) << c.firstColumn;
+        }
         set.cancel();
     }
 }

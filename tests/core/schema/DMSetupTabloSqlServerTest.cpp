@@ -134,8 +134,8 @@ TEST_F(SchemaSqlServerTest, ATenCharacterTextKeyBecomesTheKeyAndMissingColumnsAr
     recording->answer("SELECT TOP 1 * FROM [KODLAR]", columnsOf({{"KODU", db::FieldKind::String, 10}}));
     const db::TableDefinition table{"KODLAR",
                                     {ColumnDefinition{"KODU", ColumnType::String, 10, false, "", true},
-                                     ColumnDefinition{"ADI", ColumnType::String, 50},
-                                     ColumnDefinition{"NOTU", ColumnType::Memo}}};
+                                     ColumnDefinition{"ADI", ColumnType::String, 50, true, ""},
+                                     ColumnDefinition{"NOTU", ColumnType::Memo, 0, true, ""}}};
     BuildTableFromDataSet(table);
     const QStringList expected{
         "if not exists (select * from sysobjects where id = object_id(N'[dbo].[KODLAR]') and "
@@ -167,7 +167,7 @@ TEST_F(SchemaSqlServerTest, AnIntegerKeyRestartsItsCounterAndNarrowTextIsWidened
     BuildTableFromDataSet(
         db::TableDefinition{"DEPO2",
                             {ColumnDefinition{"DEPOID", ColumnType::Integer, 0, false, "", true},
-                             ColumnDefinition{"ADI", ColumnType::String, 40}}});
+                             ColumnDefinition{"ADI", ColumnType::String, 40, true, ""}}});
     EXPECT_TRUE(sentContaining("CREATE TABLE [dbo].[DEPO2] (DEPOID INT NOT NULL ) ON [PRIMARY] "));
     EXPECT_TRUE(sent("DELETE FROM SAYACLAR WHERE [TABLENAME]='DEPO2'"));
     EXPECT_TRUE(sent("DECLARE @ID INT\rEXEC SPREADID2 'DEPO2','DEPOID', @ID OUTPUT\rSELECT @ID"));

@@ -139,7 +139,7 @@ TEST_F(EmbeddedSchemaTest, AnAddedDefinitionColumnReachesAnExistingTable)
     EnsureAccessTables(); // the reduced start-up table
     EXPECT_FALSE(ColumnExists("OTEL", "BEACHRESORT"));
     f.sdm->DB->execute("INSERT INTO OTEL (OTEL,ODASAYI) VALUES ('MEROZDEMO',100)");
-    otel.columns.append(db::ColumnDefinition{"YENIALAN", db::ColumnType::String, 40});
+    otel.columns.append(db::ColumnDefinition{"YENIALAN", db::ColumnType::String, 40, true, ""});
     BuildTableFromDataSet(otel);
     EXPECT_TRUE(ColumnExists("OTEL", "BEACHRESORT"));
     EXPECT_TRUE(ColumnExists("OTEL", "YENIALAN"));
@@ -150,8 +150,8 @@ TEST_F(EmbeddedSchemaTest, CreateTableFromDataSetAddsTheFieldsTheTableLacks)
 {
     startUp();
     db::TableDefinition user = *FindFrameworkTable(TFrameworkTableSet::Std, "USER");
-    user.columns.append(db::ColumnDefinition{"MASRAFMERKEZLERI", db::ColumnType::String, 500});
-    user.columns.append(db::ColumnDefinition{"ESIFRESI", db::ColumnType::String, 50});
+    user.columns.append(db::ColumnDefinition{"MASRAFMERKEZLERI", db::ColumnType::String, 500, true, ""});
+    user.columns.append(db::ColumnDefinition{"ESIFRESI", db::ColumnType::String, 50, true, ""});
     CreateTableFromDataSet(user);
     EXPECT_TRUE(ColumnExists("USER", "MASRAFMERKEZLERI"));
     EXPECT_TRUE(ColumnExists("USER", "ESIFRESI"));

@@ -268,10 +268,11 @@ TEST_F(DatasetEditingTest, KeyViolationGoesThroughThePostErrorEventAndKeepsTheIn
         dataset.append();
         dataset.fieldByName("CODE").setAsString("A");
         dataset.fieldByName("ADI").setAsString("Ayşe");
-        if (c.silent)
+        if (c.silent) {
             EXPECT_THROW(dataset.post(), ui::SilentAbort);
-        else
+        } else {
             EXPECT_THROW(dataset.post(), DbError);
+        }
         EXPECT_EQ(seen, std::vector<db::DbErrorKind>{db::DbErrorKind::PrimaryKey});
         EXPECT_EQ(dataset.state(), DatasetState::Insert);
         EXPECT_EQ(dataset.fieldByName("ADI").asString(), "Ayşe");

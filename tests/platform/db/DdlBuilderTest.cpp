@@ -15,6 +15,16 @@ using db::DdlBuilder;
 using db::SqlDialect;
 using db::TableDefinition;
 
+// A nullable column without a default.
+ColumnDefinition column(const char* name, ColumnType type, int size = 0)
+{
+    ColumnDefinition c;
+    c.name = QLatin1String(name);
+    c.type = type;
+    c.size = size;
+    return c;
+}
+
 // A GUID key with its default, an identity beside it, text and a default.
 TableDefinition reportTable()
 {
@@ -44,17 +54,18 @@ TEST(DdlBuilderTest, SqlServerCatalogAndKeyTexts)
         const char* text;
     };
     const Case cases[] = {
-        {"guid",
-         {"UUID", ColumnType::Guid},
+        {"guid", column("UUID", ColumnType::Guid),
          "UUID [uniqueidentifier] NOT NULL DEFAULT (newid())) ON [PRIMARY] "},
-        {"integer", {"SUBEID", ColumnType::Integer}, "SUBEID INT NOT NULL ) ON [PRIMARY] "},
-        {"bigint", {"ID", ColumnType::LargeInt}, "ID BIGINT NOT NULL ) ON [PRIMARY] "},
-        {"smallint", {"ID", ColumnType::SmallInt}, "ID SMALLINT NOT NULL ) ON [PRIMARY] "},
-        {"identity", {"LOGID", ColumnType::AutoInc}, "LOGID INT IDENTITY(1,1) NOT NULL ) ON [PRIMARY] "},
-        {"date", {"TARIH", ColumnType::DateTime}, "TARIH DATETIME NOT NULL ) ON [PRIMARY] "},
-        {"text of 10", {"KODU", ColumnType::String, 10}, "KODU NVARCHAR(10) NOT NULL ) ON [PRIMARY] "},
-        {"text without size", {"KODU", ColumnType::String}, "KODU NVARCHAR(20) NOT NULL ) ON [PRIMARY] "},
-        {"float creates nothing", {"X", ColumnType::Float}, ""},
+        {"integer", column("SUBEID", ColumnType::Integer), "SUBEID INT NOT NULL ) ON [PRIMARY] "},
+        {"bigint", column("ID", ColumnType::LargeInt), "ID BIGINT NOT NULL ) ON [PRIMARY] "},
+        {"smallint", column("ID", ColumnType::SmallInt), "ID SMALLINT NOT NULL ) ON [PRIMARY] "},
+        {"identity", column("LOGID", ColumnType::AutoInc),
+         "LOGID INT IDENTITY(1,1) NOT NULL ) ON [PRIMARY] "},
+        {"date", column("TARIH", ColumnType::DateTime), "TARIH DATETIME NOT NULL ) ON [PRIMARY] "},
+        {"text of 10", column("KODU", ColumnType::String, 10), "KODU NVARCHAR(10) NOT NULL ) ON [PRIMARY] "},
+        {"text without size", column("KODU", ColumnType::String),
+         "KODU NVARCHAR(20) NOT NULL ) ON [PRIMARY] "},
+        {"float creates nothing", column("X", ColumnType::Float), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ms.keyColumnSql(c.key), c.text) << c.name;
@@ -76,13 +87,13 @@ TEST(DdlBuilderTest, SqlServerAddedTypesAndWidening)
         const char* text;
     };
     const Case cases[] = {
-        {{"ADI", ColumnType::String, 50}, "ALTER TABLE [T] ADD  [ADI] NVarChar (50)"},
-        {{"NOT", ColumnType::Memo}, "ALTER TABLE [T] ADD  [NOT] NText"},
-        {{"LOGO", ColumnType::Blob}, "ALTER TABLE [T] ADD  [LOGO] IMAGE"},
-        {{"NO", ColumnType::AutoInc}, "ALTER TABLE [T] ADD  [NO]  INT IDENTITY(1,1) NOT NULL "},
-        {{"A", ColumnType::Integer}, "ALTER TABLE [T] ADD  [A] INTEGER"},
-        {{"K", ColumnType::Decimal}, "ALTER TABLE [T] ADD  [K] DECIMAL(18,2)"},
-        {{"G", ColumnType::Guid}, "ALTER TABLE [T] ADD  [G] uniqueidentifier"},
+        {column("ADI", ColumnType::String, 50), "ALTER TABLE [T] ADD  [ADI] NVarChar (50)"},
+        {column("NOT", ColumnType::Memo), "ALTER TABLE [T] ADD  [NOT] NText"},
+        {column("LOGO", ColumnType::Blob), "ALTER TABLE [T] ADD  [LOGO] IMAGE"},
+        {column("NO", ColumnType::AutoInc), "ALTER TABLE [T] ADD  [NO]  INT IDENTITY(1,1) NOT NULL "},
+        {column("A", ColumnType::Integer), "ALTER TABLE [T] ADD  [A] INTEGER"},
+        {column("K", ColumnType::Decimal), "ALTER TABLE [T] ADD  [K] DECIMAL(18,2)"},
+        {column("G", ColumnType::Guid), "ALTER TABLE [T] ADD  [G] uniqueidentifier"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ms.addColumn("T", c.column), QStringList{c.text});
@@ -153,7 +164,7 @@ TEST_F(DdlBuilderSqliteTest, AddsColumnsToAnExistingTable)
         TableDefinition{"T", {ColumnDefinition{"KODU", ColumnType::String, 10, false, "", true}}}));
     connection.execute("INSERT INTO T (KODU) VALUES ('ŞUBE')");
     run(lite.addColumn("T", ColumnDefinition{"ADET", ColumnType::Integer, 0, true, "0"}));
-    run(lite.addColumn("T", ColumnDefinition{"SIRA", ColumnType::AutoInc}));
+    run(lite.addColumn("T", column("SIRA", ColumnType::AutoInc)));
     run(lite.addColumn("T", ColumnDefinition{"ZAMAN", ColumnType::DateTime, 0, true, "getdate()"}));
     EXPECT_TRUE(exists(lite.columnExistsQuery("T", "SIRA")));
     connection.execute("INSERT INTO T (KODU) VALUES ('x')");
