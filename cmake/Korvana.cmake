@@ -1,5 +1,16 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Our own code builds without warnings; -Werror keeps it so (system headers are -isystem).
+option(KORVANA_WERROR "Treat compiler warnings in the project's own code as errors" ON)
+
+# korvana_warnings(<target>): the warning flags of every target built from our sources.
+function(korvana_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KORVANA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # Qt headers compiled once per target.
 set(KORVANA_PCH_CORE <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
     <QtCore/QMap> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QObject> <QtCore/QFile> <QtCore/QDir>)
@@ -14,7 +25,7 @@ function(korvana_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   target_compile_definitions(${target} PUBLIC KORVANA_VERSION="${PROJECT_VERSION}")
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  korvana_warnings(${target})
   if(A_WIDGETS)
     target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS})
   else()
@@ -28,7 +39,7 @@ function(korvana_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  korvana_warnings(${target})
   target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS} <gtest/gtest.h>
     <support/QtPrinters.h>)
   add_test(NAME ${target} COMMAND ${target})
@@ -42,4 +53,5 @@ function(korvana_benchmark target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${A_DEPS})
+  korvana_warnings(${target})
 endfunction()
