@@ -11,11 +11,13 @@ function(korvana_warnings target)
   endif()
 endfunction()
 
-# Qt headers compiled once per target.
+# Qt headers compiled once per library with enough units.
 set(KORVANA_PCH_CORE <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
     <QtCore/QMap> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QObject> <QtCore/QFile> <QtCore/QDir>)
 set(KORVANA_PCH_WIDGETS ${KORVANA_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog>
     <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLayout> <QtGui/QPainter>)
+# The test programs share one, built with test_support (tests/support/CMakeLists.txt).
+set(KORVANA_PCH_TESTS ${KORVANA_PCH_WIDGETS} <gtest/gtest.h> <support/QtPrinters.h>)
 
 # korvana_library(<target> SOURCES ... [DEPS ...] [WIDGETS])
 # A static library of one folder under src/; includes are rooted at src/.
@@ -25,10 +27,14 @@ function(korvana_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   korvana_warnings(${target})
-  if(A_WIDGETS)
-    target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS})
-  else()
-    target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_CORE})
+  # A precompiled header costs about as much as parsing its headers in eight units.
+  list(LENGTH A_SOURCES unit_count)
+  if(unit_count GREATER_EQUAL 8)
+    if(A_WIDGETS)
+      target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS})
+    else()
+      target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_CORE})
+    endif()
   endif()
 endfunction()
 
@@ -39,8 +45,7 @@ function(korvana_test target)
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
   korvana_warnings(${target})
-  target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS} <gtest/gtest.h>
-    <support/QtPrinters.h>)
+  target_precompile_headers(${target} REUSE_FROM test_support)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
