@@ -162,7 +162,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_CachedReadConfig", "BM_BareHashLookup", "3x"},
+                                   {{"BM_CachedReadConfig", "BM_BareHashLookup", "2x"},
                                     {"BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x"},
                                     {"BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x"}});
 }

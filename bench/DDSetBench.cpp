@@ -118,5 +118,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "3x"}});
+                                   {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "2x"}});
 }

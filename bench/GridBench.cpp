@@ -215,7 +215,7 @@ int main(int argc, char** argv)
         runBenchmarksWithRatios(argc, argv,
                                 {{"BM_GridOpenAndScroll", "BM_BareTableOpenAndScroll", "2x"},
                                  {"BM_GridLocalFilterAndFooterSum", "BM_BareDatasetFilterAndSum", "3x"},
-                                 {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "3x"}});
+                                 {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "2x"}});
     sharedView.reset();
     return result;
 }
