@@ -130,7 +130,7 @@ BENCHMARK(BM_BareEnginePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SendMail50(benchmark::State& state)
 {
-    Environment* env = environmentOnce();
+    environmentOnce(); // the mail server and settings the program's SendMail uses
     for (auto _ : state) {
         MailClient().disconnect();
         for (int i = 1; i <= kMails; ++i)
