@@ -58,6 +58,12 @@ std::unique_ptr<grid::GridTableView> freshView()
 
 } // namespace
 
+// The font library keeps its caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

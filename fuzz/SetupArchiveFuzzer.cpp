@@ -65,8 +65,9 @@ Fixture& fixture()
         if (!kept.open(QIODevice::WriteOnly) || kept.write("kendi") != 5) __builtin_trap();
         kept.close();
         if (!QFile::link(made->real, made->via)) __builtin_trap();
+        // Run as root, the unpacking itself runs as nobody, who owns the fixture.
         for (const char* writable : {"", "/real", "/outside", "/outside/sub", "/outside/kept.txt"})
-            if (chown(QFile::encodeName(made->parent.path() + QLatin1String(writable)).constData(), kNobody,
+            if (geteuid() == 0 && chown(QFile::encodeName(made->parent.path() + QLatin1String(writable)).constData(), kNobody,
                       kNobody) != 0)
                 __builtin_trap();
         return made;
