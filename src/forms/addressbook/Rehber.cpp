@@ -73,6 +73,20 @@ bool isMemo(const QString& Field)
     return Field == QLatin1String("NOT") || Field == QLatin1String("NOTLAR");
 }
 
+// An address as typed into the book, with "http:" in front when it names no
+// scheme: "name:" starts a scheme unless it is a host ("localhost" or dotted)
+// followed by a port, and "//host" is scheme-relative.
+QString WithWebScheme(const QString& Text)
+{
+    static const QRegularExpression schemePrefix(QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.-]*:"));
+    static const QRegularExpression hostAndPort(
+        QStringLiteral("\\A(?:localhost|[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)+):\\d+(?:[/?#]|\\z)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (Text.startsWith(QLatin1String("//"))) return QStringLiteral("http:") + Text;
+    if (schemePrefix.match(Text).hasMatch() && !hostAndPort.match(Text).hasMatch()) return Text;
+    return QStringLiteral("http://") + Text;
+}
+
 } // namespace
 
 TFRehber::TFRehber(QWidget* Owner) : TFStdDev(Owner)
@@ -315,11 +329,7 @@ QUrl TFRehber::WebUrl(const QString& Address)
 {
     const QString text = Address.trimmed();
     if (text.isEmpty()) return {};
-    // "name:" starts a scheme unless a port follows it ("host:8080/...").
-    static const QRegularExpression schemePrefix(
-        QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.-]*:(?!\\d+(?:[/?#]|\\z))"));
-    const QUrl url(schemePrefix.match(text).hasMatch() ? text : QStringLiteral("http://") + text,
-                   QUrl::StrictMode);
+    const QUrl url(WithWebScheme(text), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))

@@ -40,15 +40,23 @@ void insertBeforeTrailingBlanks(QString& out, const QString& text)
 class Rewriter
 {
 public:
-    explicit Rewriter(const QList<SqlToken>& tokens) : t(tokens) {}
+    explicit Rewriter(const QList<SqlToken>& tokens);
 
     QString rewrite(int begin, int end) const;
+    qsizetype visits() const { return m_visits; }
 
 private:
     struct PendingLimit
     {
         int depth;
         QString count;
+    };
+    // What one pass found about the parenthesis that a "(" token opens.
+    struct Parenthesis
+    {
+        int close = -1;      // its ")", -1 when never closed
+        int firstComma = -1; // the first "," directly inside it
+        int commas = 0;      // how many "," directly inside it
     };
 
     const SqlToken& at(int i) const
@@ -58,8 +66,10 @@ private:
     }
     int nextSolid(int i, int end) const
     {
-        while (i < end && t[i].isBlank())
+        while (i < end && t[i].isBlank()) {
+            ++m_visits;
             ++i;
+        }
         return i;
     }
     int matchingParen(int open, int end) const;
@@ -69,7 +79,9 @@ private:
     bool rewriteQualifiedName(int i, QString& out, int* last) const;
 
     const QList<SqlToken>& t;
-    mutable int m_depth = 0; // CHARINDEX arguments being rewritten inside each other
+    QList<Parenthesis> m_parentheses; // by token index, for "(" tokens
+    mutable int m_depth = 0;          // CHARINDEX arguments being rewritten inside each other
+    mutable qsizetype m_visits = 0;
 };
 
 // Counts one level of rewriting inside a CHARINDEX; refuses more than kMaxDepth.
@@ -93,16 +105,28 @@ private:
     int& m_depth;
 };
 
+Rewriter::Rewriter(const QList<SqlToken>& tokens) : t(tokens), m_parentheses(tokens.size())
+{
+    QList<int> open;
+    for (int i = 0; i < t.size(); ++i) {
+        ++m_visits;
+        if (t[i].isSymbol(QLatin1Char('('))) {
+            open.append(i);
+        } else if (open.isEmpty()) {
+            continue;
+        } else if (t[i].isSymbol(QLatin1Char(')'))) {
+            m_parentheses[open.takeLast()].close = i;
+        } else if (t[i].isSymbol(QLatin1Char(','))) {
+            Parenthesis& inner = m_parentheses[open.last()];
+            if (inner.commas++ == 0) inner.firstComma = i;
+        }
+    }
+}
+
 int Rewriter::matchingParen(int open, int end) const
 {
-    int depth = 0;
-    for (int i = open; i < end; ++i) {
-        if (t[i].isSymbol(QLatin1Char('(')))
-            ++depth;
-        else if (t[i].isSymbol(QLatin1Char(')')) && --depth == 0)
-            return i;
-    }
-    return -1;
+    const int close = m_parentheses[open].close;
+    return close < end ? close : -1;
 }
 
 // WITH(NOLOCK ...) or a bare (NOLOCK) at i; *last is the closing parenthesis.
@@ -132,20 +156,11 @@ bool Rewriter::rewriteCharIndex(int i, int end, QString& out, int* last) const
     if (open >= end || !t[open].isSymbol(QLatin1Char('('))) return false;
     const int close = matchingParen(open, end);
     if (close < 0) return false;
-    QList<int> commas;
-    int depth = 0;
-    for (int k = open + 1; k < close; ++k) {
-        if (t[k].isSymbol(QLatin1Char('(')))
-            ++depth;
-        else if (t[k].isSymbol(QLatin1Char(')')))
-            --depth;
-        else if (depth == 0 && t[k].isSymbol(QLatin1Char(',')))
-            commas.append(k);
-    }
-    if (commas.size() != 1) return false; // a start position has no INSTR form
+    const Parenthesis& call = m_parentheses[open];
+    if (call.commas != 1) return false; // a start position has no INSTR form
     const NestingGuard guard(m_depth);
-    const QString needle = rewrite(open + 1, commas[0]).trimmed();
-    const QString haystack = rewrite(commas[0] + 1, close).trimmed();
+    const QString needle = rewrite(open + 1, call.firstComma).trimmed();
+    const QString haystack = rewrite(call.firstComma + 1, close).trimmed();
     out += QStringLiteral("INSTR(") + haystack + QLatin1Char(',') + needle + QLatin1Char(')');
     *last = close;
     return true;
@@ -222,6 +237,7 @@ QString Rewriter::rewrite(int begin, int end) const
         }
     };
     for (int i = begin; i < end; ++i) {
+        ++m_visits;
         const SqlToken& tok = t[i];
         int last = i;
         QString count;
@@ -262,10 +278,13 @@ QString Rewriter::rewrite(int begin, int end) const
 
 } // namespace
 
-QString rewriteTSqlForSqlite(const QString& sql)
+QString rewriteTSqlForSqlite(const QString& sql, qsizetype* tokenVisits)
 {
     const QList<SqlToken> tokens = tokenizeSql(sql);
-    return Rewriter(tokens).rewrite(0, int(tokens.size()));
+    Rewriter rewriter(tokens);
+    QString out = rewriter.rewrite(0, int(tokens.size()));
+    if (tokenVisits) *tokenVisits = rewriter.visits();
+    return out;
 }
 
 } // namespace db

@@ -241,7 +241,10 @@ bool TFStdFtp::DosyaIndir(const QString& SFName, const QString& TFName)
     SetStatusText(info.fileName() + QStringLiteral(" ftp sitesinden indiriliyor."));
     try {
         QDir().mkpath(folder);
-        if (QFile::exists(temporary) && !QFile::remove(temporary))
+        // A stale temporary file, or a link in its place, goes; the download then creates
+        // the name anew and fails rather than follow whatever appears there meanwhile.
+        const QFileInfo stale(temporary);
+        if ((stale.exists() || stale.isSymLink()) && !QFile::remove(temporary))
             throw std::runtime_error(QStringLiteral("%1 silinemedi").arg(temporary).toStdString());
         Wait(100);
         ftp.download(source, temporary);

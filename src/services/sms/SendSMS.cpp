@@ -7,6 +7,7 @@
 #include "core/messages/Translate.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormClasses.h"
+#include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
@@ -69,10 +70,21 @@ net::HttpRequest xmlRequest(const QByteArray& method, const QString& url, const 
     return request;
 }
 
+// Every request to the gateway carries the account's password: plain http
+// only to a service on this computer.
+void RefusePlainHttp(const QString& Address)
+{
+    if (net::isPlainHttpOffThisComputer(Address))
+        ShowStopError(QStringLiteral("SMS servisinin adresi https olmalı; düz http yalnızca bu bilgisayardaki "
+                                     "bir servise izinli: ") +
+                      Address);
+}
+
 // Runs one XMLHTTP exchange; a failure shows its stage text and stops.
 QString exchange(const net::HttpRequest& request, const char* addressSetting)
 {
     if (request.url.isEmpty()) ShowStopError(NoEndpoint + QString::fromUtf8(addressSetting));
+    RefusePlainHttp(request.url);
     try {
         return QString::fromUtf8(xmlHttpClient().send(request).body);
     } catch (const net::NetworkError& e) {
@@ -240,6 +252,7 @@ QString TFSendSMS::URLPostSMS(const QStringList& Parameters)
         QByteArray("Accept"), QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")));
     request.headers.append(
         qMakePair(QByteArray("User-Agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)")));
+    RefusePlainHttp(address);
     try {
         if (address.isEmpty())
             throw net::NetworkError(net::NetworkError::Kind::InvalidRequest,

@@ -1,6 +1,7 @@
 #include "platform/db/SqlTokenRewriter.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/SqlTokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -88,3 +89,47 @@ TEST(SqlTokenRewriterDepth, NestingWithinTheBoundIsRewritten)
     }
     EXPECT_EQ(db::rewriteTSqlForSqlite(sql), expected);
 }
+
+namespace {
+
+struct NestingCase
+{
+    const char* name;
+    const char* open;  // repeated, then "B", then close repeated
+    const char* close;
+};
+
+} // namespace
+
+class SqlTokenRewriterWork : public ::testing::TestWithParam<NestingCase>
+{
+};
+
+// Calls that are not rewritten (a start position, a hint list never closed) nest without
+// the depth bound; each level must not scan the rest of the statement again.
+TEST_P(SqlTokenRewriterWork, DeepUnrewrittenNestingStaysLinear)
+{
+    const NestingCase& c = GetParam();
+    const int levels = 5000;
+    QString sql = QStringLiteral("SELECT ");
+    for (int i = 0; i < levels; ++i)
+        sql += QString::fromUtf8(c.open);
+    sql += QStringLiteral("B");
+    for (int i = 0; i < levels; ++i)
+        sql += QString::fromUtf8(c.close);
+    qsizetype visits = 0;
+    try {
+        db::rewriteTSqlForSqlite(sql, &visits);
+    } catch (const db::DbError&) {
+    }
+    EXPECT_LE(visits, 4 * db::tokenizeSql(sql).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SqlTokenRewriterWork,
+    ::testing::Values(NestingCase{"CharIndexWithStart", "CHARINDEX('a', ", ", 1)"},
+                      NestingCase{"CharIndexWithStartUnclosed", "CHARINDEX('a', ", ""},
+                      NestingCase{"BareHint", "(NOLOCK ", ")"}, NestingCase{"BareHintUnclosed", "(NOLOCK ", ""},
+                      NestingCase{"WithHint", "WITH(NOLOCK, ", ")"},
+                      NestingCase{"CharIndexAroundHints", "CHARINDEX((NOLOCK ", ", 1)"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -310,6 +310,35 @@ TEST_F(SendSMSTest, EmptyGatewayAddressIsAClearError)
     EXPECT_TRUE(uiDouble.messageTexts().first().startsWith(QStringLiteral("no endpoint configured")));
 }
 
+TEST_F(SendSMSTest, PlainHttpToAnotherComputerIsRefusedBeforeThePasswordTravels)
+{
+    // 0.0.0.0 reaches the local server, yet is no loopback name: it stands for another computer.
+    const QString elsewhere = QStringLiteral("http://0.0.0.0:%1").arg(server.port());
+    folder.writeFile(QStringLiteral("Installation.Ini"),
+                     (QStringLiteral("[SendSMS]\nDefault Gateway Host=") + elsewhere + u'\n').toUtf8());
+    fillAccount();
+    struct Route
+    {
+        const char* name;
+        bool formPost;
+        bool xmlPost;
+    };
+    for (const Route& route : {Route{"DefaultGateway", false, false}, Route{"FormPost", true, false},
+                               Route{"XmlPost", false, true}}) {
+        SCOPED_TRACE(route.name);
+        SendSMS::Settings().URLPostAktif = route.formPost;
+        SendSMS::Settings().XMLPostAktif = route.xmlPost;
+        SendSMS::Settings().URLPostAdresi = elsewhere + QStringLiteral("/post");
+        SendSMS::Settings().URLBakiyeAdresi = elsewhere + QStringLiteral("/kredi");
+        uiDouble.clearRecord();
+        server.answer("1500\nOTEL\n");
+        EXPECT_THROW(form->btnGetCreditOriginatorClick(), ui::SilentAbort);
+        ASSERT_FALSE(uiDouble.messageTexts().isEmpty());
+        EXPECT_TRUE(uiDouble.messageTexts().first().startsWith(QStringLiteral("SMS servisinin adresi https olmalı")));
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
 // The phone book until its own window lands: a window "FRehber" whose grid
 // "DBG" moves tRehber to the focused row.
 class FRehberStandIn : public QWidget
