@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -711,23 +712,21 @@ void TfrmDesign::AUpdateFromServerExecute()
     if (!FDesigner) return;
     if (!FDesigner->isThereServerCopy()) ShowError(QStringLiteral("Sunucuda kopyası bulunamadı!"));
     FreeView();
-    db::Connection* Cnn = FDesigner->Cnn();
-    db::Connection* CnnList = FDesigner->CnnList();
-    const QString DBName = FDesigner->FDBName;
-    FDesigner->SetCnn(FSDM->dbKORVANA);
-    FDesigner->SetCnnList(FSDM->dbKORVANA);
-    FDesigner->FDBName = QStringLiteral("STD_REPORTS");
-    try {
+    {
+        // The standard reports' database for this load only.
+        db::Connection* Cnn = FDesigner->Cnn();
+        db::Connection* CnnList = FDesigner->CnnList();
+        const QString DBName = FDesigner->FDBName;
+        const auto restore = qScopeGuard([&] {
+            FDesigner->SetCnn(Cnn);
+            FDesigner->SetCnnList(CnnList);
+            FDesigner->FDBName = DBName;
+        });
+        FDesigner->SetCnn(FSDM->dbKORVANA);
+        FDesigner->SetCnnList(FSDM->dbKORVANA);
+        FDesigner->FDBName = QStringLiteral("STD_REPORTS");
         FDesigner->LoadReport(GuidText(FDesigner->ReportId()), false);
-    } catch (...) {
-        FDesigner->SetCnn(Cnn);
-        FDesigner->SetCnnList(CnnList);
-        FDesigner->FDBName = DBName;
-        throw;
     }
-    FDesigner->SetCnn(Cnn);
-    FDesigner->SetCnnList(CnnList);
-    FDesigner->FDBName = DBName;
     FDesigner->SetNew(false);
     FDesigner->SetDesigned(true);
     Load(FDesigner);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -457,20 +458,15 @@ void TfrmTree::APrepareExecute()
     QTreeWidgetItem* Node = FocusedNode();
     if (!dsg || !IsReportNode(Node)) return;
     FLoading = true;
+    const auto loaded = qScopeGuard([this] { FLoading = false; });
+    dsg->LoadReport(NodeGuid(Node), true);
+    ShowDefaultReportType();
     try {
-        dsg->LoadReport(NodeGuid(Node), true);
-        ShowDefaultReportType();
-        try {
-            frmFilter1->PrepareFilter(dsg.get());
-        } catch (const std::exception&) {
-            // The filter frame stays empty; the report still runs.
-            frmFilter1->FreeAll();
-        }
-    } catch (...) {
-        FLoading = false;
-        throw;
+        frmFilter1->PrepareFilter(dsg.get());
+    } catch (const std::exception&) {
+        // The filter frame stays empty; the report still runs.
+        frmFilter1->FreeAll();
     }
-    FLoading = false;
 }
 
 void TfrmTree::ShowDefaultReportType()
@@ -505,15 +501,12 @@ void TfrmTree::AEditReportExecute()
 {
     QTreeWidgetItem* Node = FocusedNode();
     if (!dsg || !IsReportNode(Node)) return;
-    FLoading = true;
-    try {
+    {
+        FLoading = true;
+        const auto loaded = qScopeGuard([this] { FLoading = false; });
         dsg->LoadReport(NodeGuid(Node), false);
         if (frmDesign) frmDesign->Load(dsg.get());
-    } catch (...) {
-        FLoading = false;
-        throw;
     }
-    FLoading = false;
     if (OnStartDesign) OnStartDesign(dsg.get());
 }
 

@@ -19,6 +19,7 @@
 #include "services/MerozServis.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
@@ -61,6 +62,14 @@ bool HasOldLayout(db::Connection& Setup)
                   "SELECT * FROM SYS.columns WHERE Name = 'ID' AND Object_ID = OBJECT_ID('REPORTS')")
             : Setup.dialect().columnExistsQuery(QStringLiteral("REPORTS"), QStringLiteral("ID"));
     return Setup.query(Sql).rows.size() > 0;
+}
+
+// The report service, under the hourglass while it connects.
+std::unique_ptr<MerozServis::MerozServisSoap> ConnectedService()
+{
+    HourglassOn();
+    const auto done = qScopeGuard([] { HourglassOff(); });
+    return MerozServis::GetMerozServisSoap(false, QString());
 }
 
 } // namespace
@@ -208,15 +217,7 @@ void TFRaporSecDB::btnguncelleClick()
 {
     if (!AskSystemPassword(QStringLiteral("İnternetten Güncelleme Şifreniz"), QString()))
         ShowStopError(QStringLiteral("Dizin Indirme Yetkiniz Sistemde Bulunamadı."));
-    HourglassOn();
-    std::unique_ptr<MerozServis::MerozServisSoap> Service;
-    try {
-        Service = MerozServis::GetMerozServisSoap(false, QString());
-    } catch (...) {
-        HourglassOff();
-        throw;
-    }
-    HourglassOff();
+    const std::unique_ptr<MerozServis::MerozServisSoap> Service = ConnectedService();
     const MerozServis::ArrayOfModulRaporListesi Items =
         Service->StdReports_Get(QString::number(ModuleId), FClassName);
     for (const auto& Item : Items)
@@ -233,15 +234,7 @@ void TFRaporSecDB::AUploadExecute()
     const std::optional<QString> Code = ui::uiServices().inputText(
         QStringLiteral("Upload Şifresi"), QStringLiteral("Şifreyi Girin"), QString(), true);
     if (!Code || !ReportUploadCodeMatches(*Code)) return;
-    HourglassOn();
-    std::unique_ptr<MerozServis::MerozServisSoap> Service;
-    try {
-        Service = MerozServis::GetMerozServisSoap(false, QString());
-    } catch (...) {
-        HourglassOff();
-        throw;
-    }
-    HourglassOff();
+    const std::unique_ptr<MerozServis::MerozServisSoap> Service = ConnectedService();
     std::unique_ptr<db::Dataset> Row = FindReportRow(CurrentUUID(), QString(), FClassName);
     if (Row->isEmpty()) return;
     const QString Xml = MerozServis::EncodeReportDesign(Row->fieldByName(QStringLiteral("XML")).asString());
