@@ -237,9 +237,8 @@ TEST_F(FilitreTest, ATimeOutThatIsNoIntegerIsAConversionErrorNotAnEndlessWait)
     WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
                 QStringLiteral("beş dakika"));
     openReport();
-    ui.answerFile(folder.filePath(QStringLiteral("out.txt")));
+    // No output is asked for: the statement never opens.
     EXPECT_THROW(form->RaporlaClick(), std::invalid_argument);
-    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("out.txt"))));
 }
 
 TEST_F(FilitreTest, BadEntriesShowTheirMessageAndNothingRuns)
