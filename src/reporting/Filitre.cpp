@@ -22,6 +22,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/QueryText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/export/GridExport.h"
@@ -846,7 +847,7 @@ void TFFilitre::btnUploadClick()
 void TFFilitre::btnNewReportStyleClick()
 {
     if (const auto Existing = GetReportByRprName(RaporAdi, true)) {
-        ShowReportById(GuidText(Existing->ReportId()));
+        ShowReportById(db::guidText(Existing->ReportId()));
         return;
     }
     const auto Created = TKrvReportDesigner::CreateNewReportFromRprFile(ModuleId, ReportPath, QString());

@@ -3,6 +3,7 @@
 #include "core/SDM.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/text/TurkishText.h"
 #include "reporting/FrameDesign.h"
@@ -443,14 +444,14 @@ QString TfrmTree::GetSelectedReportUUID(bool OnlyReport)
     if (!Node) return QString();
     if (!IsReportNode(Node)) return OnlyReport ? QString() : NodeGuid(Node);
     PrepareFocusedReport();
-    return GuidText(dsg->ReportId());
+    return db::guidText(dsg->ReportId());
 }
 
 void TfrmTree::PrepareFocusedReport()
 {
     QTreeWidgetItem* Node = FocusedNode();
     if (!dsg || !IsReportNode(Node)) return;
-    if (dsg->ReportId() != ParseGuidText(NodeGuid(Node)) || dsg->ReportId().isNull()) APrepareExecute();
+    if (dsg->ReportId() != db::parseGuidText(NodeGuid(Node)) || dsg->ReportId().isNull()) APrepareExecute();
 }
 
 void TfrmTree::APrepareExecute()
@@ -528,10 +529,10 @@ void TfrmTree::ANewReportExecute()
 
 QTreeWidgetItem* TfrmTree::ReportSaved(TKrvReportDesigner* ADesigned)
 {
-    const QString Guid = GuidText(ADesigned->ReportId());
+    const QString Guid = db::guidText(ADesigned->ReportId());
     QTreeWidgetItem* Node = nullptr;
     for (QTreeWidgetItemIterator It(TTree); *It && !Node; ++It)
-        if (ParseGuidText((*It)->text(TTreeGUID)) == ADesigned->ReportId()) Node = *It;
+        if (db::parseGuidText((*It)->text(TTreeGUID)) == ADesigned->ReportId()) Node = *It;
     if (Node) {
         Node->setText(TTreeTITLE, ADesigned->ReportCaption());
     } else {

@@ -12,6 +12,7 @@
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/Report.Designer.h"
@@ -99,8 +100,8 @@ void TFRaporSecDB::EnsureReportsTable(db::Connection& Setup)
 
 QString TFRaporSecDB::NormalizedUuid(const QString& Text)
 {
-    const QUuid Id = ParseGuidText(Text);
-    return Id.isNull() ? QString() : GuidText(Id);
+    const QUuid Id = db::parseGuidText(Text);
+    return Id.isNull() ? QString() : db::guidText(Id);
 }
 
 QString TFRaporSecDB::FindReportRowSql(const QString& UUID, const QString& Name, const QString& FormClass)

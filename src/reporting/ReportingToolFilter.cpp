@@ -1,6 +1,7 @@
 #include "reporting/ReportingToolFilter.h"
 
 #include "forms/base/FormFactory.h"
+#include "platform/db/GuidText.h"
 #include "platform/ui/NamedButton.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
@@ -158,7 +159,7 @@ void TFReportingToolFilter::btnTasarlaClick()
     TKrvReportDesigner* Definition = Designer();
     if (!Definition || !TFReportingToolMain::ReportDesignAllowed()) return;
     TFReportingToolMain::DesignReport(Definition, QStringLiteral("DIVEROVIVI"));
-    FRedesignedId = GuidText(Definition->ReportId());
+    FRedesignedId = db::guidText(Definition->ReportId());
     hide();
     SetModalResult(mrCancel);
 }

@@ -3,11 +3,11 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldKindSet.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/ValueComparison.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 
-#include <QUuid>
 #include <limits>
 
 namespace db {
@@ -271,7 +271,7 @@ QVariant Field::defaultValue() const
         upper == QLatin1String("NOW()"))
         return convertedOrNull(QDateTime::currentDateTime(), m_info.kind);
     if (upper == QLatin1String("NEWID()") || upper == QLatin1String("NEWID"))
-        return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        return newGuidText();
     if (expression.startsWith(QLatin1String("N'"), Qt::CaseInsensitive)) expression = expression.mid(1);
     if (expression.size() >= 2 && expression.startsWith(QLatin1Char('\'')) &&
         expression.endsWith(QLatin1Char('\'')))
