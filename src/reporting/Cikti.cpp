@@ -1,5 +1,6 @@
 #include "reporting/Cikti.h"
 
+#include "platform/text/IntegerText.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
@@ -310,8 +311,8 @@ void TFCikti::ToolBar1DblClick()
         setting(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55")).trimmed().toInt(&ok);
     const int lines = int(Lines().size());
     if (!ok) {
-        ShowMsg(QStringLiteral("'%1' is not a valid integer value")
-                    .arg(setting(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))));
+        ShowMsg(text::notAnIntegerMessage(
+            setting(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"))));
         return;
     }
     const int pages = perPage - 2 > 0 ? lines / (perPage - 2) : 0;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldKindSet.h"
 #include "platform/text/DelphiFormat.h"
 #include "reporting/PrinterCodes.h"
 #include "reporting/TextLayout.h"
@@ -47,20 +48,9 @@ struct BandMarker
     bool currency = false;
 };
 
-bool isBandNumber(db::FieldKind kind)
-{
-    switch (kind) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::BCD:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr db::FieldKindSet BandNumberKinds{db::FieldKind::SmallInt, db::FieldKind::Integer,
+                                           db::FieldKind::Word,     db::FieldKind::Float,
+                                           db::FieldKind::Currency, db::FieldKind::BCD};
 
 int twoDigits(const QString& s, qsizetype at)
 {
@@ -136,7 +126,7 @@ BandMarker parseBandMarker(const QString& Marker, qsizetype Start, const db::Dat
     m.name = s;
     m.field = textlayout::FindMarkerField(DataSet, s);
     if (m.field) {
-        m.number = isBandNumber(m.field->kind());
+        m.number = BandNumberKinds.contains(m.field->kind());
         m.currency = m.field->kind() == db::FieldKind::Currency;
         if (m.currency) m.decimals = 2;
     }

@@ -1,5 +1,6 @@
 #include "reporting/ExcelExport.h"
 
+#include "platform/text/DelphiDateTime.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 using xlsx::CellStyle;
@@ -221,7 +223,7 @@ void WriteSheetHead(xlsx::Worksheet& Sheet, const QString& C, const QString& Tit
     Sheet.setText(0, 0, QStringLiteral("Korvana"));
     Sheet.setText(1, 0, InstallationName);
     Sheet.setDateTime(0, c, QDateTime(Now.date(), QTime()));
-    Sheet.setDateTime(1, c, QDateTime(QDate(1899, 12, 30), Now.time()));
+    Sheet.setDateTime(1, c, text::onDelphiZeroDate(Now.time()));
     Sheet.changeStyle(xlsx::CellRange::cell(0, c), [](CellStyle& s) {
         s.align = HorizontalAlign::Right;
         s.numberFormat = QStringLiteral("dd.mm.yyyy");
@@ -390,20 +392,16 @@ QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
     if (DataSet.isActive() && !DataSet.isEmpty()) {
         const db::Bookmark place = DataSet.bookmark();
         DataSet.disableControls();
-        try {
-            for (DataSet.first(); !DataSet.eof(); DataSet.next()) {
-                QString line;
-                for (int i = 0; i < DataSet.fieldCount(); ++i)
-                    line += csvValue(DataSet.field(i).displayText());
-                file.write(line.toUtf8() + "\r\n");
-            }
-        } catch (...) {
+        const auto restore = qScopeGuard([&DataSet, place] {
             DataSet.gotoBookmark(place);
             DataSet.enableControls();
-            throw;
+        });
+        for (DataSet.first(); !DataSet.eof(); DataSet.next()) {
+            QString line;
+            for (int i = 0; i < DataSet.fieldCount(); ++i)
+                line += csvValue(DataSet.field(i).displayText());
+            file.write(line.toUtf8() + "\r\n");
         }
-        DataSet.gotoBookmark(place);
-        DataSet.enableControls();
     }
     if (!file.commit())
         throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());

@@ -1,7 +1,7 @@
 #include "reporting/FastReport3.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/messages/Translate.h"
 #include "forms/translation/LangDict.h"
 #include "platform/report/model/Report.h"
@@ -54,9 +54,8 @@ void TFFastReport3::RegisterScriptFunctions()
 
 void TFFastReport3::frBeginDoc()
 {
-    FPreviewAllowsEdit =
-        ReadConfig(QStringLiteral("Rapor"), QStringLiteral("FR Rapor Görüntüleri Değiştirilebilsin"),
-                   QStringLiteral("0")) == QLatin1String("1");
+    FPreviewAllowsEdit = ReadConfigFlag(QStringLiteral("Rapor"),
+                                        QStringLiteral("FR Rapor Görüntüleri Değiştirilebilsin"), false);
     TReportHost::frBeginDoc();
 }
 

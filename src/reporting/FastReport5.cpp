@@ -5,6 +5,7 @@
 #include "forms/translation/LangDict.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"
+#include "platform/text/DelphiDateTime.h"
 
 #include <QApplication>
 
@@ -18,8 +19,8 @@ TTemplateLayoutState& FastReport5Layout()
 
 QVariant DateValue(const QDate& Date)
 {
-    // A date that was never set is the zero date of the original (30.12.1899).
-    return Date.isValid() ? QVariant(Date) : QVariant(QDate(1899, 12, 30));
+    // A date that was never set is day 0 of the date-time type.
+    return Date.isValid() ? QVariant(Date) : QVariant(text::delphiZeroDate());
 }
 
 } // namespace

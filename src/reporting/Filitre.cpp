@@ -5,6 +5,8 @@
 #include "core/ReportGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/config/ConfigInteger.h"
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -20,11 +22,14 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/GuidText.h"
+#include "platform/db/QueryText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TurkishText.h"
+#include "platform/ui/NamedButton.h"
 #include "reporting/DocumentOpener.h"
 #include "reporting/FilitreSql.h"
 #include "reporting/RaporTas.h"
@@ -83,14 +88,6 @@ QString DayName(const QDate& Date)
     return text::FormatSettings::turkish().longDayNames[Date.dayOfWeek() % 7];
 }
 
-bool IsStatementQuery(const QString& Sql)
-{
-    const QString upper = Sql.toUpper();
-    const qsizetype select = upper.indexOf(QLatin1String("SELECT"));
-    const qsizetype transform = upper.indexOf(QLatin1String("TRANSFORM"));
-    return (select >= 0 && select < 4) || (transform >= 0 && transform < 9);
-}
-
 // The period macros of the personnel module.
 QString ExpandPeriodMacros(const QString& Sql)
 {
@@ -115,14 +112,6 @@ QString ExpandPeriodMacros(const QString& Sql)
     for (const auto& [macro, value] : bracketed)
         result.replace(QLatin1String(macro), *value, Qt::CaseInsensitive);
     return result;
-}
-
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption)
-{
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 QLineEdit* ValueEdit(QWidget* Parent, const QString& Name)
@@ -169,9 +158,9 @@ TFFilitre::TFFilitre(QWidget* Owner) : TFormML(Owner)
     Panel1Caption->setText(QStringLiteral("Alinacak Rapor Adi"));
     Panel1Caption->setAlignment(Qt::AlignCenter);
     titleBar->addWidget(Panel1Caption, 1);
-    SpeedButton1 = Button(Panel1, "SpeedButton1", QStringLiteral("Yetkiler"));
-    btnDownload = Button(Panel1, "btnDownload", QStringLiteral("Güncelle"));
-    btnUpload = Button(Panel1, "btnUpload", QStringLiteral("&Upload"));
+    SpeedButton1 = ui::namedButton(Panel1, "SpeedButton1", QStringLiteral("Yetkiler"));
+    btnDownload = ui::namedButton(Panel1, "btnDownload", QStringLiteral("Güncelle"));
+    btnUpload = ui::namedButton(Panel1, "btnUpload", QStringLiteral("&Upload"));
     cb1 = new QCheckBox(QStringLiteral("Word Wrap"), Panel1);
     cb1->setObjectName(QStringLiteral("cb1"));
     cb1->hide();
@@ -261,7 +250,7 @@ void TFFilitre::CreateConditionRows(QWidget* Parent)
         // The second edits of rows 0 and 1 keep their original spelling.
         EDegerS[i] = ValueEdit(Parent, (i < 2 ? QStringLiteral("Edeger") : QStringLiteral("EDeger")) + n +
                                            QStringLiteral("s"));
-        BtnCopy[i] = Button(Parent, "", QStringLiteral(">"));
+        BtnCopy[i] = ui::namedButton(Parent, "", QStringLiteral(">"));
         BtnCopy[i]->setObjectName(QStringLiteral("BtnCopy") + n);
         EDegerAdi[i] = NameLabel(Parent, QStringLiteral("EDeger") + n + QStringLiteral("adi"));
         EDegerSAdi[i] = NameLabel(Parent, QStringLiteral("Edeger") + n + QStringLiteral("sadi"));
@@ -306,12 +295,12 @@ void TFFilitre::CreateButtons()
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto* buttons = new QHBoxLayout(Panel3);
-    btnNewReportStyle = Button(Panel3, "btnNewReportStyle", QStringLiteral("Yeni Rapor Formatı"));
+    btnNewReportStyle = ui::namedButton(Panel3, "btnNewReportStyle", QStringLiteral("Yeni Rapor Formatı"));
     btnNewReportStyle->hide();
-    Raporla = Button(Panel3, "Raporla", QStringLiteral("&Raporla"));
-    Vazgec = Button(Panel3, "Vazgec", QStringLiteral("&Kapat"));
-    BitBtn1 = Button(Panel3, "BitBtn1", QStringLiteral("&Menüye Ekle"));
-    BDizayn = Button(Panel3, "BDizayn", QStringLiteral("&Dizayn"));
+    Raporla = ui::namedButton(Panel3, "Raporla", QStringLiteral("&Raporla"));
+    Vazgec = ui::namedButton(Panel3, "Vazgec", QStringLiteral("&Kapat"));
+    BitBtn1 = ui::namedButton(Panel3, "BitBtn1", QStringLiteral("&Menüye Ekle"));
+    BDizayn = ui::namedButton(Panel3, "BDizayn", QStringLiteral("&Dizayn"));
     BDizayn->hide();
     buttons->addWidget(btnNewReportStyle);
     buttons->addStretch(1);
@@ -524,9 +513,8 @@ TQueryFormRequest TFFilitre::ConditionRequest() const
     request.OrderBy = OrderByEdit->currentText().trimmed();
     request.GroupBy = GruplaE->currentText().trimmed();
     const QString upper = ReportSql.toUpper();
-    if (ReadConfig(QStringLiteral("Raporlama"),
-                   QStringLiteral("Sube SQL fatura,CariISLEM ve CekBordro Rap Ekle"),
-                   QStringLiteral("0")) == QLatin1String("1") &&
+    if (ReadConfigFlag(QStringLiteral("Raporlama"),
+                       QStringLiteral("Sube SQL fatura,CariISLEM ve CekBordro Rap Ekle"), false) &&
         ModuleId == 16 &&
         (upper.contains(QLatin1String("FATURA")) || upper.contains(QLatin1String("CARIISLEM")) ||
          upper.contains(QLatin1String("CEKBORDRO"))))
@@ -578,7 +566,7 @@ void TFFilitre::RunReportQuery()
         ~TClose() { q.close(); }
     } closeAtEnd{q};
     if (ShowReportSQLWithFilters) ShowMsg(WorkingSql);
-    if (!IsStatementQuery(WorkingSql)) {
+    if (!db::isSelectOrTransform(WorkingSql)) {
         RunSQL(WorkingSql);
         return;
     }
@@ -587,9 +575,8 @@ void TFFilitre::RunReportQuery()
     q.setSql(WorkingSql);
     {
         TTimeoutRestore restore{q, q.commandTimeout()};
-        q.setCommandTimeout(ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
-                                       QStringLiteral("300"))
-                                .toInt());
+        q.setCommandTimeout(
+            ReadConfigInteger(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), 300));
         q.open();
     }
     activateWindow();
@@ -605,9 +592,8 @@ void TFFilitre::RunReportQuery()
         RunFormReport(DesignName(), &q);
         return;
     case ExcelOutput:
-        if (ReadComputerConfig(QStringLiteral("Excel"),
-                               QStringLiteral("Excel Ciktisini Once Kaydedip Sonra Goster"),
-                               QStringLiteral("0")) == QLatin1String("1")) {
+        if (ReadComputerConfigFlag(QStringLiteral("Excel"),
+                                   QStringLiteral("Excel Ciktisini Once Kaydedip Sonra Goster"), false)) {
             ReportTitleText = TitleText();
             ExportResultToExcel();
             return;
@@ -780,8 +766,8 @@ void TFFilitre::ListBox1DblClick()
 void TFFilitre::RGCiktiTuruClick()
 {
     if (UserLevel < 6) {
-        if (ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Dizayn Yetkisi Sinirli"),
-                       QStringLiteral("0")) == QLatin1String("1") &&
+        if (ReadConfigFlag(QStringLiteral("Raporlar"),
+                           QStringLiteral("Menudeki Raporlar Dizayn Yetkisi Sinirli"), false) &&
             HasEditRight(FSDM->UserG, DesignName()))
             BDizayn->setVisible(true);
         return;
@@ -807,8 +793,7 @@ void TFFilitre::PCChange()
         btnNewReportStyle->hide();
         return;
     }
-    if (ReadConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Raporlama Sistemi Sifreli"),
-                   QStringLiteral("0")) == QLatin1String("1") &&
+    if (ReadConfigFlag(QStringLiteral("Yetkilendirme"), QStringLiteral("Raporlama Sistemi Sifreli"), false) &&
         !AskCounterCode()) {
         PC->setCurrentIndex(0);
         ShowStopError(Translate(QStringLiteral("Yetkili Değilsiniz. Bu Modulu Kullanamazsınız...")));
@@ -862,7 +847,7 @@ void TFFilitre::btnUploadClick()
 void TFFilitre::btnNewReportStyleClick()
 {
     if (const auto Existing = GetReportByRprName(RaporAdi, true)) {
-        ShowReportById(GuidText(Existing->ReportId()));
+        ShowReportById(db::guidText(Existing->ReportId()));
         return;
     }
     const auto Created = TKrvReportDesigner::CreateNewReportFromRprFile(ModuleId, ReportPath, QString());

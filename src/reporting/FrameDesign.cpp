@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -408,7 +410,7 @@ void TfrmDesign::Load(TKrvReportDesigner* ADesigner)
         const QSignalBlocker Title(txtReportTitle);
         txtReportTitle->setText(FDesigner ? FDesigner->ReportCaption() : QString());
     }
-    txtReportId->setText(FDesigner ? GuidText(FDesigner->ReportId()) : QString());
+    txtReportId->setText(FDesigner ? db::guidText(FDesigner->ReportId()) : QString());
     if (!FDesigner) return;
     MakeView();
     // With SQL the run applies the layout over the fields' columns, so that
@@ -603,7 +605,7 @@ void TfrmDesign::popContentPopup()
 
 void TfrmDesign::mnuKopyalaClick()
 {
-    if (FDesigner) QGuiApplication::clipboard()->setText(CopyReportPrefix + GuidText(FDesigner->ReportId()));
+    if (FDesigner) QGuiApplication::clipboard()->setText(CopyReportPrefix + db::guidText(FDesigner->ReportId()));
 }
 
 void TfrmDesign::mnuYapistirClick()
@@ -711,23 +713,21 @@ void TfrmDesign::AUpdateFromServerExecute()
     if (!FDesigner) return;
     if (!FDesigner->isThereServerCopy()) ShowError(QStringLiteral("Sunucuda kopyası bulunamadı!"));
     FreeView();
-    db::Connection* Cnn = FDesigner->Cnn();
-    db::Connection* CnnList = FDesigner->CnnList();
-    const QString DBName = FDesigner->FDBName;
-    FDesigner->SetCnn(FSDM->dbKORVANA);
-    FDesigner->SetCnnList(FSDM->dbKORVANA);
-    FDesigner->FDBName = QStringLiteral("STD_REPORTS");
-    try {
-        FDesigner->LoadReport(GuidText(FDesigner->ReportId()), false);
-    } catch (...) {
-        FDesigner->SetCnn(Cnn);
-        FDesigner->SetCnnList(CnnList);
-        FDesigner->FDBName = DBName;
-        throw;
+    {
+        // The standard reports' database for this load only.
+        db::Connection* Cnn = FDesigner->Cnn();
+        db::Connection* CnnList = FDesigner->CnnList();
+        const QString DBName = FDesigner->FDBName;
+        const auto restore = qScopeGuard([&] {
+            FDesigner->SetCnn(Cnn);
+            FDesigner->SetCnnList(CnnList);
+            FDesigner->FDBName = DBName;
+        });
+        FDesigner->SetCnn(FSDM->dbKORVANA);
+        FDesigner->SetCnnList(FSDM->dbKORVANA);
+        FDesigner->FDBName = QStringLiteral("STD_REPORTS");
+        FDesigner->LoadReport(db::guidText(FDesigner->ReportId()), false);
     }
-    FDesigner->SetCnn(Cnn);
-    FDesigner->SetCnnList(CnnList);
-    FDesigner->FDBName = DBName;
     FDesigner->SetNew(false);
     FDesigner->SetDesigned(true);
     Load(FDesigner);
@@ -737,7 +737,7 @@ void TfrmDesign::AOpenRprExecute()
 {
     if (!FDesigner) return;
     std::unique_ptr<TKrvReportDesigner> Imported = TKrvReportDesigner::CreateNewReportFromRprFile(
-        FDesigner->Aktif_Modul, QString(), GuidText(FDesigner->MasterGuid()));
+        FDesigner->Aktif_Modul, QString(), db::guidText(FDesigner->MasterGuid()));
     if (!Imported) return;
     Imported->SetCnn(FDesigner->Cnn());
     Imported->SetCnnList(FDesigner->CnnList());
@@ -750,14 +750,14 @@ void TfrmDesign::AOpenRprExecute()
 void TfrmDesign::AShowReportExecute()
 {
     if (!FDesigner) return;
-    ShowReportById(GuidText(FDesigner->ReportId()), FDesigner->Cnn(), FDesigner->CnnList());
+    ShowReportById(db::guidText(FDesigner->ReportId()), FDesigner->Cnn(), FDesigner->CnnList());
 }
 
 QString TfrmDesign::CloneReportSql(const QString& NewGuid, const QString& Title) const
 {
     return CloneReportStatement(
         ReportToolTable(*FDesigner->CnnList(), FDatabaseName, QStringLiteral("RT_REPORTS")), NewGuid, Title,
-        GuidText(FDesigner->ReportId()));
+        db::guidText(FDesigner->ReportId()));
 }
 
 void TfrmDesign::ACloneReportExecute()
@@ -768,6 +768,6 @@ void TfrmDesign::ACloneReportExecute()
                                    Translate(QStringLiteral("Yani oluşacak rapor için başlık yazınız")),
                                    QStringLiteral("Kopyası - ") + FDesigner->ReportCaption());
     if (!Title) return;
-    FDesigner->CnnList()->execute(CloneReportSql(GuidText(QUuid::createUuid()), *Title));
+    FDesigner->CnnList()->execute(CloneReportSql(db::newGuidText(), *Title));
     ShowMsg(QStringLiteral("Kopya rapor oluşturuldu!"));
 }

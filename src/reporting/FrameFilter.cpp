@@ -10,6 +10,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/expressions/ExpressionContext.h"
+#include "platform/text/DelphiDateTime.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportGridHelpers.h"
 
@@ -35,7 +36,7 @@ const char* const KindProperty = "filterEditorKind";
 const char* const FieldNameProperty = "filterFieldName";
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 // A date edit at this date shows nothing: no value given.
-const QDate NoDate(1899, 12, 30);
+const QDate NoDate = text::delphiZeroDate();
 
 TfrmFilter::TEditorKind kindOf(const QWidget* Editor)
 {

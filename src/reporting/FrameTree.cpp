@@ -3,6 +3,7 @@
 #include "core/SDM.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/text/TurkishText.h"
 #include "reporting/FrameDesign.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -442,14 +444,14 @@ QString TfrmTree::GetSelectedReportUUID(bool OnlyReport)
     if (!Node) return QString();
     if (!IsReportNode(Node)) return OnlyReport ? QString() : NodeGuid(Node);
     PrepareFocusedReport();
-    return GuidText(dsg->ReportId());
+    return db::guidText(dsg->ReportId());
 }
 
 void TfrmTree::PrepareFocusedReport()
 {
     QTreeWidgetItem* Node = FocusedNode();
     if (!dsg || !IsReportNode(Node)) return;
-    if (dsg->ReportId() != ParseGuidText(NodeGuid(Node)) || dsg->ReportId().isNull()) APrepareExecute();
+    if (dsg->ReportId() != db::parseGuidText(NodeGuid(Node)) || dsg->ReportId().isNull()) APrepareExecute();
 }
 
 void TfrmTree::APrepareExecute()
@@ -457,20 +459,15 @@ void TfrmTree::APrepareExecute()
     QTreeWidgetItem* Node = FocusedNode();
     if (!dsg || !IsReportNode(Node)) return;
     FLoading = true;
+    const auto loaded = qScopeGuard([this] { FLoading = false; });
+    dsg->LoadReport(NodeGuid(Node), true);
+    ShowDefaultReportType();
     try {
-        dsg->LoadReport(NodeGuid(Node), true);
-        ShowDefaultReportType();
-        try {
-            frmFilter1->PrepareFilter(dsg.get());
-        } catch (const std::exception&) {
-            // The filter frame stays empty; the report still runs.
-            frmFilter1->FreeAll();
-        }
-    } catch (...) {
-        FLoading = false;
-        throw;
+        frmFilter1->PrepareFilter(dsg.get());
+    } catch (const std::exception&) {
+        // The filter frame stays empty; the report still runs.
+        frmFilter1->FreeAll();
     }
-    FLoading = false;
 }
 
 void TfrmTree::ShowDefaultReportType()
@@ -505,15 +502,12 @@ void TfrmTree::AEditReportExecute()
 {
     QTreeWidgetItem* Node = FocusedNode();
     if (!dsg || !IsReportNode(Node)) return;
-    FLoading = true;
-    try {
+    {
+        FLoading = true;
+        const auto loaded = qScopeGuard([this] { FLoading = false; });
         dsg->LoadReport(NodeGuid(Node), false);
         if (frmDesign) frmDesign->Load(dsg.get());
-    } catch (...) {
-        FLoading = false;
-        throw;
     }
-    FLoading = false;
     if (OnStartDesign) OnStartDesign(dsg.get());
 }
 
@@ -535,10 +529,10 @@ void TfrmTree::ANewReportExecute()
 
 QTreeWidgetItem* TfrmTree::ReportSaved(TKrvReportDesigner* ADesigned)
 {
-    const QString Guid = GuidText(ADesigned->ReportId());
+    const QString Guid = db::guidText(ADesigned->ReportId());
     QTreeWidgetItem* Node = nullptr;
     for (QTreeWidgetItemIterator It(TTree); *It && !Node; ++It)
-        if (ParseGuidText((*It)->text(TTreeGUID)) == ADesigned->ReportId()) Node = *It;
+        if (db::parseGuidText((*It)->text(TTreeGUID)) == ADesigned->ReportId()) Node = *It;
     if (Node) {
         Node->setText(TTreeTITLE, ADesigned->ReportCaption());
     } else {

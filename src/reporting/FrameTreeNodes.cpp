@@ -4,6 +4,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/ResultSet.h"
 #include "platform/ui/SilentAbort.h"
 #include "platform/ui/UiServices.h"
@@ -13,7 +14,6 @@
 
 #include <QHash>
 #include <QTreeWidget>
-#include <QUuid>
 
 namespace {
 QString NonNullText(const QString& Text)
@@ -151,7 +151,7 @@ QTreeWidgetItem* TfrmTree::NewNode(QTreeWidgetItem* Parent, QTreeWidgetItem* Aft
     auto* Node = new QTreeWidgetItem;
     Node->setText(TTreeIMGINDEX, QStringLiteral("206"));
     Node->setText(TTreeREPORTTYPE, QString::number(ReportType));
-    Node->setText(TTreeGUID, GuidText(QUuid::createUuid()));
+    Node->setText(TTreeGUID, db::newGuidText());
     Node->setText(TTreeMASTERGUID, NodeGuid(Parent));
     SetNodeImageIndex(Node, ReportType == 1 ? 1 : 0);
     const int Index =
@@ -312,6 +312,6 @@ void TfrmTree::ATreeCloneReportExecute()
         QStringLiteral("Kopyası - ") + NodeTitle(Node));
     if (!Title) return;
     TreeConnection().execute(
-        CloneReportStatement(ReportsTable(), GuidText(QUuid::createUuid()), *Title, NodeGuid(Node)));
+        CloneReportStatement(ReportsTable(), db::newGuidText(), *Title, NodeGuid(Node)));
     ShowMsg(QStringLiteral("Kopya rapor oluşturuldu!"));
 }

@@ -4,6 +4,7 @@
 #include "core/ReportGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -15,6 +16,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/data/DataSet.h"
 #include "platform/report/model/Report.h"
+#include "platform/ui/NamedButton.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/FastReport3.h"
 #include "reporting/MasterDataSet.h"
@@ -39,14 +41,6 @@ TFRaporSec* KeptChooser = nullptr;
 bool PerReportPrinterMode = false;
 // Adapters of the list form's data sets for the current print.
 std::vector<std::unique_ptr<MasterDataSet>> ChooserDataSets;
-
-QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption)
-{
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QString PerComputerPrinterKey()
 {
@@ -94,16 +88,16 @@ TFRaporSec::TFRaporSec(QWidget* Owner) : TFSimple(Owner)
     CBPrinter = new QComboBox(Panel4);
     CBPrinter->setObjectName(QStringLiteral("CBPrinter"));
     CBPrinter->setEditable(true);
-    SpeedButton1 = Button(Panel4, "SpeedButton1", QStringLiteral("Seçilen Yazıcıyı Sabitle"));
+    SpeedButton1 = ui::namedButton(Panel4, "SpeedButton1", QStringLiteral("Seçilen Yazıcıyı Sabitle"));
     printerBar->addWidget(CBPrinter, 1);
     printerBar->addWidget(SpeedButton1);
     layout->addWidget(Panel4);
 
     auto* outputs = new QHBoxLayout;
-    btnekran = Button(Panel3, "btnekran", QStringLiteral("&Ekran"));
+    btnekran = ui::namedButton(Panel3, "btnekran", QStringLiteral("&Ekran"));
     btnekran->setDefault(true);
-    SBYazdir = Button(Panel3, "SBYazdir", QStringLiteral("&Yazıcı"));
-    SBMail = Button(Panel3, "SBMail", QStringLiteral("E-&Mail"));
+    SBYazdir = ui::namedButton(Panel3, "SBYazdir", QStringLiteral("&Yazıcı"));
+    SBMail = ui::namedButton(Panel3, "SBMail", QStringLiteral("E-&Mail"));
     for (QPushButton* button : {btnekran, SBYazdir, SBMail})
         outputs->addWidget(button);
     layout->addLayout(outputs);
@@ -112,13 +106,13 @@ TFRaporSec::TFRaporSec(QWidget* Owner) : TFSimple(Owner)
     TasPanel->setObjectName(QStringLiteral("TasPanel"));
     auto* design = new QHBoxLayout(TasPanel);
     design->setContentsMargins(0, 0, 0, 0);
-    btnUpload = Button(TasPanel, "btnUpload", QStringLiteral("&Upload"));
-    btnguncelle = Button(TasPanel, "btnguncelle", QStringLiteral("Güncelle"));
-    btnaddegistir = Button(TasPanel, "btnaddegistir", QStringLiteral("&Ad Değiştir"));
-    btnraporsil = Button(TasPanel, "btnraporsil", QStringLiteral("Rapor Sil"));
-    btnkopyala = Button(TasPanel, "btnkopyala", QStringLiteral("K&opyala"));
-    btntasarla = Button(TasPanel, "btntasarla", QStringLiteral("&Tasarla"));
-    btnyeni = Button(TasPanel, "btnyeni", QStringLiteral("Yeni Rapor"));
+    btnUpload = ui::namedButton(TasPanel, "btnUpload", QStringLiteral("&Upload"));
+    btnguncelle = ui::namedButton(TasPanel, "btnguncelle", QStringLiteral("Güncelle"));
+    btnaddegistir = ui::namedButton(TasPanel, "btnaddegistir", QStringLiteral("&Ad Değiştir"));
+    btnraporsil = ui::namedButton(TasPanel, "btnraporsil", QStringLiteral("Rapor Sil"));
+    btnkopyala = ui::namedButton(TasPanel, "btnkopyala", QStringLiteral("K&opyala"));
+    btntasarla = ui::namedButton(TasPanel, "btntasarla", QStringLiteral("&Tasarla"));
+    btnyeni = ui::namedButton(TasPanel, "btnyeni", QStringLiteral("Yeni Rapor"));
     for (QPushButton* button :
          {btnUpload, btnguncelle, btnaddegistir, btnraporsil, btnkopyala, btntasarla, btnyeni})
         design->addWidget(button);
@@ -202,9 +196,8 @@ void TFRaporSec::FormShow()
         TasPanel->hide();
         resize(width(), height() - TasPanel->sizeHint().height());
     }
-    PerReportPrinterMode =
-        ReadConfig(QStringLiteral("Rapor Seç"), QStringLiteral("Form Adı bazinda Yazici Sabitlensin"),
-                   QStringLiteral("0")) == QLatin1String("1");
+    PerReportPrinterMode = ReadConfigFlag(QStringLiteral("Rapor Seç"),
+                                          QStringLiteral("Form Adı bazinda Yazici Sabitlensin"), false);
 }
 
 bool TFRaporSec::RaporuYukle()
@@ -261,9 +254,8 @@ void TFRaporSec::MailOnce()
 {
     FFastReport3->fr->setPrinterName(CBPrinter->currentText());
     if (!FFastReport3->PrepareReport()) return;
-    if (ReadConfig(QStringLiteral("Fast Report Mail"),
-                   QStringLiteral("Standart Bir Mail Programi Kullaniliyor"),
-                   QStringLiteral("1")) == QLatin1String("1")) {
+    if (ReadConfigFlag(QStringLiteral("Fast Report Mail"),
+                       QStringLiteral("Standart Bir Mail Programi Kullaniliyor"), true)) {
         FFastReport3->ExportByMail();
         return;
     }

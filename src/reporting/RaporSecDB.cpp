@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/util/KrvUtils.h"
 #include "forms/base/FormFactory.h"
@@ -207,16 +208,11 @@ void TFRaporSecDB::Prepare(const QString& AClassName, QWidget* ASender, db::Data
 TFRaporSecDB* TFRaporSecDB::Show(const QString& AClassName, QWidget* ASender, db::Dataset* tFR,
                                  db::Dataset* tFR2, db::Dataset* tFR3)
 {
-    TFRaporSecDB* Form = CreateForm<TFRaporSecDB>();
+    std::unique_ptr<TFRaporSecDB> Form(CreateForm<TFRaporSecDB>());
     Form->setAttribute(Qt::WA_DeleteOnClose);
-    try {
-        Form->Prepare(AClassName, ASender, tFR, tFR2, tFR3);
-    } catch (...) {
-        delete Form;
-        throw;
-    }
+    Form->Prepare(AClassName, ASender, tFR, tFR2, tFR3);
     Form->show();
-    return Form;
+    return Form.release();
 }
 
 int TFRaporSecDB::ShowModal(const QString& AClassName, QWidget* ASender, db::Dataset* tFR, db::Dataset* tFR2,
@@ -366,9 +362,8 @@ void TFRaporSecDB::FormShow()
         TasPanel->hide();
         resize(width(), height() - Height);
     }
-    PrinterPerDesign =
-        ReadConfig(QStringLiteral("Rapor Seç"), QStringLiteral("Form Adı bazinda Yazici Sabitlensin"),
-                   QStringLiteral("0")) == QLatin1String("1");
+    PrinterPerDesign = ReadConfigFlag(QStringLiteral("Rapor Seç"),
+                                      QStringLiteral("Form Adı bazinda Yazici Sabitlensin"), false);
     TFormML::FormShow();
 }
 

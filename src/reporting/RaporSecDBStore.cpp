@@ -12,6 +12,7 @@
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/Report.Designer.h"
@@ -19,6 +20,7 @@
 #include "services/MerozServis.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
@@ -63,6 +65,14 @@ bool HasOldLayout(db::Connection& Setup)
     return Setup.query(Sql).rows.size() > 0;
 }
 
+// The report service, under the hourglass while it connects.
+std::unique_ptr<MerozServis::MerozServisSoap> ConnectedService()
+{
+    HourglassOn();
+    const auto done = qScopeGuard([] { HourglassOff(); });
+    return MerozServis::GetMerozServisSoap(false, QString());
+}
+
 } // namespace
 
 void TFRaporSecDB::EnsureReportsTable(db::Connection& Setup)
@@ -90,8 +100,8 @@ void TFRaporSecDB::EnsureReportsTable(db::Connection& Setup)
 
 QString TFRaporSecDB::NormalizedUuid(const QString& Text)
 {
-    const QUuid Id = ParseGuidText(Text);
-    return Id.isNull() ? QString() : GuidText(Id);
+    const QUuid Id = db::parseGuidText(Text);
+    return Id.isNull() ? QString() : db::guidText(Id);
 }
 
 QString TFRaporSecDB::FindReportRowSql(const QString& UUID, const QString& Name, const QString& FormClass)
@@ -208,15 +218,7 @@ void TFRaporSecDB::btnguncelleClick()
 {
     if (!AskSystemPassword(QStringLiteral("İnternetten Güncelleme Şifreniz"), QString()))
         ShowStopError(QStringLiteral("Dizin Indirme Yetkiniz Sistemde Bulunamadı."));
-    HourglassOn();
-    std::unique_ptr<MerozServis::MerozServisSoap> Service;
-    try {
-        Service = MerozServis::GetMerozServisSoap(false, QString());
-    } catch (...) {
-        HourglassOff();
-        throw;
-    }
-    HourglassOff();
+    const std::unique_ptr<MerozServis::MerozServisSoap> Service = ConnectedService();
     const MerozServis::ArrayOfModulRaporListesi Items =
         Service->StdReports_Get(QString::number(ModuleId), FClassName);
     for (const auto& Item : Items)
@@ -233,15 +235,7 @@ void TFRaporSecDB::AUploadExecute()
     const std::optional<QString> Code = ui::uiServices().inputText(
         QStringLiteral("Upload Şifresi"), QStringLiteral("Şifreyi Girin"), QString(), true);
     if (!Code || !ReportUploadCodeMatches(*Code)) return;
-    HourglassOn();
-    std::unique_ptr<MerozServis::MerozServisSoap> Service;
-    try {
-        Service = MerozServis::GetMerozServisSoap(false, QString());
-    } catch (...) {
-        HourglassOff();
-        throw;
-    }
-    HourglassOff();
+    const std::unique_ptr<MerozServis::MerozServisSoap> Service = ConnectedService();
     std::unique_ptr<db::Dataset> Row = FindReportRow(CurrentUUID(), QString(), FClassName);
     if (Row->isEmpty()) return;
     const QString Xml = MerozServis::EncodeReportDesign(Row->fieldByName(QStringLiteral("XML")).asString());

@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigInteger.h"
 #include "core/config/ProgramFolders.h"
 #include "core/logs/AuditLog.h"
 #include "core/messages/InputDialogs.h"
@@ -18,6 +19,8 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldKindSet.h"
+#include "platform/db/QueryText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/GridColumns.h"
@@ -64,14 +67,6 @@ bool IsStatementForbidden(const QString& Sql)
             (upper.contains(QLatin1String("DELETE")) || upper.contains(QLatin1String("UPDATE"))));
 }
 
-bool IsQuery(const QString& Sql)
-{
-    const QString upper = Sql.toUpper();
-    const qsizetype select = upper.indexOf(QLatin1String("SELECT"));
-    const qsizetype transform = upper.indexOf(QLatin1String("TRANSFORM"));
-    return (select >= 0 && select < 4) || (transform >= 0 && transform < 9);
-}
-
 bool OnSqlServer()
 {
     return FSDM->DB->dialect().kind() == db::SqlDialect::Kind::SqlServer;
@@ -90,25 +85,11 @@ QString TableListQuery()
 QString MarkerOf(const db::Field* Field, const QString& Name)
 {
     if (!Field) return Name;
-    switch (Field->kind()) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-    case db::FieldKind::Boolean:
-    case db::FieldKind::AutoInc:
-    case db::FieldKind::LargeInt:
-        return u'>' + Name + QStringLiteral(":N");
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::BCD:
-        return u'$' + Name + QStringLiteral(":N");
-    case db::FieldKind::Date:
-    case db::FieldKind::Time:
-    case db::FieldKind::DateTime:
-        return Name + QStringLiteral(":D");
-    default:
-        return Name;
-    }
+    const db::FieldKind kind = Field->kind();
+    if (db::isIntegerKind(kind) || kind == db::FieldKind::Boolean) return u'>' + Name + QStringLiteral(":N");
+    if (db::isFloatKind(kind)) return u'$' + Name + QStringLiteral(":N");
+    if (db::DateTimeKinds.contains(kind)) return Name + QStringLiteral(":D");
+    return Name;
 }
 
 } // namespace
@@ -373,7 +354,7 @@ void TFRaporTas::ASQLRunExecute()
     const QString sql = ExpandDesignerMacros(line);
     // Every statement the designer runs gets its audit row (secrets redacted there).
     WriteLog(QStringLiteral("SQL"), QString(), QStringLiteral("UPDDEL"), sql.left(100));
-    if (!IsQuery(sql)) {
+    if (!db::isSelectOrTransform(sql)) {
         RunSQL(sql);
         ShowMsg(QStringLiteral("İşlem Başarıyla Tamamlandı"));
         return;
@@ -383,8 +364,7 @@ void TFRaporTas::ASQLRunExecute()
     q->setConnection(FSDM->DB);
     q->setSql(sql);
     q->setCommandTimeout(
-        ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"))
-            .toInt());
+        ReadConfigInteger(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), 300));
     q->open();
     ds->setDataset(q.get());
     DBG->setDataSource(ds);

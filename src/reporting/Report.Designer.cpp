@@ -8,6 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"
@@ -68,20 +69,6 @@ TKrvGridSumItem TKrvGridSumItem::CreateItem(const QString& AColumnName, const QS
     return Item;
 }
 
-QString GuidText(const QUuid& Guid)
-{
-    return Guid.toString(QUuid::WithBraces).toUpper();
-}
-
-QUuid ParseGuidText(const QString& Text)
-{
-    const QString Trimmed = Text.trimmed();
-    static const QRegularExpression Pattern(QStringLiteral(
-        "^\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}?$"));
-    if (!Pattern.match(Trimmed).hasMatch()) return {};
-    return QUuid::fromString(Trimmed);
-}
-
 // ---- construction -------------------------------------------------------------
 
 TKrvReportDesigner::TKrvReportDesigner() = default;
@@ -128,7 +115,7 @@ TKrvReportDesigner::CreateNewReport(int AAktif_Modul, const QString& AReportTitl
     auto Report = std::make_unique<TKrvReportDesigner>();
     Report->FReportCaption = AReportTitle;
     Report->FReportId = QUuid::createUuid();
-    if (!AMasterGuid.isEmpty()) Report->FMasterGuid = ParseGuidText(AMasterGuid);
+    if (!AMasterGuid.isEmpty()) Report->FMasterGuid = db::parseGuidText(AMasterGuid);
     Report->FNew = true;
     Report->FDesigned = false;
     Report->Aktif_Modul = AAktif_Modul;
@@ -155,7 +142,7 @@ std::unique_ptr<TKrvReportDesigner> TKrvReportDesigner::CreateNewReportFromRprFi
         return nullptr;
     }
     Report->FReportId = QUuid::createUuid();
-    if (!AMasterGuid.isEmpty()) Report->FMasterGuid = ParseGuidText(AMasterGuid);
+    if (!AMasterGuid.isEmpty()) Report->FMasterGuid = db::parseGuidText(AMasterGuid);
     Report->FNew = true;
     Report->FDesigned = true;
     Report->Aktif_Modul = AAktif_Modul;
@@ -432,8 +419,8 @@ void TKrvReportDesigner::LoadReportRow(const QString& AReportId, bool AForPrevie
     if (Query.isEmpty()) throw std::runtime_error(NoReportText.toStdString());
     const auto text = [&](const char* Name) { return Query.fieldByName(QLatin1String(Name)).asString(); };
     TReportRow Row;
-    Row.ReportId = ParseGuidText(text("GUID"));
-    Row.MasterGuid = ParseGuidText(text("MASTERGUID"));
+    Row.ReportId = db::parseGuidText(text("GUID"));
+    Row.MasterGuid = db::parseGuidText(text("MASTERGUID"));
     Row.Caption = text("TITLE");
     Row.RprName = text("RPRNAME");
     Row.KeyFields = text("KEYFIELDS");
@@ -497,7 +484,7 @@ void TKrvReportDesigner::SaveReport()
 void TKrvReportDesigner::SaveReportRow(db::Connection& Connection)
 {
     const QString Table = ReportsTable(Connection);
-    const QString Guid = GuidText(FReportId);
+    const QString Guid = db::guidText(FReportId);
     const bool Exists =
         Connection
             .query(QStringLiteral("SELECT [GUID] FROM ") + Table + QStringLiteral(" WHERE [GUID] = ?"),
@@ -513,7 +500,7 @@ void TKrvReportDesigner::SaveReportRow(db::Connection& Connection)
                            QStringLiteral("MODULEID"),   QStringLiteral("SQL"),
                            QStringLiteral("REPORTTYPE"), QStringLiteral("RPRNAME")};
     QVariantList Values = {
-        Guid, GuidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1, FRprName};
+        Guid, db::guidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1, FRprName};
     for (const char* Column : StreamColumns)
         Columns << QLatin1String(Column);
     Values << StreamValue(FGridDesign) << StreamValue(FFastReportDesign) << StreamValue(FPreviewDesign)
@@ -598,7 +585,7 @@ bool TKrvReportDesigner::isThereServerCopy()
         IsSqlServer(Server) ? CentralDatabase + QStringLiteral("..RT_REPORTS") : QStringLiteral("RT_REPORTS");
     return Server
                .query(QStringLiteral("SELECT [GUID] FROM ") + Table + QStringLiteral(" WHERE GUID = ") +
-                      QuotedSQL(GuidText(FReportId)))
+                      QuotedSQL(db::guidText(FReportId)))
                .rows.size() > 0;
 }
 

@@ -65,11 +65,6 @@ QString DefaultValueOf(const TKrvDefaultValues& List, const grid::GridColumn* Co
 // Sets Column's expression in List, adding its entry when missing.
 void SetDefaultValue(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text);
 
-// The all-zero GUID and the stored text forms of GUIDs: braced, upper case.
-QString GuidText(const QUuid& Guid);
-// A GUID text with or without braces, any case; the null GUID when it is not one.
-QUuid ParseGuidText(const QString& Text);
-
 // A report of the reporting tool: one row of RT_REPORTS (setup database) with
 // its SQL, grid design, report design, page setup, pivot design, five saved
 // views, key field, place in the tree and module. Owns the query that runs

@@ -4,6 +4,7 @@
 #include "core/ReportGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
 #include "core/messages/Translate.h"
 #include "core/util/AmountInWords.h"
@@ -220,9 +221,8 @@ void TReportHost::frBeginDoc()
     if (invoiceRule != QLatin1String("Krv") && FindApplicationWindow(QStringLiteral("FOtelFatura")) &&
         first && first->fieldIndex(QStringLiteral("ISINVOICE")) >= 0)
         FScriptCleared = true;
-    if (ReadConfig(QStringLiteral("Raporlar"),
-                   QStringLiteral("Raporlarda Sube Grup/Master/Footer Gorunmesin"),
-                   QStringLiteral("0")) == QLatin1String("1")) {
+    if (ReadConfigFlag(QStringLiteral("Raporlar"),
+                       QStringLiteral("Raporlarda Sube Grup/Master/Footer Gorunmesin"), false)) {
         for (const char* name : {"SubeFooter", "SubeMaster", "SubeHeader"})
             if (report::ReportComponent* component = fr->findComponent(QString::fromLatin1(name)))
                 component->setVisible(false);

@@ -1,6 +1,7 @@
 #include "reporting/ReportTreeRights.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/SqlDialect.h"
 #include "reporting/Report.Designer.h"
@@ -39,8 +40,8 @@ QString TReportTreeRights::GuidKey(const QString& Text)
     const bool Stored = Text.size() == 38 && Text.front() == u'{' && Text.back() == u'}' &&
                         std::none_of(Text.cbegin(), Text.cend(), [](QChar C) { return C.isLower(); });
     if (Stored) return Text;
-    const QUuid Guid = ParseGuidText(Text);
-    return Guid.isNull() ? Text.trimmed().toUpper() : GuidText(Guid);
+    const QUuid Guid = db::parseGuidText(Text);
+    return Guid.isNull() ? Text.trimmed().toUpper() : db::guidText(Guid);
 }
 
 void TReportTreeRights::AddRow(const QString& Guid, const QString& MasterGuid, bool Hidden)

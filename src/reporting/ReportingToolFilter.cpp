@@ -1,6 +1,8 @@
 #include "reporting/ReportingToolFilter.h"
 
 #include "forms/base/FormFactory.h"
+#include "platform/db/GuidText.h"
+#include "platform/ui/NamedButton.h"
 #include "reporting/FrameFilter.h"
 #include "reporting/Report.Designer.h"
 #include "reporting/ReportingToolMain.h"
@@ -32,14 +34,6 @@ const TFormatItem FormatItems[] = {
     {"&3- Dinamik (Text)", TKrvReportTypes::tkrvRTDynDotMatrix},
     {"&6- Excel'e Gönder", TKrvReportTypes::tkrvRTExcel},
 };
-
-QPushButton* NamedButton(QWidget* Parent, const char* Name, const QString& Caption)
-{
-    auto* Button = new QPushButton(Caption, Parent);
-    Button->setObjectName(QString::fromLatin1(Name));
-    Button->setAutoDefault(false);
-    return Button;
-}
 
 } // namespace
 
@@ -93,9 +87,9 @@ QWidget* TFReportingToolFilter::CreateFormatPanel()
     }
     Layout->addWidget(rgFormat, 1);
     auto* Buttons = new QVBoxLayout;
-    btnTasarla = NamedButton(Panel, "btnTasarla", QStringLiteral("&Tasarla"));
-    btnRaporla = NamedButton(Panel, "btnRaporla", QStringLiteral("&Raporla"));
-    btnKapat = NamedButton(Panel, "btnKapat", QStringLiteral("Kapat"));
+    btnTasarla = ui::namedButton(Panel, "btnTasarla", QStringLiteral("&Tasarla"));
+    btnRaporla = ui::namedButton(Panel, "btnRaporla", QStringLiteral("&Raporla"));
+    btnKapat = ui::namedButton(Panel, "btnKapat", QStringLiteral("Kapat"));
     Buttons->addWidget(btnTasarla);
     Buttons->addWidget(btnRaporla);
     Buttons->addWidget(btnKapat);
@@ -109,8 +103,8 @@ QWidget* TFReportingToolFilter::CreateOkCancelPanel()
     Panel->setObjectName(QStringLiteral("pnlOkCancel"));
     auto* Layout = new QHBoxLayout(Panel);
     Layout->addStretch(1);
-    btnTamam = NamedButton(Panel, "btnTamam", QStringLiteral("Tamam"));
-    btnVazgec = NamedButton(Panel, "btnVazgec", QStringLiteral("Vazgeç"));
+    btnTamam = ui::namedButton(Panel, "btnTamam", QStringLiteral("Tamam"));
+    btnVazgec = ui::namedButton(Panel, "btnVazgec", QStringLiteral("Vazgeç"));
     Layout->addWidget(btnTamam);
     Layout->addWidget(btnVazgec);
     return Panel;
@@ -165,7 +159,7 @@ void TFReportingToolFilter::btnTasarlaClick()
     TKrvReportDesigner* Definition = Designer();
     if (!Definition || !TFReportingToolMain::ReportDesignAllowed()) return;
     TFReportingToolMain::DesignReport(Definition, QStringLiteral("DIVEROVIVI"));
-    FRedesignedId = GuidText(Definition->ReportId());
+    FRedesignedId = db::guidText(Definition->ReportId());
     hide();
     SetModalResult(mrCancel);
 }

@@ -3,6 +3,7 @@
 #include "core/config/Config.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/ResultSet.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/text/DelphiFormat.h"
@@ -57,8 +58,8 @@ QVariant StoredValue(const db::Connection& Local, const QString& Column, const Q
     if (Column.compare(QLatin1String("GUID"), Qt::CaseInsensitive) != 0 &&
         Column.compare(QLatin1String("MASTERGUID"), Qt::CaseInsensitive) != 0)
         return Value;
-    const QUuid Guid = ParseGuidText(Value.toString());
-    return Guid.isNull() ? Value : QVariant(GuidText(Guid));
+    const QUuid Guid = db::parseGuidText(Value.toString());
+    return Guid.isNull() ? Value : QVariant(db::guidText(Guid));
 }
 
 // One server row as a new local row: the local columns the server also has,

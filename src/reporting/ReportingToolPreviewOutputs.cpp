@@ -8,6 +8,7 @@
 #include "core/messages/Translate.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/GuidText.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
@@ -356,7 +357,7 @@ void TFReportingToolPreview::SayfaAyarlariExecute()
 
 QString TFReportingToolPreview::SpreadsheetFileName() const
 {
-    return grid::exportFileName(UserTempFolder() + GuidText(FDesigner->ReportId()) + QStringLiteral(".xls"),
+    return grid::exportFileName(UserTempFolder() + db::guidText(FDesigner->ReportId()) + QStringLiteral(".xls"),
                                 grid::GridExportFormat::Xlsx);
 }
 

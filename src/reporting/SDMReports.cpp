@@ -5,6 +5,7 @@
 #include "core/ReportGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -70,8 +71,8 @@ void SetMemoText(report::Report& Report, const QString& Name, const QString& Tex
 
 void RequireListRight(const QString& FileName)
 {
-    if (ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"),
-                   QStringLiteral("0")) == QLatin1String("1") &&
+    if (ReadConfigFlag(QStringLiteral("Raporlar"),
+                       QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"), false) &&
         !HasListRight(FSDM->UserG, FileName))
         ShowStopErrorFmt(QStringLiteral("%s raporunu almaya yetkili degilsiniz."), {FileName});
 }

@@ -3,8 +3,10 @@
 #include "core/util/AmountInWords.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/FieldKindSet.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/IntegerText.h"
 #include "reporting/PrinterCodes.h"
 
 #include <QDir>
@@ -116,17 +118,6 @@ namespace {
 
 using textlayout::Align;
 
-bool isDateTimeKind(db::FieldKind kind)
-{
-    return kind == db::FieldKind::DateTime || kind == db::FieldKind::Time || kind == db::FieldKind::Date;
-}
-
-// Floating point and currency fields are numbers in header lines.
-bool isHeaderNumber(db::FieldKind kind)
-{
-    return kind == db::FieldKind::Float || kind == db::FieldKind::Currency || kind == db::FieldKind::BCD;
-}
-
 struct HeaderMarker
 {
     QString name;
@@ -189,7 +180,7 @@ bool specialValue(const QString& Name, const TTextReportContext& Context, QStrin
     else if (Name.startsWith(QLatin1String("BUGUN+"))) {
         bool ok = false;
         const int days = Name.mid(6).toInt(&ok);
-        if (!ok) throw TTextReportError(QStringLiteral("'%1' is not a valid integer value").arg(Name.mid(6)));
+        if (!ok) throw TTextReportError(text::notAnIntegerMessage(Name.mid(6)));
         Value = text::formatDateTime(fs.shortDateFormat,
                                      QDateTime(Context.ProgramDate.addDays(days), QTime()), fs);
     } else if (Name == QLatin1String("FILITRE"))
@@ -211,7 +202,7 @@ bool specialValue(const QString& Name, const TTextReportContext& Context, QStrin
 QString headerTimeText(const db::Field& Field, const text::FormatSettings& Format)
 {
     const QString full =
-        isDateTimeKind(Field.kind()) ? textlayout::TimeText(Field, Format) : Field.asString();
+        db::DateTimeKinds.contains(Field.kind()) ? textlayout::TimeText(Field, Format) : Field.asString();
     const qsizetype colon = full.indexOf(QLatin1Char(':'));
     if (colon < 2) return full;
     return full.mid(colon - 2, 5);
@@ -226,7 +217,7 @@ QString headerValue(const HeaderMarker& m, const db::Dataset* DataSet, const TTe
     const text::FormatSettings& fs = *Context.Format;
     if (textlayout::IsTimeName(m.name)) return headerTimeText(*field, fs);
     if (m.words) return AmountInWords(field->asFloat());
-    if (!isHeaderNumber(field->kind()) || field->isNull())
+    if (!db::isFloatKind(field->kind()) || field->isNull())
         return field->isNull() ? QString() : field->displayText();
     double value = field->asFloat();
     if (m.times) value *= 1000000;

@@ -30,6 +30,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <stdexcept>
+
 namespace {
 
 // A report over SATIS: SQL line, output type "3" (to a file) and a layout.
@@ -228,6 +230,15 @@ TEST_F(FilitreTest, TypedConditionsFilterTheTextReport)
     EXPECT_EQ(form->EkSQL, QStringLiteral("(KODU   BETWEEN 'A1' AND 'A9'    AND  TUTAR   <= 15.5)"));
     // The text engine finds the form and its condition by name.
     EXPECT_EQ(FindApplicationWindow(QStringLiteral("FFilitre")), form.get());
+}
+
+TEST_F(FilitreTest, ATimeOutThatIsNoIntegerIsAConversionErrorNotAnEndlessWait)
+{
+    WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                QStringLiteral("beş dakika"));
+    openReport();
+    // No output is asked for: the statement never opens.
+    EXPECT_THROW(form->RaporlaClick(), std::invalid_argument);
 }
 
 TEST_F(FilitreTest, BadEntriesShowTheirMessageAndNothingRuns)

@@ -1,6 +1,7 @@
 #include "ReportToolFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/RecordingBackend.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
@@ -111,7 +112,7 @@ TEST_F(FrameDesignTest, LoadShowsTheDefinitionAndServesItsRowsThroughServerMode)
     EXPECT_EQ(frame->txtReportTitle->alignment(), Qt::AlignCenter);
     EXPECT_EQ(frame->FMemo->font().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(frame->FMemo->font().pixelSize(), 13);
-    EXPECT_EQ(frame->txtReportId->text(), GuidText(Report->ReportId()));
+    EXPECT_EQ(frame->txtReportId->text(), db::guidText(Report->ReportId()));
     EXPECT_EQ(frame->DPage->tabText(0), QStringLiteral("Liste"));
     EXPECT_EQ(frame->DPage->tabText(1), QStringLiteral("Çapraz"));
     grid::GridTableView* View = frame->GridView();
@@ -291,7 +292,7 @@ const FrameCase FrameCases[] = {
          TfrmDesign Source;
          Source.Load(Other);
          Source.mnuKopyalaClick();
-         EXPECT_EQ(Clip->text(), "~copyReport:" + GuidText(Other->ReportId()));
+         EXPECT_EQ(Clip->text(), "~copyReport:" + db::guidText(Other->ReportId()));
          F.popContentPopup();
          EXPECT_TRUE(F.mnuYapistir->isEnabled());
          F.mnuYapistir->trigger();
@@ -306,7 +307,7 @@ const FrameCase FrameCases[] = {
     {"ACloneKeepsAnApostropheInItsTitle",
      [](FrameDesignTest& T, TfrmDesign& F, TKrvReportDesigner& R) {
          auto& C = static_cast<FrameDesignCases&>(T);
-         const QString Id = GuidText(R.ReportId());
+         const QString Id = db::guidText(R.ReportId());
          FSDM->DBSetup->execute(
              "UPDATE RT_REPORTS SET PARENTID = 7, ORDERNO = 3, RPRNAME = 'A.RPR' WHERE GUID = '" + Id + "'");
          C.scripted().answerText(QStringLiteral("Müdür'ün raporu"));
@@ -400,7 +401,7 @@ const FrameCase FrameCases[] = {
      [](FrameDesignTest& T, TfrmDesign& F, TKrvReportDesigner& R) {
          auto& C = static_cast<FrameDesignCases&>(T);
          F.txtReportIdPropertiesButtonClick();
-         EXPECT_EQ(QGuiApplication::clipboard()->text(), "ShowReport('" + GuidText(R.ReportId()) + "')");
+         EXPECT_EQ(QGuiApplication::clipboard()->text(), "ShowReport('" + db::guidText(R.ReportId()) + "')");
          EXPECT_EQ(C.scripted().messageTexts(), QStringList{"Rapor Id bilgisi panoya kopyalandı."});
      }},
     {"LayoutActionsFollowTheTenByteRule",
@@ -523,7 +524,7 @@ TEST_F(FrameDesignTest, SaveAndReloadGiveTheSameGridDesign)
     EXPECT_TRUE(QString::fromUtf8(Stored).contains(QStringLiteral("Caption=Tutar ₺ (ğüşiöç)")));
 
     auto Again = definition();
-    Again->LoadReport(GuidText(Report->ReportId()), false);
+    Again->LoadReport(db::guidText(Report->ReportId()), false);
     const auto text = [](const QByteArray& Design) {
         QString Text = QString::fromUtf8(Design);
         return Text.startsWith(QChar(0xFEFF)) ? Text.mid(1) : Text;
@@ -585,11 +586,11 @@ TEST_F(FrameDesignTest, TheCloneStatementOnSqlServer)
     ASSERT_EQ(Backend.statements().size(), 1);
     const QString Sql = Backend.statements().first();
     const QString NewGuid = Sql.section('\'', 1, 1);
-    EXPECT_EQ(ParseGuidText(NewGuid).isNull(), false);
+    EXPECT_EQ(db::parseGuidText(NewGuid).isNull(), false);
     EXPECT_TRUE(NewGuid.startsWith('{'));
     EXPECT_EQ(Sql, "INSERT INTO DIVEROVIVI..RT_REPORTS ([GUID], TITLE, RPRNAME, " + Columns +
                        ")\r\nSELECT '" + NewGuid + "', 'A''B', NULL, " + Columns +
-                       "\r\nFROM DIVEROVIVI..RT_REPORTS WHERE [GUID] = '" + GuidText(Report->ReportId()) +
+                       "\r\nFROM DIVEROVIVI..RT_REPORTS WHERE [GUID] = '" + db::guidText(Report->ReportId()) +
                        "'");
     Report->SetCnnList(FSDM->DBSetup);
 }
@@ -615,7 +616,7 @@ TEST_F(FrameDesignTest, TheServerVersionReplacesTheLocalOneUntilSaved)
     EXPECT_EQ(ui.messageTexts(), QStringList{"Sunucuda kopyası bulunamadı!"});
 
     FSDM->dbKORVANA->execute("INSERT INTO RT_REPORTS (GUID, TITLE, SQL, MODULEID, KEYFIELDS) VALUES ('" +
-                             GuidText(Report->ReportId()) +
+                             db::guidText(Report->ReportId()) +
                              "', 'Sunucu', 'SELECT KOD, TUTAR FROM SATIS', 1, 'KOD')");
     frame->AUpdateFromServer->trigger();
     EXPECT_EQ(frame->txtReportTitle->text(), QStringLiteral("Sunucu"));
@@ -712,7 +713,7 @@ TEST_F(FrameDesignTest, PageSetupAndThePivotDesignTravelWithTheReport)
     frame->ASaveReportExecute();
     EXPECT_GT(Report->PreviewDesign().size(), 10);
     auto Again = definition();
-    Again->LoadReport(GuidText(Report->ReportId()), false);
+    Again->LoadReport(db::guidText(Report->ReportId()), false);
     EXPECT_EQ(Again->PivotDesign(), QByteArray("<pivot rows=\"KOD\"/> çapraz"));
     EXPECT_EQ(Again->PreviewDesign(), Report->PreviewDesign());
 }

@@ -1,5 +1,6 @@
 #include "ReportToolFixture.h"
 
+#include "platform/db/GuidText.h"
 #include "platform/ui/SilentAbort.h"
 #include "reporting/FrameDesign.h"
 #include "reporting/FrameFilter.h"
@@ -347,7 +348,7 @@ TEST_F(FrameTreeTest, ACloneCopiesTheRowUnderANewGuidAndTitle)
         "WHERE TITLE = 'Ali''nin kopyası'");
     ASSERT_EQ(Copy.rows.size(), 1u);
     const QVariantList& Row = Copy.rows[0];
-    EXPECT_FALSE(ParseGuidText(Row[0].toString()).isNull());
+    EXPECT_FALSE(db::parseGuidText(Row[0].toString()).isNull());
     EXPECT_NE(Row[0].toString(), guid(2));
     EXPECT_EQ(Row[1].toString(), guid(1));
     EXPECT_EQ(Row[2].toInt(), 7);
@@ -371,7 +372,7 @@ TEST_F(FrameTreeTest, NewNodesArePlacedByTheFocusedNodeAndStoredOnRename)
     EXPECT_EQ(Sub->text(TfrmTree::TTreeIMGINDEX), "206");
     EXPECT_EQ(Sub->text(TfrmTree::TTreeREPORTTYPE), "0");
     EXPECT_EQ(Sub->text(TfrmTree::TTreeMASTERGUID), guid(1));
-    EXPECT_FALSE(ParseGuidText(Sub->text(TfrmTree::TTreeGUID)).isNull());
+    EXPECT_FALSE(db::parseGuidText(Sub->text(TfrmTree::TTreeGUID)).isNull());
     EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 2) << "stored only when edited or moved";
 
     focus("Cat");
@@ -543,7 +544,7 @@ TEST_F(FrameTreeTest, ASavedDefinitionUpdatesOrAddsItsNode)
     addRow(2, 1, "Report", 1, 2);
     load();
     auto Saved = definition();
-    Saved->SetReportId(ParseGuidText(guid(2)));
+    Saved->SetReportId(db::parseGuidText(guid(2)));
     Saved->SetReportCaption("Renamed");
     QTreeWidgetItem* Updated = tree.ReportSaved(Saved.get());
     EXPECT_EQ(Updated, node("Renamed"));
@@ -554,7 +555,7 @@ TEST_F(FrameTreeTest, ASavedDefinitionUpdatesOrAddsItsNode)
     EXPECT_EQ(Added->parent(), node("Cat")) << "under the focused report's parent";
     EXPECT_EQ(Added->text(TfrmTree::TTreeMASTERGUID), guid(1));
     EXPECT_EQ(Added->text(TfrmTree::TTreeREPORTTYPE), "1");
-    EXPECT_EQ(ParseGuidText(Added->text(TfrmTree::TTreeGUID)), Fresh->ReportId());
+    EXPECT_EQ(db::parseGuidText(Added->text(TfrmTree::TTreeGUID)), Fresh->ReportId());
     EXPECT_EQ(tree.FocusedNode(), Added);
 }
 
@@ -581,7 +582,7 @@ TEST_F(FrameTreeTest, EditAndNewReportLoadTheDesignFrameAndRaiseTheirEvents)
     EXPECT_EQ(Design.Designer(), tree.Designer());
     EXPECT_TRUE(tree.Designer()->isNew());
     EXPECT_EQ(tree.Designer()->ReportCaption(), "Yeni Rapor");
-    EXPECT_EQ(GuidText(tree.Designer()->MasterGuid()), guid(1)) << "the focused report's parent";
+    EXPECT_EQ(db::guidText(tree.Designer()->MasterGuid()), guid(1)) << "the focused report's parent";
     EXPECT_EQ(tree.Designer()->Cnn(), FSDM->DB);
     EXPECT_EQ(tree.Designer()->CnnList(), FSDM->DBSetup);
     tree.FreeAll();

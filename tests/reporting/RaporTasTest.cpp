@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <stdexcept>
 
 namespace {
 
@@ -72,6 +73,15 @@ TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral(" ") + QString(20, u'-') + u' ' + QString(10, u'-'));
     designer->TasarmHazrla1Click();
     EXPECT_EQ(designer->MM->blockCount(), 1 + lines.size());
+}
+
+TEST_F(RaporTasTest, ATimeOutThatIsNoIntegerIsAConversionErrorNotAnEndlessWait)
+{
+    WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                QStringLiteral("beş dakika"));
+    designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    EXPECT_THROW(designer->ASQLRunExecute(), std::invalid_argument);
+    EXPECT_TRUE(designer->RCLABEL->text().isEmpty());
 }
 
 TEST_F(RaporTasTest, ExecutedStatementsGetTheirAuditRow)

@@ -1,6 +1,7 @@
 #include "ReportToolFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/GuidText.h"
 #include "reporting/Report.Designer.h"
 
 namespace {
@@ -25,7 +26,7 @@ protected:
     QVariant column(const QString& Column, const QUuid& Id)
     {
         return value(*FSDM->DBSetup,
-                     QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(Column, GuidText(Id)));
+                     QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(Column, db::guidText(Id)));
     }
 };
 
@@ -59,7 +60,7 @@ TEST_F(ReportDesignerTest, SavingTwiceInsertsOnceAndALoadReadsTheRowBack)
 
     auto Loaded = definition(-1);
     FSDM->DBSetup->close();
-    Loaded->LoadReport(GuidText(Report->ReportId()), false);
+    Loaded->LoadReport(db::guidText(Report->ReportId()), false);
     EXPECT_FALSE(FSDM->DBSetup->isOpen()) << "the list connection is left as it was found";
     EXPECT_TRUE(FSDM->DB->isOpen()) << "the report connection stays open";
     EXPECT_EQ(Loaded->ReportCaption(), QStringLiteral("Yeni Başlık"));
@@ -98,14 +99,14 @@ TEST_F(ReportDesignerTest, AFailedLoadKeepsTheDefinitionWhole)
 {
     auto Report = savedReport("<Report/>12345");
     auto Loaded = definition();
-    Loaded->LoadReport(GuidText(Report->ReportId()), false);
+    Loaded->LoadReport(db::guidText(Report->ReportId()), false);
     Loaded->LoadReport(QStringLiteral("{99999999-2222-3333-4444-555555555555}"), false);
     EXPECT_EQ(ui.messageTexts().value(0), QStringLiteral("Rapor yüklemedi. (Rapor Yok)"));
     // A table without one of the columns: the SELECT fails, nothing is taken over.
     FSDM->DBSetup->execute("ALTER TABLE RT_REPORTS RENAME TO RT_REPORTS_X");
     FSDM->DBSetup->execute("CREATE TABLE RT_REPORTS (GUID TEXT, TITLE TEXT)");
-    FSDM->DBSetup->execute("INSERT INTO RT_REPORTS VALUES ('" + GuidText(Report->ReportId()) + "', 'Yarım')");
-    Loaded->LoadReport(GuidText(Report->ReportId()), false);
+    FSDM->DBSetup->execute("INSERT INTO RT_REPORTS VALUES ('" + db::guidText(Report->ReportId()) + "', 'Yarım')");
+    Loaded->LoadReport(db::guidText(Report->ReportId()), false);
     EXPECT_EQ(ui.messageTexts().size(), 2);
     EXPECT_EQ(Loaded->ReportCaption(), QStringLiteral("Satışlar"));
     EXPECT_EQ(Loaded->FastReportDesign(), QByteArray("<Report/>12345"));
@@ -117,11 +118,11 @@ TEST_F(ReportDesignerTest, ViewsTravelOnlyForPreview)
     FSDM->DBSetup->execute("UPDATE RT_REPORTS SET VIEW1 = 'stored view 1', VIEW1_TITLE = 'Görünüm'");
     auto Loaded = definition();
     Loaded->SetPreview(1, "kept");
-    Loaded->LoadReport(GuidText(Report->ReportId()), false);
+    Loaded->LoadReport(db::guidText(Report->ReportId()), false);
     EXPECT_EQ(Loaded->Preview(1), QByteArray("kept"));
     Loaded->SaveReport();
     EXPECT_EQ(column("VIEW1", Report->ReportId()).toString(), QStringLiteral("stored view 1"));
-    Loaded->LoadReport(GuidText(Report->ReportId()), true);
+    Loaded->LoadReport(db::guidText(Report->ReportId()), true);
     EXPECT_EQ(Loaded->Preview(1), QByteArray("stored view 1"));
     EXPECT_EQ(Loaded->PreviewCaption(1), QStringLiteral("Görünüm"));
 }
@@ -156,10 +157,10 @@ TEST(ReportDesignerSql, TheBusinessDateMacroIsExpandedInOrder)
 
 TEST(ReportDesignerGuid, StoredGuidsAreBracedUpperCase)
 {
-    const QUuid Id = ParseGuidText(QStringLiteral("8e1a5c2b-1d2f-4c3b-9a4e-5f6a7b8c9d0e"));
-    EXPECT_EQ(GuidText(Id), QStringLiteral("{8E1A5C2B-1D2F-4C3B-9A4E-5F6A7B8C9D0E}"));
-    EXPECT_TRUE(ParseGuidText(QStringLiteral("1 OR 1=1")).isNull());
-    EXPECT_TRUE(ParseGuidText(QStringLiteral("{8E1A5C2B-1D2F-4C3B-9A4E-5F6A7B8C9D0E}' --")).isNull());
+    const QUuid Id = db::parseGuidText(QStringLiteral("8e1a5c2b-1d2f-4c3b-9a4e-5f6a7b8c9d0e"));
+    EXPECT_EQ(db::guidText(Id), QStringLiteral("{8E1A5C2B-1D2F-4C3B-9A4E-5F6A7B8C9D0E}"));
+    EXPECT_TRUE(db::parseGuidText(QStringLiteral("1 OR 1=1")).isNull());
+    EXPECT_TRUE(db::parseGuidText(QStringLiteral("{8E1A5C2B-1D2F-4C3B-9A4E-5F6A7B8C9D0E}' --")).isNull());
 }
 
 // ---- SQL Server statements -------------------------------------------------------------------

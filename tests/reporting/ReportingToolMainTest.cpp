@@ -4,6 +4,7 @@
 #include "core/config/ConfigCache.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/ResultSet.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
@@ -262,7 +263,7 @@ TEST_F(ReportingToolMainTest, AReportOnlyTheServerHasIsStoredLocallyAndFoundTher
 
     std::unique_ptr<TKrvReportDesigner> Report = GetReportByRprName("KASA.RPR", true);
     ASSERT_TRUE(Report);
-    EXPECT_EQ(GuidText(Report->ReportId()), Ra);
+    EXPECT_EQ(db::guidText(Report->ReportId()), Ra);
     EXPECT_EQ(Report->FDBName, "DIVEROVIVI");
     EXPECT_EQ(Report->Cnn(), FSDM->DB);
     EXPECT_FALSE(Report->isNew());
@@ -273,7 +274,7 @@ TEST_F(ReportingToolMainTest, AReportOnlyTheServerHasIsStoredLocallyAndFoundTher
     FSDM->dbKORVANA->execute("DELETE FROM RT_REPORTS");
     Report = GetReportByRprName("KASA.RPR", true);
     ASSERT_TRUE(Report);
-    EXPECT_EQ(GuidText(Report->ReportId()), Ra);
+    EXPECT_EQ(db::guidText(Report->ReportId()), Ra);
     EXPECT_EQ(count(*FSDM->DBSetup, "SELECT * FROM RT_REPORTS"), 1);
 }
 
@@ -485,7 +486,7 @@ TEST_F(ReportingToolBrowsingTest, TheDesignWindowsColumnCaptionAndDefaultOutput)
 {
     auto Report = definition();
     Report->LoadReport(Ra, false);
-    ASSERT_EQ(GuidText(Report->ReportId()), Ra);
+    ASSERT_EQ(db::guidText(Report->ReportId()), Ra);
     bool Seen = false;
     testsupport::onNextModal([&](QWidget* Modal) {
         auto* Form = qobject_cast<TFReportingToolMain*>(Modal);

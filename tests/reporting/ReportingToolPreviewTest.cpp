@@ -3,6 +3,7 @@
 #include "ReportToolFixture.h"
 
 #include "core/SDM.h"
+#include "platform/db/GuidText.h"
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
@@ -80,7 +81,7 @@ protected:
         New->SetNew(true);
         New->SaveReport();
         report = definition();
-        report->LoadReport(GuidText(Id), true);
+        report->LoadReport(db::guidText(Id), true);
         frame = std::make_unique<TfrmFilter>();
         frame->PrepareFilter(report.get());
         return *report;
@@ -491,7 +492,7 @@ TEST_F(ReportingToolPreviewTest, ViewSlotThreeIsSavedStoredAndRestored)
     TKrvReportDesigner Reloaded;
     Reloaded.SetCnn(FSDM->DB);
     Reloaded.SetCnnList(FSDM->DBSetup);
-    Reloaded.LoadReport(GuidText(report->ReportId()), true);
+    Reloaded.LoadReport(db::guidText(report->ReportId()), true);
     EXPECT_EQ(Reloaded.Preview(3), report->Preview(3)) << "the definition was saved";
 
     View.columns().byFieldName("TUTAR")->setVisible(true);

@@ -8,6 +8,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // The field values of a record, for Clone.
@@ -241,15 +243,10 @@ void TDDSet::RefreshWithoutBlink()
         keyValues.append(fieldByName(key).value());
     const int position = recNo();
     disableControls();
-    try {
-        close();
-        open();
-        if (keys.isEmpty() || !locate(keys.join(QLatin1Char(';')), keyValues)) setRecNo(position);
-    } catch (...) {
-        enableControls();
-        throw;
-    }
-    enableControls();
+    const auto enable = qScopeGuard([this] { enableControls(); });
+    close();
+    open();
+    if (keys.isEmpty() || !locate(keys.join(QLatin1Char(';')), keyValues)) setRecNo(position);
 }
 
 bool TDDSet::Clone()

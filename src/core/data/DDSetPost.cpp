@@ -7,6 +7,7 @@
 #include "core/data/KorvanaDB.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldKindSet.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QDateTime>
@@ -16,33 +17,13 @@ namespace {
 
 bool IsIntegerField(const db::Field& Field)
 {
-    switch (Field.kind()) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-        return true;
-    default:
-        return false;
-    }
+    constexpr db::FieldKindSet Kinds{db::FieldKind::SmallInt, db::FieldKind::Integer, db::FieldKind::Word};
+    return Kinds.contains(Field.kind());
 }
 
 // Kinds whose NULL becomes 0 on post.
-bool IsZeroedKind(db::FieldKind Kind)
-{
-    switch (Kind) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-    case db::FieldKind::Boolean:
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::BCD:
-    case db::FieldKind::LargeInt:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr db::FieldKindSet ZeroedKinds =
+    (db::NumericKinds | db::FieldKindSet{db::FieldKind::Boolean}) - db::FieldKindSet{db::FieldKind::AutoInc};
 
 // The first "ID" of the upper-cased name is its last two characters
 // (SUBEID qualifies, IDNO and IDXID do not).
@@ -208,7 +189,7 @@ void TDDSet::Normalise()
             if (f.isReadOnly() || f.isCalculated() || f.isLookup()) continue;
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
-            } else if (IsZeroedKind(f.kind()) && f.isNull() &&
+            } else if (ZeroedKinds.contains(f.kind()) && f.isNull() &&
                        !f.name().toUpper().contains(QLatin1String("ID"))) {
                 f.setAsInteger(0);
             }

@@ -2,7 +2,9 @@
 #include "core/logs/AuditLog.h"
 #include "core/SDM.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/IntegerText.h"
 
 #include <stdexcept>
 
@@ -15,11 +17,7 @@ const db::SqlDialect& modeDialect()
 
 int numberPart(const QString& Text, int From, int Length)
 {
-    bool ok = false;
-    const QString part = Text.mid(From, Length);
-    const int value = part.toInt(&ok);
-    if (!ok) throw std::invalid_argument(("'" + part + "' is not a valid integer value").toStdString());
-    return value;
+    return text::strToInt(Text.mid(From, Length));
 }
 
 } // namespace
@@ -48,7 +46,7 @@ QString SQLTimeLiteral(const QString& Format, const QTime& Time)
 {
     if (!SQLServerMode) return modeDialect().timeLiteral(Time);
     return QuotedSQL(
-        text::formatDateTime(Format, QDateTime(QDate(1899, 12, 30), Time), text::FormatSettings::turkish()));
+        text::formatDateTime(Format, text::onDelphiZeroDate(Time), text::FormatSettings::turkish()));
 }
 
 QString SQLProgramDate()

@@ -3,6 +3,7 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
 #include "core/login/Branches.h"
 #include "core/login/WebLogin.h"
@@ -193,8 +194,8 @@ TLoginRefused::TLoginRefused(const QString& Text, TLoginField Field, bool ClearE
 
 void ReadWebLoginActive()
 {
-    WebLoginActive = ReadConfig(LoginSection, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"),
-                                QStringLiteral("0")) == QLatin1String("1");
+    WebLoginActive =
+        ReadConfigFlag(LoginSection, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"), false);
 }
 
 void PrepareUserTable()
@@ -204,7 +205,7 @@ void PrepareUserTable()
     AddColumnIfMissing(QStringLiteral("USER"), QStringLiteral("USERGRUPID"), QStringLiteral("INT"));
     AddColumnIfMissing(QStringLiteral("USER"), QStringLiteral("COKLUCALISMA"), QStringLiteral("TINYINT"));
     const QString guard = QStringLiteral("User Tablosu CokluCalisma");
-    if (ReadConfig(QStringLiteral("Guncelleme"), guard, QStringLiteral("0")) == QLatin1String("1")) return;
+    if (ReadConfigFlag(QStringLiteral("Guncelleme"), guard, false)) return;
     RunSQL(QStringLiteral("UPDATE [USER] SET COKLUCALISMA=1 WHERE COKLUCALISMA IS NULL"));
     WriteConfig(QStringLiteral("Guncelleme"), guard, QStringLiteral("1"));
 }

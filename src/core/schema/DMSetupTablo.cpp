@@ -1,6 +1,7 @@
 #include "core/schema/DMSetupTablo.h"
 
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
 #include "core/data/DatabaseFailure.h"
@@ -137,9 +138,8 @@ bool ColumnExists(const QString& Table, const QString& Column, db::Connection* C
 
 bool SchemaErrorsReported()
 {
-    return ReadComputerConfig(QStringLiteral("Database Islemleri"),
-                              QStringLiteral("Teknik Hata Mesajlarini Uyar"),
-                              QStringLiteral("0")) == QLatin1String("1");
+    return ReadComputerConfigFlag(QStringLiteral("Database Islemleri"),
+                                  QStringLiteral("Teknik Hata Mesajlarini Uyar"), false);
 }
 
 bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported)

@@ -3,7 +3,7 @@
 #include "forms/ado/StdADO.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/security/Passwords.h"
 #include "core/util/ExternalPrograms.h"
@@ -13,6 +13,7 @@
 #include "forms/ado/AdoLayoutValue.h"
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/FieldKindSet.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/SilentAbort.h"
@@ -48,20 +49,10 @@ QString valueOrDefault(ini::IniFile& File, const QString& Section, const QString
     return Default;
 }
 
-bool isNumeric(db::FieldKind Kind)
-{
-    using db::FieldKind;
-    switch (Kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Float:
-    case FieldKind::Currency:
-    case FieldKind::AutoInc:
-        return true;
-    default:
-        return false;
-    }
-}
+// Columns whose editors align right.
+constexpr db::FieldKindSet RightAlignedKinds{db::FieldKind::SmallInt, db::FieldKind::Integer,
+                                             db::FieldKind::Float, db::FieldKind::Currency,
+                                             db::FieldKind::AutoInc};
 
 grid::GridStyle titleStyle(const QColor& Background)
 {
@@ -246,7 +237,7 @@ void TFStdAdo::PrepareColumn(grid::GridTableView* View, grid::GridColumn* Column
             editor.kind = grid::EditorKind::Mask;
             editor.editMask = QStringLiteral("!99/99/0000;1;_");
         }
-        if (isNumeric(field->kind())) editor.alignment = grid::ColumnAlignment::Right;
+        if (RightAlignedKinds.contains(field->kind())) editor.alignment = grid::ColumnAlignment::Right;
         if (field->kind() == db::FieldKind::Boolean && editor.booleanDisplayValues.isEmpty())
             editor.booleanDisplayValues = QStringLiteral("Evet;Hayır");
         Column->setEditor(editor);
@@ -370,8 +361,7 @@ void TFStdAdo::SaveGridSection(grid::GridTableView* View, const QString& Section
 
 void TFStdAdo::ListeAlanlarnKaydet1Click()
 {
-    if (ReadConfig(Genel, QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0")) ==
-            QLatin1String("1") &&
+    if (ReadConfigFlag(Genel, QStringLiteral("Form Tasarımını Kaydet Şifreli"), false) &&
         !AskMainSystemPassword())
         return;
     if (OnDetailPage())

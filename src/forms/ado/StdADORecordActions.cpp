@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -256,14 +257,9 @@ void TFStdAdo::BitBtn10Click()
 {
     AP = 0;
     KaydetYeni = true;
-    try {
-        BtnKaydetClick();
-        NewRecClick();
-    } catch (...) {
-        KaydetYeni = false;
-        throw;
-    }
-    KaydetYeni = false;
+    const auto done = qScopeGuard([this] { KaydetYeni = false; });
+    BtnKaydetClick();
+    NewRecClick();
 }
 
 void TFStdAdo::KYazClick()

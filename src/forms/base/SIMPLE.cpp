@@ -1,6 +1,7 @@
 #include "forms/base/SIMPLE.h"
 
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/util/FileUtils.h"
 #include "core/security/Rights.h"
 #include "core/SDM.h"
@@ -136,8 +137,7 @@ void TFSimple::FormShow()
     Panel2->setText(windowTitle());
     NoButtonTakesReturn();
     TFormML::FormShow();
-    if (ReadConfig(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("0"))
-        == QLatin1String("1"))
+    if (ReadConfigFlag(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), false))
         Yetkilendirme(FSDM ? FSDM->UserG : QString(), TranslationSourceCaption(this));
     CaptionKaydet();
 }

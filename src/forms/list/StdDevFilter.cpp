@@ -4,7 +4,7 @@
 #include "forms/list/StdDev.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/login/Branches.h"
 #include "core/messages/MessageDialogs.h"
@@ -52,9 +52,8 @@ QString joinedAnd(const QString& Left, const QString& Right)
 
 bool containsSearch()
 {
-    return ReadConfig(QStringLiteral("Rezervasyon"),
-                      QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
-                      QStringLiteral("1")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Rezervasyon"),
+                          QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"), true);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "forms/list/StdDev.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/security/Passwords.h"
 #include "core/util/FileUtils.h"
@@ -38,8 +38,8 @@ grid::GridStyle calculatedColumnStyle()
 
 bool perUserLayouts()
 {
-    return ReadConfig(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
-                      QStringLiteral("1")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Formlar"),
+                          QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"), true);
 }
 
 } // namespace
@@ -107,8 +107,7 @@ void TFStdDev::MarkColumnStyle(grid::GridTableView* View)
 
 void TFStdDev::ListeAlanlariniKaydet()
 {
-    if (ReadConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
-                   QStringLiteral("0")) == QLatin1String("1") &&
+    if (ReadConfigFlag(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), false) &&
         !AskMainSystemPassword())
         return;
     QDir().mkpath(QFileInfo(TnmFile2).path());

@@ -4,6 +4,7 @@
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/UsersCfg.h"
 #include "core/data/DDSet.h"
@@ -208,8 +209,8 @@ void TFStdDev::ApplyFormRow(db::Dataset& Row)
         if (integer("HEIGHT") > 100) resize(width(), integer("HEIGHT"));
         QWidget* main = ApplicationMainForm();
         if (!executableIsGQT() &&
-            ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"),
-                       QStringLiteral("1")) == QLatin1String("1") &&
+            ReadConfigFlag(QStringLiteral("Sistem"),
+                           QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"), true) &&
             main && main->findChild<QWidget*>(QStringLiteral("MainImage")))
             move(50, 150);
     }
@@ -279,9 +280,8 @@ void TFStdDev::ApplyBarShortcuts()
 void TFStdDev::ApplyBarColours()
 {
     QString style;
-    if (ReadConfig(QStringLiteral("Genel"),
-                   QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"),
-                   QStringLiteral("0")) == QLatin1String("1")) {
+    if (ReadConfigFlag(QStringLiteral("Genel"),
+                       QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"), false)) {
         const int index = std::clamp(RandomRunNumber + 1, 0, int(BarColours.size()) - 1);
         style = QStringLiteral("QToolBar { background: %1; }").arg(BarColours[index].name());
     }

@@ -3,7 +3,7 @@
 #include "forms/list/StdDev.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -54,8 +54,8 @@ QString firstFieldText(const db::Dataset* DataSet)
 
 bool closesInMemory()
 {
-    return ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
-                      QStringLiteral("1")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Sistem"),
+                          QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"), true);
 }
 
 // The view's first visible column takes the focus.

@@ -4,6 +4,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
@@ -29,8 +30,8 @@ QString firstFieldText(const db::Dataset* DataSet)
 
 bool documentsInFixedFolder()
 {
-    return ReadConfig(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"),
-                      QStringLiteral("0")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Belgeler"),
+                          QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"), false);
 }
 
 QString withTrailingSlash(QString Folder)

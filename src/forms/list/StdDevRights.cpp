@@ -4,6 +4,7 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigInteger.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/security/Passwords.h"
@@ -187,11 +188,8 @@ void TFStdDev::AShowSQLExecute()
 
 void TFStdDev::bbislemPopup()
 {
-    bool isNumber = false;
-    const int level =
-        ReadConfig(QStringLiteral("Genel"), QStringLiteral("Yetki Seviyesi - Servisler"), QStringLiteral("0"))
-            .toInt(&isNumber);
-    const int minimum = isNumber ? level : 0;
+    const int minimum =
+        ReadConfigIntegerOr(QStringLiteral("Genel"), QStringLiteral("Yetki Seviyesi - Servisler"), 0, 0);
     for (QAction* item : bbislem->actions())
         if (item->text().contains(QLatin1String("Servis"), Qt::CaseInsensitive))
             item->setEnabled(UserLevel >= minimum);

@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -48,14 +49,6 @@ const QString ServerSection = QStringLiteral("SQL Server Params");
 QString byLanguage(const QString& Turkish, const QString& English)
 {
     return IsTurkishSystem() ? Translate(Turkish, tkMessage) : English;
-}
-
-QPushButton* button(const QString& Name, const QString& Caption, QWidget* Parent)
-{
-    auto* b = new QPushButton(Caption, Parent);
-    b->setObjectName(Name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLineEdit* edit(const QString& Name, QWidget* Parent)
@@ -136,7 +129,7 @@ TFDYSec::TFDYSec(QWidget* Owner)
     params->addRow(QStringLiteral("SQL &Server Name / IP"), ESQLServerName);
     params->addRow(QStringLiteral("SQL &User Name"), ESQLServerUser);
     params->addRow(QStringLiteral("SQL User &Password"), ESQLServerPsd);
-    RServer = button(QStringLiteral("RServer"), QStringLiteral("Show &DBs "), GBServer);
+    RServer = ui::namedButton(GBServer, QStringLiteral("RServer"), QStringLiteral("Show &DBs "));
     params->addRow(RServer);
     serverLayout->addWidget(GBServer);
 
@@ -144,7 +137,7 @@ TFDYSec::TFDYSec(QWidget* Owner)
     GBNewDatabase->setObjectName(QStringLiteral("GBNewDatabase"));
     auto* create = new QFormLayout(GBNewDatabase);
     EDBName = edit(QStringLiteral("EDBName"), GBNewDatabase);
-    YSKur = button(QStringLiteral("YSKur"), QStringLiteral("&Create"), GBNewDatabase);
+    YSKur = ui::namedButton(GBNewDatabase, QStringLiteral("YSKur"), QStringLiteral("&Create"));
     PB = new QProgressBar(GBNewDatabase);
     PB->setObjectName(QStringLiteral("PB"));
     PB->setValue(0);
@@ -157,9 +150,9 @@ TFDYSec::TFDYSec(QWidget* Owner)
     PC->addTab(serverPage, QStringLiteral("MS SQL Server"));
 
     auto* buttons = new QHBoxLayout;
-    BtnPost = button(QStringLiteral("BtnPost"), QStringLiteral("&Select"), this);
+    BtnPost = ui::namedButton(this, QStringLiteral("BtnPost"), QStringLiteral("&Select"));
     BtnPost->setFocusPolicy(Qt::ClickFocus);
-    BtnVazgec = button(QStringLiteral("BtnVazgec"), QStringLiteral("&Cancel"), this);
+    BtnVazgec = ui::namedButton(this, QStringLiteral("BtnVazgec"), QStringLiteral("&Cancel"));
     SetCancelButton(BtnVazgec);
     buttons->addStretch();
     buttons->addWidget(BtnPost);

@@ -3,6 +3,7 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigFlag.h"
 #include "core/login/UserLogin.h"
 #include "core/login/WebLogin.h"
 #include "core/logs/AuditLog.h"
@@ -287,8 +288,7 @@ void TFLogin::FinishLogin(const QString& TypedPassword)
     TranslateMainWindows();
     ClearRightsCache();
     WriteConfig(QStringLiteral("Login"), WindowsUserName + QStringLiteral(" Son Kullanici"), FSDM->User);
-    SolarCalendarMode = ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"),
-                                   QStringLiteral("0")) == QLatin1String("1");
+    SolarCalendarMode = ReadConfigFlag(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), false);
 }
 
 void TFLogin::TranslateMainWindows()
@@ -323,9 +323,8 @@ void TFLogin::FormClose(TCloseAction& Action)
     TFormML::FormClose(Action);
     if (!LoginDone) ui::terminateApplication();
     FSDM->tUser->close();
-    SetIdleTimer(ReadConfig(QStringLiteral("Login"),
-                            QStringLiteral("Uzun Sure Kullanilmadiginda LOGIN ekrani gelsin"),
-                            QStringLiteral("0")) == QLatin1String("1"));
+    SetIdleTimer(ReadConfigFlag(QStringLiteral("Login"),
+                                QStringLiteral("Uzun Sure Kullanilmadiginda LOGIN ekrani gelsin"), false));
 }
 
 void TFLogin::SetIdleTimer(bool Start)

@@ -1,7 +1,7 @@
 #include "forms/login/Login2.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/IniValues.h"
 #include "core/data/DDSet.h"
 #include "core/login/Companies.h"
@@ -121,8 +121,8 @@ void TFLogin2::EUserKoduExit()
         ShowCompanyList(FSDM->qRapor->value(0).toInt() == 1);
         return;
     }
-    if (ReadComputerConfig(QStringLiteral("LOGIN"), QStringLiteral("LOGINDE SIRKET SECIMI AKTIF"),
-                           QStringLiteral("0")) == QLatin1String("1") ||
+    if (ReadComputerConfigFlag(QStringLiteral("LOGIN"), QStringLiteral("LOGINDE SIRKET SECIMI AKTIF"),
+                               false) ||
         ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("Sirket Secim Listesi Aktif"),
                         QStringLiteral("0")) == QLatin1String("1"))
         ShowCompanyList(true);

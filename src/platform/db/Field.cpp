@@ -2,10 +2,12 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldKindSet.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/ValueComparison.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 
-#include <QUuid>
 #include <limits>
 
 namespace db {
@@ -127,7 +129,7 @@ QDateTime dateTimeFrom(const QVariant& value)
     case QMetaType::QDate:
         return QDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        return text::onDelphiZeroDate(value.toTime());
     case QMetaType::QString:
         return dateTimeFromText(value.toString().trimmed());
     default:
@@ -269,7 +271,7 @@ QVariant Field::defaultValue() const
         upper == QLatin1String("NOW()"))
         return convertedOrNull(QDateTime::currentDateTime(), m_info.kind);
     if (upper == QLatin1String("NEWID()") || upper == QLatin1String("NEWID"))
-        return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        return newGuidText();
     if (expression.startsWith(QLatin1String("N'"), Qt::CaseInsensitive)) expression = expression.mid(1);
     if (expression.size() >= 2 && expression.startsWith(QLatin1Char('\'')) &&
         expression.endsWith(QLatin1Char('\'')))
@@ -300,7 +302,7 @@ QDateTime dateTimeOf(const QVariant& v)
     case QMetaType::QDate:
         return QDateTime(v.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return text::onDelphiZeroDate(v.toTime());
     case QMetaType::QString:
         return QDateTime::fromString(v.toString(), Qt::ISODate);
     default:
@@ -386,7 +388,7 @@ FieldAlignment Field::effectiveAlignment() const
 {
     if (m_alignment != FieldAlignment::Default) return m_alignment;
     const FieldKind k = m_info.kind;
-    return isIntegerKind(k) || isFloatKind(k) ? FieldAlignment::Right : FieldAlignment::Left;
+    return NumericKinds.contains(k) ? FieldAlignment::Right : FieldAlignment::Left;
 }
 
 namespace {
@@ -443,7 +445,7 @@ QString Field::formatValue(const QVariant& v) const
     const FieldKind k = m_info.kind;
     if (!m_displayFormat.isEmpty()) {
         const auto& fs = text::FormatSettings::turkish();
-        if (isIntegerKind(k) || isFloatKind(k)) return text::formatFloat(m_displayFormat, v.toDouble(), fs);
+        if (NumericKinds.contains(k)) return text::formatFloat(m_displayFormat, v.toDouble(), fs);
         if (k == FieldKind::Date || k == FieldKind::DateTime || k == FieldKind::Time)
             return text::formatDateTime(m_displayFormat, dateTimeOf(v), fs);
     }

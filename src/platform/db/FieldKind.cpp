@@ -1,4 +1,5 @@
 #include "platform/db/FieldKind.h"
+#include "platform/db/FieldKindSet.h"
 
 #include <QDateTime>
 
@@ -28,26 +29,17 @@ QMetaType fieldKindMetaType(FieldKind kind)
 
 bool isIntegerKind(FieldKind kind)
 {
-    switch (kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Word:
-    case FieldKind::AutoInc:
-    case FieldKind::LargeInt:
-        return true;
-    default:
-        return false;
-    }
+    return IntegerKinds.contains(kind);
 }
 
 bool isFloatKind(FieldKind kind)
 {
-    return kind == FieldKind::Float || kind == FieldKind::Currency || kind == FieldKind::BCD;
+    return FloatKinds.contains(kind);
 }
 
 bool isTextKind(FieldKind kind)
 {
-    return kind == FieldKind::String || kind == FieldKind::Memo || kind == FieldKind::Unknown;
+    return TextKinds.contains(kind);
 }
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "platform/db/ValueComparison.h"
 
+#include "platform/db/FieldKindSet.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/TurkishText.h"
 
 #include <array>
@@ -7,8 +9,6 @@
 namespace db::comparison {
 
 namespace {
-
-const QDate kDelphiZeroDate(1899, 12, 30);
 
 bool isIntegral(const QVariant& v)
 {
@@ -89,7 +89,7 @@ std::optional<QDateTime> parseMoment(const QString& raw)
     }
     for (const char* format : timeFormats) {
         const QTime time = QTime::fromString(text, QLatin1String(format));
-        if (time.isValid()) return wallClock(kDelphiZeroDate, time);
+        if (time.isValid()) return wallClock(text::delphiZeroDate(), time);
     }
     return std::nullopt;
 }
@@ -100,7 +100,7 @@ QVariant convertToMoment(const QVariant& value)
     case QMetaType::QDate:
         return wallClock(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return wallClock(kDelphiZeroDate, value.toTime());
+        return wallClock(text::delphiZeroDate(), value.toTime());
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         return wallClock(moment.date(), moment.time());
@@ -136,7 +136,7 @@ Domain domainOf(FieldKind kind)
     case FieldKind::Boolean:
         return Domain::Number;
     default:
-        return isIntegerKind(kind) || isFloatKind(kind) ? Domain::Number : Domain::Text;
+        return NumericKinds.contains(kind) ? Domain::Number : Domain::Text;
     }
 }
 

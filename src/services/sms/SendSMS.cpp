@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/logs/ActionFile.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -222,8 +223,8 @@ void TFSendSMS::FormCreate()
     cmbOriginator->clear();
     cmbOriginator->setEditText({});
     TSmsSettings& s = Settings();
-    s.URLPostAktif = ReadConfig(Section, QStringLiteral("URL Post SMS Aktif"), QStringLiteral("0")) == u"1";
-    s.XMLPostAktif = ReadConfig(Section, QStringLiteral("XML Post SMS Aktif"), QStringLiteral("0")) == u"1";
+    s.URLPostAktif = ReadConfigFlag(Section, QStringLiteral("URL Post SMS Aktif"), false);
+    s.XMLPostAktif = ReadConfigFlag(Section, QStringLiteral("XML Post SMS Aktif"), false);
     s.URLPostAdresi = ReadConfig(Section, QStringLiteral("URL Post SMS Adresi"), FormProviderAddress());
     s.URLBakiyeAdresi = ReadConfig(Section, QStringLiteral("URL Bakiye SMS Adresi"), FormProviderAddress());
     s.MesajXMLSablon = ReadConfig(Section, QStringLiteral("SMS Mesaj XML Sablon"), DefaultMessageTemplate);
