@@ -1,5 +1,6 @@
 #include "reporting/ExcelExport.h"
 
+#include "core/ProgramGlobals.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"

@@ -1,6 +1,6 @@
 #include "services/ServiceBindings.h"
 
-#include "core/SDM.h"
+#include "core/data/ConnectionParams.h"
 #include "services/JandarmaKBS.h"
 #include "services/KVDCRM.h"
 #include "services/MerozServis.h"

@@ -44,7 +44,6 @@ protected:
         testsupport::flushDeferredDeletes();
         SQLMonitorActive = false;
         RightsActive = false;
-        MDIMode = true;
         ClearRightsCache();
         SetApplicationMainForm(nullptr);
         mainWindow.reset();

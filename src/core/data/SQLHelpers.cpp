@@ -1,13 +1,17 @@
 // The data module's SQL routines: statement runners on the scratch datasets,
 // row tests, separate queries, scalar lookups and the error reporting.
-#include "core/config/Config.h"
-#include "core/logs/ErrorLog.h"
-#include "core/messages/MessageDialogs.h"
+#include "core/data/SQLHelpers.h"
+
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/DatabaseFailure.h"
+#include "core/logs/ErrorLog.h"
 #include "core/logs/SQLMonitor.h"
-#include "core/windows/StatusBar.h"
+#include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/ui/SilentAbort.h"

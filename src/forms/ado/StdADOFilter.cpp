@@ -2,7 +2,7 @@
 // condition and the sort column; the incremental search and the counter.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"

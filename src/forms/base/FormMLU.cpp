@@ -1,8 +1,9 @@
 #include "forms/base/FormMLU.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
 #include "core/util/TextUtils.h"

@@ -3,7 +3,7 @@
 // and runs its SELECT again; the grid's sort becomes its order.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/login/Branches.h"

@@ -1,7 +1,5 @@
 #include "services/sms/SmsTexts.h"
 
-#include "core/SDM.h"
-
 #include <cmath>
 
 namespace SendSMS {
@@ -15,6 +13,7 @@ struct TReplyCode
 };
 constexpr TReplyCode ReplyCodes[] = {
 #define SMS_REPLY_CODE(Code, Text) {Code, Text},
+#include "core/data/ConnectionParams.h"
 #include "services/sms/SmsReplyCodes.def"
 };
 

@@ -1,16 +1,17 @@
 #include "DataModuleFixture.h"
 
-#include "core/logs/AuditLog.h"
+#include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
-#include "core/DataModuleCreate.h"
-#include "core/schema/DatabaseCreation.h"
+#include "core/logs/AuditLog.h"
 #include "core/logs/ErrorLog.h"
-#include "core/windows/FormClasses.h"
-#include "core/util/KrvUtils.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/logs/StatementLog.h"
 #include "core/logs/TimingTrace.h"
+#include "core/schema/DatabaseCreation.h"
+#include "core/util/KrvUtils.h"
+#include "core/windows/FormClasses.h"
 #include "platform/db/DbError.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "core/ConfigStoreFixture.h"
 
 #include "core/schema/FrameworkTables.h"
+#include "core/security/PasswordScramble.h"
 #include "core/security/Passwords.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"
