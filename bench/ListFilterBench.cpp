@@ -3,6 +3,7 @@
 // bare dataset opening the same SELECT, in the same run.
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"

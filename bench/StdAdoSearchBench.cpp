@@ -3,6 +3,7 @@
 // begins with the typed text. Against a bare loop over the same buffered rows
 // comparing the same texts (case-insensitive, by prefix), in the same run.
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "forms/ado/StdADO.h"

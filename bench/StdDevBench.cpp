@@ -4,6 +4,7 @@
 // same SELECT, in the same run.
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"

@@ -2,6 +2,7 @@
 
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dictionary/LangDict.h"

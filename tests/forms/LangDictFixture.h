@@ -2,6 +2,7 @@
 
 #include "core/ConfigStoreFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/windows/FormClasses.h"

@@ -3,6 +3,7 @@
 #include "core/ConfigStoreFixture.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"

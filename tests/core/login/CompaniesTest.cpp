@@ -1,6 +1,8 @@
 #include "core/login/Companies.h"
 
 #include "DataModuleFixture.h"
+#include "core/ProgramGlobals.h"
+#include "core/data/ConnectionParams.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/schema/DatabaseCreation.h"
 #include "platform/db/ConnectionString.h"

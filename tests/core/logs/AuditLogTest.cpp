@@ -4,6 +4,8 @@
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/AuditLog.h"
 #include "core/logs/ErrorLog.h"
 #include "core/logs/SQLMonitor.h"

@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetCounter.h"

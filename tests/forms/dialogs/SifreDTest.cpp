@@ -1,5 +1,6 @@
 #include "core/ConfigStoreFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/security/PasswordScramble.h"
 #include "core/security/Passwords.h"
