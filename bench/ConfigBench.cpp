@@ -4,13 +4,14 @@
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
+#include "support/DataModuleFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -26,28 +27,15 @@ QString keyName(int i)
     return QStringLiteral("Parametreleri Hafızada Tut %1").arg(i);
 }
 
-struct Fixture
+struct Fixture : testsupport::DataModuleFolder
 {
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<TFSDM> dataModule;
+    QString file = folder.filePath(QStringLiteral("DB/KORVANA.db"));
 
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        file = dir.filePath(QStringLiteral("DB/KORVANA.db"));
-        ProgramName = QStringLiteral("HOTEL");
-        dataModule = std::make_unique<TFSDM>();
+        // The uncached reads go to the table.
+        KeepParametersInMemory = false;
         db::Connection& connection = *FSDM->DB;
-        connection.setBeforeConnect({});
-        connection.setAfterConnect({});
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       file);
-        connection.execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
         connection.beginTransaction();
         for (int i = 0; i < SettingCount; ++i)
             connection.execute(

@@ -1,10 +1,10 @@
 // Loading the report tree of 5,000 rows (250 categories of 19 reports, some
 // hidden for the group) on SQLite, against opening the tree statement alone.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "platform/db/Dataset.h"
 #include "reporting/FrameTree.h"
 #include "reporting/Report.Designer.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -18,12 +18,12 @@ constexpr int ReportsPerCategory = 19;
 
 struct Fixture
 {
-    BenchDataModule module;
+    testsupport::DataModuleFolder module;
     TfrmTree tree;
 
     Fixture()
     {
-        TKorvanaDB& setup = module.setupConnection();
+        TKorvanaDB& setup = module.useSetupDatabase();
         TKrvReportDesigner::DBBakim(setup);
         setup.beginTransaction();
         int OrderNo = 0;

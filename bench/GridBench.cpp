@@ -6,6 +6,7 @@
 // summing per value.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
@@ -31,8 +32,7 @@ struct Fixture
 
     Fixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("GRID.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("GRID.db")));
         connection.execute(
             "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, KOD INT, ADI NVARCHAR(40), TUTAR MONEY, "
             "TARIH DATETIME)");

@@ -1,9 +1,9 @@
 // Loading and saving a report definition with a 300-column grid design and a
 // 2 MB report design on SQLite, against a plain parameterised SELECT and
 // UPDATE of the same row.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "reporting/Report.Designer.h"
+#include "support/DataModuleFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +11,13 @@ namespace {
 
 struct Fixture
 {
-    BenchDataModule module;
+    testsupport::DataModuleFolder module;
     TKrvReportDesigner report;
     QString guid;
 
     Fixture()
     {
-        TKorvanaDB& setup = module.setupConnection();
+        TKorvanaDB& setup = module.useSetupDatabase();
         TKrvReportDesigner::DBBakim(setup);
         QString design;
         for (int n = 0; n < 300; ++n)

@@ -3,6 +3,7 @@
 // export through the workbook wrapper against bare libxlsxwriter calls.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/xlsx/Workbook.h"
@@ -28,8 +29,7 @@ struct Fixture
 
     Fixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("B.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("B.db")));
         connection.execute("CREATE TABLE T (GRUP NVARCHAR(10), ADI NVARCHAR(30), BORC FLOAT, ALACAK FLOAT)");
         connection.execute(
             "CREATE TABLE W (C0 INTEGER, C1 NVARCHAR(20), C2 FLOAT, C3 FLOAT, C4 NVARCHAR(20), "

@@ -1,6 +1,6 @@
 #include "app/Pardune.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/messages/MessageDialogs.h"

@@ -2,6 +2,7 @@
 
 #include "app/Pardune.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/util/KrvUtils.h"

@@ -3,14 +3,18 @@
 #include "core/DataModuleCreate.h"
 
 #include "core/EFaturaHook.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/UsersCfg.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"
@@ -37,18 +41,6 @@
 #include <netdb.h>
 #include <pwd.h>
 #include <unistd.h>
-
-bool ExcelBackgroundColours = true;
-int ListOutputType = 0;
-QString StandardTitle2;
-bool ShowReportSQLWithFilters = false;
-bool BalanceColumnsByDifference = false;
-bool ScreenOutputReadOnly = true;
-bool MDIMode = true;
-bool SlowSQLLogActive = false;
-int SlowSQLLimitSeconds = 3;
-bool GridContentBold = false;
-bool ProgramStarting = false;
 
 namespace {
 

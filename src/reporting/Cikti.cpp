@@ -1,10 +1,10 @@
 #include "reporting/Cikti.h"
 
+#include "core/ProgramGlobals.h"
 #include "platform/text/IntegerText.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"

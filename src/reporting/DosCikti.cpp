@@ -1,6 +1,6 @@
 #include "reporting/DosCikti.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/util/ExternalPrograms.h"
 #include "forms/controls/TPrnCom.h"
 

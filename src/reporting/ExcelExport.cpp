@@ -1,5 +1,6 @@
 #include "reporting/ExcelExport.h"
 
+#include "core/ProgramGlobals.h"
 #include "platform/text/DelphiDateTime.h"
 #include "reporting/SettingValues.h"
 

@@ -1,7 +1,8 @@
 #include "reporting/FastReport5.h"
 
-#include "core/ReportGlobals.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
 #include "forms/translation/LangDict.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"

@@ -1,7 +1,7 @@
 #include "reporting/FilitreSql.h"
 
-#include "core/SDM.h"
 #include "core/data/SQLCondition.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/Translate.h"
 #include "platform/db/SqlTokenizer.h"
 #include "platform/text/TurkishText.h"

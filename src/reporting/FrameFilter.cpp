@@ -1,6 +1,5 @@
 #include "reporting/FrameFilter.h"
 
-#include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"

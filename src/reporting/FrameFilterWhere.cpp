@@ -2,8 +2,8 @@
 
 #include "reporting/FrameFilter.h"
 
-#include "core/SDM.h"
 #include "core/data/SQLCondition.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlDialect.h"

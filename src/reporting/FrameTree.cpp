@@ -1,6 +1,5 @@
 #include "reporting/FrameTree.h"
 
-#include "core/SDM.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/GuidText.h"

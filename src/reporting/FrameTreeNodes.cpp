@@ -1,6 +1,6 @@
 #include "reporting/FrameTree.h"
 
-#include "core/SDM.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"

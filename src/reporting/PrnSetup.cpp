@@ -1,6 +1,7 @@
 #include "reporting/PrnSetup.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"

@@ -1,8 +1,7 @@
 #include "reporting/RaporSec.h"
 
 #include "core/FtpHook.h"
-#include "core/ReportGlobals.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"

@@ -1,9 +1,11 @@
 #include "reporting/RaporSecDB.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/util/KrvUtils.h"
 #include "forms/base/FormFactory.h"
 #include "platform/db/DataSource.h"

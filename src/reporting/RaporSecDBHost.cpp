@@ -3,7 +3,8 @@
 
 #include "reporting/RaporSecDB.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
+#include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/util/KrvUtils.h"
@@ -149,13 +150,13 @@ bool TFRaporSecDB::frxDesigner1SaveReport(report::Report& Report, bool SaveAs)
         if (!Name) return false;
         Report.setFileName(*Name);
         Report.setDescription(NormalizedUuid(NewGuidString()));
-        FSDM->DBSetup->execute(
+        SetupConnection()->execute(
             QStringLiteral(
                 "INSERT INTO REPORTS (UUID, REPORTNAME, MODULID, FORMCLASS, XML, DELETED, CREATED) "
                 "VALUES (?, ?, ?, ?, ?, 0, ?)"),
             {Report.description(), *Name, ModuleId, FClassName, Xml, QDateTime::currentDateTime()});
     } else {
-        FSDM->DBSetup->execute(QStringLiteral("UPDATE REPORTS SET XML = ? WHERE UUID = ?"), {Xml, Uuid});
+        SetupConnection()->execute(QStringLiteral("UPDATE REPORTS SET XML = ? WHERE UUID = ?"), {Xml, Uuid});
     }
     OpenReports();
     LocateUUID(Report.description());

@@ -3,8 +3,11 @@
 
 #include "reporting/RaporSecDB.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/security/Passwords.h"
@@ -119,7 +122,7 @@ QString TFRaporSecDB::FindReportRowSql(const QString& UUID, const QString& Name,
 std::unique_ptr<db::Dataset> TFRaporSecDB::FindReportRow(const QString& UUID, const QString& Name,
                                                          const QString& FormClass)
 {
-    std::unique_ptr<db::Dataset> Row = OpenQuery(FindReportRowSql(UUID, Name, FormClass), FSDM->DBSetup);
+    std::unique_ptr<db::Dataset> Row = OpenQuery(FindReportRowSql(UUID, Name, FormClass), SetupConnection());
     const QString Uuid = NormalizedUuid(UUID);
     if (!Uuid.isEmpty())
         Row->locate(QStringLiteral("UUID"), {Uuid}, db::LocateOptions(db::LocateOption::PartialKey));
@@ -131,7 +134,7 @@ bool TFRaporSecDB::ReportNameExists(const QString& Name, const QString& FormClas
     const QString Sql = QStringLiteral("SELECT COUNT(REPORTNAME) FROM REPORTS R WHERE (REPORTNAME = ") +
                         QuotedSQL(Name) + QStringLiteral(" AND FORMCLASS = ") + QuotedSQL(FormClass) +
                         QStringLiteral(" AND MODULID = ") + QString::number(ModuleId) + QLatin1Char(')');
-    return SQLLookupString(Sql, FSDM->DBSetup).toInt() != 0;
+    return SQLLookupString(Sql, SetupConnection()).toInt() != 0;
 }
 
 std::optional<QString> TFRaporSecDB::AskNewReportName(const QString& Title, const QString& Initial)
@@ -163,7 +166,7 @@ void TFRaporSecDB::KopyalaExecute()
                   QStringLiteral(", [MODULID],[FORMCLASS],") + QuotedSQL(*Name) +
                   QStringLiteral(",[XML] FROM REPORTS\r\n") + QStringLiteral("WHERE UUID = ") +
                   QuotedSQL(Current),
-              FSDM->DBSetup);
+              SetupConnection());
     OpenReports();
     LocateName(*Name);
 }
@@ -174,8 +177,8 @@ void TFRaporSecDB::YenidenAdlandirExecute()
     if (Current.isEmpty()) return;
     const std::optional<QString> Name = AskNewReportName(QStringLiteral("Rapor İsmini Değiştir"), QString());
     if (!Name) return;
-    FSDM->DBSetup->execute(QStringLiteral("UPDATE REPORTS SET REPORTNAME = ? WHERE UUID = ?"),
-                           {*Name, Current});
+    SetupConnection()->execute(QStringLiteral("UPDATE REPORTS SET REPORTNAME = ? WHERE UUID = ?"),
+                               {*Name, Current});
     OpenReports();
     LocateUUID(Current);
 }
@@ -189,8 +192,8 @@ void TFRaporSecDB::RaporSilExecute()
         return;
     const int RecNo = TReports->recNo();
     // The deleted row no longer carries the UUID it was made, downloaded or chosen under.
-    FSDM->DBSetup->execute(QStringLiteral("UPDATE REPORTS SET UUID = ?, DELETED = 1 WHERE UUID = ?"),
-                           {NormalizedUuid(NewGuidString()), Current});
+    SetupConnection()->execute(QStringLiteral("UPDATE REPORTS SET UUID = ?, DELETED = 1 WHERE UUID = ?"),
+                               {NormalizedUuid(NewGuidString()), Current});
     OpenReports();
     if (RecNo < TReports->recordCount()) TReports->setRecNo(RecNo);
 }
@@ -202,7 +205,7 @@ void TFRaporSecDB::InsertDownloadedReport(const MerozServis::ModulRaporListesi& 
     const QString Uuid = NormalizedUuid(Item.UUID());
     if (SQLHasRows(QStringLiteral("SELECT UUID FROM DIVEROVIVI..REPORTS   WHERE REPORTNAME=") +
                        QuotedSQL(Item.REPORTNAME()) + QStringLiteral(" AND UUID =") + QuotedSQL(Uuid),
-                   FSDM->DB))
+                   MainConnection()))
         return;
     RunSQL(QStringLiteral(
                "  INSERT INTO  DIVEROVIVI..REPORTS  (UUID,MODULID,FORMCLASS,REPORTNAME,XML,CREATED,DELETED)"
@@ -211,7 +214,7 @@ void TFRaporSecDB::InsertDownloadedReport(const MerozServis::ModulRaporListesi& 
                QuotedSQL(Item.FORMCLASS()) + QLatin1Char(',') + QuotedSQL(Item.REPORTNAME()) +
                QLatin1Char(',') + QuotedSQL(MerozServis::DecodeReportDesign(Item.XML())) +
                QStringLiteral(",GETDATE(),0"),
-           FSDM->DB);
+           MainConnection());
 }
 
 void TFRaporSecDB::btnguncelleClick()

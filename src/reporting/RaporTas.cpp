@@ -1,9 +1,12 @@
 #include "reporting/RaporTas.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigInteger.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/AuditLog.h"
 #include "core/messages/InputDialogs.h"
 #include "core/messages/MessageDialogs.h"

@@ -1,6 +1,8 @@
 #include "reporting/Report.Designer.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"

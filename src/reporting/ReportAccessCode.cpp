@@ -1,6 +1,5 @@
 #include "reporting/ReportAccessCode.h"
-
-#include "core/SDM.h"
+#include "core/data/ConnectionParams.h"
 
 #include <QCryptographicHash>
 

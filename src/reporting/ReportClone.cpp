@@ -1,6 +1,6 @@
 #include "reporting/ReportClone.h"
 
-#include "core/SDM.h"
+#include "core/data/SQLLiterals.h"
 #include "core/schema/FrameworkTables.h"
 #include "platform/db/TableDefinition.h"
 

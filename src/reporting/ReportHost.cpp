@@ -1,7 +1,7 @@
 #include "reporting/ReportHost.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ReportGlobals.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"

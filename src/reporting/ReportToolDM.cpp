@@ -1,5 +1,6 @@
 #include "reporting/ReportToolDM.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/Dataset.h"

@@ -1,6 +1,7 @@
 #include "reporting/ReportUserRights.h"
 
 #include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"

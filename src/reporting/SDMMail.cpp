@@ -1,7 +1,8 @@
 #include "reporting/SDMMail.h"
 
-#include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/SQLHelpers.h"
 #include "core/logs/SecretRedaction.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"

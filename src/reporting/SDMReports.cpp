@@ -2,11 +2,12 @@
 
 #include "core/DataModuleCreate.h"
 #include "core/FtpHook.h"
-#include "core/ReportGlobals.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"

@@ -1,5 +1,9 @@
 #include "reporting/TextReport.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"

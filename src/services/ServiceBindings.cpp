@@ -1,6 +1,6 @@
 #include "services/ServiceBindings.h"
 
-#include "core/SDM.h"
+#include "core/data/ConnectionParams.h"
 #include "platform/soap/RegistrationDeclaration.h"
 
 SOAP_DECLARE_REGISTRATION(JandarmaKBS)

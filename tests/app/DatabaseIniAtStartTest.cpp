@@ -5,7 +5,6 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "platform/ui/Application.h"

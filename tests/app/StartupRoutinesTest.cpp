@@ -2,14 +2,17 @@
 // skin, the installation name, the location delete guard and the folders.
 #include "ProgramFixture.h"
 
+#include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
-#include "core/DataModuleCreate.h"
+#include "core/config/ProgramFolders.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/util/GetCurrencyRate.h"
 #include "core/util/GorunumuAyarla.h"
 #include "core/util/LocationChain.h"
-#include "core/config/ProgramFolders.h"
-#include "core/SDM.h"
 #include "platform/ui/SilentAbort.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetSelect.h"
 #include "core/windows/FormRouter.h"

@@ -1,8 +1,10 @@
 #include "RecordedDocumentOpener.h"
 #include "ReportingFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/SQLHelpers.h"
 #include "platform/db/Field.h"
 #include "reporting/ExcelExport.h"
 #include "support/ZipParts.h"

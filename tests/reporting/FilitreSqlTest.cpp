@@ -1,5 +1,6 @@
 #include "ReportingFixture.h"
 
+#include "core/data/SQLLiterals.h"
 #include "reporting/FilitreSql.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ReportToolFixture.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/ProgramFolders.h"

@@ -1,5 +1,6 @@
 #include "ReportToolFixture.h"
 
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/GuidText.h"
 #include "platform/db/RecordingBackend.h"
@@ -610,7 +611,7 @@ TEST_F(FrameDesignTest, TheServerVersionReplacesTheLocalOneUntilSaved)
 {
     TKrvReportDesigner* Report = loaded();
     const QString Central = folder.filePath("DB/STD_REPORTS.db");
-    FSDM->dbKORVANA->setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Central);
+    FSDM->dbKORVANA->setConnectionString(db::ConnectionString::jetFile(Central));
     TKrvReportDesigner::DBBakim(*FSDM->dbKORVANA);
     EXPECT_THROW(frame->AUpdateFromServerExecute(), ui::SilentAbort);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Sunucuda kopyası bulunamadı!"});

@@ -1,5 +1,6 @@
 #include "ReportingFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"

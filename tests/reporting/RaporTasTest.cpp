@@ -1,7 +1,9 @@
 #include "RecordedDocumentOpener.h"
 #include "ReportingFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "forms/dialogs/AlanSec.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/view/GridTableView.h"
@@ -163,9 +165,8 @@ TEST(LayoutTranslation, TranslationsFitTheTextsLength)
 TEST_F(RaporTasTest, EnglishTranslationsAreStoredOnceAndUpdated)
 {
     FSDM->DBSetup->setBeforeConnect({});
-    FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
-                                       QStringLiteral(";Persist Security Info=False"));
+    FSDM->DBSetup->setConnectionString(
+        db::ConnectionString::jetFile(folder.filePath(QStringLiteral("DB/DIVEROVIVI.db"))));
     FSDM->DBSetup->execute(
         QStringLiteral("CREATE TABLE LANGSENT (LANGSENTID INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "FORMNAME NVARCHAR(50), COMPNAME NVARCHAR(50), LANGSENT NVARCHAR(500))"));

@@ -1,5 +1,6 @@
 #include "ReportToolFixture.h"
 
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/GuidText.h"
 #include "reporting/Report.Designer.h"
@@ -225,7 +226,7 @@ TEST_F(ReportDesignerTest, TheCentralServerReceivesTheRowAndTheStateComesBack)
 {
     folder.writeFile("Installation.Ini", "[Upload]\r\nAccess Code=4321\r\n");
     const QString Central = folder.filePath("DB/STD_REPORTS.db");
-    FSDM->dbKORVANA->setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Central);
+    FSDM->dbKORVANA->setConnectionString(db::ConnectionString::jetFile(Central));
     {
         db::Connection Server("Central");
         Server.setConnectionString(FSDM->dbKORVANA->connectionString());

@@ -1,6 +1,6 @@
-#include "core/ReportGlobals.h"
 #include "ReportingFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/data/MemoryDataSet.h"
 #include "platform/report/model/MemoView.h"

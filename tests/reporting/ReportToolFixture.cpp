@@ -8,11 +8,7 @@
 void ReportToolFixture::SetUp()
 {
     ReportingFixture::SetUp();
-    FSDM->DBSetup->setBeforeConnect({});
-    FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
-                                       QStringLiteral(";Persist Security Info=False"));
-    TKrvReportDesigner::DBBakim(*FSDM->DBSetup);
+    TKrvReportDesigner::DBBakim(useSetupDatabase());
 }
 
 std::unique_ptr<TKrvReportDesigner> ReportToolFixture::definition(int Module)

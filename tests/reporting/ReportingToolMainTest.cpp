@@ -1,9 +1,11 @@
 #include "ReportToolFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/GuidText.h"
 #include "platform/db/ResultSet.h"
 #include "platform/grid/columns/GridColumn.h"
@@ -63,8 +65,8 @@ protected:
     // The central server: dbKORVANA on its own SQLite file with the tool's tables.
     void useCentralServer()
     {
-        FSDM->dbKORVANA->setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                             folder.filePath("DB/STD_REPORTS.db"));
+        FSDM->dbKORVANA->setConnectionString(
+            db::ConnectionString::jetFile(folder.filePath("DB/STD_REPORTS.db")));
         TKrvReportDesigner::DBBakim(*FSDM->dbKORVANA);
     }
     static void insertReport(db::Connection& Cnn, const QString& Guid, const QString& Master,

@@ -2,6 +2,7 @@
 #include "RecordedDocumentOpener.h"
 #include "ReportToolFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "platform/db/GuidText.h"
 #include "platform/grid/filter/FilterCriteria.h"

@@ -1,7 +1,7 @@
-#include "core/ReportGlobals.h"
 #include "ReportingFixture.h"
 
 #include "core/FtpHook.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/util/FileUtils.h"

@@ -1,6 +1,7 @@
 #include "ReportingFixture.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "reporting/Cikti.h"
 #include "reporting/TextReport.h"
 #include "support/ModalDriver.h"

@@ -1,16 +1,22 @@
 // Connection parameters of Database.Ini, connection strings and the
 // before- and after-connect work of the data module's connections.
+#include "core/data/ConnectionParams.h"
+
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/IniValues.h"
 #include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/security/PasswordScramble.h"
 #include "core/util/FileUtils.h"
+#include "core/util/KrvUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
-#include "core/config/IniValues.h"
-#include "core/util/KrvUtils.h"
-#include "core/SDM.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FreeTdsConfig.h"
@@ -33,7 +39,6 @@ const QString ScrambledPasswordKey = QStringLiteral("Pswd Encrypted");
 const QString PlainPasswordKey = QStringLiteral("Numeric Pswd Encrypted");
 const QString DatabaseFileKey = QStringLiteral("Veri Tabanı Dosyası");
 const QString DefaultDatabaseFile = QStringLiteral("DB\\KORVANA.db");
-const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString InstallationFileName = QStringLiteral("Installation.Ini");
 const QString SelectionClass = QStringLiteral("TFDYSec");
 constexpr int SelectionChosen = 1; // the selection dialog's OK result
@@ -212,8 +217,7 @@ bool SetupConnectionString(db::Connection& Connection, const QString& Database)
     if (SQLServerMode)
         Connection.setConnectionString(BuildSQLServerConnectionString(Database));
     else if (!Database.isEmpty())
-        Connection.setConnectionString(JetProvider + quoted(EmbeddedDatabasePath(Database)) +
-                                       QStringLiteral(";Persist Security Info=False"));
+        Connection.setConnectionString(db::ConnectionString::jetFile(EmbeddedDatabasePath(Database)));
     return !Connection.connectionString().isEmpty();
 }
 

@@ -1,6 +1,10 @@
 // Literal builders for SQL text, the business date and small date helpers.
+#include "core/data/SQLLiterals.h"
+
+#include "core/ProgramGlobals.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
 #include "core/logs/AuditLog.h"
-#include "core/SDM.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
@@ -63,7 +67,7 @@ QDate ProgramDate()
     if (stored.isValid()) return stored.date();
     const QString insert =
         QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(") + SQLDateValue(today) + QLatin1Char(')');
-    RunSQL(FSDM->DB->dialect().kind() == db::SqlDialect::Kind::SqlServer
+    RunSQL(MainConnection()->dialect().kind() == db::SqlDialect::Kind::SqlServer
                ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 ") + insert
                : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + SQLDateValue(today) +
                      QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));

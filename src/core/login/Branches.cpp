@@ -1,6 +1,9 @@
 #include "core/login/Branches.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"

@@ -1,9 +1,10 @@
 #include "core/schema/VersionedObjects.h"
 
-#include "core/config/Config.h"
-#include "core/schema/DMSetupTablo.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
+#include "core/schema/DMSetupTablo.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DdlBuilder.h"

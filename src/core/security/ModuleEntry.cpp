@@ -1,8 +1,9 @@
 #include "core/security/ModuleEntry.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
-#include "core/SDM.h"
 #include "core/config/ConfigFlag.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/Translate.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"

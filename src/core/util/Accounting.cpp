@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/data/DDSetCounter.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/FormClasses.h"
 #include "platform/db/Dataset.h"

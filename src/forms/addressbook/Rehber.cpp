@@ -1,8 +1,10 @@
 #include "forms/addressbook/Rehber.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ProgramFolders.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/ComboItems.h"

@@ -1,6 +1,6 @@
 #include "forms/ado/AdoChangeLog.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "platform/db/Dataset.h"
 
 #include <QDateTime>

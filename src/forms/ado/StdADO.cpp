@@ -1,7 +1,6 @@
 // The older list form: its components, buttons, pop-up menu and handlers.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "forms/list/ListFormViews.h"
 #include "platform/db/DataSource.h"

@@ -2,9 +2,10 @@
 // condition and the sort column; the incremental search and the counter.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
+#include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/config/ConfigInteger.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"

@@ -2,9 +2,11 @@
 // row and the tabs, saving the grids into it and choosing the list columns.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
+#include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "core/security/Passwords.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"

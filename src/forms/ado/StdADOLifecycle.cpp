@@ -2,6 +2,7 @@
 #include "forms/ado/StdADO.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/IniValues.h"
 #include "core/config/UsersCfg.h"

@@ -3,8 +3,7 @@
 #include "forms/ado/StdADO.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ReportGlobals.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/data/DDSet.h"

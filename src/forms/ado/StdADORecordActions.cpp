@@ -4,6 +4,7 @@
 
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/windows/FormRouter.h"

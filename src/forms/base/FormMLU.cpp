@@ -1,9 +1,10 @@
 #include "forms/base/FormMLU.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
 #include "core/util/TextUtils.h"

@@ -1,7 +1,7 @@
 #include "forms/dialogs/RSor.h"
 
 #include "core/FtpHook.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/security/Passwords.h"
 #include "forms/dialogs/UploadAccessCode.h"
 #include "platform/ui/NamedButton.h"

@@ -1,7 +1,9 @@
 #include "forms/dictionary/LangDict.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"

@@ -1,9 +1,8 @@
 #include "forms/dictionary/WS_LangExport.h"
 
-#include "core/SDM.h"
-
 #define SOAP_UNIT WS_LangExport
 #define SOAP_CONTRACT "forms/dictionary/WS_LangExport.def"
+#include "core/data/ConnectionParams.h"
 #include "platform/soap/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

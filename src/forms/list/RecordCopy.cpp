@@ -1,6 +1,6 @@
 #include "forms/list/RecordCopy.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "platform/db/Dataset.h"
 
 #include <QVariantList>

@@ -3,8 +3,9 @@
 // and runs its SELECT again; the grid's sort becomes its order.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
+#include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/login/Branches.h"
 #include "core/messages/MessageDialogs.h"

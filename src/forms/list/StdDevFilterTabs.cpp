@@ -1,6 +1,7 @@
 #include "forms/list/StdDevFilterTabs.h"
 
-#include "core/SDM.h"
+#include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QDate>

@@ -1,6 +1,7 @@
 // The standard list form's keyboard handling, record navigation and record counter.
 #include "forms/list/StdDev.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "core/util/ExternalPrograms.h"

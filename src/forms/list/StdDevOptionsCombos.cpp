@@ -3,6 +3,7 @@
 
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/windows/FormRouter.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/editors/EditorFactory.h"

@@ -1,8 +1,8 @@
 // Records from spreadsheet rows on the clipboard.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DMSetupTablo.h"

@@ -1,11 +1,14 @@
 // The standard list form's rights and tool commands.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/ConfigInteger.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/security/Passwords.h"
 #include "core/security/Rights.h"

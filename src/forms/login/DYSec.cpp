@@ -1,8 +1,10 @@
 #include "forms/login/DYSec.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
+#include "core/data/ConnectionParams.h"
 #include "core/login/Branches.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/logs/ActionFile.h"

@@ -1,9 +1,12 @@
 #include "forms/login/Login.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/ConfigFlag.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/UserLogin.h"
 #include "core/login/WebLogin.h"
 #include "core/logs/AuditLog.h"

@@ -1,9 +1,12 @@
 #include "forms/login/Login2.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigFlag.h"
 #include "core/config/IniValues.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/Companies.h"
 #include "core/login/UserLogin.h"
 #include "core/messages/SystemLanguage.h"

@@ -1,6 +1,7 @@
 #include "forms/login/SIRKETLER.h"
 
 #include "core/SDM.h"
+#include "core/data/ConnectionStringEditor.h"
 #include "core/data/DDSet.h"
 #include "core/login/Companies.h"
 #include "core/messages/CheckListChoice.h"

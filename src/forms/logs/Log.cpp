@@ -1,6 +1,6 @@
 #include "forms/logs/Log.h"
 
-#include "core/SDM.h"
+#include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -132,8 +132,8 @@ void TFLog::SpeedButton1Click()
             Translate(QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir.")).toStdString());
     try {
         const TLogRestoreStatement restore =
-            BuildLogRestoreStatement(CurrentText("TABLOADI"), CurrentText("ICERIK1"), *FSDM->DB);
-        FSDM->DB->execute(restore.SQL, restore.Values);
+            BuildLogRestoreStatement(CurrentText("TABLOADI"), CurrentText("ICERIK1"), *MainConnection());
+        MainConnection()->execute(restore.SQL, restore.Values);
     } catch (const std::exception& e) {
         ShowMsg(Translate(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : ")) +
                 QString::fromUtf8(e.what()));

@@ -1,6 +1,5 @@
 #include "forms/logs/LogRestore.h"
 
-#include "core/SDM.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DMSetupTablo.h"
 #include "platform/db/Connection.h"

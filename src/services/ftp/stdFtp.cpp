@@ -1,6 +1,7 @@
 #include "services/ftp/stdFtp.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/FileUtils.h"

@@ -1,8 +1,11 @@
 #include "services/sms/SendSMS.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/SQLHelpers.h"
 #include "core/logs/ActionFile.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"

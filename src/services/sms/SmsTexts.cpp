@@ -1,6 +1,5 @@
 #include "services/sms/SmsTexts.h"
 
-#include "core/SDM.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <cmath>
@@ -16,6 +15,7 @@ struct TReplyCode
 };
 constexpr TReplyCode ReplyCodes[] = {
 #define SMS_REPLY_CODE(Code, Text) {Code, Text},
+#include "core/data/ConnectionParams.h"
 #include "services/sms/SmsReplyCodes.def"
 };
 

@@ -1,5 +1,6 @@
 #include "ConfigStoreFixture.h"
 
+#include "core/SDM.h"
 #include "core/util/KrvUtils.h"
 #include "platform/db/Connection.h"
 

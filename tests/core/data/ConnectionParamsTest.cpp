@@ -1,6 +1,9 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionStringEditor.h"
+#include "core/security/PasswordScramble.h"
 #include "core/util/KrvUtils.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"

@@ -1,5 +1,6 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 

@@ -1,5 +1,6 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/ui/SilentAbort.h"

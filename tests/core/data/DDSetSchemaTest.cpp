@@ -1,5 +1,6 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/FormClasses.h"
 #include "platform/db/DbError.h"

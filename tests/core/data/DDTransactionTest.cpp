@@ -1,5 +1,6 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "core/data/DDTransaction.h"
 #include "core/data/KorvanaDB.h"
 #include "platform/db/DbError.h"

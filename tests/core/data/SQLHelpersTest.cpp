@@ -1,5 +1,9 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/SilentAbort.h"
 

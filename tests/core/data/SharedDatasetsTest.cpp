@@ -1,5 +1,7 @@
 #include "DDSetFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/data/KorvanaDB.h"

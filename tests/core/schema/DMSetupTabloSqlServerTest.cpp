@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"

@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetCounter.h"
@@ -7,6 +8,7 @@
 #include "core/schema/DatabaseCreation.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/schema/VersionedObjects.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DdlBuilder.h"
 #include "platform/ui/SilentAbort.h"
 
@@ -164,8 +166,7 @@ TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseGetsEveryTableAndIsRecorded)
     f.ui.answerNo(); // not the database opened at start
     ASSERT_TRUE(DMDatabaseYarat("YENI_SIRKET", "1", "1"));
     db::Connection company("COMPANY");
-    company.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                f.folder.filePath("DB/YENI_SIRKET.db"));
+    company.setConnectionString(db::ConnectionString::jetFile(f.folder.filePath("DB/YENI_SIRKET.db")));
     for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Std))
         EXPECT_TRUE(TableExists(table.name, &company)) << table.name.toStdString();
     EXPECT_EQ(count(*f.sdm->DBSetup, "SELECT COUNT(*) FROM SIRKETLER WHERE SIRKETADI='YENI_SIRKET'"), 1);

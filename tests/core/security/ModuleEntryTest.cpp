@@ -1,5 +1,7 @@
 #include "RightsFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/security/ModuleEntry.h"
 #include "platform/db/Dataset.h"
 

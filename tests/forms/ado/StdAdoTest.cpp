@@ -1,7 +1,7 @@
 #include "RouterFixture.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ReportGlobals.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"

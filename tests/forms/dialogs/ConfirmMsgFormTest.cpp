@@ -1,6 +1,6 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/ui/SilentAbort.h"

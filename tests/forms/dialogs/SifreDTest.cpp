@@ -1,6 +1,8 @@
 #include "core/ConfigStoreFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/schema/FrameworkTables.h"
+#include "core/security/PasswordScramble.h"
 #include "core/security/Passwords.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"

@@ -1,5 +1,6 @@
 #include "RecordActionsFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "forms/base/FormFactory.h"

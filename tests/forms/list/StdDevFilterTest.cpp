@@ -1,5 +1,7 @@
 #include "ListFilterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetSelect.h"
 #include "core/windows/FormRouter.h"

@@ -1,5 +1,6 @@
 #include "RouterFixture.h"
 
+#include "core/SDM.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/rights/YetkiTDev.h"

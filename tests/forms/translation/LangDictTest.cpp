@@ -1,5 +1,7 @@
 #include "LangDictFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/messages/Translate.h"
 #include "forms/base/DelimitedText.h"
 #include "forms/translation/LangDictStatements.h"

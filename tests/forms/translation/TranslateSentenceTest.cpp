@@ -1,5 +1,6 @@
 #include "LangDictFixture.h"
 
+#include "core/SDM.h"
 #include "core/messages/Translate.h"
 #include "platform/db/RecordingBackend.h"
 

@@ -31,6 +31,15 @@ TEST(ConnectionStringTest, ValuesWithSeparatorsAreQuotedAndReadBack)
     EXPECT_EQ(back.value("Data Source"), "srv");
 }
 
+TEST(ConnectionStringTest, JetFormNamesTheFileAsOneValue)
+{
+    EXPECT_EQ(ConnectionString::jetFile("/p/DB/KORVANA.db"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/p/DB/KORVANA.db;Persist Security Info=False");
+    const auto cs = ConnectionString::parse(ConnectionString::jetFile("/p/a;Provider=SQLOLEDB/K.db"));
+    EXPECT_TRUE(cs.isJet());
+    EXPECT_EQ(cs.value("Data Source"), "/p/a;Provider=SQLOLEDB/K.db");
+}
+
 TEST(ConnectionStringTest, OdbcFormBraceQuotesEveryValue)
 {
     ConnectionString cs;

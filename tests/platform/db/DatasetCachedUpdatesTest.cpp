@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordingBackend.h"
@@ -18,8 +19,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute("CREATE TABLE C (ID INTEGER PRIMARY KEY AUTOINCREMENT, KOD NVARCHAR(10) UNIQUE, "
                            "ADI NVARCHAR(30), ADET INT)");
         connection.execute(

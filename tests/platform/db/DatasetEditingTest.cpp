@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetWriter.h"
 #include "platform/db/DbError.h"
@@ -17,18 +18,13 @@ namespace {
 using db::DatasetState;
 using db::DbError;
 
-QString jetConnectionString(const QString& file)
-{
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file;
-}
-
 class DatasetEditingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString(jetConnectionString(folder.filePath("DB/K.db")));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute(
             "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, S SMALLINT, I INT, W TINYINT, "
             "B BIT, F FLOAT, M MONEY, D DECIMAL(18,2), DT DATE, TM TIME, TS DATETIME, L BIGINT, "
@@ -106,7 +102,7 @@ TEST_F(DatasetEditingTest, ARowAnotherConnectionDeletedOrRekeyedCannotBeLocated)
 {
     connection.execute("INSERT INTO K VALUES ('B', 'Veli')");
     db::Connection other{"DB2"};
-    other.setConnectionString(jetConnectionString(folder.filePath("DB/K.db")));
+    other.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
     dataset.setSql("SELECT * FROM K ORDER BY CODE");
     dataset.open();
 
@@ -495,7 +491,7 @@ TEST(DatasetAttachedTable, WritesGoToTheTableOfTheAttachedFile)
 {
     testsupport::TempFolder folder;
     db::Connection connection("DB");
-    connection.setConnectionString(jetConnectionString(folder.filePath("K.db")));
+    connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("K.db")));
     connection.setAttachedDatabases({{"AUTOLOG", "AUTOLOG.db"}});
     connection.execute("CREATE TABLE AUTOLOG.OLAY (NO INTEGER PRIMARY KEY, METIN NVARCHAR(20))");
     db::Dataset q("q");

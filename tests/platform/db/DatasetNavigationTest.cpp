@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "support/TempFolder.h"
@@ -33,8 +34,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute("CREATE TABLE M (ID INTEGER PRIMARY KEY, ADI NVARCHAR(30), ILCE NVARCHAR(30))");
         connection.execute("INSERT INTO M VALUES (1,'İSTANBUL','Şişli'), (2,'izmir','Karşıyaka'), "
                            "(3,'Iğdır',NULL), (4,'ankara','Çankaya')");

@@ -1,5 +1,6 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/RecordingBackend.h"
 #include "platform/db/SqlDialect.h"
@@ -18,8 +19,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute(
             "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, S SMALLINT, I INT, W TINYINT, B BIT, F "
             "FLOAT, "

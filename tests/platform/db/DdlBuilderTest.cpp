@@ -1,5 +1,6 @@
 #include "platform/db/DdlBuilder.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
 #include "support/TempFolder.h"
@@ -118,8 +119,7 @@ class DdlBuilderSqliteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.path() +
-                                       "/KORVANA.db");
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/KORVANA.db"));
     }
     void run(const QStringList& statements)
     {

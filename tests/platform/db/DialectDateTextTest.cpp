@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/SqlDialect.h"
 #include "support/TempFolder.h"
 
@@ -25,8 +26,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute("CREATE TABLE T (ID INT, TS DATETIME, TM TIME)");
         connection.execute("INSERT INTO T VALUES (1,'2024-03-02 00:00:00.000','09:05:07'), "
                            "(2,'2024-03-02 10:30:00.000','23:59:00'), (3,'2024-03-02 00:00:00',NULL), "

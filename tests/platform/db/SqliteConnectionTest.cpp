@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "support/TempFolder.h"
@@ -12,18 +13,13 @@ using db::Connection;
 using db::DbError;
 using db::DbErrorKind;
 
-QString jetString(const QString& file)
-{
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";Persist Security Info=False";
-}
-
 class SqliteConnectionTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString(jetString(folder.path() + "/DB\\KORVANA.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/DB\\KORVANA.db"));
     }
 
     DbErrorKind errorOf(const QString& sql)
@@ -68,7 +64,7 @@ TEST_F(SqliteConnectionTest, ANonSqliteFileIsReportedByNameAndLeftAlone)
 
 TEST_F(SqliteConnectionTest, AMissingFolderIsAClearErrorAndNothingIsCreated)
 {
-    connection.setConnectionString(jetString(folder.path() + "/NODB/KORVANA.db"));
+    connection.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/NODB/KORVANA.db"));
     try {
         connection.execute("SELECT 1");
         FAIL();
@@ -154,7 +150,7 @@ TEST_F(SqliteConnectionTest, BeforeConnectMayOpenTheConnectionItself)
     int beforeCalls = 0, afterCalls = 0;
     db.setBeforeConnect([&](Connection& c) {
         ++beforeCalls;
-        c.setConnectionString(jetString(folder.filePath("DB/KORVANA.db")));
+        c.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/KORVANA.db")));
         c.query("SELECT 1"); // a dialog that opens the connection on its own
     });
     db.setAfterConnect([&](Connection& c) {
@@ -223,7 +219,7 @@ TEST_F(SqliteConnectionTest, AReusedStatementSeesOtherConnectionsWritesAndSchema
     ASSERT_EQ(connection.query(select).rows.size(), 1u);
 
     Connection other("OTHER");
-    other.setConnectionString(jetString(folder.filePath("DB/KORVANA.db")));
+    other.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/KORVANA.db")));
     other.execute("INSERT INTO S VALUES (2)");
     EXPECT_EQ(connection.query(select).rows.size(), 2u); // no read snapshot left open
     other.execute("ALTER TABLE S ADD COLUMN B NVARCHAR(10) DEFAULT 'x'");

@@ -1,6 +1,7 @@
 // Failures that come from the database file's state: another program holding
 // it, a read-only or full file, a damaged file.
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteBackend.h"
 #include "support/TempFolder.h"
@@ -20,11 +21,6 @@ namespace {
 using db::Connection;
 using db::DbError;
 using db::DbErrorKind;
-
-QString jetString(const QString& file)
-{
-    return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file + ";Persist Security Info=False";
-}
 
 struct CodeCase
 {
@@ -68,8 +64,8 @@ protected:
     {
         QDir(folder.path()).mkpath("DB");
         file = folder.filePath("DB/KORVANA.db");
-        connection.setConnectionString(jetString(file));
-        other.setConnectionString(jetString(file));
+        connection.setConnectionString(db::ConnectionString::jetFile(file));
+        other.setConnectionString(db::ConnectionString::jetFile(file));
     }
 
     QByteArray fileHash() const

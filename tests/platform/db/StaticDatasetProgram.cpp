@@ -2,6 +2,7 @@
 // the dataset's rows are released after every other static of the program
 // was destroyed. It prints "done" and must end normally.
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,7 @@ int main(int argc, char** argv)
     if (!folder.isValid()) return 2;
     {
         db::Connection connection{"DB"};
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       QDir(folder.path()).filePath("K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(QDir(folder.path()).filePath("K.db")));
         connection.execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, N NVARCHAR(20))");
         for (int i = 1; i <= 300; ++i)
             connection.execute("INSERT INTO T (ID, N) VALUES (?, ?)", {i, QString("satır %1").arg(i)});

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/grid/columns/GridColumns.h"
@@ -33,8 +34,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute("CREATE TABLE TIPLER (ID INT, ADI NVARCHAR(20))");
         connection.execute("INSERT INTO TIPLER VALUES (1,'Suit'), (2,'Standart')");
         connection.execute(

@@ -1,6 +1,7 @@
 #include "services/sms/SendSMS.h"
 
 #include "core/ConfigStoreFixture.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "forms/base/FormFactory.h"
 #include "platform/ini/IniFile.h"
