@@ -1,5 +1,6 @@
 #include "platform/db/SqliteSchemaFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -17,9 +18,10 @@ QSet<QString>& damagedFiles()
     return files;
 }
 
+// One spelling per file: absolute, without repeated separators or "." and "..".
 QString absolutePath(const QString& filePath)
 {
-    return QFileInfo(filePath).absoluteFilePath();
+    return QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
 }
 
 bool changesData(int action)
