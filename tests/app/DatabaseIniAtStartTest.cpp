@@ -234,6 +234,28 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableDatabaseIni, testing::Values(
 ), [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
+// Empty, or without "SQL Server 2000": the server parameters are incomplete.
+// The selection opens once; leaving it ends the run.
+TEST_F(DatabaseIniAtStart, IncompleteParametersOpenTheSelectionOnceAndCancelEndsTheRun)
+{
+    installProgram();
+    for (const QByteArray& ini :
+         {QByteArray(), QByteArray("[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n")}) {
+        program.folder.writeFile(QStringLiteral("Database.Ini"), ini);
+        const SelectionRecorder selections;
+        startProgram();
+
+        expectEndedWithoutMainWindow();
+        EXPECT_EQ(selections.opened, 1) << ini.toStdString();
+        EXPECT_EQ(selections.page, 1) << ini.toStdString();
+        EXPECT_TRUE(program.ui->messageTexts().isEmpty()) << messages().toStdString();
+        program.stop();
+        program.ui->clearRecord();
+        terminations = 0;
+        ui::resetTermination();
+    }
+}
+
 TEST_F(DatabaseIniAtStart, AFirstStartCutShortCompletesNextTime)
 {
     // Cut after the empty database file was made, before Database.Ini was written.

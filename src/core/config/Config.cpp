@@ -141,6 +141,8 @@ QString ReadConfigEx(const QString& Section, const QString& Key, const QString& 
             if (!insertDefaultRow(word, Section, Key, Default)) return Default;
             value = Default;
         }
+    } catch (const ui::SilentAbort&) {
+        throw; // the connection's dialog ended the action (or the run): nothing after it runs
     } catch (const std::exception&) {
         // A passing database fault must not stick for the run: the default, uncached.
         return Default;

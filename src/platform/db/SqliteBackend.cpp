@@ -12,12 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cstring>
 #include <list>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -40,18 +40,6 @@ DbError lastError(sqlite3* handle)
     if (const char* file = sqlite3_db_filename(handle, "main"); file && *file)
         error.setFilePath(QString::fromUtf8(file));
     return error;
-}
-
-// Files the engine reported damaged in this run, by absolute path.
-QSet<QString>& damagedFiles()
-{
-    static QSet<QString> files;
-    return files;
-}
-
-QString absolutePath(const QString& filePath)
-{
-    return QFileInfo(filePath).absoluteFilePath();
 }
 
 // "NVARCHAR(50)" -> String of 50; "DECIMAL(18,2)" -> BCD 18,2.
@@ -590,7 +578,8 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
 } // namespace
 
 SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
-    : m_filePath(filePath), m_attached(attached), m_connectionName(nextConnectionName()),
+    : m_filePath(filePath), m_attached(attached), m_files(filePath, attached),
+      m_connectionName(nextConnectionName()),
       m_statements(std::make_unique<SqliteStatementCache>())
 {
 }
@@ -627,15 +616,15 @@ void SqliteBackend::checkDatabaseFile(const QString& filePath)
 
 bool SqliteBackend::isDamagedFile(const QString& filePath)
 {
-    return damagedFiles().contains(absolutePath(filePath));
+    return SqliteSchemaFiles::isDamagedFile(filePath);
 }
 
-DbError SqliteBackend::damagedFileError() const
+DbError SqliteBackend::damagedFileError(const QString& filePath) const
 {
     DbError error(DbErrorKind::Damaged,
                   QStringLiteral("database disk image is malformed; nothing more is written to it"), {},
                   SQLITE_CORRUPT);
-    error.setFilePath(absolutePath(m_filePath));
+    error.setFilePath(filePath);
     return error;
 }
 
@@ -651,11 +640,32 @@ void SqliteBackend::keepDamagedFileUntouched()
     sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
-void SqliteBackend::noteFailure(const DbError& error)
+void SqliteBackend::checkpointHealthyFiles()
 {
-    if (error.kind() != DbErrorKind::Damaged) return;
-    damagedFiles().insert(absolutePath(m_filePath));
-    keepDamagedFileUntouched();
+    for (const QString& schema : m_files.schemas())
+        if (!m_files.isDamaged(schema))
+            sqlite3_wal_checkpoint_v2(m_handle, schema.toUtf8().constData(), SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+}
+
+void SqliteBackend::noteFailure(DbError& error, const QString& sql)
+{
+    if (!isOpen() || !isFileStateKind(error.kind())) return;
+    if (error.kind() == DbErrorKind::Damaged) {
+        error.setFilePath(m_files.filePathOf(m_files.locateDamage(sql).first()));
+        keepDamagedFileUntouched();
+        return;
+    }
+    const SqliteSchemaFiles::Use use = m_files.useOf(sql);
+    const QStringList& used = use.written.isEmpty() ? use.read : use.written;
+    error.setFilePath(m_files.filePathOf(used.size() == 1 ? used.first() : QStringLiteral("main")));
+}
+
+void SqliteBackend::refuseWritesToDamagedFiles(const QString& sql)
+{
+    if (m_files.damagedSchemas().isEmpty()) return;
+    for (const QString& schema : m_files.schemasChangedBy(sql))
+        if (m_files.isDamaged(schema)) throw damagedFileError(m_files.filePathOf(schema));
 }
 
 void SqliteBackend::open()
@@ -674,28 +684,43 @@ void SqliteBackend::open()
         throw DbError(DbErrorKind::Connection, text);
     }
     m_handle = *static_cast<sqlite3* const*>(m_database.driver()->handle().constData());
+    m_files.setHandle(m_handle);
     try {
         if (!registerSqliteExtensions(m_handle)) throw lastError();
-        if (isDamagedFile(m_filePath)) keepDamagedFileUntouched();
+        if (!m_files.damagedSchemas().isEmpty()) keepDamagedFileUntouched();
         runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
         runPlain(QStringLiteral("PRAGMA foreign_keys=ON"));
-        for (const AttachedDatabase& attached : m_attached)
-            runPlain(QStringLiteral("ATTACH DATABASE %1 AS %2")
-                         .arg(SqlDialect::quoted(attached.filePath), attached.schema));
-    } catch (const DbError& error) {
-        noteFailure(error);
-        close();
-        throw;
+        attachDatabases();
     } catch (...) {
         close();
         throw;
     }
 }
 
+void SqliteBackend::attachDatabases()
+{
+    for (const AttachedDatabase& attached : m_attached) {
+        try {
+            runUnnoted(QStringLiteral("ATTACH DATABASE %1 AS %2")
+                           .arg(SqlDialect::quoted(attached.filePath), attached.schema));
+        } catch (DbError& error) {
+            const QString file = m_files.filePathOf(attached.schema);
+            if (error.kind() == DbErrorKind::Damaged) SqliteSchemaFiles::markDamaged(file);
+            if (isFileStateKind(error.kind())) error.setFilePath(file);
+            throw;
+        }
+        if (m_files.isDamaged(attached.schema)) keepDamagedFileUntouched();
+    }
+}
+
 void SqliteBackend::close()
 {
-    if (m_handle && isDamagedFile(m_filePath)) keepDamagedFileUntouched();
     m_statements->clear(); // the handle cannot close while statements are left
+    if (m_handle && !m_files.damagedSchemas().isEmpty()) {
+        keepDamagedFileUntouched();
+        checkpointHealthyFiles();
+    }
+    m_files.setHandle(nullptr);
     m_handle = nullptr;
     if (m_database.isValid()) {
         m_database.close();
@@ -714,14 +739,19 @@ QString SqliteBackend::databaseName() const
     return QFileInfo(m_filePath).fileName();
 }
 
+void SqliteBackend::runUnnoted(const QString& sql)
+{
+    Statement statement(m_handle, *m_statements, sql);
+    while (statement.step()) {
+    }
+}
+
 void SqliteBackend::runPlain(const QString& sql)
 {
     try {
-        Statement statement(m_handle, *m_statements, sql);
-        while (statement.step()) {
-        }
-    } catch (const DbError& error) {
-        noteFailure(error);
+        runUnnoted(sql);
+    } catch (DbError& error) {
+        noteFailure(error, sql);
         throw;
     }
 }
@@ -742,12 +772,7 @@ ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int
 
     ResultSet result;
     result.rowsAffected = 0;
-    try {
-        runStatements(sql, params, result);
-    } catch (const DbError& error) {
-        noteFailure(error);
-        throw;
-    }
+    runStatements(sql, params, result);
     return result;
 }
 
@@ -755,19 +780,36 @@ void SqliteBackend::runStatements(const QString& sql, const QVariantList& params
 {
     int nextParam = 0;
     const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
-    for (const QString& text : statements) {
-        Statement statement(m_handle, *m_statements, text);
-        if (sqlite3_stmt_readonly(statement.get()) == 0 && isDamagedFile(m_filePath)) throw damagedFileError();
-        const int wanted = sqlite3_bind_parameter_count(statement.get());
-        for (int p = 1; p <= wanted; ++p)
-            bindValue(statement.get(), p, params.value(nextParam++));
-        if (sqlite3_column_count(statement.get()) > 0 && !result.hasColumns()) {
-            fetchAll(m_handle, statement, result);
+    for (const QString& text : statements)
+        runStatement(text, params, nextParam, result);
+}
+
+void SqliteBackend::runStatement(const QString& text, const QVariantList& params, int& nextParam,
+                                 ResultSet& result)
+{
+    std::optional<Statement> statement;
+    try {
+        statement.emplace(m_handle, *m_statements, text);
+    } catch (DbError& error) {
+        noteFailure(error, text);
+        throw;
+    }
+    const bool mayWrite = sqlite3_stmt_readonly(statement->get()) == 0;
+    if (mayWrite) refuseWritesToDamagedFiles(text);
+    const int wanted = sqlite3_bind_parameter_count(statement->get());
+    for (int p = 1; p <= wanted; ++p)
+        bindValue(statement->get(), p, params.value(nextParam++));
+    try {
+        if (sqlite3_column_count(statement->get()) > 0 && !result.hasColumns()) {
+            fetchAll(m_handle, *statement, result);
         } else {
-            while (statement.step()) {
+            while (statement->step()) {
             }
-            if (sqlite3_stmt_readonly(statement.get()) == 0) result.rowsAffected = sqlite3_changes(m_handle);
+            if (mayWrite) result.rowsAffected = sqlite3_changes(m_handle);
         }
+    } catch (DbError& error) {
+        noteFailure(error, text);
+        throw;
     }
 }
 
@@ -784,6 +826,7 @@ qint64 SqliteBackend::execute(const QString& sql, const QVariantList& params, in
 void SqliteBackend::beginTransaction()
 {
     runPlain(QStringLiteral("BEGIN"));
+    m_damagedAtBegin = m_files.damagedSchemas();
 }
 
 std::optional<DbError> SqliteBackend::tryBeginWriteTransaction()
@@ -801,15 +844,21 @@ std::optional<DbError> SqliteBackend::tryBeginWriteTransaction()
         if (error.kind() == DbErrorKind::Busy) return error;
         throw;
     }
+    m_damagedAtBegin = m_files.damagedSchemas();
     return std::nullopt;
 }
 
 void SqliteBackend::commit()
 {
-    if (isOpen() && isDamagedFile(m_filePath)) {
-        rollback();
-        throw damagedFileError();
-    }
+    // A file found damaged since the transaction began may hold its earlier
+    // writes; the engine may have ended the transaction already.
+    for (const QString& schema : isOpen() ? m_files.damagedSchemas() : QStringList())
+        if (!m_damagedAtBegin.contains(schema) &&
+            (sqlite3_get_autocommit(m_handle) ||
+             sqlite3_txn_state(m_handle, schema.toUtf8().constData()) == SQLITE_TXN_WRITE)) {
+            rollback();
+            throw damagedFileError(m_files.filePathOf(schema));
+        }
     runPlain(QStringLiteral("COMMIT"));
 }
 

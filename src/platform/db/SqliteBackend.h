@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Backend.h"
+#include "platform/db/SqliteSchemaFiles.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -11,14 +12,6 @@ struct sqlite3;
 namespace db {
 
 class SqliteStatementCache;
-
-// A further database file opened beside the main one under a schema name
-// (statements then name its tables as Schema.TABLE).
-struct AttachedDatabase
-{
-    QString schema;
-    QString filePath;
-};
 
 // SQLite through Qt's QSQLITE driver; statements run on the driver's sqlite3
 // handle. WAL journal, a busy time-out, foreign keys as the schema declares
@@ -48,23 +41,38 @@ public:
 
     // Throws DbError when the file exists and is not a SQLite database, or when its folder is missing.
     static void checkDatabaseFile(const QString& filePath);
-    // True once the engine reported this file damaged in this run: from then on
-    // no connection of the process writes to it or checkpoints into it.
+    // True once the engine reported this file (main or attached) damaged in
+    // this run: from then on no connection of the process writes to it or
+    // checkpoints into it; its other files stay writable.
     static bool isDamagedFile(const QString& filePath);
 
 private:
     ResultSet run(const QString& sql, const QVariantList& params, int timeoutSeconds);
     void runStatements(const QString& sql, const QVariantList& params, ResultSet& result);
+    void runStatement(const QString& text, const QVariantList& params, int& nextParam, ResultSet& result);
     void runPlain(const QString& sql);
+    // runPlain without noting a failure.
+    void runUnnoted(const QString& sql);
+    void attachDatabases();
     DbError lastError() const;
-    // Marks the file damaged when the error says so, and stops writing to it.
-    void noteFailure(const DbError& error);
+    // Names the file a failure of the file's state came from (the one file
+    // the statement uses, or the damaged one), marks a damaged file, and stops
+    // writing to it.
+    void noteFailure(DbError& error, const QString& sql);
+    // Throws the damaged-file error when a statement that may write would change a damaged file.
+    void refuseWritesToDamagedFiles(const QString& sql);
     // A damaged file gets no checkpoint: its pages stay as they were.
     void keepDamagedFileUntouched();
-    DbError damagedFileError() const;
+    // Before the handle closes: the healthy files' logs go into them as a normal close does.
+    void checkpointHealthyFiles();
+    DbError damagedFileError(const QString& filePath) const;
 
     QString m_filePath;
     QList<AttachedDatabase> m_attached;
+    SqliteSchemaFiles m_files;
+    // Schemas whose files were damaged when the current transaction began:
+    // this transaction cannot have written them.
+    QStringList m_damagedAtBegin;
     QString m_connectionName;
     QSqlDatabase m_database;
     sqlite3* m_handle = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteBackend.h"
 #include "support/TempFolder.h"
+#include "support/UnreadableBytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -172,3 +173,74 @@ TEST_F(SqliteFileStateTest, ADamagedFileIsNeitherWrittenNorCheckpointedAfterTheE
 }
 
 } // namespace
+
+// The main file and an attached one whose table spreads over many pages; one
+// of those pages overwritten with random bytes.
+class SqliteAttachedFileDamageTest : public SqliteFileStateTest
+{
+protected:
+    void SetUp() override
+    {
+        SqliteFileStateTest::SetUp();
+        attachedFile = folder.filePath("DB/AUTOLOG.db");
+        connection.setAttachedDatabases({{"AUTOLOG", "AUTOLOG.db"}});
+        connection.execute("CREATE TABLE U (A INT)");
+        connection.execute("CREATE TABLE AUTOLOG.T (A INTEGER PRIMARY KEY, B TEXT)");
+        connection.execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<2000) "
+                           "INSERT INTO AUTOLOG.T SELECT I, hex(randomblob(100)) FROM N");
+        const int pageSize = connection.query("PRAGMA AUTOLOG.page_size").rows.value(0, 0).toInt();
+        connection.close();
+        QFile f(attachedFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 40 * pageSize);
+        f.seek(qint64(pageSize) * 32);
+        f.write(testsupport::pseudoRandomBytes(33).left(pageSize));
+        f.close();
+        damaged = hashOf(attachedFile);
+    }
+
+    static QByteArray hashOf(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+    // The main file took the writes and stays writable; the attached one is as it was.
+    void expectOnlyTheAttachedFileBlocked()
+    {
+        EXPECT_TRUE(db::SqliteBackend::isDamagedFile(attachedFile));
+        EXPECT_FALSE(db::SqliteBackend::isDamagedFile(file));
+        const DbError write = errorOf(connection, "INSERT INTO AUTOLOG.T (B) VALUES ('x')");
+        EXPECT_EQ(write.kind(), DbErrorKind::Damaged);
+        EXPECT_EQ(QFileInfo(write.filePath()), QFileInfo(attachedFile));
+        connection.execute("INSERT INTO U VALUES (1)");
+        connection.beginWriteTransaction(600, {});
+        connection.execute("INSERT INTO U VALUES (2)");
+        connection.commit();
+        connection.close();
+        EXPECT_EQ(hashOf(attachedFile), damaged);
+        EXPECT_EQ(other.query("SELECT COUNT(*) FROM U").rows.value(0, 0).toInt(), 2);
+        EXPECT_EQ(other.query("PRAGMA integrity_check").rows.value(0, 0).toString(), "ok");
+    }
+
+    QString attachedFile;
+    QByteArray damaged;
+};
+
+TEST_F(SqliteAttachedFileDamageTest, AStatementOnTheAttachedFileNamesIt)
+{
+    const DbError scan = errorOf(connection, "SELECT SUM(LENGTH(B)) FROM AUTOLOG.T");
+    EXPECT_EQ(scan.kind(), DbErrorKind::Damaged);
+    EXPECT_EQ(QFileInfo(scan.filePath()), QFileInfo(attachedFile));
+    expectOnlyTheAttachedFileBlocked();
+}
+
+TEST_F(SqliteAttachedFileDamageTest, AStatementOnBothFilesNamesTheDamagedOne)
+{
+    const DbError copy = errorOf(connection, "INSERT INTO U SELECT LENGTH(B) FROM AUTOLOG.T");
+    EXPECT_EQ(copy.kind(), DbErrorKind::Damaged);
+    EXPECT_EQ(QFileInfo(copy.filePath()), QFileInfo(attachedFile));
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM U").rows.value(0, 0).toInt(), 0);
+    expectOnlyTheAttachedFileBlocked();
+}
