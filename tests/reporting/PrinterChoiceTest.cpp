@@ -1,5 +1,6 @@
 #include "ReportingFixture.h"
 
+#include "core/DataModuleCreate.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/print/CupsRawTarget.h"
@@ -101,6 +102,23 @@ TEST_F(PrinterChoiceTest, TheViewersRawPrintSendsTheJobWhileTheChoiceLivesAndFre
     EXPECT_TRUE(choice.isNull());
     DestroyForm(viewer);
     flushDeferredDeletes();
+}
+
+// The engine's printer output with a name that matches no printer lets the
+// operator choose: the job goes to the chosen queue while the choice lives,
+// and the choice is freed once.
+TEST_F(PrinterChoiceTest, TheEnginesPrinterOutputWithAnUnknownNameSendsTheJobToTheChosenQueue)
+{
+    exec({"CREATE TABLE PTARIH (TARIH DATETIME)", "INSERT INTO PTARIH VALUES ('2024-01-31')"});
+    writeLayout("FKART.RPF", {"Kart"});
+    ListOutputType = 9;
+    printOnTheNextChoice();
+    EXPECT_TRUE(PrintTextReport("FKART.RPF", nullptr, nullptr, "Yok"));
+    ListOutputType = 0;
+    EXPECT_EQ(notes, QStringList({"open Nokta", "choice alive"}));
+    ASSERT_FALSE(choice.isNull()) << "the choice was freed before control went back to the event loop";
+    flushDeferredDeletes();
+    EXPECT_TRUE(choice.isNull());
 }
 
 // A modal window that frees itself on close is still there for the caller

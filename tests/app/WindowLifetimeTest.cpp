@@ -1,0 +1,230 @@
+// Every window class of the program through its whole life, each on a fresh
+// program folder: opened by the router, hidden, opened again, its pages
+// switched, hidden and shown, its cancel and close commands pressed, closed
+// and freed. A crash, an exception or any warning Qt prints fails the window.
+#include "ProgramFixture.h"
+
+#include "core/data/DDSet.h"
+#include "core/windows/FormClasses.h"
+#include "core/windows/FormRouter.h"
+#include "core/windows/RoutedForm.h"
+#include "support/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window classes the program registers, each with what its life needs.
+struct WindowCase
+{
+    const char* ClassName;
+};
+
+const WindowCase EveryWindow[] = {
+    {"TFBekle"},          {"TFBelge"},        {"TFBilgiSor"},     {"TFCikti"},
+    {"TFConfig"},         {"TFConfirmMsgForm"}, {"TFDosCikti"},   {"TFDYSec"},
+    {"TFFilitre"},        {"TFFormList"},     {"TFGrafik"},       {"TFHelp"},
+    {"TFKolonD"},         {"TFKONAKLAYANMISAFIR"}, {"TFLangDict"}, {"TFLCSecim"},
+    {"TFLCTuru"},         {"TFLog"},          {"TFLogin2"},       {"TFManual"},
+    {"TFPrnSetup"},       {"TFRakamGir"},     {"TFRaporTas"},     {"TFRehber"},
+    {"TFReportingToolMain"}, {"TFReportUserRights"}, {"TFRPFSec"}, {"TFRSor"},
+    {"TFSabitler"},       {"TFSendSMS"},      {"TFSifreD"},       {"TFSifreGir"},
+    {"TFSIRKETLER"},      {"TFStdAdo"},       {"TFStdBelge"},     {"TFStdBelgeTara"},
+    {"TFStdFtp"},         {"TFYetkiTDev"},    {"TFYTLCevir"},
+};
+
+// The component names of the cancel and close commands, buttons or actions,
+// in the order they are pressed.
+const char* const CancelAndCloseCommands[] = {"BtnVazgec", "btnVazgec", "btnCancel", "Iptal",   "ADgeri",
+                                              "BtnKapat",  "btnKapat",  "btnClose",  "actKapat", "Kapat1",
+                                              "Kapat"};
+
+// Collects Qt's warnings (and worse) while alive; other messages go on as before.
+class QtWarningTrap
+{
+public:
+    QtWarningTrap()
+    {
+        current = this;
+        previous = qInstallMessageHandler(&QtWarningTrap::handle);
+    }
+    ~QtWarningTrap()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    QtWarningTrap(const QtWarningTrap&) = delete;
+    QtWarningTrap& operator=(const QtWarningTrap&) = delete;
+
+    QStringList warnings;
+
+private:
+    static void handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+    {
+        if (current && (Type == QtWarningMsg || Type == QtCriticalMsg || Type == QtFatalMsg)) {
+            current->warnings << Text;
+            return;
+        }
+        if (current && current->previous) current->previous(Type, Context, Text);
+    }
+
+    static inline QtWarningTrap* current = nullptr;
+    QtMessageHandler previous = nullptr;
+};
+
+// While alive, a modal window that a step opens (a sub-dialog) is noted and
+// rejected, so that no step waits.
+class ModalRejecter
+{
+public:
+    ModalRejecter()
+    {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            met << QString::fromLatin1(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->QDialog::done(QDialog::Rejected);
+            else
+                modal->hide();
+        });
+        timer.start();
+    }
+    ModalRejecter(const ModalRejecter&) = delete;
+    ModalRejecter& operator=(const ModalRejecter&) = delete;
+
+    QStringList met;
+
+private:
+    QTimer timer;
+};
+
+TDDSet* listOf(QWidget* Form)
+{
+    TRoutedForm* routed = RoutedFormOf(Form);
+    return routed ? routed->ListDataSet() : nullptr;
+}
+
+// A list on an empty table gets two rows, so that the steps meet records.
+void giveTheListRows(ProgramFixture& Program, QWidget* Form)
+{
+    TDDSet* list = listOf(Form);
+    if (!list || list->eTableName.isEmpty() || !list->isActive() || !list->isEmpty()) return;
+    for (int row = 0; row < 2; ++row)
+        Program.execute(QStringLiteral("INSERT INTO ") + list->eTableName + QStringLiteral(" DEFAULT VALUES"));
+    list->close();
+    list->open();
+}
+
+// Every page of every tab widget of the window, from the last to the first.
+void switchPages(const QPointer<QWidget>& Form)
+{
+    if (!Form) return;
+    const QList<QPointer<QTabWidget>> tabWidgets = [&Form] {
+        QList<QPointer<QTabWidget>> found;
+        for (QTabWidget* tabs : Form->findChildren<QTabWidget*>()) found << tabs;
+        return found;
+    }();
+    for (const QPointer<QTabWidget>& tabs : tabWidgets) {
+        for (int page = tabs ? tabs->count() - 1 : -1; page >= 0 && tabs && Form; --page)
+            tabs->setCurrentIndex(page);
+    }
+}
+
+// Presses the window's cancel and close commands, as long as it is shown.
+void pressCancelAndClose(const QPointer<QWidget>& Form)
+{
+    for (const char* name : CancelAndCloseCommands) {
+        if (!Form || !Form->isVisible()) return;
+        if (auto* action = Form->findChild<QAction*>(QLatin1String(name))) {
+            if (action->isEnabled()) action->trigger();
+        } else if (auto* button = Form->findChild<QAbstractButton*>(QLatin1String(name))) {
+            if (button->isVisible() && button->isEnabled()) button->click();
+        }
+    }
+}
+
+// One window's life; what went wrong, as text.
+QStringList liveThrough(ProgramFixture& Program, const QString& ClassName)
+{
+    QStringList faults;
+    QWidget* opened = nullptr;
+    OpenForm(ClassName, opened);
+    QPointer<QWidget> form(opened);
+    if (!form) return {QStringLiteral("the router did not open it")};
+    giveTheListRows(Program, form);
+    form->hide();
+    QWidget* again = nullptr;
+    OpenForm(ClassName, again);
+    if (again != form.data()) faults << QStringLiteral("a second open made another window");
+    if (form && !form->isVisible()) faults << QStringLiteral("not shown again");
+    switchPages(form);
+    if (form) form->hide();
+    if (form) form->show();
+    switchPages(form);
+    pressCancelAndClose(form);
+    if (form) form->close();
+    if (form) DestroyForm(form);
+    testsupport::flushDeferredDeletes();
+    if (form) faults << QStringLiteral("still alive after DestroyForm");
+    return faults;
+}
+
+class WindowLifetimeTest : public testing::TestWithParam<WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        program.start();
+        MDIMode = true;
+    }
+    void TearDown() override { MDIMode = false; }
+
+    ProgramFixture program;
+};
+
+} // namespace
+
+TEST(WindowLifetimeTable, ListsEveryRegisteredWindowClass)
+{
+    ProgramFixture program;
+    QStringList listed;
+    for (const WindowCase& window : EveryWindow) listed << QString::fromLatin1(window.ClassName).toUpper();
+    listed.sort();
+    EXPECT_EQ(listed, RegisteredFormClasses());
+}
+
+TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
+{
+    const QString className = QString::fromLatin1(GetParam().ClassName);
+    QStringList faults;
+    QStringList warnings;
+    QStringList modals;
+    {
+        QtWarningTrap trap;
+        ModalRejecter rejecter;
+        try {
+            faults = liveThrough(program, className);
+        } catch (const std::exception& e) {
+            faults << QStringLiteral("threw: ") + QString::fromUtf8(e.what());
+        }
+        warnings = trap.warnings;
+        modals = rejecter.met;
+    }
+    EXPECT_EQ(faults, QStringList()) << className.toStdString();
+    EXPECT_EQ(warnings, QStringList()) << className.toStdString()
+                                       << "; modal windows met: " << modals.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow),
+                         [](const testing::TestParamInfo<WindowCase>& Info) {
+                             return std::string(Info.param.ClassName);
+                         });
