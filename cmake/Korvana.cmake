@@ -38,6 +38,9 @@ function(korvana_library target)
   endif()
 endfunction()
 
+# Seconds one test executable may run.
+set(KORVANA_TEST_TIMEOUT 600)
+
 # korvana_test(<target> SOURCES ... [DEPS ...])
 # One GoogleTest executable per library, registered with CTest; runs offscreen.
 function(korvana_test target)
@@ -49,7 +52,7 @@ function(korvana_test target)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 600)
+    TIMEOUT ${KORVANA_TEST_TIMEOUT})
 endfunction()
 
 # korvana_benchmark(<target> SOURCES ... [DEPS ...])

@@ -9,8 +9,11 @@ TEST(StaticDatasetExit, ProgramKeepingADatasetInAStaticEndsCleanly)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+#ifndef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer its own allocator checks, and nothing may be preloaded before it.
     environment.insert("MALLOC_CHECK_", "3");
     environment.insert("LD_PRELOAD", "libc_malloc_debug.so.0");
+#endif
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(STATIC_DATASET_PROGRAM), {});
     ASSERT_TRUE(program.waitForFinished(60000));
