@@ -6,7 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 #include "support/DataModuleFolder.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Loading the report tree of 5,000 rows (250 categories of 19 reports, some
 // hidden for the group) on SQLite, against opening the tree statement alone.
 #include "RatioReporter.h"
-#include "platform/db/Dataset.h"
-#include "reporting/FrameTree.h"
-#include "reporting/Report.Designer.h"
+#include "platform/db/dataset/Dataset.h"
+#include "reporting/tool/ui/FrameTree.h"
+#include "reporting/tool/definition/Report.Designer.h"
 #include "support/DataModuleFolder.h"
 
 #include <QApplication>

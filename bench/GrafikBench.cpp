@@ -7,8 +7,8 @@
 #include "core/config/ConfigCache.h"
 #include "forms/base/FormFactory.h"
 #include "forms/chart/Grafik.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "support/DataModuleFolder.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "core/schema/FrameworkTables.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
-#include "forms/dictionary/LangDict.h"
-#include "platform/db/DdlBuilder.h"
+#include "forms/dictionary/LangDictWindow.h"
+#include "platform/db/sql/DdlBuilder.h"
 #include "support/DataModuleFolder.h"
 
 #include <QApplication>

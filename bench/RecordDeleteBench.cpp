@@ -10,7 +10,7 @@
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/UiServices.h"
 #include "support/DataModuleFolder.h"

@@ -2,7 +2,7 @@
 // 2 MB report design on SQLite, against a plain parameterised SELECT and
 // UPDATE of the same row.
 #include "RatioReporter.h"
-#include "reporting/Report.Designer.h"
+#include "reporting/tool/definition/Report.Designer.h"
 #include "support/DataModuleFolder.h"
 
 #include <benchmark/benchmark.h>

@@ -4,12 +4,12 @@
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/xlsx/Workbook.h"
-#include "reporting/DetailBand.h"
-#include "reporting/ExcelExport.h"
-#include "reporting/ExportTable.h"
+#include "reporting/textreport/DetailBand.h"
+#include "reporting/export/ExcelExport.h"
+#include "reporting/export/SheetSource.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -109,7 +109,7 @@ void BM_ExcelExport(benchmark::State& state)
     for (auto _ : state) {
         xlsx::Workbook book;
         xlsx::Worksheet& sheet = book.addSheet("Korvana");
-        WriteExcelRprSheet(sheet, TDataSetExportTable(f.wide), true);
+        WriteExcelRprSheet(sheet, DatasetSheetSource(f.wide), true);
         book.save(f.dir.filePath("wrapper.xlsx"));
     }
 }

@@ -3,7 +3,7 @@
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/scheduler/DatasetStorage.h"
 #include "platform/scheduler/Reminders.h"
 

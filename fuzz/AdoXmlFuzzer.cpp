@@ -5,9 +5,9 @@
 #include "forms/list/AdoXmlRowset.h"
 #include "forms/list/AdoXmlWriter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QDateTime>
 #include <QFile>

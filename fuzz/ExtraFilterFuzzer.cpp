@@ -5,7 +5,7 @@
 #include "forms/ado/AdoExtraFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // the criteria holds literals, the known fields and its own words only.
 #include "ConditionOracle.h"
 #include "FuzzInput.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/db/SqlTokenizer.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/db/sql/SqlTokenizer.h"
 #include "platform/grid/filter/CriteriaSql.h"
 #include "platform/grid/filter/FilterCriteria.h"
 

@@ -4,8 +4,8 @@
 // view and saved again, gives the same text.
 #include "FuzzInput.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/layout/GridLayout.h"
 #include "platform/grid/view/GridTableView.h"
 

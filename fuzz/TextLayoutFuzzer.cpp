@@ -3,8 +3,8 @@
 // the layout put it: the line keeps its length and no whole marker is left.
 #include "FuzzInput.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "reporting/TextLayout.h"
+#include "platform/db/dataset/Dataset.h"
+#include "reporting/textreport/TextLayout.h"
 
 #include <QTemporaryDir>
 

@@ -5,8 +5,8 @@
 #include "core/data/DatabaseFailure.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
-#include "reporting/ReportingToolMain.h"
+#include "platform/stop/SilentAbort.h"
+#include "reporting/tool/ui/ReportingToolMain.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -80,7 +80,7 @@ bool writeActivationRows()
         return true;
     } catch (const db::DbError& error) {
         ShowDatabaseFailure(error, NothingWritten);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw; // the connection's own dialog has spoken
     } catch (const std::exception& error) {
         ShowMsg(QString::fromUtf8(error.what()) + u'\n' + NothingWritten);

@@ -28,7 +28,7 @@
 #include "platform/grid/GridTexts.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +82,7 @@ int integerValue(const QString& text)
 {
     PresentMessage({TMessageDialogKind::Error, Message});
     ui::terminateApplication();
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 // Whether the program may create files in Folder (tried, not read off the
@@ -286,7 +286,7 @@ TFSDM* CreateDataModule()
     auto* sdm = new TFSDM();
     try {
         sdm->DataModuleCreate();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The stop box has spoken; the later steps are skipped.
     } catch (const std::exception& error) {
         ui::Application::showException(error);

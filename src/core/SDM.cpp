@@ -3,7 +3,7 @@
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParams_p.h"
 #include "core/logs/StatementLog.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 
 TFSDM* FSDM = nullptr;
 

@@ -7,7 +7,7 @@
 #include "core/config/ConfigCache.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "support/CaptionCheck.h"
 #include "support/UnreadableBytes.h"
 
@@ -338,7 +338,7 @@ TEST(Pardune, ADamagedSideFileIsNamedAndTheActivationStillWorks)
     program.ui->clearRecord();
     TFPardune& window = program.start();
     // A read of the side file meets the damage: one stop with its message.
-    EXPECT_THROW(SQLHasRows("SELECT NO FROM AUTOLOG.OLAY WHERE METIN=''"), ui::SilentAbort);
+    EXPECT_THROW(SQLHasRows("SELECT NO FROM AUTOLOG.OLAY WHERE METIN=''"), stop::SilentAbort);
     QStringList shown = program.ui->messageTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
     EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();

@@ -2,7 +2,7 @@
 
 #include "core/EFaturaHook.h"
 #include "einvoice/EFaturaBase.h"
-#include "einvoice/EInvoiceLayer.h"
+#include "einvoice/EInvoiceRegistration.h"
 
 namespace {
 

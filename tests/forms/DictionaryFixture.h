@@ -5,7 +5,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
-#include "forms/dictionary/LangDict.h"
+#include "forms/dictionary/LangDictWindow.h"
 #include "forms/translation/LangDict.h"
 #include "platform/grid/view/GridTableView.h"
 

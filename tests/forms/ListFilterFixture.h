@@ -8,7 +8,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QTabBar>
 

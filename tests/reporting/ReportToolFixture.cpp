@@ -2,8 +2,8 @@
 
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
-#include "platform/db/SqlDialect.h"
-#include "reporting/Report.Designer.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "reporting/tool/definition/Report.Designer.h"
 
 void ReportToolFixture::SetUp()
 {

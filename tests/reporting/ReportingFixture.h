@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Dataset.h"
-#include "reporting/TextReportContext.h"
+#include "platform/db/dataset/Dataset.h"
+#include "reporting/textreport/TextReportContext.h"
 #include "support/DataModuleFolder.h"
 #include "support/ScriptedUiServices.h"
 

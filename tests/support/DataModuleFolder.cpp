@@ -3,7 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/DdlBuilder.h"
+#include "platform/db/sql/DdlBuilder.h"
 
 #include <QDir>
 #include <stdexcept>

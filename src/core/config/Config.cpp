@@ -9,7 +9,7 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -141,7 +141,7 @@ QString ReadConfigEx(const QString& Section, const QString& Key, const QString& 
             if (!insertDefaultRow(word, Section, Key, Default)) return Default;
             value = Default;
         }
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw; // the connection's dialog ended the action (or the run): nothing after it runs
     } catch (const std::exception&) {
         // A passing database fault must not stick for the run: the default, uncached.
@@ -176,7 +176,7 @@ void WriteConfigEx(const QString& Section, const QString& Key, const QString& Va
     try {
         if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
         replaceRow(programWord(ProgName), Section, Key, Value);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw; // the connection's own dialog has spoken
     } catch (const std::exception& error) {
         showWriteError(error);

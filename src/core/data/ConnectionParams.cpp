@@ -19,12 +19,12 @@
 #include "core/windows/FormRouter.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FreeTdsConfig.h"
-#include "platform/db/LocalPath.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/backends/FreeTdsConfig.h"
+#include "platform/db/backends/LocalPath.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDialog>
 #include <QDir>
@@ -107,11 +107,11 @@ TSelectionOutcome OpenDatabaseSelection()
 {
     if (!IsFormClassRegistered(SelectionClass)) return TSelectionOutcome::Unavailable;
     const int result = OpenForm(SelectionClass, 0, nullptr, true);
-    if (ui::applicationTerminated()) throw ui::SilentAbort(); // the run ends: no connect error follows
+    if (ui::applicationTerminated()) throw stop::SilentAbort(); // the run ends: no connect error follows
     if (result == SelectionChosen) return TSelectionOutcome::Chosen;
     if (ProgramStarting) {
         ui::terminateApplication();
-        throw ui::SilentAbort();
+        throw stop::SilentAbort();
     }
     return TSelectionOutcome::Left;
 }
@@ -147,7 +147,7 @@ void RefuseMissingDatabaseFile(const QString& Database)
     const QString message = MissingDatabaseFileMessage(EmbeddedDatabasePath(Database));
     if (!IsFormClassRegistered(SelectionClass)) throw db::DbError(db::DbErrorKind::Configuration, message);
     ShowWarning(message);
-    if (OpenDatabaseSelection() != TSelectionOutcome::Chosen) throw ui::SilentAbort(); // already said
+    if (OpenDatabaseSelection() != TSelectionOutcome::Chosen) throw stop::SilentAbort(); // already said
 }
 
 // "Data Source=" up to the next ";" or the end.
@@ -295,7 +295,7 @@ bool SQLServerDatabaseExists(const QString& Name)
         qSec.setSql(QStringLiteral("SELECT * FROM master.dbo.sysdatabases WHERE name=") + QuotedSQL(Name));
         qSec.open();
         return qSec.recordCount() == 1;
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception&) {
         return false;

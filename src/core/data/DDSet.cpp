@@ -6,7 +6,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QScopeGuard>
 

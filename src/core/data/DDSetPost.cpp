@@ -7,8 +7,8 @@
 #include "core/data/KorvanaDB.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FieldKindSet.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/dataset/FieldKindSet.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDateTime>
 #include <exception>
@@ -113,10 +113,10 @@ void TDDSet::FillBranch(bool OnlyWhenNull)
 
 void TDDSet::doBeforeInsert()
 {
-    if (IsReadOnlyUnit()) throw ui::SilentAbort();
+    if (IsReadOnlyUnit()) throw stop::SilentAbort();
     db::Dataset* master = masterSource();
     if (master && master->state() == db::DatasetState::Browse && master->isEmpty()) master->insert();
-    if (!eAllowedUpdateKinds.testFlag(ukInsert)) throw ui::SilentAbort();
+    if (!eAllowedUpdateKinds.testFlag(ukInsert)) throw stop::SilentAbort();
     if (master && master->state() == db::DatasetState::Insert) master->post();
     db::Dataset::doBeforeInsert();
 }
@@ -125,7 +125,7 @@ void TDDSet::doBeforeEdit()
 {
     // Values the unit of work writes back (new ids, re-read rows) are no user edit.
     if (!FWritingBack && (!eAllowedUpdateKinds.testFlag(ukModify) || IsReadOnlyUnit()))
-        throw ui::SilentAbort();
+        throw stop::SilentAbort();
     db::Dataset::doBeforeEdit();
 }
 
@@ -259,7 +259,7 @@ void TDDSet::WriteLog(const TDDSetLogRow& Row)
 
 void TDDSet::doBeforeDelete()
 {
-    if (!eAllowedUpdateKinds.testFlag(ukDelete) || IsReadOnlyUnit()) throw ui::SilentAbort();
+    if (!eAllowedUpdateKinds.testFlag(ukDelete) || IsReadOnlyUnit()) throw stop::SilentAbort();
     db::Dataset::doBeforeDelete();
     FPendingLog.reset();
     FDeleteRecId = fieldCount() > 0 ? field(0).value() : QVariant();

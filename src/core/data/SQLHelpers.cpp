@@ -17,9 +17,9 @@
 #include "core/messages/Translate.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
-#include "platform/db/QueryText.h"
+#include "platform/db/sql/QueryText.h"
 #include "platform/text/DelphiFormat.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QGuiApplication>
 
@@ -79,7 +79,7 @@ void reportStatementError(const db::DbError& Error, const QString& Text)
         ReportSQLError(Text);
         return;
     }
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 // The query error of RunSQL: a lost connection is closed silently, any other error reported.
@@ -333,14 +333,14 @@ void ShowStopError(const QString& Text)
 {
     PresentMessage(TMessageRequest(TMessageDialogKind::Error,
                                    Text.isEmpty() ? QStringLiteral("Program Akışı Durduruldu") : Text));
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 void ShowStopErrorFmt(const QString& Format, const QVariantList& Args)
 {
     if (Format.isEmpty()) ShowStopError(Format);
     PresentMessage(TMessageRequest(TMessageDialogKind::ErrorPlain, Format, Args));
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 bool HasProperty(const QObject* Component, const QString& PropertyName)

@@ -5,7 +5,7 @@
 #include "core/data/Connections.h"
 #include "core/data/SQLHelpers.h"
 #include "core/logs/AuditLog.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/IntegerText.h"

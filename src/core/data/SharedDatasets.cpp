@@ -7,7 +7,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/util/LocationChain.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QDateTime>
 #include <QHash>

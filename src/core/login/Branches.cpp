@@ -8,9 +8,9 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/StatusBar.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QRegularExpression>
 #include <QStringList>

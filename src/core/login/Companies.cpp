@@ -13,9 +13,9 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QApplication>
 #include <stdexcept>

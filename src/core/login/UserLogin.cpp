@@ -22,8 +22,8 @@
 #include "core/windows/BalloonHint.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/StatusBar.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QLabel>
 #include <QTime>

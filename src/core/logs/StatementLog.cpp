@@ -13,7 +13,7 @@
 #include "core/util/KrvUtils.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 

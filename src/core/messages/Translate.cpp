@@ -3,7 +3,7 @@
 #include "core/data/Connections.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QHash>
 
@@ -285,7 +285,7 @@ void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Con
             SayacBul(connection, Table.name, key.name);
         }
         AddMissingColumns(Table, connection);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The error was shown; the next table goes on.
     } catch (const db::DbError& e) {
         if (!ReportDatabaseFailure(e) && !ContainsExpecting(e.text())) ShowMsg(e.text());

@@ -7,8 +7,8 @@
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 

@@ -5,8 +5,8 @@
 #include "core/config/ConfigFlag.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/Translate.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <stdexcept>
 

@@ -6,7 +6,7 @@
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 bool RightsActive = false;
 QString RightsFormColumn = QStringLiteral(" FORM ");

@@ -5,7 +5,7 @@
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/FormClasses.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"

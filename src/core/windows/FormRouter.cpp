@@ -13,7 +13,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormTabs.h"
 #include "core/windows/RoutedForm.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QAction>
 #include <QDialog>

@@ -15,7 +15,7 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/base/RaiseError.h"
 #include "forms/base/RecordPage.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
 

@@ -1,6 +1,6 @@
 #include "forms/ado/AdoColumnFilter.h"
 
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 
 #include "core/data/DDSet.h"
 #include "forms/list/ListFormViews.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>

@@ -15,12 +15,12 @@
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoExtraFilter.h"
 #include "forms/list/StdDevFilterTabs.h"
-#include "platform/db/FieldKindSet.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/FieldKindSet.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <QApplication>
@@ -194,7 +194,7 @@ void TFStdAdo::PostBeforeFilter()
     if (AP == 1 || !tDBG->isActive() || !tDBG->isEditing() || !tDBG->modified()) return;
     try {
         tDBG->post();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         throw std::runtime_error(
@@ -259,7 +259,7 @@ void TFStdAdo::SetEkFilitre(const QString& Condition)
 {
     try {
         CheckExtraFilter(Condition, *tDBG);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(QString::fromUtf8(Error.what()));

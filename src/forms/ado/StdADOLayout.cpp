@@ -14,11 +14,11 @@
 #include "core/windows/StatusBar.h"
 #include "forms/ado/AdoLayoutValue.h"
 #include "forms/dialogs/AlanSec.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/FieldKindSet.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -294,7 +294,7 @@ void TFStdAdo::BuildFilterEdit(grid::GridColumn* Column, const db::Field* Field)
             connect(picker, &QDateEdit::editingFinished, this, [this] { dtpEFiltreCloseUp(); });
         }
         edit->show();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         SetStatusText(QString::fromUtf8(Error.what()), 0);
@@ -326,7 +326,7 @@ void TFStdAdo::BuildFilterTabs(ini::IniFile& File)
             const std::unique_ptr<db::Dataset> rows = OpenQuery(sql);
             for (rows->first(); !rows->eof(); rows->next())
                 captions << rows->field(0).asString();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             return;
         } catch (const std::exception&) {
             return;

@@ -16,7 +16,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/ado/AdoListLayout.h"
 #include "forms/base/ListFormOutput.h"
-#include "platform/db/FieldKindSet.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/UiServices.h"

@@ -11,9 +11,9 @@
 #include "forms/ado/AdoChangeLog.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -196,7 +196,7 @@ bool TFStdAdo::SaveRecord()
             } else {
                 tDBG->post();
             }
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             throw;
         } catch (const std::exception& Error) {
             ShowMsg(QStringLiteral("Kayıt yapılamadı : ") + errorText(Error));
@@ -206,7 +206,7 @@ bool TFStdAdo::SaveRecord()
     if (!usesBatchUpdates(tDBG.get()) && lines && usesBatchUpdates(lines)) {
         try {
             lines->applyUpdates();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             throw;
         } catch (const std::exception& Error) {
             ShowMsg(QStringLiteral("Detay kaydı yapılamadı : ") + errorText(Error));
@@ -292,7 +292,7 @@ bool TFStdAdo::RDBDEnter()
     ZorunluAlanKontrol();
     try {
         tDBG->post();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(errorText(Error));
@@ -398,7 +398,7 @@ void TFStdAdo::LogTut()
     try {
         WriteLogRow(*FSDM->DB,
                     AdoChangeLogRow(*source, source->TableNameFind(), OldRecord, IslemMode, FSDM->User));
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(QStringLiteral("Log Tutulamıyor; ") + errorText(Error));

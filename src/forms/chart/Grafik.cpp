@@ -3,9 +3,9 @@
 #include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
 #include "forms/chart/ChartSummary.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/FieldKindSet.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/text/DelphiFormat.h"
 
 #include <QBarCategoryAxis>

@@ -6,8 +6,8 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QDate>
 #include <QFormLayout>

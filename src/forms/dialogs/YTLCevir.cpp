@@ -4,7 +4,7 @@
 #include "core/data/SQLHelpers.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/RaiseError.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QDate>
 #include <QFormLayout>

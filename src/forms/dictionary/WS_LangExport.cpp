@@ -3,7 +3,7 @@
 #define SOAP_UNIT WS_LangExport
 #define SOAP_CONTRACT "forms/dictionary/WS_LangExport.def"
 #include "core/data/ConnectionParams.h"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -8,7 +8,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "forms/base/RecordPage.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/RadioGroup.h"
 

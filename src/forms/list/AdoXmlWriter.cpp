@@ -1,7 +1,7 @@
 #include "forms/list/AdoXmlWriter.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <QSaveFile>

@@ -13,7 +13,7 @@
 #include "forms/base/RaiseError.h"
 #include "forms/list/StdDevFilterTabs.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/CriteriaSql.h"
 #include "platform/grid/filter/CriteriaSqlClauses.h"
 #include "platform/grid/view/GridFilterRow.h"

@@ -2,7 +2,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QDate>
 #include <QRegularExpression>

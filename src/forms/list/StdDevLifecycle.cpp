@@ -24,7 +24,7 @@
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridTableView.h"

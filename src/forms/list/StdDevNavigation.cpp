@@ -8,7 +8,7 @@
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "forms/list/ListFormKeys.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 

@@ -11,9 +11,9 @@
 #include "core/windows/WaitForms.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -504,7 +504,7 @@ bool TFStdDev::RDBDEnter()
     try {
         ZorunluAlanKontrol();
         tGrid->post();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The post error was shown.
         focusNextPrevChild(false);
         return false;

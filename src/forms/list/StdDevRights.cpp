@@ -17,7 +17,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/list/ListFormRights.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/UiServices.h"
 

@@ -19,8 +19,8 @@
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/NamedButton.h"
 
 #include <QFile>

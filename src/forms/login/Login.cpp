@@ -18,8 +18,8 @@
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
 
 #include <QAbstractItemView>

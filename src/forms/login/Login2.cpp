@@ -12,7 +12,7 @@
 #include "core/messages/SystemLanguage.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DatabaseCreation.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QMenu>

@@ -7,7 +7,7 @@
 #include "core/security/Passwords.h"
 #include "core/windows/FormClasses.h"
 #include "forms/logs/LogRestore.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 #include "core/messages/Translate.h"
 #include "core/schema/DMSetupTablo.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // Declares the registration function <Unit>::Register<Unit> of a contract unit
 // without the unit's types, for callers that only register it; the unit's own
 // header declares the same function.
-#include "platform/soap/BindingSettings.h"
+#include "platform/soap/client/BindingSettings.h"
 
 #define SOAP_DECLARE_REGISTRATION(Unit)                                                                      \
     namespace Unit {                                                                                         \

@@ -6,7 +6,7 @@
 #include "core/messages/Translate.h"
 #include "core/util/FileUtils.h"
 #include "platform/net/FtpError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "services/ftp/FtpEnvironment.h"
 #include "services/ftp/FtpLocalPaths.h"
 #include "services/ftp/SetupArchive.h"
@@ -342,7 +342,7 @@ bool TFStdFtp::DizinIndir(const QString& SDirName, const QString& TDirName)
         }
         ftp.changeFolder(parent);
         return result;
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         AddFailure(folder + Translate(QStringLiteral(" alınamadı...Nedeni: ")) +
                    QStringLiteral("Bağlı Değil"));
         return false;

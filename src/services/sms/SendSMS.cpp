@@ -13,7 +13,7 @@
 #include "core/windows/FormClasses.h"
 #include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 #include "services/sms/SmsRecipientGrid.h"
 #include "services/sms/SmsTexts.h"

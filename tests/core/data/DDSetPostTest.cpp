@@ -2,8 +2,8 @@
 
 #include "core/data/DDSet.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/stop/SilentAbort.h"
 
 namespace {
 
@@ -187,10 +187,10 @@ TEST_F(PostTest, RefusedKindsOfChangeAbortSilently)
 {
     auto t = openT();
     t->eAllowedUpdateKinds = ukModify;
-    EXPECT_THROW(t->append(), ui::SilentAbort);
-    EXPECT_THROW(t->deleteRecord(), ui::SilentAbort);
+    EXPECT_THROW(t->append(), stop::SilentAbort);
+    EXPECT_THROW(t->deleteRecord(), stop::SilentAbort);
     t->eAllowedUpdateKinds = ukInsert;
-    EXPECT_THROW(t->edit(), ui::SilentAbort);
+    EXPECT_THROW(t->edit(), stop::SilentAbort);
     EXPECT_EQ(t->state(), db::DatasetState::Browse);
     EXPECT_EQ(column("TID"), QStringList({"12"}));
 }

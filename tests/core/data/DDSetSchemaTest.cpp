@@ -4,7 +4,7 @@
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/FormClasses.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QPlainTextEdit>
 

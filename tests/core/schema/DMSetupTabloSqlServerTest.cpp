@@ -8,7 +8,7 @@
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/VersionedObjects.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -200,7 +200,7 @@ TEST_F(SchemaSqlServerTest, AddColumnIfMissingRunsOnceAndOnlyForItsOwnTable)
 TEST_F(SchemaSqlServerTest, ANewDatabaseNameIsOnlyLettersDigitsAndUnderscore)
 {
     for (const char* name : {"../ETC", "A]B", "OTEL; DROP", "X Y", "A'B"}) {
-        EXPECT_THROW(DMDatabaseYarat(name, "null", "1"), ui::SilentAbort) << name;
+        EXPECT_THROW(DMDatabaseYarat(name, "null", "1"), stop::SilentAbort) << name;
         ASSERT_FALSE(f.ui.messageTexts().isEmpty());
         EXPECT_TRUE(f.ui.messageTexts().last().contains("harf, rakam"))
             << f.ui.messageTexts().last().toStdString();
@@ -217,7 +217,7 @@ TEST_F(SchemaSqlServerTest, ANewDatabaseNameIsOnlyLettersDigitsAndUnderscore)
 TEST_F(SchemaSqlServerTest, AMissingLanguageTableStopsWithTheMaintenanceMessage)
 {
     recording->answer("object_id(N'DIVEROVIVI.DBO.LANGCODE')", oneValue("X", 0));
-    EXPECT_THROW(EnsureLanguageTables(), ui::SilentAbort);
+    EXPECT_THROW(EnsureLanguageTables(), stop::SilentAbort);
     ASSERT_FALSE(f.ui.messageTexts().isEmpty());
     EXPECT_EQ(f.ui.messageTexts().last(), "Tablo bulunamadı önce genel bakımı çalıştırınız.");
 }

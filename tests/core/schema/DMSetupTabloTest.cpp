@@ -9,8 +9,8 @@
 #include "core/schema/FrameworkTables.h"
 #include "core/schema/VersionedObjects.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ protected:
     {
         try {
             startUp(false);
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
         }
     }
 
@@ -174,7 +174,7 @@ TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseGetsEveryTableAndIsRecorded)
     EXPECT_TRUE(f.ini().contains("DB\\KORVANA.db"));
     EXPECT_TRUE(SelectedDatabaseName.isEmpty());
 
-    EXPECT_THROW(DMDatabaseYarat("YENI_SIRKET", "1", "1"), ui::SilentAbort);
+    EXPECT_THROW(DMDatabaseYarat("YENI_SIRKET", "1", "1"), stop::SilentAbort);
     EXPECT_EQ(f.ui.messageTexts().last(), "Bu veritabanı zaten mevcut!");
 }
 
@@ -199,7 +199,7 @@ TEST_F(EmbeddedSchemaTest, AFailingStepLeavesItsGuardAtZeroInBothModes)
 
     // reported: the error dialog stops the step
     WriteComputerConfig("Database Islemleri", "Teknik Hata Mesajlarini Uyar", "1");
-    EXPECT_THROW(CreateVersionedView("1", "BOZUKVIEW", " SELECT FROM WHERE "), ui::SilentAbort);
+    EXPECT_THROW(CreateVersionedView("1", "BOZUKVIEW", " SELECT FROM WHERE "), stop::SilentAbort);
     EXPECT_EQ(guard(key), "0");
     EXPECT_FALSE(f.ui.messageTexts().isEmpty());
 
@@ -255,7 +255,7 @@ TEST_F(EmbeddedSchemaTest, ALockedDatabaseStopsWithItsErrorAndALaterStartFinishe
     db::Connection other("OTHER");
     other.setConnectionString(f.sdm->DB->connectionString());
     other.execute("BEGIN IMMEDIATE");
-    EXPECT_THROW(EnsureEmbeddedSchema(), ui::SilentAbort);
+    EXPECT_THROW(EnsureEmbeddedSchema(), stop::SilentAbort);
     ASSERT_FALSE(f.ui.messageTexts().isEmpty());
     EXPECT_TRUE(f.ui.messageTexts().last().contains("KORVANA.db"))
         << f.ui.messageTexts().last().toStdString();

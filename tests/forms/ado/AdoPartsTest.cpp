@@ -6,8 +6,8 @@
 #include "forms/list/StdDevFilterTabs.h"
 
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "core/data/DDSet.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
-#include "forms/config/Config.h"
+#include "forms/config/ConfigEditor.h"
 #include "forms/config/Sabitler.h"
 #include "forms/list/StdDev.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 

@@ -7,7 +7,7 @@
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"
-#include "platform/db/DdlBuilder.h"
+#include "platform/db/sql/DdlBuilder.h"
 #include "support/ModalDriver.h"
 
 #include <QLineEdit>

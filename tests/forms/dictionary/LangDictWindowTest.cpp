@@ -5,7 +5,7 @@
 #include "forms/dictionary/LangDictRepair.h"
 #include "forms/dictionary/LangDictXmlImport.h"
 #include "forms/list/AdoXmlRowset.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <QFile>
 #include <QRegularExpression>

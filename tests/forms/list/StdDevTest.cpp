@@ -10,7 +10,7 @@
 #include "forms/list/ListFormRights.h"
 #include "forms/list/StdDev.h"
 #include "forms/rights/YetkiTDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridFilterRow.h"

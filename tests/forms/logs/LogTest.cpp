@@ -5,7 +5,7 @@
 #include "forms/dialogs/SifreGir.h"
 #include "forms/logs/Log.h"
 #include "forms/logs/LogRestore.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <QPushButton>
 

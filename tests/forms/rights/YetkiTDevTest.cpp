@@ -4,7 +4,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/rights/YetkiTDev.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/messages/Translate.h"
 #include "forms/base/DelimitedText.h"
 #include "forms/translation/LangDictStatements.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <stdexcept>
 

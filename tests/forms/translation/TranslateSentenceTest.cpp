@@ -2,7 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/messages/Translate.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
 #include "support/TempFolder.h"
 

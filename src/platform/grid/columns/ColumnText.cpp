@@ -1,7 +1,7 @@
 #include "platform/grid/columns/ColumnText.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/FieldKindSet.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/LookupList.h"
 #include "platform/text/DelphiDateTime.h"

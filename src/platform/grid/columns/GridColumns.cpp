@@ -1,6 +1,6 @@
 #include "platform/grid/columns/GridColumns.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "platform/grid/export/GridExport.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/FieldKindSet.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/export/ExportTable.h"
 #include "platform/grid/export/XlsxSheetWriter.h"
 #include "platform/xlsx/XlsxFileName.h"

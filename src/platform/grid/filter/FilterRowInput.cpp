@@ -1,6 +1,6 @@
 #include "platform/grid/filter/FilterRowInput.h"
 
-#include "platform/db/FieldKindSet.h"
+#include "platform/db/dataset/FieldKindSet.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "platform/grid/model/LocalRowsProxy.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/TurkishText.h"

@@ -1,6 +1,6 @@
 #include "platform/grid/view/GridItemDelegate.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/model/GridDataModel.h"
