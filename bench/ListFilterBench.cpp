@@ -4,6 +4,7 @@
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
+#include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"

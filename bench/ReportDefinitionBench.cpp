@@ -1,6 +1,7 @@
 // Loading and saving a report definition with a 300-column grid design and a
 // 2 MB report design on SQLite, against a plain parameterised SELECT and
 // UPDATE of the same row.
+#include "platform/db/GuidText.h"
 #include "RatioReporter.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "support/DataModuleFolder.h"
@@ -37,7 +38,7 @@ struct Fixture
         report.GridDesign() = "\xEF\xBB\xBF" + design.toUtf8();
         report.FastReportDesign() = frDesign;
         report.SaveReport();
-        guid = GuidText(report.ReportId());
+        guid = db::guidText(report.ReportId());
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/stop/SilentAbort.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>

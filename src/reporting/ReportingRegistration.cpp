@@ -1,6 +1,7 @@
 #include "reporting/ReportingRegistration.h"
 
 #include "forms/base/FormFactory.h"
+#include "platform/ui/DocumentOpener.h"
 #include "forms/base/ListFormOutput.h"
 #include "reporting/textreport/Cikti.h"
 #include "reporting/textreport/DosCikti.h"
@@ -62,7 +63,7 @@ void RegisterReportingLayer()
     RegisterWindowClass<TFReportingToolMain>(QStringLiteral("TFReportingToolMain"));
     TListFormOutput& outputs = ListFormOutput();
     outputs.PrintTextReport = PrintTextReport;
-    outputs.OpenDocument = OpenWithDefaultProgram;
+    outputs.OpenDocument = ui::openWithDefaultProgram;
     outputs.TextReportFileHeader = TextReportFileHeader;
     outputs.ExportDataSetToExcel = [](db::Dataset* DataSet, const QString& Title) {
         ExportDataSetToExcel(DataSet, Title);

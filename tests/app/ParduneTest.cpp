@@ -1,6 +1,7 @@
 // The main window's activation, driven through Qt's test input.
 #include "ProgramFixture.h"
 
+#include "core/data/SQLHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"

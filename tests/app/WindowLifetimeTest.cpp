@@ -4,6 +4,7 @@
 // and freed. A crash, an exception or any warning Qt prints fails the window.
 #include "ProgramFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"

@@ -6,6 +6,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/data/Connections.h"
+#include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"

@@ -1,5 +1,6 @@
 #include "services/sms/SmsTexts.h"
 
+#include "core/data/ConnectionParams.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@ struct TReplyCode
 };
 constexpr TReplyCode ReplyCodes[] = {
 #define SMS_REPLY_CODE(Code, Text) {Code, Text},
-#include "core/data/ConnectionParams.h"
 #include "services/sms/SmsReplyCodes.def"
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/SQLLiterals.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/formlist/FormList.h"

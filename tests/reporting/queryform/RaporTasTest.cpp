@@ -1,6 +1,7 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportingFixture.h"
 
+#include "core/config/Config.h"
 #include "core/ProgramGlobals.h"
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/ConnectionString.h"

@@ -1,5 +1,6 @@
 #include "reporting/ReportingFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/DataModuleCreate.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
