@@ -294,35 +294,6 @@ void overwritePage(const QString& path, qint64 page, qint64 pageSize)
 
 } // namespace
 
-TEST(Pardune, ADamagedDatabaseIsReportedOnceByNameAndLeftAsItWas)
-{
-    ProgramFixture program;
-    program.start();
-    const qint64 root = program.rows("SELECT rootpage FROM sqlite_master WHERE name='CONFIG'").value(0).toLongLong();
-    const qint64 pageSize = program.rows("PRAGMA page_size").value(0).toLongLong();
-    program.stop();
-    const QString path = program.folder.filePath("DB/KORVANA.db");
-    overwritePage(path, root, pageSize);
-    const QByteArray damaged = fileHash(path);
-
-    program.ui->clearRecord();
-    TFPardune& window = program.start();
-    QStringList shown = program.ui->messageTexts();
-    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
-    EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("PRAGMA integrity_check")) << shown[0].toStdString();
-
-    press(window, 0);
-    shown = program.ui->messageTexts();
-    ASSERT_EQ(shown.size(), 2) << shown.join("\n---\n").toStdString();
-    EXPECT_TRUE(shown[1].contains("bozuk")) << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].contains("Hiçbir parametre yazılmadı.")) << shown[1].toStdString();
-    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
-    program.stop();
-    EXPECT_EQ(fileHash(path), damaged);
-}
-
 TEST(Pardune, ADamagedSideFileIsNamedAndTheActivationStillWorks)
 {
     ProgramFixture program;

@@ -69,6 +69,7 @@ void ProgramFixture::stop()
     }
     EndProgram();
     resetRunGlobals();
+    SetProgramFolder(programFolder); // a next start runs in the same folder
 }
 
 QStringList ProgramFixture::rows(const QString& sql) const

@@ -34,6 +34,7 @@ protected:
         PasswordsScrambled = false;
         WebLoginActive = false;
         ModuleId = 1;
+        LanguageCode = QStringLiteral("tr");
     }
     void TearDown() override
     {

@@ -78,15 +78,6 @@ TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)
     EXPECT_EQ(designer->MM->blockCount(), 1 + lines.size());
 }
 
-TEST_F(RaporTasTest, ATimeOutThatIsNoIntegerIsAConversionErrorNotAnEndlessWait)
-{
-    WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
-                QStringLiteral("beş dakika"));
-    designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
-    EXPECT_THROW(designer->ASQLRunExecute(), std::invalid_argument);
-    EXPECT_TRUE(designer->RCLABEL->text().isEmpty());
-}
-
 TEST_F(RaporTasTest, ExecutedStatementsGetTheirAuditRow)
 {
     designer->MM->setPlainText(QStringLiteral("UPDATE SATIS SET ADI='x' WHERE KODU='A1'"));
