@@ -37,9 +37,52 @@ bool TStringCache::Clear()
     return true;
 }
 
-TStringCache& ConfigCache()
+bool TConfigCache::Find(const QString& Section, const QString& Key, QString& Value) const
 {
-    static TStringCache cache;
+    if (!Exists()) return false;
+    const auto section = m_bySection.constFind(Section);
+    if (section != m_bySection.cend()) {
+        const auto entry = section->constFind(Key);
+        if (entry != section->cend()) {
+            Value = *entry;
+            return true;
+        }
+    }
+    // Another section and key may have made the same joined key.
+    return m_joined.Find(ConfigCacheKey(Section, Key), Value);
+}
+
+void TConfigCache::AddIfMissing(const QString& Section, const QString& Key, const QString& Value)
+{
+    const QString joined = ConfigCacheKey(Section, Key);
+    QString existing;
+    if (m_joined.Find(joined, existing)) return;
+    m_joined.AddIfMissing(joined, Value);
+    m_bySection[Section].insert(Key, Value);
+}
+
+void TConfigCache::Remove(const QString& Section, const QString& Key)
+{
+    const QString joined = ConfigCacheKey(Section, Key);
+    m_joined.Remove(joined);
+    // Every split of the joined key at a space.
+    for (qsizetype at = joined.indexOf(u' '); at >= 0; at = joined.indexOf(u' ', at + 1)) {
+        const auto section = m_bySection.find(joined.left(at));
+        if (section == m_bySection.end()) continue;
+        section->remove(joined.mid(at + 1));
+        if (section->isEmpty()) m_bySection.erase(section);
+    }
+}
+
+bool TConfigCache::Clear()
+{
+    m_bySection.clear();
+    return m_joined.Clear();
+}
+
+TConfigCache& ConfigCache()
+{
+    static TConfigCache cache;
     return cache;
 }
 
@@ -57,28 +100,14 @@ QString ConfigCacheKey(const QString& Section, const QString& Key)
     return key;
 }
 
-namespace {
-
-// The key of a lookup, built in a buffer kept for the run: cached reads sit in
-// loops and form events and need no allocation (main thread only).
-const QString& lookupKey(const QString& Section, const QString& Key)
-{
-    static QString buffer;
-    buffer.resize(0);
-    buffer.append(Section).append(u' ').append(Key);
-    return buffer;
-}
-
-} // namespace
-
 bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value)
 {
-    return ConfigCache().Find(lookupKey(Section, Key), Value);
+    return ConfigCache().Find(Section, Key, Value);
 }
 
 void CacheConfigValue(const QString& Section, const QString& Key, const QString& Value)
 {
-    ConfigCache().AddIfMissing(ConfigCacheKey(Section, Key), Value);
+    ConfigCache().AddIfMissing(Section, Key, Value);
 }
 
 bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
@@ -91,7 +120,7 @@ bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
 
 void RemoveCachedConfig(const QString& Section, const QString& Key)
 {
-    ConfigCache().Remove(ConfigCacheKey(Section, Key));
+    ConfigCache().Remove(Section, Key);
 }
 
 bool ClearConfigCache()
