@@ -37,52 +37,22 @@ bool TStringCache::Clear()
     return true;
 }
 
-bool TConfigCache::Find(const QString& Section, const QString& Key, QString& Value) const
+namespace {
+
+// The configuration values by section and key beside the joined store, so
+// that a cached read needs no joined key. Holds only pairs whose joined key
+// is in ConfigCache() with the same value; the routines below keep both.
+QHash<QString, QHash<QString, QString>>& configBySection()
 {
-    if (!Exists()) return false;
-    const auto section = m_bySection.constFind(Section);
-    if (section != m_bySection.cend()) {
-        const auto entry = section->constFind(Key);
-        if (entry != section->cend()) {
-            Value = *entry;
-            return true;
-        }
-    }
-    // Another section and key may have made the same joined key.
-    return m_joined.Find(ConfigCacheKey(Section, Key), Value);
+    static QHash<QString, QHash<QString, QString>> values;
+    return values;
 }
 
-void TConfigCache::AddIfMissing(const QString& Section, const QString& Key, const QString& Value)
-{
-    const QString joined = ConfigCacheKey(Section, Key);
-    QString existing;
-    if (m_joined.Find(joined, existing)) return;
-    m_joined.AddIfMissing(joined, Value);
-    m_bySection[Section].insert(Key, Value);
-}
+} // namespace
 
-void TConfigCache::Remove(const QString& Section, const QString& Key)
+TStringCache& ConfigCache()
 {
-    const QString joined = ConfigCacheKey(Section, Key);
-    m_joined.Remove(joined);
-    // Every split of the joined key at a space.
-    for (qsizetype at = joined.indexOf(u' '); at >= 0; at = joined.indexOf(u' ', at + 1)) {
-        const auto section = m_bySection.find(joined.left(at));
-        if (section == m_bySection.end()) continue;
-        section->remove(joined.mid(at + 1));
-        if (section->isEmpty()) m_bySection.erase(section);
-    }
-}
-
-bool TConfigCache::Clear()
-{
-    m_bySection.clear();
-    return m_joined.Clear();
-}
-
-TConfigCache& ConfigCache()
-{
-    static TConfigCache cache;
+    static TStringCache cache;
     return cache;
 }
 
@@ -102,12 +72,28 @@ QString ConfigCacheKey(const QString& Section, const QString& Key)
 
 bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value)
 {
-    return ConfigCache().Find(Section, Key, Value);
+    if (!ConfigCache().Exists()) return false;
+    const auto& bySection = configBySection();
+    const auto section = bySection.constFind(Section);
+    if (section != bySection.cend()) {
+        const auto entry = section->constFind(Key);
+        if (entry != section->cend()) {
+            Value = *entry;
+            return true;
+        }
+    }
+    // Another section and key may have made the same joined key.
+    return ConfigCache().Find(ConfigCacheKey(Section, Key), Value);
 }
 
+// An existing entry of the same joined key stays.
 void CacheConfigValue(const QString& Section, const QString& Key, const QString& Value)
 {
-    ConfigCache().AddIfMissing(Section, Key, Value);
+    const QString joined = ConfigCacheKey(Section, Key);
+    QString existing;
+    if (ConfigCache().Find(joined, existing)) return;
+    ConfigCache().AddIfMissing(joined, Value);
+    configBySection()[Section].insert(Key, Value);
 }
 
 bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
@@ -118,13 +104,23 @@ bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
     return true;
 }
 
+// Drops the entry of the joined key, whichever section and key made it.
 void RemoveCachedConfig(const QString& Section, const QString& Key)
 {
-    ConfigCache().Remove(Section, Key);
+    const QString joined = ConfigCacheKey(Section, Key);
+    ConfigCache().Remove(joined);
+    auto& bySection = configBySection();
+    for (qsizetype at = joined.indexOf(u' '); at >= 0; at = joined.indexOf(u' ', at + 1)) {
+        const auto section = bySection.find(joined.left(at));
+        if (section == bySection.end()) continue;
+        section->remove(joined.mid(at + 1));
+        if (section->isEmpty()) bySection.erase(section);
+    }
 }
 
 bool ClearConfigCache()
 {
+    configBySection().clear();
     return ConfigCache().Clear();
 }
 

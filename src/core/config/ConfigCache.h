@@ -24,29 +24,8 @@ private:
     std::optional<QHash<QString, QString>> m_values;
 };
 
-// The configuration values of the run by "<section> <key>" (the program word
-// is not part of it), also indexed by section and key, so that a cached read
-// needs no joined key. Exists only after its first use.
-class TConfigCache
-{
-public:
-    bool Exists() const { return m_joined.Exists(); }
-    void Create() { m_joined.Create(); }
-    bool Find(const QString& Section, const QString& Key, QString& Value) const;
-    // An existing entry of the same joined key stays.
-    void AddIfMissing(const QString& Section, const QString& Key, const QString& Value);
-    // Drops the entry of the joined key, whichever section and key made it.
-    void Remove(const QString& Section, const QString& Key);
-    bool Clear();
-
-private:
-    TStringCache m_joined;
-    // Only pairs whose joined key is in m_joined, with the same value.
-    QHash<QString, QHash<QString, QString>> m_bySection;
-};
-
 // The caches of the run.
-TConfigCache& ConfigCache();
+TStringCache& ConfigCache();
 TStringCache& RightsCache();
 
 // The configuration cache's key of a section and key: "<section> <key>".
