@@ -8,10 +8,12 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
-#include "support/DataModuleFolder.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -27,15 +29,27 @@ QString keyName(int i)
     return QStringLiteral("Parametreleri Hafızada Tut %1").arg(i);
 }
 
-struct Fixture : testsupport::DataModuleFolder
+struct Fixture
 {
-    QString file = folder.filePath(QStringLiteral("DB/KORVANA.db"));
+    QTemporaryDir dir;
+    QString file;
+    std::unique_ptr<TFSDM> dataModule;
 
     Fixture()
     {
-        // The uncached reads go to the table.
-        KeepParametersInMemory = false;
+        SetProgramFolder(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("DB"));
+        file = dir.filePath(QStringLiteral("DB/KORVANA.db"));
+        ProgramName = QStringLiteral("HOTEL");
+        dataModule = std::make_unique<TFSDM>();
         db::Connection& connection = *FSDM->DB;
+        connection.setBeforeConnect({});
+        connection.setAfterConnect({});
+        connection.setConnectionString(db::ConnectionString::jetFile(file));
+        connection.execute(QStringLiteral(
+            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
+            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
+            "ALTERNATIVES NVARCHAR(255))"));
         connection.beginTransaction();
         for (int i = 0; i < SettingCount; ++i)
             connection.execute(
