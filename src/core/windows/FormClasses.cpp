@@ -27,13 +27,6 @@ bool IsFormClassRegistered(const QString& ClassName)
     return formClasses().contains(ClassName.toUpper());
 }
 
-QStringList RegisteredFormClasses()
-{
-    QStringList names = formClasses().keys();
-    names.sort();
-    return names;
-}
-
 QWidget* CreateFormOfClass(const QString& ClassName, QWidget* Owner)
 {
     const auto it = formClasses().constFind(ClassName.toUpper());

@@ -13,8 +13,6 @@ using TFormConstructor = std::function<QWidget*(QWidget* Owner)>;
 
 void RegisterFormClass(const QString& ClassName, TFormConstructor Constructor);
 bool IsFormClassRegistered(const QString& ClassName);
-// The registered class names (upper case), sorted.
-QStringList RegisteredFormClasses();
 // The new window, created hidden with Owner as parent (nullptr: the
 // application); nullptr when no such class is registered.
 QWidget* CreateFormOfClass(const QString& ClassName, QWidget* Owner = nullptr);
