@@ -4,8 +4,11 @@
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigCache.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,8 +45,7 @@ struct Fixture
         db::Connection& connection = *FSDM->DB;
         connection.setBeforeConnect({});
         connection.setAfterConnect({});
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       file);
+        connection.setConnectionString(db::ConnectionString::jetFile(file));
         connection.execute(QStringLiteral(
             "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
             "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
@@ -162,7 +164,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_CachedReadConfig", "BM_BareHashLookup", "3x"},
+                                   {{"BM_CachedReadConfig", "BM_BareHashLookup", "2x"},
                                     {"BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x"},
                                     {"BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x"}});
 }

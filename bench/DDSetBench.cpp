@@ -3,14 +3,14 @@
 // parameterised INSERTs of the same rows, both inside one transaction on the
 // same embedded database, in the same run.
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
+#include "support/DataModuleFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -19,24 +19,14 @@ namespace {
 constexpr int RowCount = 10000;
 constexpr int UserId = 7;
 
-struct Fixture
+struct Fixture : testsupport::DataModuleFolder
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFSDM> dataModule;
-
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        dataModule = std::make_unique<TFSDM>();
         TKorvanaDB& connection = *FSDM->DB;
-        connection.setBeforeConnect({});
-        connection.setAfterConnect({});
         connection.OnBeginTransComplete = nullptr;
         connection.OnCommitTransComplete = nullptr;
         connection.OnRollbackTransComplete = nullptr;
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       dir.filePath(QStringLiteral("DB/KORVANA.db")));
         connection.execute(
             QStringLiteral("CREATE TABLE SAYACLAR (TABLENAME NVARCHAR(50) PRIMARY KEY, SIRANO INT)"));
         connection.execute(
@@ -118,5 +108,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "3x"}});
+                                   {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "2x"}});
 }

@@ -4,7 +4,8 @@
 // parameterised INSERTs of the same rows, both in one transaction.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ struct Fixture
     Fixture()
     {
         file = dir.filePath("BENCH.db");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file);
+        connection.setConnectionString(db::ConnectionString::jetFile(file));
         connection.execute("CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, A INT, B INT, C SMALLINT, F FLOAT, "
                            "G MONEY, S1 NVARCHAR(20), S2 NVARCHAR(40), S3 NVARCHAR(10), TS DATETIME)");
         connection.beginTransaction();
@@ -105,8 +106,7 @@ struct PostFixture
 
     PostFixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("POST.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("POST.db")));
         connection.execute("CREATE TABLE POSTED (ID INTEGER PRIMARY KEY AUTOINCREMENT, KOD NVARCHAR(20), "
                            "ADET INT, TUTAR FLOAT, ACIKLAMA NVARCHAR(60))");
     }

@@ -1,10 +1,11 @@
 // Loading the report tree of 5,000 rows (250 categories of 19 reports, some
 // hidden for the group) on SQLite, against opening the tree statement alone.
-#include "BenchDataModule.h"
+#include "platform/db/GuidText.h"
 #include "RatioReporter.h"
-#include "platform/db/Dataset.h"
-#include "reporting/FrameTree.h"
-#include "reporting/Report.Designer.h"
+#include "platform/db/dataset/Dataset.h"
+#include "reporting/tool/ui/FrameTree.h"
+#include "reporting/tool/definition/Report.Designer.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -18,20 +19,20 @@ constexpr int ReportsPerCategory = 19;
 
 struct Fixture
 {
-    BenchDataModule module;
+    testsupport::DataModuleFolder module;
     TfrmTree tree;
 
     Fixture()
     {
-        TKorvanaDB& setup = module.setupConnection();
+        TKorvanaDB& setup = module.useSetupDatabase();
         TKrvReportDesigner::DBBakim(setup);
         setup.beginTransaction();
         int OrderNo = 0;
         for (int C = 0; C < Categories; ++C) {
-            const QString Category = GuidText(QUuid::createUuid());
+            const QString Category = db::guidText(QUuid::createUuid());
             insert(Category, QStringLiteral(""), QStringLiteral("Kategori %1").arg(C), 0, OrderNo++);
             for (int R = 0; R < ReportsPerCategory; ++R)
-                insert(GuidText(QUuid::createUuid()), Category, QStringLiteral("Rapor %1.%2").arg(C).arg(R),
+                insert(db::guidText(QUuid::createUuid()), Category, QStringLiteral("Rapor %1.%2").arg(C).arg(R),
                        1, OrderNo++);
         }
         setup.execute(QStringLiteral("INSERT INTO RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) SELECT 'G1', 0, "

@@ -3,7 +3,7 @@
 // 1,000 sends through the SMS window's XML-template back end (each with its
 // exchange and bulk log entries) against 1,000 bare posts, goal at most 2x.
 #include "RatioReporter.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "forms/base/FormFactory.h"
 #include "platform/net/HttpClient.h"
@@ -11,6 +11,7 @@
 #include "services/ftp/FtpEnvironment.h"
 #include "services/ftp/stdFtp.h"
 #include "services/sms/SendSMS.h"
+#include "support/DataModuleFolder.h"
 #include "support/FtpTestServer.h"
 #include "support/HttpStubServer.h"
 
@@ -35,20 +36,7 @@ struct Environment
 {
     Environment()
     {
-        SetProgramFolder(program.path());
-        QDir(program.path()).mkpath(QStringLiteral("DB"));
-        QDir(program.path()).mkpath(QStringLiteral("FR3"));
-        KeepParametersInMemory = true;
-        dataModule = std::make_unique<TFSDM>();
-        FSDM->DB->setBeforeConnect({});
-        FSDM->DB->setAfterConnect({});
-        FSDM->DB->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                      program.filePath(QStringLiteral("DB/KORVANA.db")) +
-                                      QStringLiteral(";Persist Security Info=False"));
-        FSDM->DB->execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
+        QDir(program.folder.path()).mkpath(QStringLiteral("FR3"));
         QFile big(remote.filePath(QStringLiteral("big.bin")));
         big.open(QIODevice::WriteOnly);
         big.write(QByteArray(kFileBytes, 'k'));
@@ -56,9 +44,8 @@ struct Environment
         stdFtp::SetWait([](int) {});
     }
 
-    QTemporaryDir program;
+    testsupport::DataModuleFolder program;
     QTemporaryDir remote;
-    std::unique_ptr<TFSDM> dataModule;
     testsupport::FtpTestServer ftpServer{remote.path()};
 };
 
@@ -79,7 +66,7 @@ void BM_BareRetr(benchmark::State& state)
     const QByteArray url = "ftp://" + env.ftpServer.host().toUtf8() + "/big.bin";
     const QByteArray user = env.ftpServer.user().toUtf8();
     const QByteArray password = env.ftpServer.password().toUtf8();
-    const QByteArray target = QFile::encodeName(env.program.filePath(QStringLiteral("bare.bin")));
+    const QByteArray target = QFile::encodeName(env.program.folder.filePath(QStringLiteral("bare.bin")));
     for (auto _ : state) {
         std::FILE* file = std::fopen(target.constData(), "wb");
         CURL* c = curl_easy_init();
@@ -98,15 +85,16 @@ BENCHMARK(BM_BareRetr)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DosyaIndir(benchmark::State& state)
 {
     Environment& env = environment();
-    const QString target = env.program.filePath(QStringLiteral("FR3/big.bin"));
+    const QString target = env.program.folder.filePath(QStringLiteral("FR3/big.bin"));
     for (auto _ : state) {
         TFStdFtp* form = CreateForm<TFStdFtp>();
         form->ftp.connectTo(env.ftpServer.host(), env.ftpServer.user(), env.ftpServer.password());
         if (!form->DosyaIndir(QStringLiteral("big.bin"), target)) state.SkipWithError("DosyaIndir failed");
         state.PauseTiming();
         delete form;
-        for (const QString& name : QDir(env.program.filePath(QStringLiteral("FR3"))).entryList(QDir::Files))
-            QFile::remove(env.program.filePath(QStringLiteral("FR3/") + name));
+        for (const QString& name :
+             QDir(env.program.folder.filePath(QStringLiteral("FR3"))).entryList(QDir::Files))
+            QFile::remove(env.program.folder.filePath(QStringLiteral("FR3/") + name));
         state.ResumeTiming();
     }
 }

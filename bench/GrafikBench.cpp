@@ -2,14 +2,14 @@
 // dates read, sorted and formatted, then rendered), against filling the same
 // picture (values, category texts, value labels) into a bare QChart of the
 // same size, in the same run.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "forms/base/FormFactory.h"
 #include "forms/chart/Grafik.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -29,7 +29,7 @@ namespace {
 constexpr int RowCount = 10000;
 const QSize ChartSize(1200, 800);
 
-struct Fixture : BenchDataModule
+struct Fixture : testsupport::DataModuleFolder
 {
     TFGrafik* window = nullptr;
 

@@ -6,8 +6,9 @@
 // summing per value.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ struct Fixture
 
     Fixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("GRID.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("GRID.db")));
         connection.execute(
             "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, KOD INT, ADI NVARCHAR(40), TUTAR MONEY, "
             "TARIH DATETIME)");
@@ -215,7 +215,7 @@ int main(int argc, char** argv)
         runBenchmarksWithRatios(argc, argv,
                                 {{"BM_GridOpenAndScroll", "BM_BareTableOpenAndScroll", "2x"},
                                  {"BM_GridLocalFilterAndFooterSum", "BM_BareDatasetFilterAndSum", "3x"},
-                                 {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "3x"}});
+                                 {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "2x"}});
     sharedView.reset();
     return result;
 }

@@ -2,14 +2,14 @@
 // LANGDICT through the dictionary window (read, match, insert, reopen the
 // list), against plain parameterised upserts of the same rows on the unique
 // key in one transaction, in the same run.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
-#include "forms/dictionary/LangDict.h"
-#include "platform/db/DdlBuilder.h"
+#include "forms/dictionary/LangDictWindow.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,7 +24,7 @@ QString text(const char* Word, int Row)
     return QStringLiteral("%1 %2").arg(QLatin1String(Word)).arg(Row);
 }
 
-struct Fixture : BenchDataModule
+struct Fixture : testsupport::DataModuleFolder
 {
     QString file;
 
@@ -32,14 +32,14 @@ struct Fixture : BenchDataModule
     {
         CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Std, QStringLiteral("FORMLAR")),
                              FSDM->DB);
-        setupConnection();
+        useSetupDatabase();
         for (const char* table : {"LANGDICT", "LANGCODE"})
             for (const QString& sql :
                  db::DdlBuilder(FSDM->DBSetup->dialect())
                      .createTable(*FindFrameworkTable(TFrameworkTableSet::Setup, QLatin1String(table))))
                 FSDM->DBSetup->execute(sql);
         EnsureLanguageTables();
-        file = dir.filePath(QStringLiteral("dict.xml"));
+        file = folder.filePath(QStringLiteral("dict.xml"));
         writeFile();
     }
 

@@ -1,9 +1,10 @@
 // A value typed into the filter row of an open list form over a 100,000-row
 // table, until the list is reopened on the server and its grid painted, against a
 // bare dataset opening the same SELECT, in the same run.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
+#include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
@@ -12,6 +13,7 @@
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
 #include "platform/grid/view/GridTableView.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -34,7 +36,7 @@ public:
     }
 };
 
-struct Fixture : BenchDataModule
+struct Fixture : testsupport::DataModuleFolder
 {
     std::unique_ptr<QWidget> mainWindow;
     TFFilterBenchList* form = nullptr;

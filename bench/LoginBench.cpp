@@ -2,6 +2,7 @@
 // the statements it runs, recorded once and run bare on the same connection
 // in the same run.
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/login/UserLogin.h"

@@ -4,9 +4,9 @@
 // same bytes: goal within 4x. Registering both tour-operator units: goal
 // under 5 ms.
 #include "RatioReporter.h"
-#include "platform/soap/Bindings.h"
-#include "platform/soap/EnvelopeReader_p.h"
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/message/EnvelopeReader_p.h"
+#include "platform/soap/values/XmlNode.h"
 #include "services/PEGAS_ProviderBookingManagement.h"
 #include "services/PEGAS_ProviderUser.h"
 

@@ -2,10 +2,14 @@
 
 // A console reporter that keeps the time of every benchmark (the median when
 // run with --benchmark_repetitions), so that a benchmark's main can print the
-// ratio of a measured benchmark to its bare baseline at the end.
+// ratio of a measured benchmark to its bare baseline at the end. With
+// KORVANA_BENCH_RATIOS naming a file, each ratio is also appended to it as a
+// line "measured / bare<TAB>ratio<TAB>goal" (`make bench` prints them as one
+// table, tools/bench-table).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -33,12 +37,24 @@ public:
         const auto m = m_times.find(measured);
         const auto b = m_times.find(bare);
         if (m == m_times.end() || b == m_times.end() || b->second <= 0) return;
-        std::printf("%s / %s: %.2fx", measured, bare, m->second / b->second);
+        const double ratio = m->second / b->second;
+        std::printf("%s / %s: %.2fx", measured, bare, ratio);
         if (goal) std::printf(" (goal: at most %s)", goal);
         std::printf("\n");
+        appendToRatioFile(measured, bare, ratio, goal);
     }
 
 private:
+    static void appendToRatioFile(const char* measured, const char* bare, double ratio, const char* goal)
+    {
+        const char* path = std::getenv("KORVANA_BENCH_RATIOS");
+        if (!path || !*path) return;
+        if (std::FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s / %s\t%.2f\t%s\n", measured, bare, ratio, goal ? goal : "");
+            std::fclose(file);
+        }
+    }
+
     std::map<std::string, double> m_times;
     std::set<std::string> m_medians;
 };

@@ -1,7 +1,6 @@
 // Deleting 1,000 selected rows of a list form through its grid (the delete
 // question answered yes, one LOG row per deleted row), against the same
 // DELETE and LOG INSERT statements run in a loop, in the same run.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
@@ -11,9 +10,10 @@
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/UiServices.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +64,7 @@ public:
     grid::GridTableView* view;
 };
 
-struct Fixture : BenchDataModule
+struct Fixture : testsupport::DataModuleFolder
 {
     YesServices yes;
 

@@ -1,9 +1,10 @@
 // Loading and saving a report definition with a 300-column grid design and a
 // 2 MB report design on SQLite, against a plain parameterised SELECT and
 // UPDATE of the same row.
-#include "BenchDataModule.h"
+#include "platform/db/GuidText.h"
 #include "RatioReporter.h"
-#include "reporting/Report.Designer.h"
+#include "reporting/tool/definition/Report.Designer.h"
+#include "support/DataModuleFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,13 +12,13 @@ namespace {
 
 struct Fixture
 {
-    BenchDataModule module;
+    testsupport::DataModuleFolder module;
     TKrvReportDesigner report;
     QString guid;
 
     Fixture()
     {
-        TKorvanaDB& setup = module.setupConnection();
+        TKorvanaDB& setup = module.useSetupDatabase();
         TKrvReportDesigner::DBBakim(setup);
         QString design;
         for (int n = 0; n < 300; ++n)
@@ -37,7 +38,7 @@ struct Fixture
         report.GridDesign() = "\xEF\xBB\xBF" + design.toUtf8();
         report.FastReportDesign() = frDesign;
         report.SaveReport();
-        guid = GuidText(report.ReportId());
+        guid = db::guidText(report.ReportId());
     }
 };
 

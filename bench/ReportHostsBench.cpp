@@ -3,19 +3,21 @@
 // through SendMail on one connection against 50 bare libcurl sends on one
 // handle to the same STARTTLS server, goal at most 1.5x.
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/MemoView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/render/PdfExporter.h"
 #include "platform/ui/Application.h"
-#include "reporting/FastReport3.h"
-#include "reporting/MasterDataSet.h"
-#include "reporting/SDMMail.h"
-#include "reporting/SDMReports.h"
+#include "reporting/hosts/FastReport3.h"
+#include "reporting/hosts/MasterDataSet.h"
+#include "reporting/export/SDMMail.h"
+#include "reporting/hosts/SDMReports.h"
+#include "support/DataModuleFolder.h"
 #include "support/SmtpTestServer.h"
 
 #include <QDir>
@@ -34,22 +36,10 @@ struct Environment
 {
     Environment()
     {
-        SetProgramFolder(program.path() + u'/');
-        QDir(program.path()).mkpath(QStringLiteral("DB"));
-        QDir(program.path()).mkpath(QStringLiteral("FR3"));
-        QDir(program.path()).mkpath(QStringLiteral("smtp"));
-        KeepParametersInMemory = true;
-        dataModule = std::make_unique<TFSDM>();
-        FSDM->DB->setBeforeConnect({});
-        FSDM->DB->setAfterConnect({});
-        FSDM->DB->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                      program.filePath(QStringLiteral("DB/KORVANA.db")) +
-                                      QStringLiteral(";Persist Security Info=False"));
+        QDir(program.folder.path()).mkpath(QStringLiteral("FR3"));
+        QDir(program.folder.path()).mkpath(QStringLiteral("smtp"));
         for (const char* sql :
-             {"CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-              "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-              "ALTERNATIVES NVARCHAR(255))",
-              "CREATE TABLE OTEL (OTEL NVARCHAR(60), ODASAYI INT, KISISAYI INT, UNVAN NVARCHAR(60))",
+             {"CREATE TABLE OTEL (OTEL NVARCHAR(60), ODASAYI INT, KISISAYI INT, UNVAN NVARCHAR(60))",
               "INSERT INTO OTEL VALUES ('OTEL KORVANA', 1, 1, 'KORVANA')",
               "CREATE TABLE SUBELER (SUBEID INTEGER, ADI NVARCHAR(20))",
               "CREATE TABLE MUSTERI (NAME NVARCHAR(40), TUTAR FLOAT)"})
@@ -70,10 +60,10 @@ struct Environment
         auto* amount = master->addObject<report::MemoView>(QStringLiteral("AmountMemo"));
         amount->setGeometry(QRectF(320, 0, 200, 18));
         amount->setText(QStringLiteral("[frDB.\"TUTAR\"]"));
-        design = program.filePath(QStringLiteral("FR3/LISTE.FR3"));
+        design = program.folder.filePath(QStringLiteral("FR3/LISTE.FR3"));
         host.fr->saveToFile(design);
 
-        smtp = std::make_unique<testsupport::SmtpTestServer>(program.filePath(QStringLiteral("smtp")));
+        smtp = std::make_unique<testsupport::SmtpTestServer>(program.folder.filePath(QStringLiteral("smtp")));
         const auto set = [](const char* Key, const QString& Value) {
             WriteConfig(QStringLiteral("MailServer"), QString::fromUtf8(Key), Value);
         };
@@ -87,13 +77,12 @@ struct Environment
         set("SSL Turu (0=utNoTLSSupport,1=utUseImplicitTLS,2=utUseRequireTLS,3=utUseExplicitTLS)",
             QStringLiteral("2"));
         set("Mail Server Max Mail Sayısı", QStringLiteral("1000"));
-        QFile ini(program.filePath(QStringLiteral("Installation.Ini")));
+        QFile ini(program.folder.filePath(QStringLiteral("Installation.Ini")));
         ini.open(QIODevice::WriteOnly);
         ini.write(("[MailServer]\r\nCA File=" + smtp->caFile() + "\r\n").toUtf8());
     }
 
-    QTemporaryDir program;
-    std::unique_ptr<TFSDM> dataModule;
+    testsupport::DataModuleFolder program;
     std::unique_ptr<db::Dataset> data;
     QString design;
     std::unique_ptr<testsupport::SmtpTestServer> smtp;
@@ -130,7 +119,7 @@ BENCHMARK(BM_BareEnginePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SendMail50(benchmark::State& state)
 {
-    Environment* env = environmentOnce();
+    environmentOnce(); // the mail server and settings the program's SendMail uses
     for (auto _ : state) {
         MailClient().disconnect();
         for (int i = 1; i <= kMails; ++i)

@@ -3,12 +3,13 @@
 // export through the workbook wrapper against bare libxlsxwriter calls.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/xlsx/Workbook.h"
-#include "reporting/DetailBand.h"
-#include "reporting/ExcelExport.h"
-#include "reporting/ExportTable.h"
+#include "reporting/textreport/DetailBand.h"
+#include "reporting/export/ExcelExport.h"
+#include "reporting/export/SheetSource.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -28,8 +29,7 @@ struct Fixture
 
     Fixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("B.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("B.db")));
         connection.execute("CREATE TABLE T (GRUP NVARCHAR(10), ADI NVARCHAR(30), BORC FLOAT, ALACAK FLOAT)");
         connection.execute(
             "CREATE TABLE W (C0 INTEGER, C1 NVARCHAR(20), C2 FLOAT, C3 FLOAT, C4 NVARCHAR(20), "
@@ -109,7 +109,7 @@ void BM_ExcelExport(benchmark::State& state)
     for (auto _ : state) {
         xlsx::Workbook book;
         xlsx::Worksheet& sheet = book.addSheet("Korvana");
-        WriteExcelRprSheet(sheet, TDataSetExportTable(f.wide), true);
+        WriteExcelRprSheet(sheet, DatasetSheetSource(f.wide), true);
         book.save(f.dir.filePath("wrapper.xlsx"));
     }
 }

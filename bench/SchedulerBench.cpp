@@ -2,7 +2,8 @@
 // opening the same dataset bare; and finding the due reminders among them.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/scheduler/DatasetStorage.h"
 #include "platform/scheduler/Reminders.h"
 
@@ -23,8 +24,7 @@ struct Fixture
 
     Fixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("BENCH.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("BENCH.db")));
         connection.execute("CREATE TABLE TAKVIM (ID INTEGER PRIMARY KEY, BASLAMA DATETIME, BITIS DATETIME, "
                            "KONU NVARCHAR(100), YER NVARCHAR(50), KAYNAKLAR NVARCHAR(100), TAMAMLANDI INT, "
                            "ANIMSAT BIT, ANIMSATDK INT, FIRMAID INT, PROJEID INT, FIRMA NVARCHAR(60))");

@@ -5,8 +5,9 @@
 // against one bare LIMIT/OFFSET page query in the key's order.
 #include "RatioReporter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/view/GridTableView.h"
 
@@ -29,8 +30,7 @@ struct Fixture
 
     Fixture()
     {
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       dir.filePath("SRV.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("SRV.db")));
         connection.execute(
             "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, KOD INT, ADI NVARCHAR(40), TUTAR MONEY)");
         connection.beginTransaction();

@@ -6,11 +6,11 @@
 // the received tree's memory is given back to the system when it is freed and
 // faulted in again by the next read.
 #include "RatioReporter.h"
-#include "platform/soap/Bindings.h"
-#include "platform/soap/EnvelopeReader_p.h"
-#include "platform/soap/EnvelopeWriter_p.h"
-#include "platform/soap/SoapNamespaces.h"
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/message/EnvelopeReader_p.h"
+#include "platform/soap/message/EnvelopeWriter_p.h"
+#include "platform/soap/message/SoapNamespaces.h"
+#include "platform/soap/values/XmlNode.h"
 #include "services/JandarmaKBS.h"
 #include "services/KVDCRM.h"
 #include "services/MerozServis.h"

@@ -2,7 +2,7 @@
 // database) and the button's seven writes, beside a bare window of the same size.
 #include "app/Pardune.h"
 #include "app/ProgramStart.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"

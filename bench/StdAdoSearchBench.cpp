@@ -2,13 +2,14 @@
 // (the limit of the selection mode): the search locates the first name that
 // begins with the typed text. Against a bare loop over the same buffered rows
 // comparing the same texts (case-insensitive, by prefix), in the same run.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "forms/ado/StdADO.h"
 #include "forms/base/FormFactory.h"
 #include "platform/text/TurkishText.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,7 +35,7 @@ public:
     }
 };
 
-struct Fixture : BenchDataModule
+struct Fixture : testsupport::DataModuleFolder
 {
     TFBenchAdo* form = nullptr;
 

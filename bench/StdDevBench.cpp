@@ -2,9 +2,9 @@
 // list cut to its standard 1000 rows) until its first paint, against a bare
 // base window holding one grid view over the same dataset opened with the
 // same SELECT, in the same run.
-#include "BenchDataModule.h"
 #include "RatioReporter.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
@@ -14,8 +14,9 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ public:
     }
 };
 
-struct Fixture : BenchDataModule
+struct Fixture : testsupport::DataModuleFolder
 {
     std::unique_ptr<QWidget> mainWindow;
 

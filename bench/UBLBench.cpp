@@ -3,7 +3,7 @@
 // Goals: writing within 3x, reading within 4x of the bare pass.
 #include "RatioReporter.h"
 #include "einvoice/UBLTR21.h"
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/values/XmlNode.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

@@ -1,10 +1,23 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# Qt headers compiled once per target.
+# Our own code builds without warnings; -Werror keeps it so (system headers are -isystem).
+option(KORVANA_WERROR "Treat compiler warnings in the project's own code as errors" ON)
+
+# korvana_warnings(<target>): the warning flags of every target built from our sources.
+function(korvana_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KORVANA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Qt headers compiled once per library with enough units.
 set(KORVANA_PCH_CORE <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
     <QtCore/QMap> <QtCore/QVariant> <QtCore/QDateTime> <QtCore/QObject> <QtCore/QFile> <QtCore/QDir>)
 set(KORVANA_PCH_WIDGETS ${KORVANA_PCH_CORE} <QtWidgets/QWidget> <QtWidgets/QDialog>
     <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QLayout> <QtGui/QPainter>)
+# The test programs share one, built with test_support (tests/support/CMakeLists.txt).
+set(KORVANA_PCH_TESTS ${KORVANA_PCH_WIDGETS} <gtest/gtest.h> <support/QtPrinters.h>)
 
 # korvana_library(<target> SOURCES ... [DEPS ...] [WIDGETS])
 # A static library of one folder under src/; includes are rooted at src/.
@@ -13,14 +26,20 @@ function(korvana_library target)
   add_library(${target} STATIC ${A_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
-  target_compile_definitions(${target} PUBLIC KORVANA_VERSION="${PROJECT_VERSION}")
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(A_WIDGETS)
-    target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS})
-  else()
-    target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_CORE})
+  korvana_warnings(${target})
+  # A precompiled header costs about as much as parsing its headers in eight units.
+  list(LENGTH A_SOURCES unit_count)
+  if(unit_count GREATER_EQUAL 8)
+    if(A_WIDGETS)
+      target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS})
+    else()
+      target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_CORE})
+    endif()
   endif()
 endfunction()
+
+# Seconds one test executable may run.
+set(KORVANA_TEST_TIMEOUT 600)
 
 # korvana_test(<target> SOURCES ... [DEPS ...])
 # One GoogleTest executable per library, registered with CTest; runs offscreen.
@@ -28,13 +47,12 @@ function(korvana_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-  target_precompile_headers(${target} PRIVATE ${KORVANA_PCH_WIDGETS} <gtest/gtest.h>
-    <support/QtPrinters.h>)
+  korvana_warnings(${target})
+  target_precompile_headers(${target} REUSE_FROM test_support)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 600)
+    TIMEOUT ${KORVANA_TEST_TIMEOUT})
 endfunction()
 
 # korvana_benchmark(<target> SOURCES ... [DEPS ...])
@@ -42,4 +60,5 @@ function(korvana_benchmark target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${A_DEPS})
+  korvana_warnings(${target})
 endfunction()

@@ -2,9 +2,9 @@
 // operation of the runtime's test contract (classes, arrays, derived types,
 // headers, faults).
 #include "FuzzInput.h"
-#include "platform/soap/Bindings.h"
-#include "platform/soap/CallArguments.h"
-#include "platform/soap/EnvelopeReader_p.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/client/CallArguments.h"
+#include "platform/soap/message/EnvelopeReader_p.h"
 #include "platform/soap/SoapError.h"
 #include "platform/soap/TestContract.h"
 

@@ -4,7 +4,8 @@
 #include "FuzzInput.h"
 #include "forms/ado/AdoExtraFilter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 
 #include <QTemporaryDir>
@@ -20,8 +21,8 @@ const db::Dataset& list()
     static db::Connection& connection = *new db::Connection(QStringLiteral("DB"));
     static db::Dataset& dataset = *new db::Dataset(QStringLiteral("T"));
     if (!dataset.isActive()) {
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QStringLiteral("K.db")));
+        connection.setConnectionString(
+            db::ConnectionString::jetFile(folder.filePath(QStringLiteral("K.db"))));
         connection.execute(
             QStringLiteral("CREATE TABLE T (ADI NVARCHAR(20), ADET INT, TUTAR FLOAT, TARIH DATETIME)"));
         connection.execute(QStringLiteral("INSERT INTO T VALUES ('Ayşe', 5, 10.5, '2024-12-31 10:00:00')"));

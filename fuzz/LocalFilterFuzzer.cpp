@@ -1,7 +1,7 @@
 // Local filter texts of datasets, bound to a few fields and tried on two records.
 #include "FuzzInput.h"
 #include "platform/db/DbError.h"
-#include "platform/db/LocalFilter.h"
+#include "platform/db/dataset/LocalFilter.h"
 
 #include <QDateTime>
 

@@ -1,12 +1,12 @@
 // SQL texts: the tokenizer, named parameters, the T-SQL rewriter for SQLite
 // and the base-table finder of the dataset writer.
 #include "FuzzInput.h"
-#include "platform/db/DatasetWriter.h"
+#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/DbError.h"
-#include "platform/db/NamedParameters.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/db/SqlTokenRewriter.h"
-#include "platform/db/SqlTokenizer.h"
+#include "platform/db/sql/NamedParameters.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/db/sql/SqlTokenRewriter.h"
+#include "platform/db/sql/SqlTokenizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

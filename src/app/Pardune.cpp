@@ -1,13 +1,14 @@
 #include "app/Pardune.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
-#include "reporting/ReportingToolMain.h"
+#include "platform/stop/SilentAbort.h"
+#include "reporting/tool/ui/ReportingToolMain.h"
 
+#include <QPushButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ bool writeActivationRows()
         return true;
     } catch (const db::DbError& error) {
         ShowDatabaseFailure(error, NothingWritten);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw; // the connection's own dialog has spoken
     } catch (const std::exception& error) {
         ShowMsg(QString::fromUtf8(error.what()) + u'\n' + NothingWritten);

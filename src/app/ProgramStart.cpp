@@ -2,12 +2,13 @@
 
 #include "app/Pardune.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/util/KrvUtils.h"
 #include "core/windows/FormClasses.h"
 #include "einvoice/EInvoiceBindings.h"
-#include "einvoice/EInvoiceLayer.h"
+#include "einvoice/EInvoiceRegistration.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormMLU.h"
 #include "forms/base/FormsRegistration.h"
@@ -15,9 +16,9 @@
 #include "forms/calendar/YerRezervasyonEdit.h"
 #include "forms/login/Login2.h"
 #include "platform/ui/Application.h"
-#include "reporting/ReportingLayer.h"
+#include "reporting/ReportingRegistration.h"
 #include "services/ServiceBindings.h"
-#include "services/ServicesLayer.h"
+#include "services/ServicesRegistration.h"
 
 #include <QApplication>
 #include <QPointer>

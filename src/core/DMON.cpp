@@ -1,7 +1,7 @@
 #include "core/DMON.h"
 
 #include "core/data/DDSet.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 
 TFDMON* FDMON = nullptr;
 

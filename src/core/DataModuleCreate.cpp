@@ -3,14 +3,18 @@
 #include "core/DataModuleCreate.h"
 
 #include "core/EFaturaHook.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/UsersCfg.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"
@@ -24,7 +28,7 @@
 #include "platform/grid/GridTexts.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,18 +41,6 @@
 #include <netdb.h>
 #include <pwd.h>
 #include <unistd.h>
-
-bool ExcelBackgroundColours = true;
-int ListOutputType = 0;
-QString StandardTitle2;
-bool ShowReportSQLWithFilters = false;
-bool BalanceColumnsByDifference = false;
-bool ScreenOutputReadOnly = true;
-bool MDIMode = true;
-bool SlowSQLLogActive = false;
-int SlowSQLLimitSeconds = 3;
-bool GridContentBold = false;
-bool ProgramStarting = false;
 
 namespace {
 
@@ -90,7 +82,7 @@ int integerValue(const QString& text)
 {
     PresentMessage({TMessageDialogKind::Error, Message});
     ui::terminateApplication();
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 // Whether the program may create files in Folder (tried, not read off the
@@ -294,7 +286,7 @@ TFSDM* CreateDataModule()
     auto* sdm = new TFSDM();
     try {
         sdm->DataModuleCreate();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The stop box has spoken; the later steps are skipped.
     } catch (const std::exception& error) {
         ui::Application::showException(error);

@@ -5,7 +5,7 @@
 
 class TFSDM;
 
-// Start-up of the shared data module and the settings its creation reads.
+// Start-up of the shared data module.
 
 // Creates the data module (FSDM) and runs its creation steps. A stop inside
 // the steps ends them there without a further message; any other error is
@@ -14,24 +14,6 @@ class TFSDM;
 // cannot be read, or a program folder a first start cannot write, is
 // reported once and ends the run.
 TFSDM* CreateDataModule();
-
-// True while the program block creates the data module and its first
-// windows (set by the program block): leaving the database selection then
-// ends the run.
-extern bool ProgramStarting;
-
-// Settings read by the creation steps for the windows and output of later
-// layers.
-extern bool ExcelBackgroundColours; // Excel/"Excelde Background Renkleri Kullan"
-extern int ListOutputType;          // per-computer Printer/"Listeden Çıktı Türü ..."
-extern QString StandardTitle2;      // Database.Ini Rapor Tasarim/"Raporda Standart Unvan2"
-extern bool ShowReportSQLWithFilters;
-extern bool BalanceColumnsByDifference;
-extern bool ScreenOutputReadOnly;
-extern bool MDIMode;
-extern bool SlowSQLLogActive;
-extern int SlowSQLLimitSeconds;
-extern bool GridContentBold;
 
 // The layer that owns the base form's solar-calendar mode sets it through
 // this handler (wired at start-up); nothing happens without one.

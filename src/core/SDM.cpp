@@ -1,83 +1,11 @@
 #include "core/SDM.h"
-#include "core/ReportGlobals.h"
 
+#include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParams_p.h"
 #include "core/logs/StatementLog.h"
-#include "platform/db/DataSource.h"
-
-#include <QCoreApplication>
-#include <QDir>
-
-QString ProgramIniSection = QStringLiteral("Hotel");
-QString ProgramName = QStringLiteral("HOTEL");
-int ModuleId = 1;
-QString ProgramVersion;
-QString SuiteInstanceName = QStringLiteral("MEROZSQL");
-QString RPRFolderName = QStringLiteral("RPR");
-QString ReportConditionsText;
-QString CurrentReportName;
-QString ReportTitleText;
-QString ReportPrinterName;
-int PersonnelPeriodMonth = 0;
-int PersonnelPeriodYear = 0;
-int PersonnelPeriodCompanyId = 0;
-QString PersonnelDepartment;
-QString PersonnelWeekStart;
-QDate AccountingPeriodStart;
-QDate AccountingPeriodEnd;
-QString FR3FolderName = QStringLiteral("FR3");
-QString FRFFolderName = QStringLiteral("FRF");
-QString StdRecordCount = QStringLiteral("1000");
-QString PresetConnectionString;
-QString SelectedDatabaseName;
-int UserLevel = 0;
-QString WindowsUserName;
-QString HostName;
-QString HostIP;
-QString MenuFileName;
-QString InstallationName;
-QString LanguageCode;
-bool MultiLanguage = false;
-bool PasswordsScrambled = false;
-int RandomRunNumber = 0;
-
-bool SQLServerMode = true;
-QString ServerName;
-QString LoginName;
-QString PasswordPart;
-QString DatabaseName;
-bool ProgramDateFollowsNightAudit = true;
-QString ActiveDatabaseName;
-QString UserBranchId;
-QString UserBranchCodes;
-QString BranchFilter;
-QStringList InstalledSQLServerInstances;
-QString FirstSQLServerInstance;
-bool SuiteInstanceInstalled = false;
+#include "platform/db/dataset/DataSource.h"
 
 TFSDM* FSDM = nullptr;
-
-namespace {
-
-QString& programFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-} // namespace
-
-QString ProgramFolder()
-{
-    const QString folder =
-        programFolderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programFolderOverride();
-    return QDir(folder).absolutePath() + QLatin1Char('/');
-}
-
-void SetProgramFolder(const QString& Folder)
-{
-    programFolderOverride() = Folder;
-}
 
 TFSDM::TFSDM(QObject* Parent) : QObject(Parent)
 {

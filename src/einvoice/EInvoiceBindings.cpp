@@ -1,21 +1,23 @@
 #include "einvoice/EInvoiceBindings.h"
 
-#include "einvoice/EntCyberSoft.h"
-#include "einvoice/EntUyumSoft.h"
-#include "einvoice/UBLTR21.h"
-#include "einvoice/WSDLCyberSoft.h"
-#include "einvoice/WSDLCyberSoftArsiv.h"
-#include "einvoice/WSDLEDM.h"
-#include "einvoice/WSDLEdokSis1.h"
-#include "einvoice/WSDLEntegrasyon.h"
-#include "einvoice/WSDLIngBank.h"
-#include "einvoice/WSDLIzibiz.h"
-#include "einvoice/WSDLIziBizArsiv.h"
-#include "einvoice/WSDLKocSistem.h"
-#include "einvoice/WSDLKocSistemArsiv.h"
-#include "einvoice/WSDLLinkEnt.h"
-#include "einvoice/WSDLTurkKEP.h"
-#include "einvoice/WSDLUyumSoft.h"
+#include "platform/soap/RegistrationDeclaration.h"
+
+SOAP_DECLARE_REGISTRATION(EntCyberSoft)
+SOAP_DECLARE_REGISTRATION(EntUyumSoft)
+SOAP_DECLARE_REGISTRATION(UBLTR21)
+SOAP_DECLARE_REGISTRATION(WSDLCyberSoft)
+SOAP_DECLARE_REGISTRATION(WSDLCyberSoftArsiv)
+SOAP_DECLARE_REGISTRATION(WSDLEDM)
+SOAP_DECLARE_REGISTRATION(WSDLEdokSis1)
+SOAP_DECLARE_REGISTRATION(WSDLEntegrasyon)
+SOAP_DECLARE_REGISTRATION(WSDLIngBank)
+SOAP_DECLARE_REGISTRATION(WSDLIzibiz)
+SOAP_DECLARE_REGISTRATION(WSDLIziBizArsiv)
+SOAP_DECLARE_REGISTRATION(WSDLKocSistem)
+SOAP_DECLARE_REGISTRATION(WSDLKocSistemArsiv)
+SOAP_DECLARE_REGISTRATION(WSDLLinkEnt)
+SOAP_DECLARE_REGISTRATION(WSDLTurkKEP)
+SOAP_DECLARE_REGISTRATION(WSDLUyumSoft)
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {

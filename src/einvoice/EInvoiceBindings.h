@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/soap/BindingSettings.h"
+#include "platform/soap/client/BindingSettings.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,13 @@
 #include "einvoice/EntCyberSoft.h"
 
-#include "platform/soap/Binding.h"
-#include "platform/soap/XmlOut.h"
+#include "platform/soap/client/Binding.h"
+#include "platform/soap/values/XmlOut.h"
 
 #include <QUuid>
 
 #define SOAP_UNIT EntCyberSoft
 #define SOAP_CONTRACT "einvoice/EntCyberSoft.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

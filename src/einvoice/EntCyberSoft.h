@@ -4,12 +4,12 @@
 // RegisterEntCyberSoft.
 
 #include "einvoice/WsNamespaces.h"
-#include "platform/soap/SoapHeader.h"
-#include "platform/soap/WriteContext.h"
+#include "platform/soap/message/SoapHeader.h"
+#include "platform/soap/message/WriteContext.h"
 
 #define SOAP_UNIT EntCyberSoft
 #define SOAP_CONTRACT "einvoice/EntCyberSoft.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -1,11 +1,11 @@
 #include "einvoice/EntUyumSoft.h"
 
 #include "einvoice/WsNamespaces.h"
-#include "platform/soap/Binding.h"
+#include "platform/soap/client/Binding.h"
 
 #define SOAP_UNIT EntUyumSoft
 #define SOAP_CONTRACT "einvoice/EntUyumSoft.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -5,10 +5,10 @@
 // variants and the WS-Security date-time TXSDateTimeWSE; RegisterEntUyumSoft.
 
 #include "einvoice/WsNamespaces.h"
-#include "platform/soap/ReadContext.h"
-#include "platform/soap/SoapHeader.h"
-#include "platform/soap/WriteContext.h"
-#include "platform/soap/XsDateTime.h"
+#include "platform/soap/message/ReadContext.h"
+#include "platform/soap/message/SoapHeader.h"
+#include "platform/soap/message/WriteContext.h"
+#include "platform/soap/values/XsDateTime.h"
 
 namespace EntUyumSoft {
 
@@ -53,6 +53,6 @@ class Expires : public TXSDateTimeWSE
 
 #define SOAP_UNIT EntUyumSoft
 #define SOAP_CONTRACT "einvoice/EntUyumSoft.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -1,10 +1,10 @@
 #include "einvoice/UBLTR21.h"
 
-#include "platform/soap/Document.h"
+#include "platform/soap/message/Document.h"
 
 #define SOAP_UNIT UBLTR21
 #define SOAP_CONTRACT "einvoice/UBLTR21.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -6,7 +6,7 @@
 
 #define SOAP_UNIT UBLTR21
 #define SOAP_CONTRACT "einvoice/UBLTR21.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

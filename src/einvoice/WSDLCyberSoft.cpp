@@ -1,12 +1,12 @@
 #include "einvoice/WSDLCyberSoft.h"
 
 #include "einvoice/EntCyberSoft.h"
-#include "platform/soap/XmlNode.h"
-#include "platform/soap/XmlOut.h"
+#include "platform/soap/values/XmlNode.h"
+#include "platform/soap/values/XmlOut.h"
 
 #define SOAP_UNIT WSDLCyberSoft
 #define SOAP_CONTRACT "einvoice/WSDLCyberSoft.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

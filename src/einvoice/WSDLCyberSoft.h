@@ -7,11 +7,11 @@
 // calls it yet. Credentials travel in EntCyberSoft::WSSecHeaderMdlIsl, added to
 // the outgoing headers of each call.
 
-#include "platform/soap/ContractVocabulary.h"
-#include "platform/soap/ReadContext.h"
-#include "platform/soap/Remotable.h"
-#include "platform/soap/TypeTraits.h"
-#include "platform/soap/WriteContext.h"
+#include "platform/soap/contract/ContractVocabulary.h"
+#include "platform/soap/message/ReadContext.h"
+#include "platform/soap/client/Remotable.h"
+#include "platform/soap/values/TypeTraits.h"
+#include "platform/soap/message/WriteContext.h"
 
 namespace WSDLCyberSoft {
 
@@ -34,6 +34,6 @@ public:
 
 #define SOAP_UNIT WSDLCyberSoft
 #define SOAP_CONTRACT "einvoice/WSDLCyberSoft.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -4,6 +4,6 @@
 
 #define SOAP_UNIT WSDLCyberSoftArsiv
 #define SOAP_CONTRACT "einvoice/WSDLCyberSoftArsiv.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -8,6 +8,6 @@
 
 #define SOAP_UNIT WSDLCyberSoftArsiv
 #define SOAP_CONTRACT "einvoice/WSDLCyberSoftArsiv.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

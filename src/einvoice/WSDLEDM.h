@@ -6,6 +6,6 @@
 
 #define SOAP_UNIT WSDLEDM
 #define SOAP_CONTRACT "einvoice/WSDLEDM.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -6,6 +6,6 @@
 
 #define SOAP_UNIT WSDLEntegrasyon
 #define SOAP_CONTRACT "einvoice/WSDLEntegrasyon.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

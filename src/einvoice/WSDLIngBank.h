@@ -7,6 +7,6 @@
 
 #define SOAP_UNIT WSDLIngBank
 #define SOAP_CONTRACT "einvoice/WSDLIngBank.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -7,6 +7,6 @@
 
 #define SOAP_UNIT WSDLIzibiz
 #define SOAP_CONTRACT "einvoice/WSDLIzibiz.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -6,6 +6,6 @@
 
 #define SOAP_UNIT WSDLKocSistem
 #define SOAP_CONTRACT "einvoice/WSDLKocSistem.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

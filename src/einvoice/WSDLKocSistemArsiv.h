@@ -6,6 +6,6 @@
 
 #define SOAP_UNIT WSDLKocSistemArsiv
 #define SOAP_CONTRACT "einvoice/WSDLKocSistemArsiv.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -1,10 +1,10 @@
 #include "einvoice/WSDLUyumSoft.h"
 
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/values/XmlNode.h"
 
 #define SOAP_UNIT WSDLUyumSoft
 #define SOAP_CONTRACT "einvoice/WSDLUyumSoft.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

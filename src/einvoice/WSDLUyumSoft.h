@@ -8,8 +8,8 @@
 
 #include "einvoice/EntUyumSoft.h"
 #include "einvoice/UBLTR21.h"
-#include "platform/soap/ContractVocabulary.h"
-#include "platform/soap/ReadContext.h"
+#include "platform/soap/contract/ContractVocabulary.h"
+#include "platform/soap/message/ReadContext.h"
 
 namespace WSDLUyumSoft {
 
@@ -33,6 +33,6 @@ public:
 
 #define SOAP_UNIT WSDLUyumSoft
 #define SOAP_CONTRACT "einvoice/WSDLUyumSoft.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -2,7 +2,7 @@
 
 #define SOAP_UNIT MerozServis
 #define SOAP_CONTRACT "services/MerozServis.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

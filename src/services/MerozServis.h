@@ -5,7 +5,7 @@
 
 #define SOAP_UNIT MerozServis
 #define SOAP_CONTRACT "services/MerozServis.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

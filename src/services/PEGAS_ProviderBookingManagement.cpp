@@ -2,6 +2,6 @@
 
 #define SOAP_UNIT PEGAS_ProviderBookingManagement
 #define SOAP_CONTRACT "services/PEGAS_ProviderBookingManagement.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

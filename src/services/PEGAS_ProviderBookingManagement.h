@@ -8,6 +8,6 @@
 
 #define SOAP_UNIT PEGAS_ProviderBookingManagement
 #define SOAP_CONTRACT "services/PEGAS_ProviderBookingManagement.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

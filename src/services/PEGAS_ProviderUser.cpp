@@ -2,6 +2,6 @@
 
 #define SOAP_UNIT PEGAS_ProviderUser
 #define SOAP_CONTRACT "services/PEGAS_ProviderUser.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

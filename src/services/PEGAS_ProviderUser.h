@@ -6,6 +6,6 @@
 
 #define SOAP_UNIT PEGAS_ProviderUser
 #define SOAP_CONTRACT "services/PEGAS_ProviderUser.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

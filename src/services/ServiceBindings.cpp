@@ -1,17 +1,19 @@
 #include "services/ServiceBindings.h"
 
-#include "core/SDM.h"
-#include "services/JandarmaKBS.h"
-#include "services/KVDCRM.h"
-#include "services/MerozServis.h"
-#include "services/NavisionHotelWebService.h"
-#include "services/OdeonHotel.h"
-#include "services/OdeonKeyDefinition.h"
-#include "services/PEGAS_ProviderBookingManagement.h"
-#include "services/PEGAS_ProviderUser.h"
-#include "services/WsTamsoOtel.h"
-#include "services/kpsPublic.h"
-#include "services/ttmesaj.h"
+#include "core/data/ConnectionParams.h"
+#include "platform/soap/RegistrationDeclaration.h"
+
+SOAP_DECLARE_REGISTRATION(JandarmaKBS)
+SOAP_DECLARE_REGISTRATION(KVDCRM)
+SOAP_DECLARE_REGISTRATION(MerozServis)
+SOAP_DECLARE_REGISTRATION(NavisionHotelWebService)
+SOAP_DECLARE_REGISTRATION(OdeonHotel)
+SOAP_DECLARE_REGISTRATION(OdeonKeyDefinition)
+SOAP_DECLARE_REGISTRATION(PEGAS_ProviderBookingManagement)
+SOAP_DECLARE_REGISTRATION(PEGAS_ProviderUser)
+SOAP_DECLARE_REGISTRATION(WsTamsoOtel)
+SOAP_DECLARE_REGISTRATION(kpsPublic)
+SOAP_DECLARE_REGISTRATION(ttmesaj)
 
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {

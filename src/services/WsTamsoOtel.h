@@ -6,6 +6,6 @@
 
 #define SOAP_UNIT WsTamsoOtel
 #define SOAP_CONTRACT "services/WsTamsoOtel.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -2,6 +2,6 @@
 
 #define SOAP_UNIT ttmesaj
 #define SOAP_CONTRACT "services/ttmesaj.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -5,6 +5,6 @@
 
 #define SOAP_UNIT ttmesaj
 #define SOAP_CONTRACT "services/ttmesaj.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -5,6 +5,7 @@
 
 #include "app/TerminationSignal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -79,8 +80,7 @@ QString databaseFile(const QString& folder)
 int activatedRows(const QString& folder)
 {
     db::Connection connection(QStringLiteral("Check"));
-    connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                   databaseFile(folder) + QStringLiteral(";Persist Security Info=False"));
+    connection.setConnectionString(db::ConnectionString::jetFile(databaseFile(folder)));
     return connection
         .query(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME='HOTEL' AND VALUESTR='1' AND "
                               "SECTIONSTR IN ('EFatura','EFaturaEnt')"))

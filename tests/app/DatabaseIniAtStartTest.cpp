@@ -5,7 +5,6 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "platform/ui/Application.h"
@@ -218,10 +217,11 @@ TEST_P(UnreadableDatabaseIni, IsReportedOnceAndLeftAsItWas)
     const QString shown = program.ui->messageTexts().first();
     EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(c.cause))) << shown.toStdString();
-    if (c.bytes.isEmpty())
+    if (c.bytes.isEmpty()) {
         EXPECT_TRUE(QFileInfo(path).isDir());
-    else
+    } else {
         EXPECT_EQ(program.folder.readFile(QStringLiteral("Database.Ini")), c.bytes);
+    }
 }
 
 // clang-format off
@@ -233,6 +233,28 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableDatabaseIni, testing::Values(
                                    QByteArray(10 * 1024 * 1024, 'x') + ".db\r\n", "çok büyük"}
 ), [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Empty, or without "SQL Server 2000": the server parameters are incomplete.
+// The selection opens once; leaving it ends the run.
+TEST_F(DatabaseIniAtStart, IncompleteParametersOpenTheSelectionOnceAndCancelEndsTheRun)
+{
+    installProgram();
+    for (const QByteArray& ini :
+         {QByteArray(), QByteArray("[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n")}) {
+        program.folder.writeFile(QStringLiteral("Database.Ini"), ini);
+        const SelectionRecorder selections;
+        startProgram();
+
+        expectEndedWithoutMainWindow();
+        EXPECT_EQ(selections.opened, 1) << ini.toStdString();
+        EXPECT_EQ(selections.page, 1) << ini.toStdString();
+        EXPECT_TRUE(program.ui->messageTexts().isEmpty()) << messages().toStdString();
+        program.stop();
+        program.ui->clearRecord();
+        terminations = 0;
+        ui::resetTermination();
+    }
+}
 
 TEST_F(DatabaseIniAtStart, AFirstStartCutShortCompletesNextTime)
 {

@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"

@@ -1,15 +1,21 @@
 // The main window's activation, driven through Qt's test input.
 #include "ProgramFixture.h"
 
+#include "core/data/SQLHelpers.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/stop/SilentAbort.h"
 #include "support/CaptionCheck.h"
+#include "support/UnreadableBytes.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTimer>
@@ -267,3 +273,54 @@ TEST(Pardune, AFullDiskWritesNoneOfTheRowsAndSaysSoOnce)
     EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
 }
 
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// 4 KB of random bytes over the given page of a database file.
+void overwritePage(const QString& path, qint64 page, qint64 pageSize)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    file.write(testsupport::pseudoRandomBytes(quint32(page)).left(int(pageSize)));
+}
+
+} // namespace
+
+TEST(Pardune, ADamagedSideFileIsNamedAndTheActivationStillWorks)
+{
+    ProgramFixture program;
+    program.start();
+    program.execute("CREATE TABLE AUTOLOG.OLAY (NO INTEGER PRIMARY KEY, METIN NVARCHAR(250))");
+    program.execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I+1 FROM N WHERE I<2000) "
+                    "INSERT INTO AUTOLOG.OLAY SELECT I, hex(randomblob(100)) FROM N");
+    const qint64 pageSize = program.rows("PRAGMA AUTOLOG.page_size").value(0).toLongLong();
+    program.stop();
+    const QString path = program.folder.filePath("DB/AUTOLOG.db");
+    overwritePage(path, 33, pageSize);
+    const QByteArray damaged = fileHash(path);
+
+    program.ui->clearRecord();
+    TFPardune& window = program.start();
+    // A read of the side file meets the damage: one stop with its message.
+    EXPECT_THROW(SQLHasRows("SELECT NO FROM AUTOLOG.OLAY WHERE METIN=''"), stop::SilentAbort);
+    QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("AUTOLOG.db")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
+
+    press(window, 0);
+    EXPECT_EQ(program.ui->messageTexts().size(), 1);
+    EXPECT_EQ(sorted(program.rows(rowsOf("HOTEL"))), activationRowsWithValue("1"));
+    EXPECT_EQ(window.btnEArsiv->text(), Activated);
+    program.stop();
+    EXPECT_EQ(fileHash(path), damaged);
+}

@@ -1,8 +1,9 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
+#include "core/data/SQLHelpers.h"
 #include "core/security/Rights.h"
 #include "core/util/GorunumuAyarla.h"
 #include "core/windows/FormClasses.h"
@@ -15,12 +16,7 @@ namespace {
 
 void resetRunGlobals()
 {
-    SQLServerMode = true;
-    ServerName.clear();
-    LoginName.clear();
-    PasswordPart.clear();
-    DatabaseName.clear();
-    ActiveDatabaseName.clear();
+    ResetProgramGlobals();
     KeepParametersInMemory = false;
     CurrentSkinName.clear();
     RightsActive = false;
@@ -47,7 +43,6 @@ ProgramFixture::~ProgramFixture()
 {
     stop();
     ui.reset();
-    SetProgramFolder(QString());
     qunsetenv("FREETDSCONF");
     resetRunGlobals();
 }
@@ -74,6 +69,7 @@ void ProgramFixture::stop()
     }
     EndProgram();
     resetRunGlobals();
+    SetProgramFolder(programFolder); // a next start runs in the same folder
 }
 
 QStringList ProgramFixture::rows(const QString& sql) const

@@ -4,7 +4,9 @@
 
 #include "app/ProgramStart.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/SQLLiterals.h"
 #include "platform/scheduler/SchedulerClasses.h"
 
 #include <QDate>

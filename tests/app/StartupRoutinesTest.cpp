@@ -2,15 +2,18 @@
 // skin, the installation name, the location delete guard and the folders.
 #include "ProgramFixture.h"
 
+#include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
-#include "core/DataModuleCreate.h"
+#include "core/config/ProgramFolders.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/util/GetCurrencyRate.h"
 #include "core/util/GorunumuAyarla.h"
 #include "core/util/LocationChain.h"
-#include "core/config/ProgramFolders.h"
-#include "core/SDM.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QApplication>
 #include <QDate>
@@ -117,7 +120,7 @@ TEST(LocationChain, RowWithChildrenIsNotDeleted)
     ExecQuery("INSERT INTO LOCATIONS (ID,NAME,REFID,REFTYPE) VALUES (10,'TÜRKİYE',-1,1)", FSDM->DBSetup);
     ExecQuery("INSERT INTO LOCATIONS (ID,NAME,REFID,REFTYPE) VALUES (11,'ANTALYA',10,2)", FSDM->DBSetup);
     EXPECT_NO_THROW(CheckLocationDelete(2, 11));
-    EXPECT_THROW(CheckLocationDelete(1, 10), ui::SilentAbort);
+    EXPECT_THROW(CheckLocationDelete(1, 10), stop::SilentAbort);
     EXPECT_EQ(program.ui->messageTexts(),
               QStringList{"Tanımlı alt kayıtlar olduğundan bu kaydı silemezsiniz."});
     EXPECT_EQ(LocationDatasetName(TLocationLevel::Ulke), "TULKE");

@@ -1,49 +1,22 @@
 #pragma once
 
 #include "core/config/Config.h"
-#include "core/SDM.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/RecordingBackend.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "support/DataModuleFolder.h"
 #include "support/ScriptedUiServices.h"
-#include "support/TempFolder.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 // A temporary program folder with the data module on a SQLite database that
 // holds an empty CONFIG table; the caches start empty and the UI is scripted.
-class ConfigStoreFixture : public testing::Test
+class ConfigStoreFixture : public testing::Test, public testsupport::DataModuleFolder
 {
 protected:
-    void SetUp() override
-    {
-        SetProgramFolder(folder.path());
-        QDir(folder.path()).mkpath(QStringLiteral("DB"));
-        ProgramName = QStringLiteral("HOTEL");
-        KeepParametersInMemory = true;
-        ShowConfigReads = false;
-        ClearConfigCache();
-        dataModule = std::make_unique<TFSDM>();
-        FSDM->DB->setBeforeConnect({});
-        FSDM->DB->setAfterConnect({});
-        FSDM->DB->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                      folder.filePath(QStringLiteral("DB/KORVANA.db")) +
-                                      QStringLiteral(";Persist Security Info=False"));
-        FSDM->DB->execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
-    }
-
-    void TearDown() override
-    {
-        dataModule.reset();
-        ClearConfigCache();
-        SetProgramFolder(QString());
-        ProgramName = QStringLiteral("HOTEL");
-    }
+    void SetUp() override {}
+    void TearDown() override { release(); }
 
     // The CONFIG rows as "PROGNAME|SECTIONSTR|KEYNAME|VALUESTR", in insertion order.
     QStringList configRows() const
@@ -80,7 +53,5 @@ protected:
         return backend;
     }
 
-    testsupport::TempFolder folder;
     testsupport::ScriptedUiServices uiDouble;
-    std::unique_ptr<TFSDM> dataModule;
 };

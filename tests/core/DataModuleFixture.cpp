@@ -1,31 +1,14 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 
 #include <QDir>
 
-namespace {
-
-void resetConnectionGlobals()
-{
-    SQLServerMode = true;
-    ServerName.clear();
-    LoginName.clear();
-    PasswordPart.clear();
-    DatabaseName.clear();
-    ActiveDatabaseName.clear();
-    PresetConnectionString.clear();
-    SelectedDatabaseName.clear();
-    UserBranchId.clear();
-    ModuleId = 1;
-    ClearConfigCache();
-}
-
-} // namespace
-
 DataModuleFixture::DataModuleFixture()
 {
-    resetConnectionGlobals();
+    ResetProgramGlobals();
+    ClearConfigCache();
     SetProgramFolder(folder.path());
     QDir(folder.path()).mkpath(QStringLiteral("DB"));
     folder.writeFile(QStringLiteral("freetds.conf"), QByteArray());
@@ -36,9 +19,9 @@ DataModuleFixture::DataModuleFixture()
 DataModuleFixture::~DataModuleFixture()
 {
     sdm.reset();
-    SetProgramFolder(QString());
     qunsetenv("FREETDSCONF");
-    resetConnectionGlobals();
+    ResetProgramGlobals();
+    ClearConfigCache();
 }
 
 void DataModuleFixture::useEmbeddedDatabase()

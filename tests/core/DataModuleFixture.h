@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/SDM.h"
-#include "platform/db/RecordingBackend.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempFolder.h"
 

@@ -6,7 +6,6 @@
 #include "core/schema/FrameworkTables.h"
 #include "core/security/Rights.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DdlBuilder.h"
 
 // The configuration store's SQLite database with the framework tables USER
 // and USERD; the rights cache starts empty, the checks are on and nobody is
@@ -17,27 +16,18 @@ protected:
     void SetUp() override
     {
         ConfigStoreFixture::SetUp();
-        for (const char* table : {"USER", "USERD"}) {
-            const db::TableDefinition* definition =
-                FindFrameworkTable(TFrameworkTableSet::Std, QLatin1String(table));
-            ASSERT_NE(definition, nullptr);
-            for (const QString& sql : db::DdlBuilder(FSDM->DB->dialect()).createTable(*definition))
-                FSDM->DB->execute(sql);
-        }
+        for (const char* table : {"USER", "USERD"})
+            createFrameworkTable(*FSDM->DB, TFrameworkTableSet::Std, QLatin1String(table));
         ClearRightsCache();
         RightsActive = true;
         RightsFormColumn = QStringLiteral(" FORM ");
         NoRightMessage.clear();
-        UserLevel = 0;
-        ModuleId = 1;
     }
 
     void TearDown() override
     {
         ClearRightsCache();
         RightsActive = false;
-        UserLevel = 0;
-        ModuleId = 1;
         ConfigStoreFixture::TearDown();
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/soap/Binding.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Binding.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/RemoteException.h"
 #include "platform/soap/TransportError.h"

@@ -2,7 +2,7 @@
 
 #include "core/EFaturaHook.h"
 #include "einvoice/EFaturaBase.h"
-#include "einvoice/EInvoiceLayer.h"
+#include "einvoice/EInvoiceRegistration.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ TEST_P(EFaturaCalismaYontemiTest, LoadsTheStoredModeAndNeverStopsTheStartUp)
     EXPECT_EQ(ReadConfig(QStringLiteral("EFatura"), ModeKey, NoRow), c.modeRowAfter);
     const QString log = QString::fromUtf8(folder.readFile(QStringLiteral("Errors/ErrorLog.Txt")));
     EXPECT_EQ(!log.isEmpty(), c.logged) << log.toStdString();
-    if (c.logged) EXPECT_TRUE(log.contains(u'"' + *c.storedMode + u'"')) << log.toStdString();
+    if (c.logged) {
+        EXPECT_TRUE(log.contains(u'"' + *c.storedMode + u'"')) << log.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

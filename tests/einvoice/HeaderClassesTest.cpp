@@ -1,7 +1,7 @@
 #include "HeaderTestContract.h"
 
-#include "platform/soap/Bindings.h"
-#include "platform/soap/SoapNamespaces.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/message/SoapNamespaces.h"
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
 

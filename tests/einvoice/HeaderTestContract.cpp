@@ -2,6 +2,6 @@
 
 #define SOAP_UNIT headertest
 #define SOAP_CONTRACT "einvoice/HeaderTestContract.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

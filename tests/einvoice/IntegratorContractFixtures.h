@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/soap/Binding.h"
-#include "platform/soap/HttpRio.h"
+#include "platform/soap/client/Binding.h"
+#include "platform/soap/client/HttpRio.h"
 #include "support/HttpStubServer.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 #include "einvoice/WSDLLinkEnt.h"
 #include "einvoice/WSDLTurkKEP.h"
 
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/TransportError.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "UBLReference.h"
 #include "einvoice/UBLTR21.h"
 
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/values/XmlNode.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "einvoice/UBLTR21.h"
 
 #include "platform/soap/ConversionError.h"
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/values/XmlNode.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "einvoice/EntCyberSoft.h"
 
 #include "IntegratorContractFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/TransportError.h"
 #include "support/XmlCompare.h"

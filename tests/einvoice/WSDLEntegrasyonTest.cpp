@@ -1,7 +1,7 @@
 #include "einvoice/WSDLEntegrasyon.h"
 
-#include "platform/soap/Bindings.h"
-#include "platform/soap/Document.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/message/Document.h"
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
 

@@ -1,9 +1,9 @@
 #include "einvoice/WSDLIziBizArsiv.h"
 
 #include "IntegratorContractFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
-#include "platform/soap/Document.h"
+#include "platform/soap/message/Document.h"
 #include "platform/soap/TransportError.h"
 #include "support/XmlCompare.h"
 

@@ -2,7 +2,7 @@
 
 #include "ContractTestSupport.h"
 #include "einvoice/UBLTR21.h"
-#include "platform/soap/XmlData.h"
+#include "platform/soap/values/XmlData.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

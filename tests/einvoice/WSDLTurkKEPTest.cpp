@@ -1,7 +1,7 @@
 #include "einvoice/WSDLTurkKEP.h"
 
 #include "ContractTestSupport.h"
-#include "platform/soap/Document.h"
+#include "platform/soap/message/Document.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "IntegratorContractFixtures.h"
 #include "einvoice/WsNamespaces.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/TransportError.h"
 #include "support/XmlCompare.h"

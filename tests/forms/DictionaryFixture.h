@@ -2,11 +2,11 @@
 
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
-#include "forms/dictionary/LangDict.h"
+#include "forms/dictionary/LangDictWindow.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DdlBuilder.h"
 #include "platform/grid/view/GridTableView.h"
 
 // The router's database with the setup database beside it (LANGDICT and
@@ -19,15 +19,14 @@ protected:
     void SetUp() override
     {
         RouterFixture::SetUp();
-        useFile(*FSDM->DBSetup, "DB/DIVEROVIVI.db");
-        useFile(*FSDM->dbKORVANA, "DB/CENTRAL.db");
+        useSetupDatabase();
+        useFile(*FSDM->dbKORVANA, QStringLiteral("DB/CENTRAL.db"));
         for (const char* table : {"LANGDICT", "LANGCODE"})
             createTable(*FSDM->DBSetup, table);
         createTable(*FSDM->dbKORVANA, "LANGDICT");
         EnsureLanguageTables();
         ScreenDictionary().Clear();
         MessageDictionary().Clear();
-        ModuleId = 1;
         setLanguage(QStringLiteral("tr"));
         RegisterTranslationService();
         RegisterWindowClass<TFLangDict>(QStringLiteral("TFLangDict"));
@@ -41,20 +40,9 @@ protected:
         RouterFixture::TearDown();
     }
 
-    void useFile(db::Connection& connection, const char* file)
-    {
-        connection.setBeforeConnect({});
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QLatin1String(file)) +
-                                       QStringLiteral(";Persist Security Info=False"));
-    }
-
     static void createTable(db::Connection& connection, const char* table)
     {
-        const db::TableDefinition* definition =
-            FindFrameworkTable(TFrameworkTableSet::Setup, QLatin1String(table));
-        for (const QString& sql : db::DdlBuilder(connection.dialect()).createTable(*definition))
-            connection.execute(sql);
+        createFrameworkTable(connection, TFrameworkTableSet::Setup, QLatin1String(table));
     }
 
     static void setLanguage(const QString& code)

@@ -2,11 +2,11 @@
 
 #include "core/ConfigStoreFixture.h"
 
-#include "core/windows/FormClasses.h"
-#include "core/schema/FrameworkTables.h"
+#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
+#include "core/schema/FrameworkTables.h"
+#include "core/windows/FormClasses.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DdlBuilder.h"
 
 #include <QPlainTextEdit>
 
@@ -21,14 +21,9 @@ protected:
     void SetUp() override
     {
         ConfigStoreFixture::SetUp();
-        FSDM->DBSetup->setBeforeConnect({});
-        FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                           folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
-                                           QStringLiteral(";Persist Security Info=False"));
-        createTable(*FSDM->DBSetup, TFrameworkTableSet::Setup, "LANGDICT");
+        createTable(useSetupDatabase(), TFrameworkTableSet::Setup, "LANGDICT");
         ScreenDictionary().Clear();
         MessageDictionary().Clear();
-        ModuleId = 1;
         setLanguage(QStringLiteral("tr"));
         RegisterTranslationService();
 
@@ -53,10 +48,7 @@ protected:
 
     static void createTable(db::Connection& connection, TFrameworkTableSet set, const char* table)
     {
-        const db::TableDefinition* definition = FindFrameworkTable(set, QLatin1String(table));
-        ASSERT_NE(definition, nullptr);
-        for (const QString& sql : db::DdlBuilder(connection.dialect()).createTable(*definition))
-            connection.execute(sql);
+        createFrameworkTable(connection, set, QLatin1String(table));
     }
 
     static void setLanguage(const QString& code)

@@ -2,12 +2,13 @@
 
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetSelect.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QTabBar>
 

@@ -6,7 +6,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 // A list of table T (TID, ADI, TARIH, TUTAR) with a list grid "DBG" and a

@@ -3,6 +3,7 @@
 #include "core/ConfigStoreFixture.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
@@ -44,7 +45,6 @@ protected:
         testsupport::flushDeferredDeletes();
         SQLMonitorActive = false;
         RightsActive = false;
-        MDIMode = true;
         ClearRightsCache();
         SetApplicationMainForm(nullptr);
         mainWindow.reset();

@@ -1,7 +1,7 @@
 #include "LocalMailAccount.h"
 
 #include "core/config/Config.h"
-#include "reporting/SDMMail.h"
+#include "reporting/export/SDMMail.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/DocumentOpener.h"
+#include "platform/ui/DocumentOpener.h"
 
 #include <QStringList>
 
@@ -10,12 +10,12 @@ class RecordedDocumentOpener
 public:
     RecordedDocumentOpener()
     {
-        SetDocumentOpener([this](const QString& File) {
+        ui::setDocumentOpener([this](const QString& File) {
             opened << File;
             return true;
         });
     }
-    ~RecordedDocumentOpener() { SetDocumentOpener({}); }
+    ~RecordedDocumentOpener() { ui::setDocumentOpener({}); }
     RecordedDocumentOpener(const RecordedDocumentOpener&) = delete;
     RecordedDocumentOpener& operator=(const RecordedDocumentOpener&) = delete;
 

@@ -2,17 +2,13 @@
 
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
-#include "platform/db/SqlDialect.h"
-#include "reporting/Report.Designer.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "reporting/tool/definition/Report.Designer.h"
 
 void ReportToolFixture::SetUp()
 {
     ReportingFixture::SetUp();
-    FSDM->DBSetup->setBeforeConnect({});
-    FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
-                                       QStringLiteral(";Persist Security Info=False"));
-    TKrvReportDesigner::DBBakim(*FSDM->DBSetup);
+    TKrvReportDesigner::DBBakim(useSetupDatabase());
 }
 
 std::unique_ptr<TKrvReportDesigner> ReportToolFixture::definition(int Module)

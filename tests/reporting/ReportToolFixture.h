@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ReportingFixture.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <memory>
 

@@ -1,40 +1,19 @@
 #include "ReportingFixture.h"
 
 #include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
 
 #include <QDir>
 #include <QFile>
 
 void ReportingFixture::SetUp()
 {
-    SetProgramFolder(folder.path());
-    QDir(folder.path()).mkpath(QStringLiteral("DB"));
     QDir(folder.path()).mkpath(QStringLiteral("TSR"));
-    ProgramName = QStringLiteral("HOTEL");
-    ModuleId = 1;
-    KeepParametersInMemory = true;
-    ShowConfigReads = false;
-    ClearConfigCache();
-    dataModule = std::make_unique<TFSDM>();
-    FSDM->DB->setBeforeConnect({});
-    FSDM->DB->setAfterConnect({});
-    FSDM->DB->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                  folder.filePath(QStringLiteral("DB/KORVANA.db")) +
-                                  QStringLiteral(";Persist Security Info=False"));
-    FSDM->DB->execute(QStringLiteral(
-        "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-        "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-        "ALTERNATIVES NVARCHAR(255))"));
 }
 
 void ReportingFixture::TearDown()
 {
     datasets.clear();
-    dataModule.reset();
-    ClearConfigCache();
-    SetProgramFolder(QString());
-    ModuleId = 1;
+    release();
 }
 
 void ReportingFixture::exec(const QStringList& Statements)

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "core/SDM.h"
-#include "platform/db/Dataset.h"
-#include "reporting/TextReportContext.h"
+#include "platform/db/dataset/Dataset.h"
+#include "reporting/textreport/TextReportContext.h"
+#include "support/DataModuleFolder.h"
 #include "support/ScriptedUiServices.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 // A temporary program folder with the data module on a SQLite database
 // that holds an empty CONFIG table, the Tsr folder and scripted UI services.
-class ReportingFixture : public testing::Test
+class ReportingFixture : public testing::Test, public testsupport::DataModuleFolder
 {
 protected:
     void SetUp() override;
@@ -26,8 +25,6 @@ protected:
     TTextReportContext context(const QString& LayoutName = QStringLiteral("TEST.LST"));
     void setComputerConfig(const QString& Section, const QString& Key, const QString& Value);
 
-    testsupport::TempFolder folder;
     testsupport::ScriptedUiServices ui;
-    std::unique_ptr<TFSDM> dataModule;
     std::vector<std::unique_ptr<db::Dataset>> datasets;
 };

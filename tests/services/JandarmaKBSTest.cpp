@@ -1,7 +1,7 @@
 #include "services/JandarmaKBS.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/SoapMemberOrder.h"
 #include "support/XmlCompare.h"
 

@@ -1,7 +1,7 @@
 #include "services/MerozServis.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/RemoteException.h"
 #include "platform/soap/TransportError.h"

@@ -2,7 +2,7 @@
 #include "services/OdeonKeyDefinition.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "services/PEGAS_ProviderUser.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/SoapMemberOrder.h"
 #include "support/XmlCompare.h"
 

@@ -1,8 +1,8 @@
 #include "services/PEGAS_ProviderUser.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/Bindings.h"
-#include "platform/soap/EnvelopeMasker.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/message/EnvelopeMasker.h"
 #include "support/SoapMemberOrder.h"
 #include "support/XmlCompare.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/soap/HttpRio.h"
+#include "platform/soap/client/HttpRio.h"
 #include "support/HttpStubServer.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "services/ServiceBindings.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
 

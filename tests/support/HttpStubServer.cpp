@@ -254,13 +254,13 @@ void HttpStubServer::answer(const QByteArray& body, int status, const QByteArray
 void HttpStubServer::stall()
 {
     std::lock_guard lock(m_mutex);
-    m_replies.push_back({Reply::Kind::Stall, 0, {}, {}});
+    m_replies.push_back({Reply::Kind::Stall, 0, {}, {}, {}});
 }
 
 void HttpStubServer::cut()
 {
     std::lock_guard lock(m_mutex);
-    m_replies.push_back({Reply::Kind::Cut, 0, {}, {}});
+    m_replies.push_back({Reply::Kind::Cut, 0, {}, {}, {}});
 }
 
 std::vector<HttpStubServer::Request> HttpStubServer::requests() const
@@ -286,7 +286,7 @@ quint16 HttpStubServer::closedPort()
 HttpStubServer::Reply HttpStubServer::nextReply()
 {
     std::lock_guard lock(m_mutex);
-    if (m_replies.empty()) return {Reply::Kind::Answer, 404, "text/plain", "no reply queued"};
+    if (m_replies.empty()) return {Reply::Kind::Answer, 404, "text/plain", "no reply queued", {}};
     Reply r = m_replies.front();
     m_replies.pop_front();
     return r;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/soap/Binding.h"
+#include "platform/soap/client/Binding.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,6 +1,7 @@
 // Entry point of every test executable: the program's application object on
-// the offscreen platform, then GoogleTest.
+// the offscreen platform with the known font, then GoogleTest.
 #include "platform/ui/Application.h"
+#include "support/KnownFont.h"
 #include "support/ModalDriver.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
+    testsupport::useKnownFont();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PendingModalStepCheck);
     return RUN_ALL_TESTS();

@@ -1,13 +1,15 @@
 #include "core/config/Config.h"
 
-#include "core/util/KrvUtils.h"
-#include "core/messages/MessageDialogs.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DatabaseFailure.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/util/KrvUtils.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -139,6 +141,8 @@ QString ReadConfigEx(const QString& Section, const QString& Key, const QString& 
             if (!insertDefaultRow(word, Section, Key, Default)) return Default;
             value = Default;
         }
+    } catch (const stop::SilentAbort&) {
+        throw; // the connection's dialog ended the action (or the run): nothing after it runs
     } catch (const std::exception&) {
         // A passing database fault must not stick for the run: the default, uncached.
         return Default;
@@ -172,7 +176,7 @@ void WriteConfigEx(const QString& Section, const QString& Key, const QString& Va
     try {
         if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
         replaceRow(programWord(ProgName), Section, Key, Value);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw; // the connection's own dialog has spoken
     } catch (const std::exception& error) {
         showWriteError(error);

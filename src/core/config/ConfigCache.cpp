@@ -37,6 +37,19 @@ bool TStringCache::Clear()
     return true;
 }
 
+namespace {
+
+// The configuration values by section and key beside the joined store, so
+// that a cached read needs no joined key. Holds only pairs whose joined key
+// is in ConfigCache() with the same value; the routines below keep both.
+QHash<QString, QHash<QString, QString>>& configBySection()
+{
+    static QHash<QString, QHash<QString, QString>> values;
+    return values;
+}
+
+} // namespace
+
 TStringCache& ConfigCache()
 {
     static TStringCache cache;
@@ -57,28 +70,30 @@ QString ConfigCacheKey(const QString& Section, const QString& Key)
     return key;
 }
 
-namespace {
-
-// The key of a lookup, built in a buffer kept for the run: cached reads sit in
-// loops and form events and need no allocation (main thread only).
-const QString& lookupKey(const QString& Section, const QString& Key)
-{
-    static QString buffer;
-    buffer.resize(0);
-    buffer.append(Section).append(u' ').append(Key);
-    return buffer;
-}
-
-} // namespace
-
 bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value)
 {
-    return ConfigCache().Find(lookupKey(Section, Key), Value);
+    if (!ConfigCache().Exists()) return false;
+    const auto& bySection = configBySection();
+    const auto section = bySection.constFind(Section);
+    if (section != bySection.cend()) {
+        const auto entry = section->constFind(Key);
+        if (entry != section->cend()) {
+            Value = *entry;
+            return true;
+        }
+    }
+    // Another section and key may have made the same joined key.
+    return ConfigCache().Find(ConfigCacheKey(Section, Key), Value);
 }
 
+// An existing entry of the same joined key stays.
 void CacheConfigValue(const QString& Section, const QString& Key, const QString& Value)
 {
-    ConfigCache().AddIfMissing(ConfigCacheKey(Section, Key), Value);
+    const QString joined = ConfigCacheKey(Section, Key);
+    QString existing;
+    if (ConfigCache().Find(joined, existing)) return;
+    ConfigCache().AddIfMissing(joined, Value);
+    configBySection()[Section].insert(Key, Value);
 }
 
 bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
@@ -89,13 +104,23 @@ bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
     return true;
 }
 
+// Drops the entry of the joined key, whichever section and key made it.
 void RemoveCachedConfig(const QString& Section, const QString& Key)
 {
-    ConfigCache().Remove(ConfigCacheKey(Section, Key));
+    const QString joined = ConfigCacheKey(Section, Key);
+    ConfigCache().Remove(joined);
+    auto& bySection = configBySection();
+    for (qsizetype at = joined.indexOf(u' '); at >= 0; at = joined.indexOf(u' ', at + 1)) {
+        const auto section = bySection.find(joined.left(at));
+        if (section == bySection.end()) continue;
+        section->remove(joined.mid(at + 1));
+        if (section->isEmpty()) bySection.erase(section);
+    }
 }
 
 bool ClearConfigCache()
 {
+    configBySection().clear();
     return ConfigCache().Clear();
 }
 

@@ -1,9 +1,9 @@
 #include "core/config/IniValues.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
-#include "core/util/FileUtils.h"
-#include "core/SDM.h"
 #include "core/data/ConnectionParamsMessages.h"
+#include "core/util/FileUtils.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "core/config/ProgramFolders.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
-#include "core/SDM.h"
 
 #include <QDir>
 #include <QFile>

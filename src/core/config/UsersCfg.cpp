@@ -1,7 +1,7 @@
 #include "core/config/UsersCfg.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
-#include "core/SDM.h"
 #include "platform/text/TurkishText.h"
 
 #include <QDir>

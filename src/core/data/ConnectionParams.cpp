@@ -1,24 +1,30 @@
 // Connection parameters of Database.Ini, connection strings and the
 // before- and after-connect work of the data module's connections.
+#include "core/data/ConnectionParams.h"
+
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/IniValues.h"
 #include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/security/PasswordScramble.h"
 #include "core/util/FileUtils.h"
+#include "core/util/KrvUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
-#include "core/config/IniValues.h"
-#include "core/util/KrvUtils.h"
-#include "core/SDM.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FreeTdsConfig.h"
-#include "platform/db/LocalPath.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/backends/FreeTdsConfig.h"
+#include "platform/db/backends/LocalPath.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDialog>
 #include <QDir>
@@ -33,7 +39,6 @@ const QString ScrambledPasswordKey = QStringLiteral("Pswd Encrypted");
 const QString PlainPasswordKey = QStringLiteral("Numeric Pswd Encrypted");
 const QString DatabaseFileKey = QStringLiteral("Veri Tabanı Dosyası");
 const QString DefaultDatabaseFile = QStringLiteral("DB\\KORVANA.db");
-const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString InstallationFileName = QStringLiteral("Installation.Ini");
 const QString SelectionClass = QStringLiteral("TFDYSec");
 constexpr int SelectionChosen = 1; // the selection dialog's OK result
@@ -102,11 +107,11 @@ TSelectionOutcome OpenDatabaseSelection()
 {
     if (!IsFormClassRegistered(SelectionClass)) return TSelectionOutcome::Unavailable;
     const int result = OpenForm(SelectionClass, 0, nullptr, true);
-    if (ui::applicationTerminated()) throw ui::SilentAbort(); // the run ends: no connect error follows
+    if (ui::applicationTerminated()) throw stop::SilentAbort(); // the run ends: no connect error follows
     if (result == SelectionChosen) return TSelectionOutcome::Chosen;
     if (ProgramStarting) {
         ui::terminateApplication();
-        throw ui::SilentAbort();
+        throw stop::SilentAbort();
     }
     return TSelectionOutcome::Left;
 }
@@ -142,7 +147,7 @@ void RefuseMissingDatabaseFile(const QString& Database)
     const QString message = MissingDatabaseFileMessage(EmbeddedDatabasePath(Database));
     if (!IsFormClassRegistered(SelectionClass)) throw db::DbError(db::DbErrorKind::Configuration, message);
     ShowWarning(message);
-    if (OpenDatabaseSelection() != TSelectionOutcome::Chosen) throw ui::SilentAbort(); // already said
+    if (OpenDatabaseSelection() != TSelectionOutcome::Chosen) throw stop::SilentAbort(); // already said
 }
 
 // "Data Source=" up to the next ";" or the end.
@@ -212,8 +217,7 @@ bool SetupConnectionString(db::Connection& Connection, const QString& Database)
     if (SQLServerMode)
         Connection.setConnectionString(BuildSQLServerConnectionString(Database));
     else if (!Database.isEmpty())
-        Connection.setConnectionString(JetProvider + quoted(EmbeddedDatabasePath(Database)) +
-                                       QStringLiteral(";Persist Security Info=False"));
+        Connection.setConnectionString(db::ConnectionString::jetFile(EmbeddedDatabasePath(Database)));
     return !Connection.connectionString().isEmpty();
 }
 
@@ -291,7 +295,7 @@ bool SQLServerDatabaseExists(const QString& Name)
         qSec.setSql(QStringLiteral("SELECT * FROM master.dbo.sysdatabases WHERE name=") + QuotedSQL(Name));
         qSec.open();
         return qSec.recordCount() == 1;
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception&) {
         return false;

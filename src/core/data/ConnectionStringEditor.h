@@ -26,3 +26,7 @@ private:
     QLineEdit* ePassword;
     QLineEdit* eDatabase;
 };
+
+// Opens the editor on the main connection's string; the edited string, or
+// the unchanged one when cancelled.
+QString EditConnectionString();

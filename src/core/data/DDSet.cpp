@@ -6,7 +6,9 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/SDM.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -241,15 +243,10 @@ void TDDSet::RefreshWithoutBlink()
         keyValues.append(fieldByName(key).value());
     const int position = recNo();
     disableControls();
-    try {
-        close();
-        open();
-        if (keys.isEmpty() || !locate(keys.join(QLatin1Char(';')), keyValues)) setRecNo(position);
-    } catch (...) {
-        enableControls();
-        throw;
-    }
-    enableControls();
+    const auto enable = qScopeGuard([this] { enableControls(); });
+    close();
+    open();
+    if (keys.isEmpty() || !locate(keys.join(QLatin1Char(';')), keyValues)) setRecNo(position);
 }
 
 bool TDDSet::Clone()

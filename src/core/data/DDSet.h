@@ -2,8 +2,8 @@
 
 #include "core/data/DDSetLog.h"
 #include "core/data/DDSetSelect.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/TableDefinition.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/TableDefinition.h"
 
 #include <QFlags>
 #include <QHash>

@@ -2,8 +2,8 @@
 #include "core/data/AuditTables.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 

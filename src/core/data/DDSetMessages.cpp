@@ -44,17 +44,6 @@ QString Translation(db::Connection& Connection, const QVariant& Id, const QStrin
     return Text;
 }
 
-bool IsFloatKind(db::FieldKind Kind)
-{
-    return Kind == db::FieldKind::Float || Kind == db::FieldKind::Currency || Kind == db::FieldKind::BCD;
-}
-
-bool IsIntegerKind(db::FieldKind Kind)
-{
-    return Kind == db::FieldKind::SmallInt || Kind == db::FieldKind::Integer || Kind == db::FieldKind::Word ||
-           Kind == db::FieldKind::LargeInt || Kind == db::FieldKind::AutoInc;
-}
-
 bool ReadsAs(const QVariant& Value, bool Integer)
 {
     if (Value.isNull()) return true;
@@ -78,8 +67,8 @@ QString InvalidValueLine(const db::Field& Field)
                              .arg(Field.name(), FieldTypeName(Field.kind()))
                              .arg(Field.size())
                              .arg(value);
-    if (IsFloatKind(Field.kind()) && !ReadsAs(Field.value(), false)) return head;
-    if (IsIntegerKind(Field.kind()) && !ReadsAs(Field.value(), true)) return head;
+    if (db::isFloatKind(Field.kind()) && !ReadsAs(Field.value(), false)) return head;
+    if (db::isIntegerKind(Field.kind()) && !ReadsAs(Field.value(), true)) return head;
     const int excess = Field.asString().length() - Field.size();
     if (Field.kind() == db::FieldKind::String && Field.size() > 0 && excess > 0)
         return head + QStringLiteral(" - %1 karakter fazla girilmiş").arg(excess);

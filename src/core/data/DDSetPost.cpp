@@ -7,7 +7,8 @@
 #include "core/data/KorvanaDB.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/dataset/FieldKindSet.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDateTime>
 #include <exception>
@@ -16,33 +17,13 @@ namespace {
 
 bool IsIntegerField(const db::Field& Field)
 {
-    switch (Field.kind()) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-        return true;
-    default:
-        return false;
-    }
+    constexpr db::FieldKindSet Kinds{db::FieldKind::SmallInt, db::FieldKind::Integer, db::FieldKind::Word};
+    return Kinds.contains(Field.kind());
 }
 
 // Kinds whose NULL becomes 0 on post.
-bool IsZeroedKind(db::FieldKind Kind)
-{
-    switch (Kind) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-    case db::FieldKind::Boolean:
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::BCD:
-    case db::FieldKind::LargeInt:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr db::FieldKindSet ZeroedKinds =
+    (db::NumericKinds | db::FieldKindSet{db::FieldKind::Boolean}) - db::FieldKindSet{db::FieldKind::AutoInc};
 
 // The first "ID" of the upper-cased name is its last two characters
 // (SUBEID qualifies, IDNO and IDXID do not).
@@ -132,10 +113,10 @@ void TDDSet::FillBranch(bool OnlyWhenNull)
 
 void TDDSet::doBeforeInsert()
 {
-    if (IsReadOnlyUnit()) throw ui::SilentAbort();
+    if (IsReadOnlyUnit()) throw stop::SilentAbort();
     db::Dataset* master = masterSource();
     if (master && master->state() == db::DatasetState::Browse && master->isEmpty()) master->insert();
-    if (!eAllowedUpdateKinds.testFlag(ukInsert)) throw ui::SilentAbort();
+    if (!eAllowedUpdateKinds.testFlag(ukInsert)) throw stop::SilentAbort();
     if (master && master->state() == db::DatasetState::Insert) master->post();
     db::Dataset::doBeforeInsert();
 }
@@ -144,7 +125,7 @@ void TDDSet::doBeforeEdit()
 {
     // Values the unit of work writes back (new ids, re-read rows) are no user edit.
     if (!FWritingBack && (!eAllowedUpdateKinds.testFlag(ukModify) || IsReadOnlyUnit()))
-        throw ui::SilentAbort();
+        throw stop::SilentAbort();
     db::Dataset::doBeforeEdit();
 }
 
@@ -208,7 +189,7 @@ void TDDSet::Normalise()
             if (f.isReadOnly() || f.isCalculated() || f.isLookup()) continue;
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
-            } else if (IsZeroedKind(f.kind()) && f.isNull() &&
+            } else if (ZeroedKinds.contains(f.kind()) && f.isNull() &&
                        !f.name().toUpper().contains(QLatin1String("ID"))) {
                 f.setAsInteger(0);
             }
@@ -278,7 +259,7 @@ void TDDSet::WriteLog(const TDDSetLogRow& Row)
 
 void TDDSet::doBeforeDelete()
 {
-    if (!eAllowedUpdateKinds.testFlag(ukDelete) || IsReadOnlyUnit()) throw ui::SilentAbort();
+    if (!eAllowedUpdateKinds.testFlag(ukDelete) || IsReadOnlyUnit()) throw stop::SilentAbort();
     db::Dataset::doBeforeDelete();
     FPendingLog.reset();
     FDeleteRecId = fieldCount() > 0 ? field(0).value() : QVariant();

@@ -4,8 +4,8 @@
 #include "core/data/DDSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "core/data/DDSetSelect.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QStringList>
 

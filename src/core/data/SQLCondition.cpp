@@ -1,6 +1,6 @@
 #include "core/data/SQLCondition.h"
 
-#include "platform/db/SqlTokenizer.h"
+#include "platform/db/sql/SqlTokenizer.h"
 
 #include <QRegularExpression>
 #include <QSet>

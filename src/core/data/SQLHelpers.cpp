@@ -1,19 +1,27 @@
 // The data module's SQL routines: statement runners on the scratch datasets,
 // row tests, separate queries, scalar lookups and the error reporting.
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/config/ConfigInteger.h"
 #include "core/logs/ErrorLog.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/data/SQLHelpers.h"
+
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/DatabaseFailure.h"
+#include "core/logs/ErrorLog.h"
 #include "core/logs/SQLMonitor.h"
-#include "core/windows/StatusBar.h"
+#include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
+#include "platform/db/sql/QueryText.h"
 #include "platform/text/DelphiFormat.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QGuiApplication>
-#include <stdexcept>
 
 namespace {
 
@@ -44,13 +52,6 @@ db::Connection& connectionOr(db::Connection* Connection)
     return Connection ? *Connection : *FSDM->DB;
 }
 
-// "SELECT" at position 1, 2 or 3 of the text.
-bool isQueryText(const QString& Text)
-{
-    const qsizetype at = Text.indexOf(QLatin1String("SELECT"));
-    return at >= 0 && at <= 2;
-}
-
 bool isConnectionError(const db::DbError& Error)
 {
     return Error.isConnectionError() || Error.text().contains(QStringLiteral("Bağlantı "));
@@ -59,12 +60,7 @@ bool isConnectionError(const db::DbError& Error)
 // CONFIG Raporlar/"Zaman Asimi Suresi" in seconds; a text that is no integer is a conversion error.
 int reportTimeout()
 {
-    const QString text =
-        ReadConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"));
-    bool ok = false;
-    const int seconds = text.trimmed().toInt(&ok);
-    if (!ok) throw std::invalid_argument(("'" + text + "' is not a valid integer value").toStdString());
-    return seconds;
+    return ReadConfigInteger(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), 300);
 }
 
 void prepare(db::Dataset& DataSet, const QString& SQL, db::Connection& Connection)
@@ -83,7 +79,7 @@ void reportStatementError(const db::DbError& Error, const QString& Text)
         ReportSQLError(Text);
         return;
     }
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 // The query error of RunSQL: a lost connection is closed silently, any other error reported.
@@ -101,7 +97,7 @@ void openOrExecuteOnMain(db::Dataset& DataSet, const QString& SQL, bool WithTime
     db::Connection& main = *FSDM->DB;
     SqlWaitCursor wait;
     prepare(DataSet, SQL, main);
-    if (isQueryText(SQL)) {
+    if (db::isQueryText(SQL)) {
         if (WithTimeout) DataSet.setCommandTimeout(reportTimeout());
         try {
             DataSet.open();
@@ -149,7 +145,7 @@ void RunSQL(const QString& SQL, db::Connection* Connection)
     SqlWaitCursor wait;
     prepare(q, SQL, connection);
     if (!DatabaseName.isEmpty()) q.setCommandTimeout(reportTimeout());
-    if (isQueryText(SQL.toUpper())) {
+    if (db::isQueryText(SQL.toUpper())) {
         try {
             q.open();
         } catch (const db::DbError& e) {
@@ -171,7 +167,7 @@ void RunSQLQuiet(const QString& SQL, db::Connection* Connection)
     db::Dataset& q = *FSDM->q;
     SqlWaitCursor wait;
     prepare(q, SQL, connection);
-    if (isQueryText(SQL.toUpper())) {
+    if (db::isQueryText(SQL.toUpper())) {
         try {
             q.open();
         } catch (const db::DbError&) {
@@ -193,7 +189,7 @@ void RunSQLOnLookup(const QString& SQL, db::Connection* Connection)
     db::Dataset& qL = *FSDM->qL;
     SqlWaitCursor wait;
     prepare(qL, SQL, connection);
-    if (isQueryText(SQL.trimmed().toUpper())) {
+    if (db::isQueryText(SQL.trimmed().toUpper())) {
         try {
             qL.open();
         } catch (const db::DbError& e) {
@@ -327,11 +323,9 @@ int SQLLookupInteger(const QString& SQL)
 void ReportSQLError(const QString& Text)
 {
     const QString section = QStringLiteral("Error Handling");
-    if (ReadConfig(section, QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("1")) ==
-        QLatin1String("1"))
+    if (ReadConfigFlag(section, QStringLiteral("Error Mesajlarini Goster"), true))
         ShowError(Text);
-    else if (ReadConfig(section, QStringLiteral("Error Mesajlarini Kaydet"), QStringLiteral("1")) ==
-             QLatin1String("1"))
+    else if (ReadConfigFlag(section, QStringLiteral("Error Mesajlarini Kaydet"), true))
         WriteErrorLogFile(Text);
 }
 
@@ -339,14 +333,14 @@ void ShowStopError(const QString& Text)
 {
     PresentMessage(TMessageRequest(TMessageDialogKind::Error,
                                    Text.isEmpty() ? QStringLiteral("Program Akışı Durduruldu") : Text));
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 void ShowStopErrorFmt(const QString& Format, const QVariantList& Args)
 {
     if (Format.isEmpty()) ShowStopError(Format);
     PresentMessage(TMessageRequest(TMessageDialogKind::ErrorPlain, Format, Args));
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 bool HasProperty(const QObject* Component, const QString& PropertyName)

@@ -1,8 +1,14 @@
 // Literal builders for SQL text, the business date and small date helpers.
+#include "core/data/SQLLiterals.h"
+
+#include "core/ProgramGlobals.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
 #include "core/logs/AuditLog.h"
-#include "core/SDM.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/IntegerText.h"
 
 #include <stdexcept>
 
@@ -15,11 +21,7 @@ const db::SqlDialect& modeDialect()
 
 int numberPart(const QString& Text, int From, int Length)
 {
-    bool ok = false;
-    const QString part = Text.mid(From, Length);
-    const int value = part.toInt(&ok);
-    if (!ok) throw std::invalid_argument(("'" + part + "' is not a valid integer value").toStdString());
-    return value;
+    return text::strToInt(Text.mid(From, Length));
 }
 
 } // namespace
@@ -48,7 +50,7 @@ QString SQLTimeLiteral(const QString& Format, const QTime& Time)
 {
     if (!SQLServerMode) return modeDialect().timeLiteral(Time);
     return QuotedSQL(
-        text::formatDateTime(Format, QDateTime(QDate(1899, 12, 30), Time), text::FormatSettings::turkish()));
+        text::formatDateTime(Format, text::onDelphiZeroDate(Time), text::FormatSettings::turkish()));
 }
 
 QString SQLProgramDate()
@@ -65,7 +67,7 @@ QDate ProgramDate()
     if (stored.isValid()) return stored.date();
     const QString insert =
         QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES(") + SQLDateValue(today) + QLatin1Char(')');
-    RunSQL(FSDM->DB->dialect().kind() == db::SqlDialect::Kind::SqlServer
+    RunSQL(MainConnection()->dialect().kind() == db::SqlDialect::Kind::SqlServer
                ? QStringLiteral("IF (SELECT COUNT(*) FROM PTARIH)=0 ") + insert
                : QStringLiteral("INSERT INTO PTARIH (TARIH) SELECT ") + SQLDateValue(today) +
                      QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0"));

@@ -1,11 +1,13 @@
 // The data module's shared suite datasets and the handlers hung on them.
+#include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"
 #include "core/login/Companies.h"
+#include "core/messages/MessageDialogs.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/util/LocationChain.h"
-#include "core/messages/MessageDialogs.h"
-#include "core/SDM.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,13 +1,16 @@
 #include "core/login/Branches.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/StatusBar.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QRegularExpression>
 #include <QStringList>

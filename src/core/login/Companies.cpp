@@ -1,7 +1,11 @@
 #include "core/login/Companies.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
@@ -9,9 +13,9 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QApplication>
 #include <stdexcept>
@@ -186,8 +190,7 @@ QStringList CompanyDatabaseUsers(const QString& Database)
     // The embedded company file is read on its own connection.
     db::Connection file(QStringLiteral("CompanyUsers"));
     file.setConnectionString(
-        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-        db::ConnectionString::quoteValue(ProgramFolder() + QStringLiteral("DB/") + Database));
+        db::ConnectionString::jetFile(ProgramFolder() + QStringLiteral("DB/") + Database));
     const db::ResultSet result = file.query(QStringLiteral("SELECT KODU, ADI FROM [USER] ORDER BY KODU"));
     for (const auto& row : result.rows)
         users << (row[0].toString() + QLatin1Char(' ') + row[1].toString()).trimmed();

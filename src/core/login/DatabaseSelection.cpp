@@ -1,6 +1,6 @@
 #include "core/login/DatabaseSelection.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/schema/DatabaseCreation.h"
 #include "platform/db/ConnectionString.h"
 

@@ -1,9 +1,13 @@
 #include "core/login/UserLogin.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"
 #include "core/login/WebLogin.h"
 #include "core/logs/AuditLog.h"
@@ -18,8 +22,8 @@
 #include "core/windows/BalloonHint.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/StatusBar.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QLabel>
 #include <QTime>
@@ -193,8 +197,8 @@ TLoginRefused::TLoginRefused(const QString& Text, TLoginField Field, bool ClearE
 
 void ReadWebLoginActive()
 {
-    WebLoginActive = ReadConfig(LoginSection, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"),
-                                QStringLiteral("0")) == QLatin1String("1");
+    WebLoginActive =
+        ReadConfigFlag(LoginSection, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"), false);
 }
 
 void PrepareUserTable()
@@ -204,7 +208,7 @@ void PrepareUserTable()
     AddColumnIfMissing(QStringLiteral("USER"), QStringLiteral("USERGRUPID"), QStringLiteral("INT"));
     AddColumnIfMissing(QStringLiteral("USER"), QStringLiteral("COKLUCALISMA"), QStringLiteral("TINYINT"));
     const QString guard = QStringLiteral("User Tablosu CokluCalisma");
-    if (ReadConfig(QStringLiteral("Guncelleme"), guard, QStringLiteral("0")) == QLatin1String("1")) return;
+    if (ReadConfigFlag(QStringLiteral("Guncelleme"), guard, false)) return;
     RunSQL(QStringLiteral("UPDATE [USER] SET COKLUCALISMA=1 WHERE COKLUCALISMA IS NULL"));
     WriteConfig(QStringLiteral("Guncelleme"), guard, QStringLiteral("1"));
 }

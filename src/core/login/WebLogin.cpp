@@ -1,7 +1,8 @@
 #include "core/login/WebLogin.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "core/data/ConnectionParams.h"
 #include "platform/net/HttpClient.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "core/logs/ActionFile.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/IniValues.h"
 #include "core/util/FileUtils.h"
 #include "platform/ini/IniFile.h"

@@ -1,9 +1,10 @@
 #include "core/logs/ErrorLog.h"
 
-#include "core/util/FileUtils.h"
-#include "core/config/IniValues.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/config/IniValues.h"
 #include "core/logs/SecretRedaction.h"
+#include "core/util/FileUtils.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"

@@ -1,7 +1,8 @@
 #include "core/messages/CheckListChoice.h"
 
-#include "core/windows/FormClasses.h"
 #include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
+#include "core/windows/FormClasses.h"
 
 #include <QDialog>
 #include <QListWidget>

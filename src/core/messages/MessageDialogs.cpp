@@ -1,7 +1,7 @@
 #include "core/messages/MessageDialogs.h"
 
 #include "core/messages/Translate.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QApplication>
 
@@ -53,7 +53,7 @@ void ShowWarning(const QString& Msg)
 void ShowError(const QString& Msg)
 {
     PresentMessage({TMessageDialogKind::Error, Msg});
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 bool Confirm(const QString& Msg)

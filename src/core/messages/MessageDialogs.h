@@ -51,7 +51,7 @@ ui::Answer PresentMessage(const TMessageRequest& Request);
 void ShowMsg(const QString& Msg);
 void ShowMsgFmt(const QString& Fmt, const QVariantList& Args);
 void ShowWarning(const QString& Msg);
-// Shows the error and stops the current action: throws ui::SilentAbort after
+// Shows the error and stops the current action: throws stop::SilentAbort after
 // the dialog has closed, so it never returns to its caller.
 [[noreturn]] void ShowError(const QString& Msg);
 // True on Yes.

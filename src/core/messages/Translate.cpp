@@ -1,7 +1,9 @@
 #include "core/messages/Translate.h"
 
-#include "core/SDM.h"
-#include "platform/db/Dataset.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 
 namespace {
@@ -52,7 +54,7 @@ QString TranslateSentence(const QString& Sentence, const QString& LangCode)
                                        "INNER JOIN LANGSENTD D ON T.LANGSENTID = D.LANGSENTID\n"
                                        "WHERE D.LANGCODE = ") +
                         QuotedSQL(LangCode) + QStringLiteral(" AND T.LANGSENT = ") + QuotedSQL(Sentence);
-    const std::unique_ptr<db::Dataset> query = OpenQuery(sql, FSDM->DBSetup);
+    const std::unique_ptr<db::Dataset> query = OpenQuery(sql, SetupConnection());
     if (query->isEmpty()) return Sentence;
     const QString translation = query->field(1).asString();
     // A blank translation never blanks the sentence.

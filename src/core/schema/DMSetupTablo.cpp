@@ -1,20 +1,25 @@
 #include "core/schema/DMSetupTablo.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
 #include "core/data/DatabaseFailure.h"
-#include "core/schema/DatabaseCreation.h"
-#include "core/messages/MessageDialogs.h"
-#include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
+#include "core/messages/MessageDialogs.h"
+#include "core/schema/DatabaseCreation.h"
 #include "core/schema/VersionedObjects.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QHash>
 
@@ -24,7 +29,7 @@ const QString AddedColumnsSection = QStringLiteral("Guncelleme YeniAlanlar");
 
 db::Connection& ConnectionOr(db::Connection* Connection)
 {
-    return Connection ? *Connection : *FSDM->DB;
+    return Connection ? *Connection : *MainConnection();
 }
 
 bool IsSqlServer(const db::Connection& Connection)
@@ -137,9 +142,8 @@ bool ColumnExists(const QString& Table, const QString& Column, db::Connection* C
 
 bool SchemaErrorsReported()
 {
-    return ReadComputerConfig(QStringLiteral("Database Islemleri"),
-                              QStringLiteral("Teknik Hata Mesajlarini Uyar"),
-                              QStringLiteral("0")) == QLatin1String("1");
+    return ReadComputerConfigFlag(QStringLiteral("Database Islemleri"),
+                                  QStringLiteral("Teknik Hata Mesajlarini Uyar"), false);
 }
 
 bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported)
@@ -201,7 +205,7 @@ void AddColumnIfMissing(const QString& Table, const QString& Column, const QStri
 {
     const QString key = Table + QLatin1Char(' ') + Column + QStringLiteral(" Eklendi");
     if (ReadConfig(AddedColumnsSection, key, QStringLiteral("0")) != QLatin1String("0")) return;
-    db::Connection& connection = *FSDM->DB;
+    db::Connection& connection = *MainConnection();
     try {
         if (!ColumnExists(Table, Column, &connection)) {
             // SQLite cannot add an identity column to a table.
@@ -236,7 +240,7 @@ void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connect
 
 void CreateTableFromDataSet(const db::TableDefinition& DataSet)
 {
-    db::Connection& connection = *FSDM->DB;
+    db::Connection& connection = *MainConnection();
     const db::DdlBuilder ddl = DdlFor(connection);
     const QHash<QString, db::ColumnInfo> existing = TableColumns(connection, DataSet.name);
     for (const db::ColumnDefinition& field : DataSet.columns) {
@@ -281,7 +285,7 @@ void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Con
             SayacBul(connection, Table.name, key.name);
         }
         AddMissingColumns(Table, connection);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The error was shown; the next table goes on.
     } catch (const db::DbError& e) {
         if (!ReportDatabaseFailure(e) && !ContainsExpecting(e.text())) ShowMsg(e.text());
@@ -290,7 +294,8 @@ void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Con
 
 void CreateDataModuleTables(TSchemaModule Module)
 {
-    db::Connection* connection = Module == TSchemaModule::TFDMSETUPTABLO ? FSDM->DBSetup : FSDM->DB;
+    db::Connection* connection =
+        Module == TSchemaModule::TFDMSETUPTABLO ? SetupConnection() : MainConnection();
     if (Module == TSchemaModule::TFDMSETUPTABLO) EnsureSetupDatabaseExists();
     for (const db::TableDefinition& table : SchemaModuleTables(Module)) {
         bool view = false;
@@ -308,20 +313,20 @@ void CreateDataModuleTables(TSchemaModule Module)
 void EnsureAccessTables()
 {
     for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Access))
-        CreateTableIfMissing(table, FSDM->DB);
+        CreateTableIfMissing(table, MainConnection());
 }
 
 void EnsureMenuTables()
 {
-    if (!IsSqlServer(*FSDM->DB)) return;
+    if (!IsSqlServer(*MainConnection())) return;
     for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Menu))
-        CreateTableIfMissing(table, FSDM->DB);
+        CreateTableIfMissing(table, MainConnection());
 }
 
 void EnsureLanguageTables()
 {
-    db::Connection& setup = *FSDM->DBSetup;
-    const bool sqlServer = IsSqlServer(*FSDM->DB);
+    db::Connection& setup = *SetupConnection();
+    const bool sqlServer = IsSqlServer(*MainConnection());
     bool found = false;
     try {
         found = sqlServer ? SQLLookupInteger(QStringLiteral(

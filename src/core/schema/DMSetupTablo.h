@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/schema/FrameworkTables.h"
-#include "platform/db/TableDefinition.h"
+#include "platform/db/sql/TableDefinition.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/TableDefinition.h"
+#include "platform/db/sql/TableDefinition.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,14 @@
 #include "core/schema/VersionedObjects.h"
 
-#include "core/config/Config.h"
-#include "core/schema/DMSetupTablo.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
+#include "core/schema/DMSetupTablo.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 

@@ -1,10 +1,12 @@
 #include "core/security/ModuleEntry.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
-#include "core/SDM.h"
+#include "core/config/ConfigFlag.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/Translate.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <stdexcept>
 
@@ -41,7 +43,7 @@ const TModuleColumns* runningModule()
 
 bool isOn(const QString& Key)
 {
-    return ReadConfig(Section, Key, QStringLiteral("0")) == QLatin1String("1");
+    return ReadConfigFlag(Section, Key, false);
 }
 
 // Runs Prepare once per database under the guard key; true when it ran.

@@ -1,10 +1,12 @@
 #include "core/security/Passwords.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
-#include "core/windows/FormClasses.h"
+#include "core/data/ConnectionParams.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/SDM.h"
 #include "core/messages/Translate.h"
+#include "core/security/PasswordScramble.h"
+#include "core/windows/FormClasses.h"
 #include "platform/ui/UiServices.h"
 
 #include <QDialog>

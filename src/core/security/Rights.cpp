@@ -1,9 +1,12 @@
 #include "core/security/Rights.h"
 
-#include "core/config/ConfigCache.h"
-#include "core/messages/MessageDialogs.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
-#include "platform/db/Field.h"
+#include "core/config/ConfigCache.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
+#include "core/messages/MessageDialogs.h"
+#include "platform/db/dataset/Field.h"
 
 bool RightsActive = false;
 QString RightsFormColumn = QStringLiteral(" FORM ");

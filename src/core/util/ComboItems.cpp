@@ -1,8 +1,8 @@
 #include "core/util/ComboItems.h"
 
-#include "core/util/FileUtils.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/ProgramFolders.h"
-#include "core/SDM.h"
+#include "core/util/FileUtils.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,8 @@
 #include "core/util/FileUtils.h"
 
-#include "core/messages/MessageDialogs.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/messages/MessageDialogs.h"
 
 #include "platform/text/CodePages.h"
 

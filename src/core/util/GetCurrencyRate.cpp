@@ -1,7 +1,9 @@
 #include "core/util/GetCurrencyRate.h"
 
-#include "core/config/Config.h"
 #include "core/SDM.h"
+#include "core/config/Config.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 
 QString BaseCurrencyCode;
 QString MainCurrencyCode;

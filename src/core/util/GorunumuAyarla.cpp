@@ -5,6 +5,7 @@
 #include "core/config/Config.h"
 #include "core/windows/FormClasses.h"
 #include "core/SDM.h"
+#include "platform/text/DelphiDateTime.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,7 +111,7 @@ QString SkinOfDay(const QDate& Day)
 {
     static const char* const byRemainder[] = {"Caramel", "Lilian", "Office2010Blue", "MoneyTwins",
                                               "Xmas2008Blue"};
-    const qint64 dayNumber = QDate(1899, 12, 30).daysTo(Day);
+    const qint64 dayNumber = text::delphiZeroDate().daysTo(Day);
     return QLatin1String(byRemainder[((dayNumber % 5) + 5) % 5]);
 }
 

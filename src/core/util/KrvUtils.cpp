@@ -1,5 +1,6 @@
 #include "core/util/KrvUtils.h"
 
+#include "core/util/BuildVersion.h"
 #include "platform/grid/view/GridViewStyles.h"
 #include "platform/ui/UiServices.h"
 
@@ -8,10 +9,7 @@
 #include <QSysInfo>
 #include <set>
 #include <stdexcept>
-
-#ifndef KORVANA_VERSION
-#error "KORVANA_VERSION must be defined by the build"
-#endif
+#include <string>
 
 namespace {
 
@@ -65,14 +63,16 @@ void CreateGuidValue(QUuid& Guid)
 
 void GetFileVersionNumbers(std::array<int, 4>& Numbers)
 {
-    const QStringList parts = QStringLiteral(KORVANA_VERSION).split(u'.');
+    const QStringList parts = QString::fromLatin1(KorvanaBuildVersion).split(u'.');
     std::array<int, 4> numbers{};
     bool valid = parts.size() == 4;
     for (qsizetype i = 0; valid && i < 4; ++i) {
         numbers[i] = parts[i].toInt(&valid);
         valid = valid && numbers[i] >= 0 && numbers[i] <= 0xFFFF;
     }
-    if (!valid) throw std::runtime_error("The program has no valid version number: " KORVANA_VERSION);
+    if (!valid)
+        throw std::runtime_error(std::string("The program has no valid version number: ") +
+                                 KorvanaBuildVersion);
     Numbers = numbers;
 }
 

@@ -1,6 +1,7 @@
 #include "core/util/LocationChain.h"
 
-#include "core/SDM.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
 
 namespace {
 
@@ -44,6 +45,6 @@ void CheckLocationDelete(int Level, qint64 Id)
     const QString sql = QStringLiteral("SELECT TOP 1 ID FROM LOCATIONS WHERE REFTYPE = %1 AND REFID = %2")
                             .arg(Level + 1)
                             .arg(Id);
-    if (SQLHasRows(sql, FSDM->DBSetup))
+    if (SQLHasRows(sql, SetupConnection()))
         ShowStopError(QStringLiteral("Tanımlı alt kayıtlar olduğundan bu kaydı silemezsiniz."));
 }

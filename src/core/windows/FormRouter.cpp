@@ -1,6 +1,7 @@
 #include "core/windows/FormRouter.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/UsersCfg.h"
@@ -12,7 +13,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormTabs.h"
 #include "core/windows/RoutedForm.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,10 +1,13 @@
 #include "core/windows/StatusBar.h"
 
-#include "core/windows/FormClasses.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"
 #include "core/util/FileUtils.h"
 #include "core/util/GetCurrencyRate.h"
-#include "core/SDM.h"
+#include "core/windows/FormClasses.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 

@@ -1,8 +1,10 @@
 #include "forms/addressbook/Rehber.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ProgramFolders.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/ComboItems.h"
@@ -13,7 +15,7 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/base/RaiseError.h"
 #include "forms/base/RecordPage.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
 
@@ -71,6 +73,20 @@ QByteArray encoded(const QString& Text)
 bool isMemo(const QString& Field)
 {
     return Field == QLatin1String("NOT") || Field == QLatin1String("NOTLAR");
+}
+
+// An address as typed into the book, with "http:" in front when it names no
+// scheme: "name:" starts a scheme unless it is a host ("localhost" or dotted)
+// followed by a port, and "//host" is scheme-relative.
+QString WithWebScheme(const QString& Text)
+{
+    static const QRegularExpression schemePrefix(QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.-]*:"));
+    static const QRegularExpression hostAndPort(
+        QStringLiteral("\\A(?:localhost|[A-Za-z0-9-]+(?:\\.[A-Za-z0-9-]+)+):\\d+(?:[/?#]|\\z)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (Text.startsWith(QLatin1String("//"))) return QStringLiteral("http:") + Text;
+    if (schemePrefix.match(Text).hasMatch() && !hostAndPort.match(Text).hasMatch()) return Text;
+    return QStringLiteral("http://") + Text;
 }
 
 } // namespace
@@ -315,11 +331,7 @@ QUrl TFRehber::WebUrl(const QString& Address)
 {
     const QString text = Address.trimmed();
     if (text.isEmpty()) return {};
-    // "name:" starts a scheme unless a port follows it ("host:8080/...").
-    static const QRegularExpression schemePrefix(
-        QStringLiteral("\\A[A-Za-z][A-Za-z0-9+.-]*:(?!\\d+(?:[/?#]|\\z))"));
-    const QUrl url(schemePrefix.match(text).hasMatch() ? text : QStringLiteral("http://") + text,
-                   QUrl::StrictMode);
+    const QUrl url(WithWebScheme(text), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))

@@ -1,6 +1,7 @@
 #include "forms/ado/AdoColumnFilter.h"
 
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/text/DelphiDateTime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,7 +63,7 @@ QDateTime readShortDateTime(const QString& Text)
         text + QLatin1Char('.') + QString::number(QDate::currentDate().year()), QStringLiteral("d.M.yyyy"));
     if (day.isValid()) return QDateTime(day, QTime(0, 0));
     const QTime time = QTime::fromString(text, QStringLiteral("H:mm"));
-    if (time.isValid()) return QDateTime(QDate(1899, 12, 30), time);
+    if (time.isValid()) return text::onDelphiZeroDate(time);
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "forms/ado/AdoExtraFilter.h"
 
 #include "core/data/SQLCondition.h"
-#include "platform/db/DatasetFilter.h"
+#include "platform/db/dataset/DatasetFilter.h"
 #include "platform/db/DbError.h"
 
 void CheckExtraFilter(const QString& Condition, const db::Dataset& List)

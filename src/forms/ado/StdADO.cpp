@@ -1,10 +1,9 @@
 // The older list form: its components, buttons, pop-up menu and handlers.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "forms/list/ListFormViews.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>

@@ -2,8 +2,10 @@
 // condition and the sort column; the incremental search and the counter.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/config/ConfigInteger.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -13,11 +15,12 @@
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoExtraFilter.h"
 #include "forms/list/StdDevFilterTabs.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/FieldKindSet.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <QApplication>
@@ -48,20 +51,13 @@ QString sqlFieldName(const QString& Name)
 TAdoFilterKind filterKind(db::FieldKind Kind)
 {
     using db::FieldKind;
-    switch (Kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Word:
-    case FieldKind::Boolean:
-    case FieldKind::Float:
-    case FieldKind::Currency:
-        return TAdoFilterKind::Integer;
-    case FieldKind::Date:
-    case FieldKind::DateTime:
-        return TAdoFilterKind::Date;
-    default:
-        return TAdoFilterKind::Text;
-    }
+    constexpr db::FieldKindSet IntegerFilterKinds{FieldKind::SmallInt, FieldKind::Integer,
+                                                  FieldKind::Word,     FieldKind::Boolean,
+                                                  FieldKind::Float,    FieldKind::Currency};
+    constexpr db::FieldKindSet DateFilterKinds{FieldKind::Date, FieldKind::DateTime};
+    if (IntegerFilterKinds.contains(Kind)) return TAdoFilterKind::Integer;
+    if (DateFilterKinds.contains(Kind)) return TAdoFilterKind::Date;
+    return TAdoFilterKind::Text;
 }
 
 const db::SqlDialect& dialectOf(const db::Dataset& DataSet)
@@ -70,11 +66,9 @@ const db::SqlDialect& dialectOf(const db::Dataset& DataSet)
 }
 
 // The search limit of a Genel Tanimlar key; a stored text that is not a number counts 2500.
-int searchLimit(const QString& Key, const QString& Default)
+int searchLimit(const QString& Key, int Default)
 {
-    bool isNumber = false;
-    const int limit = ReadConfig(QStringLiteral("Genel Tanimlar"), Key, Default).toInt(&isNumber);
-    return isNumber ? limit : 2500;
+    return ReadConfigIntegerOr(QStringLiteral("Genel Tanimlar"), Key, Default, 2500);
 }
 
 // A count rounded to five significant digits, with thousands separators.
@@ -152,11 +146,11 @@ QString TFStdAdo::ColumnCondition(grid::GridColumn* Column, const QString& Text)
     filter.Kind = typed ? filterKind(typed->kind()) : TAdoFilterKind::Text;
     filter.DayOfDateTime =
         TarihFiltreAlanSaatIceriyor && filter.Field.compare(TarihFilitrelemeAlani, Qt::CaseInsensitive) == 0;
-    filter.NameSearch = filter.Field.compare(QLatin1String("MADI1"), Qt::CaseInsensitive) == 0 &&
-                        tDBG->findField(QStringLiteral("MADI2")) &&
-                        ReadConfig(QStringLiteral("Onburo"),
-                                   QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"),
-                                   QStringLiteral("1")) == QLatin1String("1");
+    filter.NameSearch =
+        filter.Field.compare(QLatin1String("MADI1"), Qt::CaseInsensitive) == 0 &&
+        tDBG->findField(QStringLiteral("MADI2")) &&
+        ReadConfigFlag(QStringLiteral("Onburo"),
+                       QStringLiteral("Listede Isim Ararken 1. ve 2. Kisi de Birlikte Ara"), true);
     const QString condition = filter.Condition(dialectOf(*tDBG));
     if (condition.isEmpty() || !lookup || !lookup->dataset) return condition;
     const auto* lookupSet = dynamic_cast<const TDDSet*>(lookup->dataset);
@@ -200,7 +194,7 @@ void TFStdAdo::PostBeforeFilter()
     if (AP == 1 || !tDBG->isActive() || !tDBG->isEditing() || !tDBG->modified()) return;
     try {
         tDBG->post();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         throw std::runtime_error(
@@ -265,7 +259,7 @@ void TFStdAdo::SetEkFilitre(const QString& Condition)
 {
     try {
         CheckExtraFilter(Condition, *tDBG);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(QString::fromUtf8(Error.what()));
@@ -365,10 +359,9 @@ void TFStdAdo::BBulClick()
 void TFStdAdo::EAraChange()
 {
     const int limit =
-        SecModu ? searchLimit(QStringLiteral("SECMODU nda otomatik arama yapilacak maximum kayit sayisi"),
-                              QStringLiteral("2000"))
-                : searchLimit(QStringLiteral("NORMAL MOD da otomatik arama yapilacak maximum kayit sayisi"),
-                              QStringLiteral("100"));
+        SecModu
+            ? searchLimit(QStringLiteral("SECMODU nda otomatik arama yapilacak maximum kayit sayisi"), 2000)
+            : searchLimit(QStringLiteral("NORMAL MOD da otomatik arama yapilacak maximum kayit sayisi"), 100);
     if (!tDBG->isActive() || tDBG->recordCount() > limit) return;
     if (!EAra->text().isEmpty()) {
         Bul();

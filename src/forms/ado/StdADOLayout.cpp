@@ -2,9 +2,11 @@
 // row and the tabs, saving the grids into it and choosing the list columns.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "core/security/Passwords.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"
@@ -12,10 +14,11 @@
 #include "core/windows/StatusBar.h"
 #include "forms/ado/AdoLayoutValue.h"
 #include "forms/dialogs/AlanSec.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -48,20 +51,10 @@ QString valueOrDefault(ini::IniFile& File, const QString& Section, const QString
     return Default;
 }
 
-bool isNumeric(db::FieldKind Kind)
-{
-    using db::FieldKind;
-    switch (Kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Float:
-    case FieldKind::Currency:
-    case FieldKind::AutoInc:
-        return true;
-    default:
-        return false;
-    }
-}
+// Columns whose editors align right.
+constexpr db::FieldKindSet RightAlignedKinds{db::FieldKind::SmallInt, db::FieldKind::Integer,
+                                             db::FieldKind::Float, db::FieldKind::Currency,
+                                             db::FieldKind::AutoInc};
 
 grid::GridStyle titleStyle(const QColor& Background)
 {
@@ -246,7 +239,7 @@ void TFStdAdo::PrepareColumn(grid::GridTableView* View, grid::GridColumn* Column
             editor.kind = grid::EditorKind::Mask;
             editor.editMask = QStringLiteral("!99/99/0000;1;_");
         }
-        if (isNumeric(field->kind())) editor.alignment = grid::ColumnAlignment::Right;
+        if (RightAlignedKinds.contains(field->kind())) editor.alignment = grid::ColumnAlignment::Right;
         if (field->kind() == db::FieldKind::Boolean && editor.booleanDisplayValues.isEmpty())
             editor.booleanDisplayValues = QStringLiteral("Evet;Hayır");
         Column->setEditor(editor);
@@ -301,7 +294,7 @@ void TFStdAdo::BuildFilterEdit(grid::GridColumn* Column, const db::Field* Field)
             connect(picker, &QDateEdit::editingFinished, this, [this] { dtpEFiltreCloseUp(); });
         }
         edit->show();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         SetStatusText(QString::fromUtf8(Error.what()), 0);
@@ -333,7 +326,7 @@ void TFStdAdo::BuildFilterTabs(ini::IniFile& File)
             const std::unique_ptr<db::Dataset> rows = OpenQuery(sql);
             for (rows->first(); !rows->eof(); rows->next())
                 captions << rows->field(0).asString();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             return;
         } catch (const std::exception&) {
             return;
@@ -370,8 +363,7 @@ void TFStdAdo::SaveGridSection(grid::GridTableView* View, const QString& Section
 
 void TFStdAdo::ListeAlanlarnKaydet1Click()
 {
-    if (ReadConfig(Genel, QStringLiteral("Form Tasarımını Kaydet Şifreli"), QStringLiteral("0")) ==
-            QLatin1String("1") &&
+    if (ReadConfigFlag(Genel, QStringLiteral("Form Tasarımını Kaydet Şifreli"), false) &&
         !AskMainSystemPassword())
         return;
     if (OnDetailPage())

@@ -2,6 +2,7 @@
 #include "forms/ado/StdADO.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/IniValues.h"
 #include "core/config/UsersCfg.h"
@@ -18,11 +19,11 @@
 #include "core/windows/StatusBar.h"
 #include "core/windows/WaitForms.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +122,7 @@ void TFStdAdo::OpenListOnShow()
     if (!tDBG->eNotClrCT && tDBG->eFilter != QLatin1String(" 1=1 ")) tDBG->setSql({});
     try {
         Filitrele();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         const QString text = QString::fromUtf8(Error.what());
@@ -158,7 +159,7 @@ void TFStdAdo::OpenRecordLinesOnShow()
         } else if (!tAcikRD) {
             lines->close();
         }
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(QString::fromUtf8(Error.what()) + QStringLiteral(" :  Table Açılamadı"));
@@ -265,7 +266,7 @@ void TFStdAdo::FormClose(TCloseAction& Action)
     if (tDBG->isActive() && tDBG->isEditing()) {
         try {
             tDBG->post();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             throw;
         } catch (const std::exception& Error) {
             ShowMsg(QString::fromUtf8(Error.what()) +
@@ -283,7 +284,7 @@ void TFStdAdo::FormClose(TCloseAction& Action)
         try {
             if (detail->isEditing()) detail->cancel();
             if (!tAcikD) detail->close();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             throw;
         } catch (const std::exception& Error) {
             ShowMsg(QString::fromUtf8(Error.what()) + QStringLiteral(" : Table Kapatılamıyor"));
@@ -310,7 +311,7 @@ void TFStdAdo::PCChange()
         if (OnDetailPage()) {
             try {
                 detail->open();
-            } catch (const ui::SilentAbort&) {
+            } catch (const stop::SilentAbort&) {
                 throw;
             } catch (const std::exception&) {
                 CreateTableFromDataSet(*detail);
@@ -346,7 +347,7 @@ void TFStdAdo::ShowDetailBalance(TDDSet& Detail)
                 QStringLiteral("Bakiye : ") +
                 text::formatFloat(QStringLiteral("#,##0.00"), balance, text::FormatSettings::turkish()));
         }
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception&) {
         DBakiye->setText(QStringLiteral("Bakiye Hesaplanamadı "));
@@ -369,7 +370,7 @@ void TFStdAdo::RecordShow()
     try {
         tAcikRD = lines->isActive();
         lines->open();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         AskTableRepair(*lines, QString::fromUtf8(Error.what()));

@@ -3,8 +3,7 @@
 #include "forms/ado/StdADO.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ReportGlobals.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
 #include "core/data/DDSet.h"
@@ -17,6 +16,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/ado/AdoListLayout.h"
 #include "forms/base/ListFormOutput.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/UiServices.h"
@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <stdexcept>
 
@@ -36,24 +37,8 @@ const QString Raporlar = QStringLiteral("Raporlar");
 constexpr int ChooserCancel = 10;
 constexpr int OutputCancel = 2;
 
-bool isNumeric(db::FieldKind Kind)
-{
-    using db::FieldKind;
-    switch (Kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Word:
-    case FieldKind::Boolean:
-    case FieldKind::Float:
-    case FieldKind::Currency:
-    case FieldKind::BCD:
-    case FieldKind::AutoInc:
-    case FieldKind::LargeInt:
-        return true;
-    default:
-        return false;
-    }
-}
+// Columns printed right-aligned: numbers and Booleans.
+constexpr db::FieldKindSet PrintNumberKinds = db::NumericKinds | db::FieldKindSet{db::FieldKind::Boolean};
 
 // Disables the controls of the data sets for a print and opens the line and
 // detail data sets; at the end (also on failure) closes those two and
@@ -126,7 +111,8 @@ QList<TListColumn> GridListColumns(const grid::GridTableView& Grid)
         const QString title = !column->caption().isEmpty() ? column->caption()
                               : field                      ? field->displayLabel()
                                                            : column->fieldName();
-        columns.append({column->fieldName(), title, column->width(), field && isNumeric(field->kind())});
+        columns.append(
+            {column->fieldName(), title, column->width(), field && PrintNumberKinds.contains(field->kind())});
     }
     return columns;
 }
@@ -215,13 +201,10 @@ void TFStdAdo::IslemleriIleYazdir()
     TDDSet* detail = DetailDataSet();
     const bool wasOpen = detail && detail->isActive();
     if (detail) detail->open();
-    try {
-        printText(Name8() + QStringLiteral(".Rpf"), tDBG.get(), detail);
-    } catch (...) {
+    const auto closeDetail = qScopeGuard([detail, wasOpen] {
         if (detail && !wasOpen) detail->close();
-        throw;
-    }
-    if (detail && !wasOpen) detail->close();
+    });
+    printText(Name8() + QStringLiteral(".Rpf"), tDBG.get(), detail);
 }
 
 void TFStdAdo::ReportClick()

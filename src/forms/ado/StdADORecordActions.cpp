@@ -4,21 +4,23 @@
 
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/windows/FormRouter.h"
 #include "forms/ado/AdoChangeLog.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -194,7 +196,7 @@ bool TFStdAdo::SaveRecord()
             } else {
                 tDBG->post();
             }
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             throw;
         } catch (const std::exception& Error) {
             ShowMsg(QStringLiteral("Kayıt yapılamadı : ") + errorText(Error));
@@ -204,7 +206,7 @@ bool TFStdAdo::SaveRecord()
     if (!usesBatchUpdates(tDBG.get()) && lines && usesBatchUpdates(lines)) {
         try {
             lines->applyUpdates();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             throw;
         } catch (const std::exception& Error) {
             ShowMsg(QStringLiteral("Detay kaydı yapılamadı : ") + errorText(Error));
@@ -256,14 +258,9 @@ void TFStdAdo::BitBtn10Click()
 {
     AP = 0;
     KaydetYeni = true;
-    try {
-        BtnKaydetClick();
-        NewRecClick();
-    } catch (...) {
-        KaydetYeni = false;
-        throw;
-    }
-    KaydetYeni = false;
+    const auto done = qScopeGuard([this] { KaydetYeni = false; });
+    BtnKaydetClick();
+    NewRecClick();
 }
 
 void TFStdAdo::KYazClick()
@@ -295,7 +292,7 @@ bool TFStdAdo::RDBDEnter()
     ZorunluAlanKontrol();
     try {
         tDBG->post();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(errorText(Error));
@@ -401,7 +398,7 @@ void TFStdAdo::LogTut()
     try {
         WriteLogRow(*FSDM->DB,
                     AdoChangeLogRow(*source, source->TableNameFind(), OldRecord, IslemMode, FSDM->User));
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
         ShowMsg(QStringLiteral("Log Tutulamıyor; ") + errorText(Error));

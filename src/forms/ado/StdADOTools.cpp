@@ -1,9 +1,10 @@
 // The older list form's keyboard and its tool commands (pop-up entries and caption-bar images).
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/security/Passwords.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"

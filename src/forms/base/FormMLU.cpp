@@ -1,8 +1,10 @@
 #include "forms/base/FormMLU.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
 #include "core/util/TextUtils.h"
@@ -348,8 +350,7 @@ void TFormML::FormClose(TCloseAction& Action)
 {
     if (ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
             QLatin1String("0") &&
-        ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"),
-                   QStringLiteral("0")) == QLatin1String("1"))
+        ReadConfigFlag(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"), false))
         ::FormBoyutlariniKaydet(this);
     // List forms decide themselves whether they stay in memory.
     if (!inherits("TFStdDev")) Action = TCloseAction::caFree;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/windows/RoutedForm.h"
-#include "platform/db/DatasetObserver.h"
+#include "platform/db/dataset/DatasetObserver.h"
 
 #include <QAbstractButton>
 #include <QDialog>

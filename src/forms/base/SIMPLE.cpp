@@ -1,13 +1,18 @@
 #include "forms/base/SIMPLE.h"
 
 #include "core/config/Config.h"
-#include "core/util/FileUtils.h"
+#include "core/config/ConfigFlag.h"
+#include "core/ProgramGlobals.h"
 #include "core/security/Rights.h"
+#include "core/util/FileUtils.h"
 #include "core/SDM.h"
-#include "core/windows/StatusBar.h"
+#include "core/config/Config.h"
+#include "core/security/Rights.h"
+#include "core/util/FileUtils.h"
 #include "core/util/TextUtils.h"
-#include "forms/base/ComponentWalk.h"
 #include "core/windows/FormTabs.h"
+#include "core/windows/StatusBar.h"
+#include "forms/base/ComponentWalk.h"
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
 #include "platform/text/TurkishText.h"
@@ -136,8 +141,7 @@ void TFSimple::FormShow()
     Panel2->setText(windowTitle());
     NoButtonTakesReturn();
     TFormML::FormShow();
-    if (ReadConfig(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("0"))
-        == QLatin1String("1"))
+    if (ReadConfigFlag(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), false))
         Yetkilendirme(FSDM ? FSDM->UserG : QString(), TranslationSourceCaption(this));
     CaptionKaydet();
 }

@@ -1,7 +1,7 @@
 #include "forms/calendar/LookupComboBox.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -7,7 +7,7 @@
 #include "forms/calendar/UserTakvimAlertDlg.h"
 #include "platform/db/DbError.h"
 #include "platform/scheduler/SchedulerClasses.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <QFrame>
@@ -131,7 +131,7 @@ void TFUserTakvimDlg::create()
                 if (!list->isActive()) list->open();
             // The drop-down filters the projects again each time it opens.
             FDMON->TSTSTAKIP->setFiltered(false);
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             // The stop box has said why.
         } catch (const std::exception& Error) {
             ShowLoadError(errorText(Error));
@@ -193,7 +193,7 @@ void TFUserTakvimDlg::loadEventValuesIntoControls()
         const QVariant firm = FirmOfProject(project);
         txtFirma->setEditValue(firm.isNull() ? eventFirm : firm);
         txtProje->setEditValue(project);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The stop box has said why.
     } catch (const std::exception& Error) {
         ShowLoadError(errorText(Error));
@@ -207,7 +207,7 @@ void TFUserTakvimDlg::saveEventValuesFromControls(scheduler::Event& Target)
         Target.setCustomField(QStringLiteral("FirmaId"), txtFirma->editValue());
         Target.setCustomField(QStringLiteral("ProjeId"), txtProje->editValue());
         setModified(true);
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The stop box has said why.
     } catch (const std::exception& Error) {
         ShowLoadError(errorText(Error));

@@ -1,6 +1,6 @@
 #include "forms/calendar/YerRezervasyonEdit.h"
 
-#include "core/config/Config.h"
+#include "core/config/ConfigInteger.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
@@ -40,12 +40,8 @@ QString timesText(const scheduler::Event& Event)
 
 int DefaultMinutesPeriod()
 {
-    bool isNumber = false;
-    const int minutes =
-        ReadConfig(QStringLiteral("Ajanda"), QStringLiteral("Default Minutes Period"), QStringLiteral("45"))
-            .trimmed()
-            .toInt(&isNumber);
-    return isNumber ? minutes : DefaultPeriod;
+    return ReadConfigIntegerOr(QStringLiteral("Ajanda"), QStringLiteral("Default Minutes Period"),
+                               DefaultPeriod, DefaultPeriod);
 }
 
 TFYerRezervasyonEdit::TFYerRezervasyonEdit(scheduler::Event& Event, QWidget* Owner)

@@ -1,7 +1,7 @@
 #include "forms/chart/ChartSummary.h"
 
-#include "platform/db/SqlDialect.h"
-#include "platform/db/SqlTokenizer.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/db/sql/SqlTokenizer.h"
 
 namespace {
 

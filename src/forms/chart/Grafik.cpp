@@ -3,8 +3,9 @@
 #include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
 #include "forms/chart/ChartSummary.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/text/DelphiFormat.h"
 
 #include <QBarCategoryAxis>
@@ -123,17 +124,10 @@ TFGrafik::~TFGrafik() = default;
 
 bool TFGrafik::IsValueField(const db::Field& Field)
 {
-    switch (Field.kind()) {
-    case db::FieldKind::SmallInt:
-    case db::FieldKind::Integer:
-    case db::FieldKind::Word:
-    case db::FieldKind::Float:
-    case db::FieldKind::Currency:
-    case db::FieldKind::AutoInc:
-        return true;
-    default:
-        return false;
-    }
+    constexpr db::FieldKindSet ValueKinds{db::FieldKind::SmallInt, db::FieldKind::Integer,
+                                          db::FieldKind::Word,     db::FieldKind::Float,
+                                          db::FieldKind::Currency, db::FieldKind::AutoInc};
+    return ValueKinds.contains(Field.kind());
 }
 
 void TFGrafik::FormShow()

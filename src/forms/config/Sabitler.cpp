@@ -37,7 +37,7 @@ TFSabitler::TFSabitler(QWidget* Owner) : TFStdDev(Owner)
         columns << QLatin1String(column.Name);
     tDBG->eColumns = columns.join(QLatin1Char(','));
     tDBG->eOrder = QStringLiteral("NAME");
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
+    tDBG->events.afterOpen = [previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
         if (previous) previous(DataSet);
         for (const auto& column : OptionColumns)
             if (db::Field* field = DataSet.findField(QLatin1String(column.Name))) {

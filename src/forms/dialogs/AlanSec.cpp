@@ -1,4 +1,5 @@
 #include "forms/dialogs/AlanSec.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* NamedButton(QWidget* Parent, const char* Name, const QString& Caption)
-{
-    auto* button = new QPushButton(Caption, Parent);
-    button->setObjectName(QString::fromLatin1(Name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QListWidget* NamedList(QWidget* Parent, const char* Name)
 {
@@ -42,12 +35,12 @@ TFAlanSec::TFAlanSec(QWidget* Owner, TAlanSecTarget* Target) : TFormML(Owner), F
     layout->addWidget(SrcList, 1, 0);
     layout->addWidget(DstList, 1, 2);
     auto* moves = new QVBoxLayout;
-    IncludeBtn = NamedButton(this, "IncludeBtn", QStringLiteral(">"));
-    IncAllBtn = NamedButton(this, "IncAllBtn", QStringLiteral(">>"));
-    ExcludeBtn = NamedButton(this, "ExcludeBtn", QStringLiteral("<"));
-    ExAllBtn = NamedButton(this, "ExAllBtn", QStringLiteral("<<"));
-    UpBtn = NamedButton(this, "UpBtn", QStringLiteral("^"));
-    DownBtn = NamedButton(this, "DownBtn", QStringLiteral("v"));
+    IncludeBtn = ui::namedButton(this, "IncludeBtn", QStringLiteral(">"));
+    IncAllBtn = ui::namedButton(this, "IncAllBtn", QStringLiteral(">>"));
+    ExcludeBtn = ui::namedButton(this, "ExcludeBtn", QStringLiteral("<"));
+    ExAllBtn = ui::namedButton(this, "ExAllBtn", QStringLiteral("<<"));
+    UpBtn = ui::namedButton(this, "UpBtn", QStringLiteral("^"));
+    DownBtn = ui::namedButton(this, "DownBtn", QStringLiteral("v"));
     for (QPushButton* button : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn, UpBtn, DownBtn})
         moves->addWidget(button);
     moves->addStretch();
@@ -61,8 +54,8 @@ TFAlanSec::TFAlanSec(QWidget* Owner, TAlanSecTarget* Target) : TFormML(Owner), F
     layout->addWidget(cbSiralama, 2, 2);
     layout->addWidget(Hepsi, 3, 0);
     auto* buttons = new QHBoxLayout;
-    OkBtn = NamedButton(this, "OkBtn", QStringLiteral("&Aktar"));
-    BtnVazgec = NamedButton(this, "BtnVazgec", QStringLiteral("&Vazgeç"));
+    OkBtn = ui::namedButton(this, "OkBtn", QStringLiteral("&Aktar"));
+    BtnVazgec = ui::namedButton(this, "BtnVazgec", QStringLiteral("&Vazgeç"));
     buttons->addStretch();
     buttons->addWidget(OkBtn);
     buttons->addWidget(BtnVazgec);

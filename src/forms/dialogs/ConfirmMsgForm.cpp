@@ -1,11 +1,11 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
 #include "core/util/TextUtils.h"
 #include "forms/base/CaptionFit.h"
 #include "forms/base/FormFactory.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -114,7 +114,7 @@ bool confirm(const QString& msg, std::optional<QVariantList> args, bool canCance
 {
     const ui::Answer answer = TFConfirmMsgForm::Execute(
         {TMessageDialogKind::Question, msg, std::move(args), canCancel, bringToFront});
-    if (canCancel && answer == ui::Answer::Cancel) throw ui::SilentAbort();
+    if (canCancel && answer == ui::Answer::Cancel) throw stop::SilentAbort();
     return answer == ui::Answer::Yes;
 }
 
@@ -416,11 +416,11 @@ void TFConfirmMsgForm::ShowWarning(const QString& Msg, const QVariantList& Args)
 void TFConfirmMsgForm::ShowError(const QString& Msg)
 {
     Execute({TMessageDialogKind::Error, Msg});
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }
 
 void TFConfirmMsgForm::ShowError(const QString& Msg, const QVariantList& Args)
 {
     Execute({TMessageDialogKind::ErrorPlain, Msg, Args});
-    throw ui::SilentAbort();
+    throw stop::SilentAbort();
 }

@@ -26,7 +26,7 @@ public:
     static bool Confirm(const QString& Msg);
     static bool Confirm(const QString& Msg, const QVariantList& Args);
     // With CanCancel the third button "&Vazgeç" stops the caller's action
-    // (ui::SilentAbort after the window is freed).
+    // (stop::SilentAbort after the window is freed).
     static bool Confirm(const QString& Msg, bool CanCancel);
     static bool Confirm(const QString& Msg, bool CanCancel, const QVariantList& Args);
     static void ShowMsg(const QString& Msg);

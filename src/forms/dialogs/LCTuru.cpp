@@ -1,6 +1,7 @@
 #include "forms/dialogs/LCTuru.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QHBoxLayout>

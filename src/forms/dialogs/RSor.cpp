@@ -1,9 +1,10 @@
 #include "forms/dialogs/RSor.h"
 
 #include "core/FtpHook.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/security/Passwords.h"
 #include "forms/dialogs/UploadAccessCode.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,14 +16,6 @@ namespace {
 QString currentDesignFile()
 {
     return QStringLiteral("FR3\\") + CurrentReportName;
-}
-
-QPushButton* newButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -42,9 +35,9 @@ TFRSor::TFRSor(QWidget* Owner) : TFormML(Owner)
     SetCancelButton(BtnVazgec);
 
     auto* ftpBar = new QHBoxLayout;
-    BtnFtp = newButton(QStringLiteral("BtnFtp"), QStringLiteral("FTP"), this);
+    BtnFtp = ui::namedButton(this, QStringLiteral("BtnFtp"), QStringLiteral("FTP"));
     BtnFtp->setToolTip(QStringLiteral("FTP den Güncelle"));
-    BtnUpload = newButton(QStringLiteral("BtnUpload"), QStringLiteral("&Upload"), this);
+    BtnUpload = ui::namedButton(this, QStringLiteral("BtnUpload"), QStringLiteral("&Upload"));
     ftpBar->addWidget(BtnFtp);
     ftpBar->addWidget(BtnUpload);
     layout->addLayout(ftpBar);
@@ -54,7 +47,7 @@ TFRSor::TFRSor(QWidget* Owner) : TFormML(Owner)
 
 QPushButton* TFRSor::resultButton(const QString& Name, const QString& Caption, int Result)
 {
-    QPushButton* button = newButton(Name, Caption, this);
+    QPushButton* button = ui::namedButton(this, Name, Caption);
     button->setMinimumWidth(180);
     connect(button, &QPushButton::clicked, this, [this, Result] { SetModalResult(Result); });
     return button;

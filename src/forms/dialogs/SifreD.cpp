@@ -1,12 +1,13 @@
 #include "forms/dialogs/SifreD.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/security/Passwords.h"
-#include "core/SDM.h"
 #include "core/messages/Translate.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "core/security/Passwords.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QDate>
 #include <QFormLayout>

@@ -32,5 +32,5 @@ private:
     bool IsSifreGirildi() const { return SifreGirildi; }
     QString GetSifre() const { return Sifre; }
     bool IsModal() const { return Modal; }
-    void SetModal(bool Value) { Modal = Value; }
+    void SetModal(bool Value) override { Modal = Value; }
 };

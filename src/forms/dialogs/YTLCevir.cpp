@@ -1,9 +1,10 @@
 #include "forms/dialogs/YTLCevir.h"
 
-#include "core/SDM.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/RaiseError.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -105,7 +106,7 @@ double TFYTLCevir::OldLiraOf(double NewLira)
 void TFYTLCevir::FormShow()
 {
     RemoveScratchRows();
-    q->setConnection(FSDM->DB);
+    q->setConnection(MainConnection());
     q->setSql(QStringLiteral("SELECT  * FROM [DOVIZISL] WHERE -1=1 "));
     q->open();
     q->insert();

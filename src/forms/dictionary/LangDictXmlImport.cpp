@@ -3,7 +3,7 @@
 #include "core/schema/FrameworkTables.h"
 #include "forms/list/AdoXmlRowset.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/TurkishText.h"
 
 #include <QHash>

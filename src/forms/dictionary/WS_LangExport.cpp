@@ -1,10 +1,9 @@
 #include "forms/dictionary/WS_LangExport.h"
 
-#include "core/SDM.h"
-
 #define SOAP_UNIT WS_LangExport
 #define SOAP_CONTRACT "forms/dictionary/WS_LangExport.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "core/data/ConnectionParams.h"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -6,7 +6,7 @@
 
 #define SOAP_UNIT WS_LangExport
 #define SOAP_CONTRACT "forms/dictionary/WS_LangExport.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -1,6 +1,6 @@
 #include "forms/documents/StdBelge.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/logs/AuditLog.h"
 #include "core/messages/MessageDialogs.h"

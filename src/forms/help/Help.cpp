@@ -1,6 +1,6 @@
 #include "forms/help/Help.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"

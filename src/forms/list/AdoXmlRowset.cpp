@@ -1,7 +1,7 @@
 #include "forms/list/AdoXmlRowset.h"
 
 #include "core/messages/Translate.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QDateTime>
 #include <QFile>

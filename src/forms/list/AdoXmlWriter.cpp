@@ -1,7 +1,8 @@
 #include "forms/list/AdoXmlWriter.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/text/DelphiDateTime.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -54,7 +55,7 @@ QString xmlValue(db::FieldKind Kind, const QVariant& value)
     case db::FieldKind::Date:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd'T'00:00:00"));
     case db::FieldKind::Time:
-        return QStringLiteral("1899-12-30T") + value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return text::onDelphiZeroDate(value.toTime()).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     case db::FieldKind::DateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     case db::FieldKind::Boolean:

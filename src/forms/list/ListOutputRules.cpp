@@ -1,6 +1,6 @@
 #include "forms/list/ListOutputRules.h"
 
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 
 namespace {
 
@@ -17,14 +17,13 @@ int ThousandthsOrDefault(const QString& Text, int Default)
 
 bool UsesDatabaseReportChooser(const QString& ClassName)
 {
-    return ReadConfig(kSystemSection, ClassName + QStringLiteral(" RaporSecDb Kullan"),
-                      QStringLiteral("0")) == QLatin1String("1");
+    return ReadConfigFlag(kSystemSection, ClassName + QStringLiteral(" RaporSecDb Kullan"), false);
 }
 
 bool KeepsFileReportChooser(const QString& FirstComponentName)
 {
-    return ReadComputerConfig(kSystemSection, FirstComponentName + QStringLiteral(" RaporSecDb Kullan"),
-                              QStringLiteral("1")) == QLatin1String("1");
+    return ReadComputerConfigFlag(kSystemSection, FirstComponentName + QStringLiteral(" RaporSecDb Kullan"),
+                                  true);
 }
 
 QString ListExportCaption(const QString& Caption)

@@ -1,7 +1,7 @@
 #include "forms/list/RecordCopy.h"
 
-#include "core/SDM.h"
-#include "platform/db/Dataset.h"
+#include "core/ProgramGlobals.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QVariantList>
 

@@ -1,6 +1,6 @@
 #include "forms/list/RecordDelete.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "platform/db/DbError.h"

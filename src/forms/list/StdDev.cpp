@@ -1,7 +1,6 @@
 // The standard list form: its components, actions and menus.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "core/logs/TimingTrace.h"
 #include "forms/list/WheelKeys_p.h"

@@ -3,8 +3,9 @@
 // and runs its SELECT again; the grid's sort becomes its order.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/login/Branches.h"
 #include "core/messages/MessageDialogs.h"
@@ -12,7 +13,7 @@
 #include "forms/base/RaiseError.h"
 #include "forms/list/StdDevFilterTabs.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/CriteriaSql.h"
 #include "platform/grid/filter/CriteriaSqlClauses.h"
 #include "platform/grid/view/GridFilterRow.h"
@@ -52,9 +53,8 @@ QString joinedAnd(const QString& Left, const QString& Right)
 
 bool containsSearch()
 {
-    return ReadConfig(QStringLiteral("Rezervasyon"),
-                      QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"),
-                      QStringLiteral("1")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Rezervasyon"),
+                          QStringLiteral("Misafir adi filtresinde otomatik iceren aramasi kullan"), true);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "forms/list/StdDevFilterTabs.h"
 
-#include "core/SDM.h"
-#include "platform/db/SqlDialect.h"
+#include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include "core/messages/SystemLanguage.h"
 #include "forms/list/ListFormKeys.h"
 #include "forms/list/ListFormViews.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridNavigator.h"

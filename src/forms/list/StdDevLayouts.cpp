@@ -2,8 +2,12 @@
 // the visible-columns list, the reset commands and the grid view commands.
 #include "forms/list/StdDev.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/security/Passwords.h"
 #include "core/util/FileUtils.h"
@@ -38,8 +42,8 @@ grid::GridStyle calculatedColumnStyle()
 
 bool perUserLayouts()
 {
-    return ReadConfig(QStringLiteral("Formlar"), QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
-                      QStringLiteral("1")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Formlar"),
+                          QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"), true);
 }
 
 } // namespace
@@ -107,8 +111,7 @@ void TFStdDev::MarkColumnStyle(grid::GridTableView* View)
 
 void TFStdDev::ListeAlanlariniKaydet()
 {
-    if (ReadConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
-                   QStringLiteral("0")) == QLatin1String("1") &&
+    if (ReadConfigFlag(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), false) &&
         !AskMainSystemPassword())
         return;
     QDir().mkpath(QFileInfo(TnmFile2).path());

@@ -2,11 +2,15 @@
 #include "forms/list/StdDev.h"
 
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/UsersCfg.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/logs/TimingTrace.h"
 #include "core/messages/MessageDialogs.h"
@@ -20,7 +24,7 @@
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridTableView.h"
@@ -208,8 +212,8 @@ void TFStdDev::ApplyFormRow(db::Dataset& Row)
         if (integer("HEIGHT") > 100) resize(width(), integer("HEIGHT"));
         QWidget* main = ApplicationMainForm();
         if (!executableIsGQT() &&
-            ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"),
-                       QStringLiteral("1")) == QLatin1String("1") &&
+            ReadConfigFlag(QStringLiteral("Sistem"),
+                           QStringLiteral("Ana Ekranda Formlar ToolBar Altinda Kalsın"), true) &&
             main && main->findChild<QWidget*>(QStringLiteral("MainImage")))
             move(50, 150);
     }
@@ -279,9 +283,8 @@ void TFStdDev::ApplyBarShortcuts()
 void TFStdDev::ApplyBarColours()
 {
     QString style;
-    if (ReadConfig(QStringLiteral("Genel"),
-                   QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"),
-                   QStringLiteral("0")) == QLatin1String("1")) {
+    if (ReadConfigFlag(QStringLiteral("Genel"),
+                       QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"), false)) {
         const int index = std::clamp(RandomRunNumber + 1, 0, int(BarColours.size()) - 1);
         style = QStringLiteral("QToolBar { background: %1; }").arg(BarColours[index].name());
     }

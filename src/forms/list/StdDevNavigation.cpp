@@ -1,13 +1,14 @@
 // The standard list form's keyboard handling, record navigation and record counter.
 #include "forms/list/StdDev.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "forms/list/ListFormKeys.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 

@@ -1,16 +1,16 @@
 // Records from spreadsheet rows on the clipboard.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/WaitForms.h"
 #include "forms/list/PasteRows.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +79,7 @@ public:
         try {
             FHeaders.isEmpty() ? FillByColumns(Cells) : FillByHeaders(Cells);
             SaveRecord();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
             // The post error was shown already.
             if (FTarget.isEditing()) FTarget.cancel();
             throw;
@@ -96,7 +96,7 @@ private:
     bool StartRecord()
     {
         if (FLineGrid) {
-            if (!FForm.RDBDEnter()) throw ui::SilentAbort(); // the header's error was shown
+            if (!FForm.RDBDEnter()) throw stop::SilentAbort(); // the header's error was shown
             FTarget.append();
         } else {
             FForm.AEkleExecute();

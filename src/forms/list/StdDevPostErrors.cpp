@@ -1,8 +1,10 @@
 // The post-error event of the standard list form's list dataset.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
+#include "core/data/Connections.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "platform/db/DbError.h"
@@ -53,7 +55,7 @@ db::PostErrorAction TFStdDev::tDBGPostError(db::Dataset& DataSet, const db::DbEr
         Confirm(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))) {
         auto& list = static_cast<TDDSet&>(DataSet);
         RunSQL(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME] = ") + QuotedSQL(list.TableNameFind()),
-               FSDM->DB);
+               MainConnection());
         list.field(0).setValue(list.SayacBul());
         ShowMsg(Translate(message + QStringLiteral(" Hatası Düzeltildi")));
     } else if (message.contains(MissingValueText)) {

@@ -2,7 +2,7 @@
 
 #include "forms/list/StdDev.h"
 
-#include "core/ReportGlobals.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"

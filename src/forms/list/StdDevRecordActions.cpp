@@ -3,7 +3,7 @@
 #include "forms/list/StdDev.h"
 
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -11,9 +11,9 @@
 #include "core/windows/WaitForms.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +54,8 @@ QString firstFieldText(const db::Dataset* DataSet)
 
 bool closesInMemory()
 {
-    return ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"),
-                      QStringLiteral("1")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Sistem"),
+                          QStringLiteral("Formlar Kapata Bastıgında Hafizada Kalsın"), true);
 }
 
 // The view's first visible column takes the focus.
@@ -504,7 +504,7 @@ bool TFStdDev::RDBDEnter()
     try {
         ZorunluAlanKontrol();
         tGrid->post();
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The post error was shown.
         focusNextPrevChild(false);
         return false;

@@ -2,9 +2,12 @@
 // history, documents, solar dates and lines read from a file.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -29,8 +32,8 @@ QString firstFieldText(const db::Dataset* DataSet)
 
 bool documentsInFixedFolder()
 {
-    return ReadConfig(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"),
-                      QStringLiteral("0")) == QLatin1String("1");
+    return ReadConfigFlag(QStringLiteral("Belgeler"),
+                          QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"), false);
 }
 
 QString withTrailingSlash(QString Folder)

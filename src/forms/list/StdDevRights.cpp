@@ -1,10 +1,14 @@
 // The standard list form's rights and tool commands.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigInteger.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/security/Passwords.h"
 #include "core/security/Rights.h"
@@ -13,7 +17,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/list/ListFormRights.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/UiServices.h"
 
@@ -187,11 +191,8 @@ void TFStdDev::AShowSQLExecute()
 
 void TFStdDev::bbislemPopup()
 {
-    bool isNumber = false;
-    const int level =
-        ReadConfig(QStringLiteral("Genel"), QStringLiteral("Yetki Seviyesi - Servisler"), QStringLiteral("0"))
-            .toInt(&isNumber);
-    const int minimum = isNumber ? level : 0;
+    const int minimum =
+        ReadConfigIntegerOr(QStringLiteral("Genel"), QStringLiteral("Yetki Seviyesi - Servisler"), 0, 0);
     for (QAction* item : bbislem->actions())
         if (item->text().contains(QLatin1String("Servis"), Qt::CaseInsensitive))
             item->setEnabled(UserLevel >= minimum);

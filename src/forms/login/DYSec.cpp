@@ -1,8 +1,10 @@
 #include "forms/login/DYSec.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
+#include "core/data/ConnectionParams.h"
 #include "core/login/Branches.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/logs/ActionFile.h"
@@ -17,8 +19,9 @@
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -48,14 +51,6 @@ const QString ServerSection = QStringLiteral("SQL Server Params");
 QString byLanguage(const QString& Turkish, const QString& English)
 {
     return IsTurkishSystem() ? Translate(Turkish, tkMessage) : English;
-}
-
-QPushButton* button(const QString& Name, const QString& Caption, QWidget* Parent)
-{
-    auto* b = new QPushButton(Caption, Parent);
-    b->setObjectName(Name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QLineEdit* edit(const QString& Name, QWidget* Parent)
@@ -136,7 +131,7 @@ TFDYSec::TFDYSec(QWidget* Owner)
     params->addRow(QStringLiteral("SQL &Server Name / IP"), ESQLServerName);
     params->addRow(QStringLiteral("SQL &User Name"), ESQLServerUser);
     params->addRow(QStringLiteral("SQL User &Password"), ESQLServerPsd);
-    RServer = button(QStringLiteral("RServer"), QStringLiteral("Show &DBs "), GBServer);
+    RServer = ui::namedButton(GBServer, QStringLiteral("RServer"), QStringLiteral("Show &DBs "));
     params->addRow(RServer);
     serverLayout->addWidget(GBServer);
 
@@ -144,7 +139,7 @@ TFDYSec::TFDYSec(QWidget* Owner)
     GBNewDatabase->setObjectName(QStringLiteral("GBNewDatabase"));
     auto* create = new QFormLayout(GBNewDatabase);
     EDBName = edit(QStringLiteral("EDBName"), GBNewDatabase);
-    YSKur = button(QStringLiteral("YSKur"), QStringLiteral("&Create"), GBNewDatabase);
+    YSKur = ui::namedButton(GBNewDatabase, QStringLiteral("YSKur"), QStringLiteral("&Create"));
     PB = new QProgressBar(GBNewDatabase);
     PB->setObjectName(QStringLiteral("PB"));
     PB->setValue(0);
@@ -157,9 +152,9 @@ TFDYSec::TFDYSec(QWidget* Owner)
     PC->addTab(serverPage, QStringLiteral("MS SQL Server"));
 
     auto* buttons = new QHBoxLayout;
-    BtnPost = button(QStringLiteral("BtnPost"), QStringLiteral("&Select"), this);
+    BtnPost = ui::namedButton(this, QStringLiteral("BtnPost"), QStringLiteral("&Select"));
     BtnPost->setFocusPolicy(Qt::ClickFocus);
-    BtnVazgec = button(QStringLiteral("BtnVazgec"), QStringLiteral("&Cancel"), this);
+    BtnVazgec = ui::namedButton(this, QStringLiteral("BtnVazgec"), QStringLiteral("&Cancel"));
     SetCancelButton(BtnVazgec);
     buttons->addStretch();
     buttons->addWidget(BtnPost);

@@ -1,8 +1,12 @@
 #include "forms/login/Login.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigFlag.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/UserLogin.h"
 #include "core/login/WebLogin.h"
 #include "core/logs/AuditLog.h"
@@ -14,8 +18,8 @@
 #include "core/windows/FormRouter.h"
 #include "core/windows/StatusBar.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
 
 #include <QAbstractItemView>
@@ -287,8 +291,7 @@ void TFLogin::FinishLogin(const QString& TypedPassword)
     TranslateMainWindows();
     ClearRightsCache();
     WriteConfig(QStringLiteral("Login"), WindowsUserName + QStringLiteral(" Son Kullanici"), FSDM->User);
-    SolarCalendarMode = ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"),
-                                   QStringLiteral("0")) == QLatin1String("1");
+    SolarCalendarMode = ReadConfigFlag(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), false);
 }
 
 void TFLogin::TranslateMainWindows()
@@ -323,9 +326,8 @@ void TFLogin::FormClose(TCloseAction& Action)
     TFormML::FormClose(Action);
     if (!LoginDone) ui::terminateApplication();
     FSDM->tUser->close();
-    SetIdleTimer(ReadConfig(QStringLiteral("Login"),
-                            QStringLiteral("Uzun Sure Kullanilmadiginda LOGIN ekrani gelsin"),
-                            QStringLiteral("0")) == QLatin1String("1"));
+    SetIdleTimer(ReadConfigFlag(QStringLiteral("Login"),
+                                QStringLiteral("Uzun Sure Kullanilmadiginda LOGIN ekrani gelsin"), false));
 }
 
 void TFLogin::SetIdleTimer(bool Start)

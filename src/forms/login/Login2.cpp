@@ -1,15 +1,18 @@
 #include "forms/login/Login2.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/config/IniValues.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/login/Companies.h"
 #include "core/login/UserLogin.h"
 #include "core/messages/SystemLanguage.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DatabaseCreation.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -121,8 +124,8 @@ void TFLogin2::EUserKoduExit()
         ShowCompanyList(FSDM->qRapor->value(0).toInt() == 1);
         return;
     }
-    if (ReadComputerConfig(QStringLiteral("LOGIN"), QStringLiteral("LOGINDE SIRKET SECIMI AKTIF"),
-                           QStringLiteral("0")) == QLatin1String("1") ||
+    if (ReadComputerConfigFlag(QStringLiteral("LOGIN"), QStringLiteral("LOGINDE SIRKET SECIMI AKTIF"),
+                               false) ||
         ReadDatabaseIni(QStringLiteral("Database"), QStringLiteral("Sirket Secim Listesi Aktif"),
                         QStringLiteral("0")) == QLatin1String("1"))
         ShowCompanyList(true);

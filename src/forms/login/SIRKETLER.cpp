@@ -1,13 +1,14 @@
 #include "forms/login/SIRKETLER.h"
 
 #include "core/SDM.h"
+#include "core/data/ConnectionStringEditor.h"
 #include "core/data/DDSet.h"
 #include "core/login/Companies.h"
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QMenu>

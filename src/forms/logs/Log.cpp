@@ -1,13 +1,13 @@
 #include "forms/logs/Log.h"
 
-#include "core/SDM.h"
+#include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
 #include "core/windows/FormClasses.h"
 #include "forms/logs/LogRestore.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QAction>
@@ -58,7 +58,7 @@ TFLog::TFLog(QWidget* Owner) : TFStdDev(Owner)
         columns << QLatin1String(field.Name);
     tDBG->eColumns = columns.join(QLatin1Char(','));
     tDBG->eAllowedUpdateKinds = {};
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
+    tDBG->events.afterOpen = [previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
         if (previous) previous(DataSet);
         for (const auto& field : LogFields)
             if (db::Field* f = DataSet.findField(QLatin1String(field.Name)))
@@ -132,8 +132,8 @@ void TFLog::SpeedButton1Click()
             Translate(QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir.")).toStdString());
     try {
         const TLogRestoreStatement restore =
-            BuildLogRestoreStatement(CurrentText("TABLOADI"), CurrentText("ICERIK1"), *FSDM->DB);
-        FSDM->DB->execute(restore.SQL, restore.Values);
+            BuildLogRestoreStatement(CurrentText("TABLOADI"), CurrentText("ICERIK1"), *MainConnection());
+        MainConnection()->execute(restore.SQL, restore.Values);
     } catch (const std::exception& e) {
         ShowMsg(Translate(QStringLiteral("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : ")) +
                 QString::fromUtf8(e.what()));

@@ -1,11 +1,11 @@
 #include "forms/logs/LogRestore.h"
 
-#include "core/SDM.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DMSetupTablo.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/text/DelphiDateTime.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,7 +16,7 @@
 namespace {
 
 // The zero day of date-time values: a bare time was dumped after it.
-const QLatin1String ZeroDate("30.12.1899");
+const QString ZeroDate = text::delphiZeroDate().toString(QStringLiteral("dd.MM.yyyy"));
 
 [[noreturn]] void refuse(const QString& Text, const QString& Name)
 {
@@ -87,7 +87,7 @@ QTime timeOf(const QString& Text)
 std::optional<QVariant> dateValueOf(db::FieldKind Kind, const QString& Text)
 {
     const bool bareTime = Text.indexOf(QLatin1Char(':')) == 2;
-    QDate date(1899, 12, 30);
+    QDate date = text::delphiZeroDate();
     QTime time(0, 0);
     if (bareTime) {
         time = timeOf(Text);

@@ -5,9 +5,9 @@
 #include "core/schema/DMSetupTablo.h"
 #include "forms/base/RecordPage.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlDialect.h"
-#include "platform/db/TableDefinition.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/sql/SqlDialect.h"
+#include "platform/db/sql/TableDefinition.h"
 
 #include <QBuffer>
 #include <QClipboard>

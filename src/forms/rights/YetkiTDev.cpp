@@ -1,8 +1,9 @@
 #include "forms/rights/YetkiTDev.h"
 
-#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/windows/FormRouter.h"

@@ -1,15 +1,17 @@
 #include "forms/translation/LangDict.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
+#include "core/data/Connections.h"
+#include "core/data/SQLHelpers.h"
 #include "core/logs/SQLMonitor.h"
-#include "core/util/TextUtils.h"
 #include "core/messages/Translate.h"
+#include "core/util/TextUtils.h"
 #include "forms/translation/LangDictStatements.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <stdexcept>
 
@@ -26,7 +28,7 @@ struct TTranslationRow
 
 db::Connection& setupConnection()
 {
-    return *FSDM->DBSetup;
+    return *SetupConnection();
 }
 
 TLangDictStatements statements(const QString& Column)
@@ -36,7 +38,7 @@ TLangDictStatements statements(const QString& Column)
 
 QList<TTranslationRow> queryRows(const QString& Sql)
 {
-    const std::unique_ptr<db::Dataset> query = OpenQuery(Sql, FSDM->DBSetup);
+    const std::unique_ptr<db::Dataset> query = OpenQuery(Sql, SetupConnection());
     QList<TTranslationRow> rows;
     for (query->first(); !query->eof(); query->next())
         rows.append({query->field(0).asString(), query->field(1).asString()});
@@ -47,7 +49,7 @@ qint64 execute(const QStringList& Statements)
 {
     qint64 affected = 0;
     for (const QString& sql : Statements)
-        affected += qMax<qint64>(0, ExecQuery(sql, FSDM->DBSetup));
+        affected += qMax<qint64>(0, ExecQuery(sql, SetupConnection()));
     return affected;
 }
 
@@ -132,13 +134,13 @@ void LoadLanguageDictionary()
     const TLangDictStatements sql = statements(column);
     if (sql.IsSqlServer())
         execute({sql.AddLanguageColumn()});
-    else if (OpenQuery(sql.LanguageColumnExistsQuery(), FSDM->DBSetup)->isEmpty())
+    else if (OpenQuery(sql.LanguageColumnExistsQuery(), SetupConnection())->isEmpty())
         execute(sql.AddLanguageColumnStatements());
 
     ScreenDictionary().Clear();
     QString lastKey;
     try {
-        const std::unique_ptr<db::Dataset> query = OpenQuery(sql.SelectScreenTexts(), FSDM->DBSetup);
+        const std::unique_ptr<db::Dataset> query = OpenQuery(sql.SelectScreenTexts(), SetupConnection());
         for (query->first(); !query->eof(); query->next()) {
             lastKey = FoldTurkishChars(query->field(0).asString());
             ScreenDictionary().Add(lastKey, query->field(1).asString());

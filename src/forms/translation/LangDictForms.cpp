@@ -3,10 +3,10 @@
 
 #include "forms/translation/LangDict.h"
 
-#include "core/windows/FormClasses.h"
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/Translate.h"
+#include "core/windows/FormClasses.h"
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/DelimitedText.h"

@@ -1,7 +1,7 @@
 #include "forms/translation/LangDictStatements.h"
 
-#include "platform/db/DdlBuilder.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/db/sql/SqlDialect.h"
 
 namespace {
 

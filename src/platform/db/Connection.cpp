@@ -2,10 +2,10 @@
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
-#include "platform/db/FreeTdsConfig.h"
-#include "platform/db/LocalPath.h"
-#include "platform/db/OdbcBackend.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/backends/FreeTdsConfig.h"
+#include "platform/db/backends/LocalPath.h"
+#include "platform/db/backends/OdbcBackend.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

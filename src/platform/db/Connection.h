@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Backend.h"
-#include "platform/db/SqliteBackend.h"
+#include "platform/db/backends/Backend.h"
+#include "platform/db/backends/SqliteBackend.h"
 
 #include <QObject>
 #include <QString>

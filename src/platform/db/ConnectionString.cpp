@@ -119,6 +119,12 @@ bool ConnectionString::isJet() const
            containsPrefix(provider, QLatin1String("Microsoft.ACE.OLEDB"));
 }
 
+QString ConnectionString::jetFile(const QString& file)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoteValue(file) +
+           QStringLiteral(";Persist Security Info=False");
+}
+
 QString ConnectionString::braceQuoted(const QString& value)
 {
     QString doubled = value;

@@ -29,6 +29,10 @@ public:
     bool isSqlServer() const; // SQLOLEDB and its successors
     bool isJet() const;       // Jet / ACE: realised on SQLite
 
+    // The Jet form naming a database file (opened as SQLite):
+    // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>;Persist Security Info=False".
+    static QString jetFile(const QString& file);
+
     // ODBC form for FreeTDS, every value brace-quoted. freeTdsEntries are the
     // server entries of the FreeTDS configuration; localHost the computer name.
     QString toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const;

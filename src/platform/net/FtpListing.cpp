@@ -14,6 +14,14 @@ const QStringList MonthNames = {QStringLiteral("jan"), QStringLiteral("feb"), QS
                                 QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
                                 QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
 
+// A byte count; -1 for a text that gives none (negative, not a number, too large).
+qint64 sizeOf(const QString& text)
+{
+    bool ok = false;
+    const qint64 size = text.toLongLong(&ok);
+    return ok && size >= 0 ? size : -1;
+}
+
 std::optional<FtpEntry> parseMlsd(const QString& line)
 {
     const qsizetype space = line.indexOf(u' ');
@@ -39,7 +47,7 @@ std::optional<FtpEntry> parseMlsd(const QString& line)
             else
                 entry.kind = FtpEntry::Kind::Other;
         } else if (key == u"size" || key == u"sizd") {
-            entry.size = value.toLongLong();
+            entry.size = sizeOf(value);
         } else if (key == u"modify") {
             entry.modified = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
             entry.modified.setTimeZone(QTimeZone::utc());
@@ -73,7 +81,7 @@ std::optional<FtpEntry> parseUnix(const QString& line, const QDateTime& now)
     FtpEntry entry;
     entry.rawLine = line;
     entry.kind = unixKind(m.captured(1).at(0));
-    entry.size = m.captured(2).toLongLong();
+    entry.size = sizeOf(m.captured(2));
     const int month = int(MonthNames.indexOf(m.captured(3).toLower())) + 1;
     const int day = m.captured(4).toInt();
     const QString yearOrTime = m.captured(5);
@@ -116,7 +124,7 @@ std::optional<FtpEntry> parseWindows(const QString& line)
         entry.kind = FtpEntry::Kind::Folder;
     } else {
         entry.kind = FtpEntry::Kind::File;
-        entry.size = m.captured(7).toLongLong();
+        entry.size = sizeOf(m.captured(7));
     }
     entry.name = m.captured(8);
     return entry;

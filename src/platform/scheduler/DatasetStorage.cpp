@@ -1,6 +1,6 @@
 #include "platform/scheduler/DatasetStorage.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 
 namespace scheduler {

@@ -117,6 +117,8 @@ protected:
     virtual bool acceptEventValues(const Event& values);
 
     void showEvent(QShowEvent* event) override;
+    // The widget's event handler beside the editor's event().
+    using QDialog::event;
 
 private:
     void buildControls();

@@ -1,6 +1,6 @@
 #include "platform/soap/RemoteException.h"
 
-#include "platform/soap/TypeTraits.h"
+#include "platform/soap/values/TypeTraits.h"
 
 namespace soap {
 

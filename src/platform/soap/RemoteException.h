@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/soap/Remotable.h"
+#include "platform/soap/client/Remotable.h"
 #include "platform/soap/SoapError.h"
-#include "platform/soap/XmlData.h"
+#include "platform/soap/values/XmlData.h"
 
 #include <memory>
 

@@ -5,14 +5,23 @@
 namespace text {
 namespace {
 
-const QDate kEpoch(1899, 12, 30);
 constexpr qint64 kMsPerDay = 86400000;
 
 } // namespace
 
+QDate delphiZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+QDateTime onDelphiZeroDate(const QTime& time)
+{
+    return QDateTime(delphiZeroDate(), time);
+}
+
 double toDelphiDate(const QDate& value)
 {
-    return value.isValid() ? double(kEpoch.daysTo(value)) : 0.0;
+    return value.isValid() ? double(delphiZeroDate().daysTo(value)) : 0.0;
 }
 
 // Before the epoch the day counts down while the time still counts up:
@@ -34,7 +43,7 @@ QDateTime fromDelphiDateTime(double value)
         ms -= kMsPerDay;
         days += 1;
     }
-    return QDateTime(kEpoch.addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return QDateTime(delphiZeroDate().addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 } // namespace text

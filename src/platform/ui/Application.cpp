@@ -1,6 +1,6 @@
 #include "platform/ui/Application.h"
 
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 
 #include <QDialog>
@@ -14,7 +14,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         // The action was stopped after its own message; nothing more to say.
     } catch (const std::exception& e) {
         showException(e);

@@ -1,7 +1,8 @@
 #include "services/ftp/FtpEnvironment.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "core/data/ConnectionParams.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

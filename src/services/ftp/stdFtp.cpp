@@ -1,11 +1,12 @@
 #include "services/ftp/stdFtp.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/FileUtils.h"
 #include "platform/net/FtpError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "services/ftp/FtpEnvironment.h"
 #include "services/ftp/FtpLocalPaths.h"
 #include "services/ftp/SetupArchive.h"
@@ -241,7 +242,10 @@ bool TFStdFtp::DosyaIndir(const QString& SFName, const QString& TFName)
     SetStatusText(info.fileName() + QStringLiteral(" ftp sitesinden indiriliyor."));
     try {
         QDir().mkpath(folder);
-        if (QFile::exists(temporary) && !QFile::remove(temporary))
+        // A stale temporary file, or a link in its place, goes; the download then creates
+        // the name anew and fails rather than follow whatever appears there meanwhile.
+        const QFileInfo stale(temporary);
+        if ((stale.exists() || stale.isSymLink()) && !QFile::remove(temporary))
             throw std::runtime_error(QStringLiteral("%1 silinemedi").arg(temporary).toStdString());
         Wait(100);
         ftp.download(source, temporary);
@@ -338,7 +342,7 @@ bool TFStdFtp::DizinIndir(const QString& SDirName, const QString& TDirName)
         }
         ftp.changeFolder(parent);
         return result;
-    } catch (const ui::SilentAbort&) {
+    } catch (const stop::SilentAbort&) {
         AddFailure(folder + Translate(QStringLiteral(" alınamadı...Nedeni: ")) +
                    QStringLiteral("Bağlı Değil"));
         return false;

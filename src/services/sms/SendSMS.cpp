@@ -1,14 +1,19 @@
 #include "services/sms/SendSMS.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/data/ConnectionParams.h"
+#include "core/data/SQLHelpers.h"
 #include "core/logs/ActionFile.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormClasses.h"
+#include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
 #include "services/sms/SmsRecipientGrid.h"
 #include "services/sms/SmsTexts.h"
@@ -69,10 +74,21 @@ net::HttpRequest xmlRequest(const QByteArray& method, const QString& url, const 
     return request;
 }
 
+// Every request to the gateway carries the account's password: plain http
+// only to a service on this computer.
+void RefusePlainHttp(const QString& Address)
+{
+    if (net::isPlainHttpOffThisComputer(Address))
+        ShowStopError(QStringLiteral("SMS servisinin adresi https olmalı; düz http yalnızca bu bilgisayardaki "
+                                     "bir servise izinli: ") +
+                      Address);
+}
+
 // Runs one XMLHTTP exchange; a failure shows its stage text and stops.
 QString exchange(const net::HttpRequest& request, const char* addressSetting)
 {
     if (request.url.isEmpty()) ShowStopError(NoEndpoint + QString::fromUtf8(addressSetting));
+    RefusePlainHttp(request.url);
     try {
         return QString::fromUtf8(xmlHttpClient().send(request).body);
     } catch (const net::NetworkError& e) {
@@ -210,8 +226,8 @@ void TFSendSMS::FormCreate()
     cmbOriginator->clear();
     cmbOriginator->setEditText({});
     TSmsSettings& s = Settings();
-    s.URLPostAktif = ReadConfig(Section, QStringLiteral("URL Post SMS Aktif"), QStringLiteral("0")) == u"1";
-    s.XMLPostAktif = ReadConfig(Section, QStringLiteral("XML Post SMS Aktif"), QStringLiteral("0")) == u"1";
+    s.URLPostAktif = ReadConfigFlag(Section, QStringLiteral("URL Post SMS Aktif"), false);
+    s.XMLPostAktif = ReadConfigFlag(Section, QStringLiteral("XML Post SMS Aktif"), false);
     s.URLPostAdresi = ReadConfig(Section, QStringLiteral("URL Post SMS Adresi"), FormProviderAddress());
     s.URLBakiyeAdresi = ReadConfig(Section, QStringLiteral("URL Bakiye SMS Adresi"), FormProviderAddress());
     s.MesajXMLSablon = ReadConfig(Section, QStringLiteral("SMS Mesaj XML Sablon"), DefaultMessageTemplate);
@@ -240,6 +256,7 @@ QString TFSendSMS::URLPostSMS(const QStringList& Parameters)
         QByteArray("Accept"), QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8")));
     request.headers.append(
         qMakePair(QByteArray("User-Agent"), QByteArray("Mozilla/3.0 (compatible; Indy Library)")));
+    RefusePlainHttp(address);
     try {
         if (address.isEmpty())
             throw net::NetworkError(net::NetworkError::Kind::InvalidRequest,

@@ -1,6 +1,6 @@
 #include "services/sms/SmsRecipientGrid.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,7 @@
 #include "services/sms/SmsTexts.h"
 
-#include "core/SDM.h"
+#include "core/data/ConnectionParams.h"
+#include "platform/text/DelphiDateTime.h"
 
 #include <cmath>
 
@@ -99,7 +100,7 @@ QString ReplyCodeText(const QString& Reply)
 QString BulkLogNameAt(const QDateTime& At)
 {
     // Days of the wall clock, as the date-time type counts them (no time-zone shifts).
-    static const QDateTime Epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    static const QDateTime Epoch(text::delphiZeroDate(), QTime(0, 0), Qt::UTC);
     const double days = double(Epoch.msecsTo(QDateTime(At.date(), At.time(), Qt::UTC))) / 86400000.0;
     return QStringLiteral("SMS") + QString::number(qint64(std::floor(days * 1000.0))) +
            QStringLiteral(".Txt");

@@ -1,5 +1,6 @@
 #include "ConfigStoreFixture.h"
 
+#include "core/SDM.h"
 #include "core/util/KrvUtils.h"
 #include "platform/db/Connection.h"
 
@@ -263,6 +264,30 @@ TEST(ConfigCacheTest, CachedReadsOnlyWhileParametersAreKeptInMemory)
     ClearConfigCache();
 }
 
+
+// The cache is keyed by "<section> <key>": pairs that join to the same text share one entry.
+TEST(ConfigCacheTest, PairsWithTheSameJoinedKeyShareOneEntry)
+{
+    ClearConfigCache();
+    const QString wideSection = QStringLiteral("Rapor Tasarim");
+    const QString shortSection = QStringLiteral("Rapor");
+    const QString longKey = QStringLiteral("Tasarim Ekran");
+    CacheConfigValue(wideSection, QStringLiteral("Ekran"), QStringLiteral("first"));
+    CacheConfigValue(shortSection, longKey, QStringLiteral("second")); // the entry stays
+    QString value;
+    ASSERT_TRUE(FindCachedConfig(shortSection, longKey, value));
+    EXPECT_EQ(value, QStringLiteral("first"));
+
+    RemoveCachedConfig(shortSection, longKey);
+    EXPECT_FALSE(FindCachedConfig(wideSection, QStringLiteral("Ekran"), value));
+    EXPECT_FALSE(FindCachedConfig(shortSection, longKey, value));
+
+    CacheConfigValue(shortSection, longKey, QStringLiteral("third"));
+    ASSERT_TRUE(FindCachedConfig(wideSection, QStringLiteral("Ekran"), value));
+    EXPECT_EQ(value, QStringLiteral("third"));
+    EXPECT_TRUE(ClearConfigCache());
+    EXPECT_FALSE(FindCachedConfig(shortSection, longKey, value));
+}
 } // namespace
 
 TEST_F(ConfigTest, AMissingKeyReadByTwoProgramsAtOnceIsStoredOnce)

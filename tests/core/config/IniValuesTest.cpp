@@ -1,6 +1,6 @@
 #include "core/config/IniValues.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
-#include "core/SDM.h"
 #include "platform/ini/IniFile.h"
 #include "support/TempFolder.h"
 

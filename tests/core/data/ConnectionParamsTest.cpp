@@ -1,11 +1,14 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionStringEditor.h"
+#include "core/security/PasswordScramble.h"
 #include "core/util/KrvUtils.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -174,7 +177,7 @@ TEST_F(ConnectionParamsTest, IntegrationConnectionNeedsTheUsersBranch)
 {
     db::RecordingBackend& recording = useRecordedSqlServer();
     sdm->DBEnt->setBackend(std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer()));
-    EXPECT_THROW(sdm->DBEnt->open(), ui::SilentAbort);
+    EXPECT_THROW(sdm->DBEnt->open(), stop::SilentAbort);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."});
     EXPECT_FALSE(sdm->DBEnt->isOpen());
 

@@ -1,6 +1,7 @@
 #include "DDSetFixture.h"
 
-#include "platform/db/DataSource.h"
+#include "core/data/DDSet.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 
 #include <QApplication>

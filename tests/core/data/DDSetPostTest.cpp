@@ -1,8 +1,9 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/stop/SilentAbort.h"
 
 namespace {
 
@@ -175,7 +176,9 @@ TEST_F(PostTest, OnlyAFirstIntegerFieldWhoseFirstIdEndsItsNameCounts)
         set.open();
         set.append();
         EXPECT_EQ(!set.field(0).isNull(), c.counted) << c.firstColumn;
-        if (c.counted) EXPECT_EQ(set.field(0).asInteger(), 1) << c.firstColumn;
+        if (c.counted) {
+            EXPECT_EQ(set.field(0).asInteger(), 1) << c.firstColumn;
+        }
         set.cancel();
     }
 }
@@ -184,10 +187,10 @@ TEST_F(PostTest, RefusedKindsOfChangeAbortSilently)
 {
     auto t = openT();
     t->eAllowedUpdateKinds = ukModify;
-    EXPECT_THROW(t->append(), ui::SilentAbort);
-    EXPECT_THROW(t->deleteRecord(), ui::SilentAbort);
+    EXPECT_THROW(t->append(), stop::SilentAbort);
+    EXPECT_THROW(t->deleteRecord(), stop::SilentAbort);
     t->eAllowedUpdateKinds = ukInsert;
-    EXPECT_THROW(t->edit(), ui::SilentAbort);
+    EXPECT_THROW(t->edit(), stop::SilentAbort);
     EXPECT_EQ(t->state(), db::DatasetState::Browse);
     EXPECT_EQ(column("TID"), QStringList({"12"}));
 }

@@ -1,9 +1,10 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/windows/FormClasses.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,7 @@
 #include "DataModuleFixture.h"
 
 #include "core/data/DDSet.h"
+#include "core/data/KorvanaDB.h"
 #include "platform/db/DbError.h"
 
 #include <functional>

@@ -1,10 +1,11 @@
 #include "DDSetFixture.h"
 
+#include "core/data/DDSet.h"
 #include "core/data/DDTransaction.h"
 #include "core/data/KorvanaDB.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/stop/SilentAbort.h"
 
 namespace {
 
@@ -191,9 +192,9 @@ TEST_F(UnitOfWorkTest, AReadOnlyUnitRefusesChangesAndHasNone)
     m.post();
     unit.ReadOnly = true;
     EXPECT_FALSE(unit.HasChanges());
-    EXPECT_THROW(m.edit(), ui::SilentAbort);
-    EXPECT_THROW(d.append(), ui::SilentAbort);
-    EXPECT_THROW(d.deleteRecord(), ui::SilentAbort);
+    EXPECT_THROW(m.edit(), stop::SilentAbort);
+    EXPECT_THROW(d.append(), stop::SilentAbort);
+    EXPECT_THROW(d.deleteRecord(), stop::SilentAbort);
     EXPECT_FALSE(unit.Post());
 }
 

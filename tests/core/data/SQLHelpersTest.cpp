@@ -1,7 +1,11 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/data/DDSet.h"
+#include "core/data/SQLHelpers.h"
+#include "core/data/SQLLiterals.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +70,7 @@ TEST_F(SQLHelpersTest, AQueryErrorIsShownAndStopsTheAction)
 {
     recording.fail("NOPE",
                    db::DbError(db::DbErrorKind::MissingColumn, "Invalid column name 'NOPE'.", "42S22", 207));
-    EXPECT_THROW(RunSQL("SELECT NOPE FROM X"), ui::SilentAbort);
+    EXPECT_THROW(RunSQL("SELECT NOPE FROM X"), stop::SilentAbort);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Query Calismadi : Invalid column name 'NOPE'."});
     EXPECT_TRUE(sdm->DB->isOpen());
 }
@@ -74,7 +78,7 @@ TEST_F(SQLHelpersTest, AQueryErrorIsShownAndStopsTheAction)
 TEST_F(SQLHelpersTest, AStatementErrorNamesTheStatement)
 {
     recording.fail("DELETE", db::DbError(db::DbErrorKind::Other, "Hata"));
-    EXPECT_THROW(RunSQL("DELETE FROM X"), ui::SilentAbort);
+    EXPECT_THROW(RunSQL("DELETE FROM X"), stop::SilentAbort);
     EXPECT_EQ(ui.messageTexts(), QStringList{"Hata DELETE FROM X"});
 }
 
@@ -134,7 +138,7 @@ TEST_F(SQLHelpersTest, OpenSQLDataSetMakesADatasetWhenNoneIsGiven)
     EXPECT_TRUE(rows->fieldByName("LISTE").asBoolean());
 
     recording.fail("FROM BAD", db::DbError(db::DbErrorKind::Other, "bad"));
-    EXPECT_THROW(OpenSQLDataSet(rows, "SELECT * FROM BAD"), ui::SilentAbort);
+    EXPECT_THROW(OpenSQLDataSet(rows, "SELECT * FROM BAD"), stop::SilentAbort);
     EXPECT_EQ(recording.openCount(),
               2); // the dataset's connection was closed (reading the settings reopened it)
     EXPECT_EQ(ui.messageTexts(), QStringList{"bad"});
@@ -151,8 +155,8 @@ TEST_F(SQLHelpersTest, SeparateQueriesBelongToTheCaller)
 
 TEST_F(SQLHelpersTest, StopBoxes)
 {
-    EXPECT_THROW(ShowStopError(""), ui::SilentAbort);
-    EXPECT_THROW(ShowStopError("Dur"), ui::SilentAbort);
+    EXPECT_THROW(ShowStopError(""), stop::SilentAbort);
+    EXPECT_THROW(ShowStopError("Dur"), stop::SilentAbort);
     EXPECT_EQ(ui.messageTexts(), (QStringList{"Program Akışı Durduruldu", "Dur"}));
 }
 

@@ -1,11 +1,13 @@
 #include "DDSetFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/data/KorvanaDB.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Field.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <stdexcept>
 
@@ -99,7 +101,7 @@ TEST_F(SharedDatasetsTest, TheLocationChainKeepsLevelsAndGuardsParents)
     EXPECT_EQ(city.rows[0][0].toInt(), 2);
     EXPECT_EQ(city.rows[0][1].toLongLong(), countries.fieldByName("ID").asLargeInt());
 
-    EXPECT_THROW(countries.deleteRecord(), ui::SilentAbort);
+    EXPECT_THROW(countries.deleteRecord(), stop::SilentAbort);
     EXPECT_EQ(ui.messageTexts().value(0), "Tanımlı alt kayıtlar olduğundan bu kaydı silemezsiniz.");
     cities.deleteRecord();
     countries.deleteRecord();

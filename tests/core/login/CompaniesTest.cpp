@@ -1,6 +1,8 @@
 #include "core/login/Companies.h"
 
 #include "DataModuleFixture.h"
+#include "core/ProgramGlobals.h"
+#include "core/data/ConnectionParams.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/schema/DatabaseCreation.h"
 #include "platform/db/ConnectionString.h"
@@ -9,12 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString jet(const QString& path)
-{
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
-           QStringLiteral(";Persist Security Info=False");
-}
 
 // Two company files, KORVANA.db (user A) and IKINCI.db (user B), listed in
 // SIRKETLER of the setup file with a third company without a connection
@@ -32,18 +28,18 @@ protected:
         ASSERT_TRUE(QFile::copy(f.folder.filePath(QStringLiteral("DB/KORVANA.db")), second));
         main.execute(QStringLiteral("INSERT INTO [USER] (KODU,USERID) VALUES ('A',5)"));
         db::Connection other(QStringLiteral("other"));
-        other.setConnectionString(jet(second));
+        other.setConnectionString(db::ConnectionString::jetFile(second));
         other.execute(QStringLiteral("INSERT INTO [USER] (KODU,USERID) VALUES ('B',6)"));
         other.close();
         db::Connection& setup = *f.sdm->DBSetup;
         setup.execute(
             QStringLiteral(
                 "INSERT INTO SIRKETLER (SIRKETID,SIRKETADI,SIRKETCS,MODUL) VALUES (1,'Birinci',?,1)"),
-            {jet(f.folder.filePath(QStringLiteral("DB/KORVANA.db")))});
+            {db::ConnectionString::jetFile(f.folder.filePath(QStringLiteral("DB/KORVANA.db")))});
         setup.execute(
             QStringLiteral(
                 "INSERT INTO SIRKETLER (SIRKETID,SIRKETADI,SIRKETCS,MODUL) VALUES (2,'İkinci',?,1)"),
-            {jet(second)});
+            {db::ConnectionString::jetFile(second)});
         setup.execute(QStringLiteral("INSERT INTO SIRKETLER (SIRKETID,SIRKETADI,MODUL) VALUES (3,'Boş',1)"));
         setup.execute(QStringLiteral("INSERT INTO SIRKETLER_YETKI (SIRKETID,[DATABASE],KULLANICILAR) VALUES "
                                      "(2,'IKINCI',',A,B,')"));

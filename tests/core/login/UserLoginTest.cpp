@@ -1,6 +1,7 @@
 #include "core/login/UserLogin.h"
 
 #include "DataModuleFixture.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/login/Branches.h"
@@ -33,6 +34,7 @@ protected:
         PasswordsScrambled = false;
         WebLoginActive = false;
         ModuleId = 1;
+        LanguageCode = QStringLiteral("tr");
     }
     void TearDown() override
     {

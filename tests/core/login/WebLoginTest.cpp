@@ -1,6 +1,7 @@
 #include "core/login/WebLogin.h"
 
 #include "DataModuleFixture.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/schema/DatabaseCreation.h"
 #include "support/HttpStubServer.h"

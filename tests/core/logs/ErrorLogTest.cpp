@@ -1,5 +1,6 @@
 #include "ConfigStoreFixture.h"
 
+#include "core/SDM.h"
 #include "core/logs/ErrorLog.h"
 
 namespace {

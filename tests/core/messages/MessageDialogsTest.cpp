@@ -1,6 +1,6 @@
 #include "core/messages/MessageDialogs.h"
 
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "support/ScriptedUiServices.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(MessageDialogs, ShowErrorStopsTheCallerAfterTheMessage)
         ShowError(QStringLiteral("Bağlantı kurulamadı"));
         returned = true;
     };
-    EXPECT_THROW(action(), ui::SilentAbort);
+    EXPECT_THROW(action(), stop::SilentAbort);
     EXPECT_FALSE(returned);
     ASSERT_EQ(ui.asked().size(), 1);
     EXPECT_EQ(ui.asked().at(0).kind, UiInteraction::Kind::Error);

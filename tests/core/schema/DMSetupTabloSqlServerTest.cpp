@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"
@@ -7,7 +8,7 @@
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/VersionedObjects.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -134,8 +135,8 @@ TEST_F(SchemaSqlServerTest, ATenCharacterTextKeyBecomesTheKeyAndMissingColumnsAr
     recording->answer("SELECT TOP 1 * FROM [KODLAR]", columnsOf({{"KODU", db::FieldKind::String, 10}}));
     const db::TableDefinition table{"KODLAR",
                                     {ColumnDefinition{"KODU", ColumnType::String, 10, false, "", true},
-                                     ColumnDefinition{"ADI", ColumnType::String, 50},
-                                     ColumnDefinition{"NOTU", ColumnType::Memo}}};
+                                     ColumnDefinition{"ADI", ColumnType::String, 50, true, ""},
+                                     ColumnDefinition{"NOTU", ColumnType::Memo, 0, true, ""}}};
     BuildTableFromDataSet(table);
     const QStringList expected{
         "if not exists (select * from sysobjects where id = object_id(N'[dbo].[KODLAR]') and "
@@ -167,7 +168,7 @@ TEST_F(SchemaSqlServerTest, AnIntegerKeyRestartsItsCounterAndNarrowTextIsWidened
     BuildTableFromDataSet(
         db::TableDefinition{"DEPO2",
                             {ColumnDefinition{"DEPOID", ColumnType::Integer, 0, false, "", true},
-                             ColumnDefinition{"ADI", ColumnType::String, 40}}});
+                             ColumnDefinition{"ADI", ColumnType::String, 40, true, ""}}});
     EXPECT_TRUE(sentContaining("CREATE TABLE [dbo].[DEPO2] (DEPOID INT NOT NULL ) ON [PRIMARY] "));
     EXPECT_TRUE(sent("DELETE FROM SAYACLAR WHERE [TABLENAME]='DEPO2'"));
     EXPECT_TRUE(sent("DECLARE @ID INT\rEXEC SPREADID2 'DEPO2','DEPOID', @ID OUTPUT\rSELECT @ID"));
@@ -199,7 +200,7 @@ TEST_F(SchemaSqlServerTest, AddColumnIfMissingRunsOnceAndOnlyForItsOwnTable)
 TEST_F(SchemaSqlServerTest, ANewDatabaseNameIsOnlyLettersDigitsAndUnderscore)
 {
     for (const char* name : {"../ETC", "A]B", "OTEL; DROP", "X Y", "A'B"}) {
-        EXPECT_THROW(DMDatabaseYarat(name, "null", "1"), ui::SilentAbort) << name;
+        EXPECT_THROW(DMDatabaseYarat(name, "null", "1"), stop::SilentAbort) << name;
         ASSERT_FALSE(f.ui.messageTexts().isEmpty());
         EXPECT_TRUE(f.ui.messageTexts().last().contains("harf, rakam"))
             << f.ui.messageTexts().last().toStdString();
@@ -216,7 +217,7 @@ TEST_F(SchemaSqlServerTest, ANewDatabaseNameIsOnlyLettersDigitsAndUnderscore)
 TEST_F(SchemaSqlServerTest, AMissingLanguageTableStopsWithTheMaintenanceMessage)
 {
     recording->answer("object_id(N'DIVEROVIVI.DBO.LANGCODE')", oneValue("X", 0));
-    EXPECT_THROW(EnsureLanguageTables(), ui::SilentAbort);
+    EXPECT_THROW(EnsureLanguageTables(), stop::SilentAbort);
     ASSERT_FALSE(f.ui.messageTexts().isEmpty());
     EXPECT_EQ(f.ui.messageTexts().last(), "Tablo bulunamadı önce genel bakımı çalıştırınız.");
 }

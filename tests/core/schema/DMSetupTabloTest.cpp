@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetCounter.h"
@@ -7,8 +8,9 @@
 #include "core/schema/DatabaseCreation.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/schema/VersionedObjects.h"
-#include "platform/db/DdlBuilder.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/sql/DdlBuilder.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -81,7 +83,7 @@ protected:
     {
         try {
             startUp(false);
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
         }
     }
 
@@ -139,7 +141,7 @@ TEST_F(EmbeddedSchemaTest, AnAddedDefinitionColumnReachesAnExistingTable)
     EnsureAccessTables(); // the reduced start-up table
     EXPECT_FALSE(ColumnExists("OTEL", "BEACHRESORT"));
     f.sdm->DB->execute("INSERT INTO OTEL (OTEL,ODASAYI) VALUES ('MEROZDEMO',100)");
-    otel.columns.append(db::ColumnDefinition{"YENIALAN", db::ColumnType::String, 40});
+    otel.columns.append(db::ColumnDefinition{"YENIALAN", db::ColumnType::String, 40, true, ""});
     BuildTableFromDataSet(otel);
     EXPECT_TRUE(ColumnExists("OTEL", "BEACHRESORT"));
     EXPECT_TRUE(ColumnExists("OTEL", "YENIALAN"));
@@ -150,8 +152,8 @@ TEST_F(EmbeddedSchemaTest, CreateTableFromDataSetAddsTheFieldsTheTableLacks)
 {
     startUp();
     db::TableDefinition user = *FindFrameworkTable(TFrameworkTableSet::Std, "USER");
-    user.columns.append(db::ColumnDefinition{"MASRAFMERKEZLERI", db::ColumnType::String, 500});
-    user.columns.append(db::ColumnDefinition{"ESIFRESI", db::ColumnType::String, 50});
+    user.columns.append(db::ColumnDefinition{"MASRAFMERKEZLERI", db::ColumnType::String, 500, true, ""});
+    user.columns.append(db::ColumnDefinition{"ESIFRESI", db::ColumnType::String, 50, true, ""});
     CreateTableFromDataSet(user);
     EXPECT_TRUE(ColumnExists("USER", "MASRAFMERKEZLERI"));
     EXPECT_TRUE(ColumnExists("USER", "ESIFRESI"));
@@ -164,8 +166,7 @@ TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseGetsEveryTableAndIsRecorded)
     f.ui.answerNo(); // not the database opened at start
     ASSERT_TRUE(DMDatabaseYarat("YENI_SIRKET", "1", "1"));
     db::Connection company("COMPANY");
-    company.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                f.folder.filePath("DB/YENI_SIRKET.db"));
+    company.setConnectionString(db::ConnectionString::jetFile(f.folder.filePath("DB/YENI_SIRKET.db")));
     for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Std))
         EXPECT_TRUE(TableExists(table.name, &company)) << table.name.toStdString();
     EXPECT_EQ(count(*f.sdm->DBSetup, "SELECT COUNT(*) FROM SIRKETLER WHERE SIRKETADI='YENI_SIRKET'"), 1);
@@ -173,7 +174,7 @@ TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseGetsEveryTableAndIsRecorded)
     EXPECT_TRUE(f.ini().contains("DB\\KORVANA.db"));
     EXPECT_TRUE(SelectedDatabaseName.isEmpty());
 
-    EXPECT_THROW(DMDatabaseYarat("YENI_SIRKET", "1", "1"), ui::SilentAbort);
+    EXPECT_THROW(DMDatabaseYarat("YENI_SIRKET", "1", "1"), stop::SilentAbort);
     EXPECT_EQ(f.ui.messageTexts().last(), "Bu veritabanı zaten mevcut!");
 }
 
@@ -198,7 +199,7 @@ TEST_F(EmbeddedSchemaTest, AFailingStepLeavesItsGuardAtZeroInBothModes)
 
     // reported: the error dialog stops the step
     WriteComputerConfig("Database Islemleri", "Teknik Hata Mesajlarini Uyar", "1");
-    EXPECT_THROW(CreateVersionedView("1", "BOZUKVIEW", " SELECT FROM WHERE "), ui::SilentAbort);
+    EXPECT_THROW(CreateVersionedView("1", "BOZUKVIEW", " SELECT FROM WHERE "), stop::SilentAbort);
     EXPECT_EQ(guard(key), "0");
     EXPECT_FALSE(f.ui.messageTexts().isEmpty());
 
@@ -254,7 +255,7 @@ TEST_F(EmbeddedSchemaTest, ALockedDatabaseStopsWithItsErrorAndALaterStartFinishe
     db::Connection other("OTHER");
     other.setConnectionString(f.sdm->DB->connectionString());
     other.execute("BEGIN IMMEDIATE");
-    EXPECT_THROW(EnsureEmbeddedSchema(), ui::SilentAbort);
+    EXPECT_THROW(EnsureEmbeddedSchema(), stop::SilentAbort);
     ASSERT_FALSE(f.ui.messageTexts().isEmpty());
     EXPECT_TRUE(f.ui.messageTexts().last().contains("KORVANA.db"))
         << f.ui.messageTexts().last().toStdString();

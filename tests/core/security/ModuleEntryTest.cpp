@@ -1,7 +1,9 @@
 #include "RightsFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/security/ModuleEntry.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,6 @@
 #include "ConfigStoreFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/security/Passwords.h"
 
 #include <QRegularExpression>

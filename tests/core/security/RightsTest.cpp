@@ -1,4 +1,6 @@
 #include "RightsFixture.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 
 namespace {
 

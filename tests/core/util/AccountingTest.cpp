@@ -1,6 +1,7 @@
 #include "DDSetFixture.h"
 
 #include "core/config/ConfigCache.h"
+#include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"

@@ -31,7 +31,7 @@ TEST(KrvUtilsTest, VersionIsTheFourNumbersOfTheBuild)
     std::array<int, 4> numbers{};
     GetFileVersionNumbers(numbers);
     EXPECT_EQ(numbers, (std::array<int, 4>{1, 0, 0, 1}));
-    EXPECT_EQ(GetAppVersion(), QStringLiteral(KORVANA_VERSION));
+    EXPECT_EQ(GetAppVersion(), QStringLiteral("1.0.0.1"));
 }
 
 TEST(KrvUtilsTest, ComputerNameIsTheHostNameInUpperCase)

@@ -1,6 +1,5 @@
 #include "core/windows/StatusBar.h"
-
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 
 #include <QLabel>
 #include <QStatusBar>

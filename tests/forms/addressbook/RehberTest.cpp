@@ -1,5 +1,7 @@
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/ProgramFolders.h"
 #include "core/windows/FormRouter.h"
 #include "forms/addressbook/AddressDesigns.h"
@@ -184,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WebCase{"Ftp", "ftp://example.com/a", ""}, WebCase{"Data", "data:text/html,<b>x</b>", ""},
                     WebCase{"HostAndPort", "www.example.com:8080/otel", "http://www.example.com:8080/otel"},
                     WebCase{"LocalhostAndPort", "localhost:8080", "http://localhost:8080"},
-                    WebCase{"UpperCaseHttp", "HTTP://example.com/a", "http://example.com/a"}),
+                    WebCase{"UpperCaseHttp", "HTTP://example.com/a", "http://example.com/a"},
+                    WebCase{"TelWithDigitsOnly", "tel:123", ""}, WebCase{"SmsWithDigitsAndPath", "sms:123/a", ""},
+                    WebCase{"AddressAndPort", "10.0.0.5:8080/otel", "http://10.0.0.5:8080/otel"},
+                    WebCase{"SchemeRelative", "//www.example.com/otel", "http://www.example.com/otel"},
+                    WebCase{"SchemeRelativeWithoutHost", "///etc/passwd", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RehberTest, AccountCardsAreAddedOnceEvenBesideANamelessEntry)

@@ -1,12 +1,13 @@
+#include "core/ProgramGlobals.h"
 #include "forms/ado/AdoChangeLog.h"
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoLayoutValue.h"
 #include "forms/ado/AdoListLayout.h"
 #include "forms/list/StdDevFilterTabs.h"
 
-#include "core/SDM.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,8 @@ class ChangeLogTest : public testing::Test
 protected:
     void SetUp() override
     {
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QStringLiteral("t.db")));
+        connection.setConnectionString(
+            db::ConnectionString::jetFile(folder.filePath(QStringLiteral("t.db"))));
         connection.execute(QStringLiteral("CREATE TABLE T (TID INTEGER PRIMARY KEY, ADI NVARCHAR(20), NOTU "
                                           "NVARCHAR(20), SIFRESI NVARCHAR(20), "
                                           "TARIH DATETIME, BOS NVARCHAR(5))"));

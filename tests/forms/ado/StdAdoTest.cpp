@@ -1,7 +1,7 @@
 #include "RouterFixture.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ReportGlobals.h"
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"
@@ -14,7 +14,7 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/dialogs/AlanSec.h"
 #include "forms/dialogs/LCTuru.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "support/ModalDriver.h"

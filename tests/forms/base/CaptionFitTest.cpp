@@ -5,9 +5,12 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"
 #include "support/CaptionCheck.h"
+#include "support/KnownFont.h"
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -93,6 +96,12 @@ protected:
 TEST_F(CaptionFitTest, TextsThatFitKeepTheBuiltGeometry)
 {
     show();
+    // The built geometry holds for the known font, whichever faces the machine has.
+    const QList<QWidget*> captions = {dialog->lblAdi, dialog->cbFatura, dialog->rbPesin, dialog->btnAra};
+    for (const QWidget* control : captions)
+        EXPECT_EQ(QFontInfo(control->font()).family(), testsupport::knownFontFamily())
+            << qPrintable(control->objectName());
+    ASSERT_LE(QFontMetrics(dialog->cbFatura->font()).height(), dialog->cbFatura->height());
     EXPECT_EQ(clippedCaptions(dialog), QStringList());
     EXPECT_EQ(dialog->size(), QSize(484, 384));
     EXPECT_EQ(dialog->lblAdi->geometry(), QRect(8, 10, 40, 17));

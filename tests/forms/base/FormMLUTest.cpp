@@ -2,7 +2,7 @@
 
 #include "LangDictFixture.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"

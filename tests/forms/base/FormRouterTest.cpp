@@ -1,5 +1,7 @@
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
 #include "forms/base/FormFactory.h"

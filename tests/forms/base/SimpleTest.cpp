@@ -1,6 +1,5 @@
 #include "forms/base/SIMPLE.h"
 
-#include "core/SDM.h"
 #include "forms/base/FormFactory.h"
 #include "support/ModalDriver.h"
 

@@ -1,5 +1,6 @@
 #include "core/ConfigStoreFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/security/Rights.h"
 #include "forms/base/FormFactory.h"

@@ -3,6 +3,7 @@
 #include "RouterFixture.h"
 
 #include "core/DMON.h"
+#include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "forms/calendar/UserTakvimDlg.h"
 #include "forms/calendar/YerRezervasyonEdit.h"

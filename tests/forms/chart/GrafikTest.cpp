@@ -4,8 +4,8 @@
 #include "forms/base/FormsRegistration.h"
 #include "forms/chart/ChartSummary.h"
 #include "forms/chart/Grafik.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "support/ModalDriver.h"
 
 #include <QBarCategoryAxis>

@@ -1,13 +1,16 @@
 #include "RouterFixture.h"
 
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/DDSet.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
-#include "forms/config/Config.h"
+#include "forms/config/ConfigEditor.h"
 #include "forms/config/Sabitler.h"
 #include "forms/list/StdDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 
@@ -63,9 +66,8 @@ protected:
         RouterFixture::SetUp();
         FSDM->DBSetup->setBeforeConnect({});
         FSDM->DBSetup->setAfterConnect({});
-        FSDM->DBSetup->setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                           folder.filePath(QStringLiteral("DB/DIVEROVIVI.db")) +
-                                           QStringLiteral(";Persist Security Info=False"));
+        FSDM->DBSetup->setConnectionString(
+            db::ConnectionString::jetFile(folder.filePath(QStringLiteral("DB/DIVEROVIVI.db"))));
         CreateTableIfMissing(*FindFrameworkTable(TFrameworkTableSet::Setup, QStringLiteral("OPTIONS")),
                              FSDM->DBSetup);
         RegisterWindowClass<TFSabitler>(QStringLiteral("TFSabitler"));

@@ -1,9 +1,9 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
 
-#include "core/SDM.h"
+#include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
 #include "platform/text/DelphiFormat.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "support/CaptionCheck.h"
 #include "support/ModalDriver.h"
 
@@ -114,7 +114,7 @@ TEST(ConfirmMsgForm, CancelOfTheThreeButtonQuestionStopsTheCaller)
 {
     Seen seen;
     answerNextDialog(seen, QStringLiteral("btnCancel"));
-    EXPECT_THROW(TFConfirmMsgForm::Confirm(QStringLiteral("Kaydedilsin mi?"), true), ui::SilentAbort);
+    EXPECT_THROW(TFConfirmMsgForm::Confirm(QStringLiteral("Kaydedilsin mi?"), true), stop::SilentAbort);
     EXPECT_EQ(seen.visibleButtons, (QStringList{"&Evet", "&Hayır", "&Vazgeç"}));
 
     answerNextDialog(seen, QStringLiteral("btnNo"));
@@ -146,7 +146,7 @@ TEST(ConfirmMsgForm, MessagesShowOneOkButtonAndTheirPicture)
         answerNextDialog(seen, QStringLiteral("BtnPost"));
         try {
             c.show();
-        } catch (const ui::SilentAbort&) {
+        } catch (const stop::SilentAbort&) {
         }
         EXPECT_EQ(seen.visibleButtons, QStringList{"&Tamam"}) << c.name;
         EXPECT_EQ(seen.visibleExtras, c.extras) << c.name;
@@ -168,7 +168,7 @@ TEST(ConfirmMsgForm, PicturesKeepTheirProportionsAndEveryCaptionShowsWhole)
             box = form->Image3->size();
             form->BtnPost->click();
         });
-        EXPECT_THROW(TFConfirmMsgForm::ShowError(msg), ui::SilentAbort);
+        EXPECT_THROW(TFConfirmMsgForm::ShowError(msg), stop::SilentAbort);
         EXPECT_EQ(clipped, QStringList()) << msg.size();
         EXPECT_EQ(picture.width(), picture.height()) << msg.size();
         EXPECT_TRUE(picture.width() == box.width() || picture.height() == box.height()) << msg.size();
@@ -187,7 +187,7 @@ TEST(ConfirmMsgForm, ShowErrorNeverReturnsToItsCaller)
             TFConfirmMsgForm::ShowError(QStringLiteral("Program Akışı Durduruldu"));
             returned = true;
         },
-        ui::SilentAbort);
+        stop::SilentAbort);
     EXPECT_FALSE(returned);
     EXPECT_EQ(seen.label, QStringLiteral("Program Akışı Durduruldu"));
 }

@@ -1,11 +1,13 @@
 #include "core/ConfigStoreFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/schema/FrameworkTables.h"
+#include "core/security/PasswordScramble.h"
 #include "core/security/Passwords.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"
-#include "platform/db/DdlBuilder.h"
+#include "platform/db/sql/DdlBuilder.h"
 #include "support/ModalDriver.h"
 
 #include <QLineEdit>

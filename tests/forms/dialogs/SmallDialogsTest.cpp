@@ -1,6 +1,9 @@
 #include "RouterFixture.h"
 
 #include "core/FtpHook.h"
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
 #include "core/messages/InputDialogs.h"
 #include "core/util/Accounting.h"
 #include "forms/base/FormFactory.h"

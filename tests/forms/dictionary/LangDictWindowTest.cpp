@@ -1,10 +1,11 @@
 #include "DictionaryFixture.h"
 
+#include "core/SDM.h"
 #include "core/security/Passwords.h"
 #include "forms/dictionary/LangDictRepair.h"
 #include "forms/dictionary/LangDictXmlImport.h"
 #include "forms/list/AdoXmlRowset.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <QFile>
 #include <QRegularExpression>

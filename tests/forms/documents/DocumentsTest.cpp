@@ -1,5 +1,7 @@
 #include "RouterFixture.h"
 
+#include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormsRegistration.h"
 #include "forms/documents/Belge.h"
@@ -211,11 +213,12 @@ TEST_F(DocumentsTest, AddingNeverWritesThroughALinkOfTheFolder)
         QDir().mkpath(folder.filePath(QStringLiteral("disari")));
         const QString linked = folder.filePath(QLatin1String(c.linked));
         if (c.linkedExists) folder.writeFile(QLatin1String(c.linked), "old content");
-        if (c.symbolic)
+        if (c.symbolic) {
             ASSERT_TRUE(QFile::link(linked, document));
-        else
+        } else {
             ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(document).constData()),
                       0);
+        }
         TFStdBelge* window = openDocuments();
         uiDouble.clearRecord();
         uiDouble.answerFile(source);
@@ -223,13 +226,16 @@ TEST_F(DocumentsTest, AddingNeverWritesThroughALinkOfTheFolder)
         QTest::mouseClick(window->BBEkle, Qt::LeftButton);
         EXPECT_EQ(uiDouble.pendingAnswers(), 0);
         EXPECT_EQ(QFileInfo::exists(linked), c.linkedExists);
-        if (c.linkedExists) EXPECT_EQ(folder.readFile(QLatin1String(c.linked)), QByteArray("old content"));
+        if (c.linkedExists) {
+            EXPECT_EQ(folder.readFile(QLatin1String(c.linked)), QByteArray("old content"));
+        }
         EXPECT_EQ(QFileInfo(document).isSymLink(), c.symbolic);
         // A refusal is one error message; a replacement one audit row.
         EXPECT_EQ(uiDouble.messageTexts().size(), c.symbolic ? 1 : 0);
         EXPECT_EQ(logRows().size(), c.symbolic ? 0 : 1);
-        if (!c.symbolic)
+        if (!c.symbolic) {
             EXPECT_EQ(folder.readFile(QStringLiteral("BELGELER/FCARI/12/bag.txt")), "new content");
+        }
         FSDM->DB->execute(QStringLiteral("DELETE FROM LOG"));
         DestroyForm(window);
     }

@@ -1,5 +1,7 @@
 #include "RouterFixture.h"
 
+#include "core/SDM.h"
+#include "core/data/SQLHelpers.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormsRegistration.h"
 #include "forms/documents/ShellListView.h"

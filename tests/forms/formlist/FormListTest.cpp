@@ -1,5 +1,8 @@
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
+#include "core/data/SQLLiterals.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/formlist/FormList.h"

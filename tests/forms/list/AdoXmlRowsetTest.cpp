@@ -1,5 +1,6 @@
 #include "RecordActionsFixture.h"
 
+#include "core/SDM.h"
 #include "forms/list/AdoXmlRowset.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "RecordActionsFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "forms/base/FormFactory.h"
@@ -9,7 +10,7 @@
 #include "forms/list/RecordDelete.h"
 #include "forms/logs/Log.h"
 #include "platform/db/DbError.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -372,7 +373,7 @@ TEST_F(RecordActionsTest, AMissingValueNamesTheFieldAndKeepsTheRecordInEdit)
     TFTList* form = open();
     form->tDBG->fieldByName("ADI").setRequired(true);
     form->tDBG->insert();
-    EXPECT_THROW(form->tDBG->post(), ui::SilentAbort);
+    EXPECT_THROW(form->tDBG->post(), stop::SilentAbort);
     EXPECT_EQ(messages(), QStringList({"'ADI' alanını doldurmak zorundasınız!"}));
     EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert);
 }
@@ -385,7 +386,7 @@ TEST_F(RecordActionsTest, ADuplicateIdIsRepairedFromTheTablesLargestId)
     EXPECT_EQ(form->tDBG->fieldByName("TID").asInteger(), 2);
     form->tDBG->fieldByName("ADI").setValue(QStringLiteral("Yeni"));
     uiDouble.answerYes();
-    EXPECT_THROW(form->tDBG->post(), ui::SilentAbort);
+    EXPECT_THROW(form->tDBG->post(), stop::SilentAbort);
     EXPECT_EQ(uiDouble.asked().first().text, "Sayaç Otomatik Düzeltilsin mi ?");
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].endsWith(" Hatası Düzeltildi"));
@@ -403,7 +404,7 @@ TEST_F(RecordActionsTest, AnotherPostErrorIsShownAsAnErrorNotAsFixed)
     form->tDBG->insert();
     form->tDBG->fieldByName("ADI").setValue(QStringLiteral("X"));
     form->tDBG->fieldByName("TUTAR").setValue(-1);
-    EXPECT_THROW(form->tDBG->post(), ui::SilentAbort);
+    EXPECT_THROW(form->tDBG->post(), stop::SilentAbort);
     ASSERT_EQ(uiDouble.asked().size(), 1);
     EXPECT_EQ(uiDouble.asked()[0].kind, testsupport::UiInteraction::Kind::Error);
     EXPECT_TRUE(uiDouble.asked()[0].text.contains("TUTAR negatif olamaz"));

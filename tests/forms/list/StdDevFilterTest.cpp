@@ -1,5 +1,7 @@
 #include "ListFilterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSetSelect.h"
 #include "core/windows/FormRouter.h"
@@ -7,7 +9,7 @@
 #include "forms/list/StdDev.h"
 #include "forms/list/StdDevDates.h"
 #include "forms/list/StdDevFilterTabs.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"
 

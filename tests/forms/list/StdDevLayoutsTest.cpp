@@ -1,5 +1,7 @@
 #include "ListFilterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/util/FileUtils.h"
 #include "platform/grid/view/GridTableView.h"

@@ -1,5 +1,7 @@
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormRouter.h"

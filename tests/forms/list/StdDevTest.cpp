@@ -1,5 +1,7 @@
 #include "RouterFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/messages/SystemLanguage.h"
 #include "core/windows/FormRouter.h"
@@ -8,7 +10,7 @@
 #include "forms/list/ListFormRights.h"
 #include "forms/list/StdDev.h"
 #include "forms/rights/YetkiTDev.h"
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridFilterRow.h"

@@ -4,9 +4,9 @@
 #include "forms/login/DYSec.h"
 #include "forms/login/Login2.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/RecordingBackend.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/sql/SqlDialect.h"
 
 #include <QLineEdit>
 #include <QListWidget>

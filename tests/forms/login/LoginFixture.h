@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/login/Branches.h"
@@ -9,6 +10,7 @@
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/ui/Application.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUiServices.h"
@@ -26,6 +28,7 @@ class LoginFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetProgramGlobals();
         SetProgramFolder(folder.path());
         QDir(folder.path()).mkpath(QStringLiteral("DB"));
         folder.writeFile(QStringLiteral("freetds.conf"), QByteArray());
@@ -34,11 +37,7 @@ protected:
             QStringLiteral("Database.Ini"),
             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n");
         folder.writeFile(QStringLiteral("DB/KORVANA.db"), QByteArray()); // as a first start leaves it
-        ProgramName = QStringLiteral("HOTEL");
-        ModuleId = 1;
         KeepParametersInMemory = true;
-        PasswordsScrambled = false;
-        PresetConnectionString.clear();
         RightsActive = false;
         ClearConfigCache();
         sdm = std::make_unique<TFSDM>();
@@ -55,16 +54,12 @@ protected:
         ui::setTerminateHook({});
         ui::resetTermination();
         sdm.reset();
-        PresetConnectionString.clear();
         ClearConfigCache();
         ClearBranchState();
         LastUserCode.clear();
         LoginDone = false;
         WebLoginActive = false;
-        UserLevel = 0;
-        LanguageCode = QStringLiteral("tr");
-        MultiLanguage = false;
-        SetProgramFolder(QString());
+        ResetProgramGlobals();
         qunsetenv("FREETDSCONF");
     }
 
@@ -73,11 +68,7 @@ protected:
     {
         FSDM->DBSetup->execute(sql, params);
     }
-    QString jetOf(const QString& file) const
-    {
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder.filePath(file) +
-               QStringLiteral(";Persist Security Info=False");
-    }
+    QString jetOf(const QString& file) const { return db::ConnectionString::jetFile(folder.filePath(file)); }
 
     testsupport::TempFolder folder;
     testsupport::ScriptedUiServices uiDouble;

@@ -3,7 +3,7 @@
 #include "core/data/DDSet.h"
 #include "core/login/Companies.h"
 #include "forms/login/SIRKETLER.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QPlainTextEdit>
 #include <stdexcept>

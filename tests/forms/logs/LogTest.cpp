@@ -1,9 +1,11 @@
 #include "RecordActionsFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "forms/dialogs/SifreGir.h"
 #include "forms/logs/Log.h"
 #include "forms/logs/LogRestore.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <QPushButton>
 

@@ -1,5 +1,6 @@
 #include "RouterFixture.h"
 
+#include "core/SDM.h"
 #include "core/data/DDSet.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"

@@ -1,9 +1,10 @@
 #include "RouterFixture.h"
 
+#include "core/SDM.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/rights/YetkiTDev.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 namespace {
 

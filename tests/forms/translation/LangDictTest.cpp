@@ -1,9 +1,11 @@
 #include "LangDictFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/messages/Translate.h"
 #include "forms/base/DelimitedText.h"
 #include "forms/translation/LangDictStatements.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 #include <stdexcept>
 

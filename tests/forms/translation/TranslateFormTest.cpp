@@ -1,5 +1,7 @@
 #include "LangDictFixture.h"
 
+#include "core/ProgramGlobals.h"
+#include "core/SDM.h"
 #include "core/security/Rights.h"
 #include "core/messages/Translate.h"
 #include "core/windows/WaitForms.h"

@@ -1,7 +1,8 @@
 #include "LangDictFixture.h"
 
+#include "core/SDM.h"
 #include "core/messages/Translate.h"
-#include "platform/db/RecordingBackend.h"
+#include "platform/db/backends/RecordingBackend.h"
 
 namespace {
 

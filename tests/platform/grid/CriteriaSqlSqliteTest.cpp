@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/filter/CriteriaSql.h"
 #include "platform/grid/filter/CriteriaSqlClauses.h"
@@ -33,8 +34,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute("CREATE TABLE TIPLER (ID INT, ADI NVARCHAR(20))");
         connection.execute("INSERT INTO TIPLER VALUES (1,'Suit'), (2,'Standart')");
         connection.execute(

@@ -1,8 +1,8 @@
 #include "platform/grid/filter/CriteriaSql.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
-#include "platform/db/RecordingBackend.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/filter/CriteriaSqlClauses.h"
 

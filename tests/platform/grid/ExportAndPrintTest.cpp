@@ -98,8 +98,10 @@ TEST_F(ExportAndPrintTest, XlsxHoldsTypedNumbersAndDatesOrTheShownTexts)
     EXPECT_TRUE(sheet.contains("<v>45296.4375</v>")); // 2024-01-05 10:30 as a serial date
     EXPECT_TRUE(sheet.contains("<col "));
 
+    grid::GridExportOptions shownTexts;
+    shownTexts.typedValues = false;
     const QString texts =
-        grid::exportGrid(view, folder.filePath("Metin"), GridExportFormat::Xlsx, {.typedValues = false});
+        grid::exportGrid(view, folder.filePath("Metin"), GridExportFormat::Xlsx, shownTexts);
     EXPECT_TRUE(run("unzip", {"-p", texts, "xl/sharedStrings.xml"}).contains("100,10"));
     EXPECT_THROW(grid::exportGrid(view, folder.filePath("yok/klasor/Liste"), GridExportFormat::Xlsx),
                  grid::GridExportError);

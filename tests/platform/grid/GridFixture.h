@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
 #include "support/TempFolder.h"
 
@@ -18,8 +19,7 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath("DB");
-        connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-                                       folder.filePath("DB/K.db"));
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/K.db")));
         connection.execute("CREATE TABLE ODA (ID INTEGER PRIMARY KEY, KODU NVARCHAR(10), ADI NVARCHAR(30), "
                            "FIYAT MONEY, KAT INT, GIRIS DATETIME, AKTIF INT)");
         connection.execute(

@@ -1,6 +1,6 @@
 #include "GridFixture.h"
-#include "platform/db/RecordingBackend.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/view/GridNavigator.h"

@@ -102,6 +102,26 @@ TEST_F(SummariesAndLayoutsTest, TwoViewsInOneFileEachRewritingOnlyItsOwnSections
     EXPECT_FALSE(grid::GridLayout::restore(*restored, file, "RDBD"));
 }
 
+TEST_F(SummariesAndLayoutsTest, AColumnNamedTwiceTakesItsLastSectionAndSortsOnce)
+{
+    const QByteArray twice = "[DBG]\r\nVersion=1\r\n"
+                             "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=0\r\n"
+                             "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=2\r\nSortIndex=1\r\n"
+                             "[DBG/KOPYA]\r\nFieldName=KODU\r\nSortOrder=2\r\nSortIndex=2\r\n";
+    auto view = makeView("DBG");
+    ASSERT_TRUE(grid::GridLayout::restoreFromBytes(*view, twice));
+    const QList<grid::SortedColumn> sorted = view->columns().sortedColumns();
+    ASSERT_EQ(sorted.size(), 2);
+    EXPECT_EQ(sorted[0].column->fieldName(), "KAT");
+    EXPECT_EQ(sorted[1].column->fieldName(), "KODU");
+    EXPECT_EQ(sorted[1].order, grid::SortOrder::Descending);
+
+    const QByteArray saved = grid::GridLayout::saveToBytes(*view);
+    auto again = makeView("DBG");
+    ASSERT_TRUE(grid::GridLayout::restoreFromBytes(*again, saved));
+    EXPECT_EQ(grid::GridLayout::saveToBytes(*again), saved);
+}
+
 TEST_F(SummariesAndLayoutsTest, BytesCarryFilterAndSummariesOnRequestAndBadLayoutsChangeNothing)
 {
     auto view = makeView("RDBD");

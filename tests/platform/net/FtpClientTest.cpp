@@ -155,6 +155,13 @@ TEST(FtpListing, ParsesUnixWindowsAndMlsdLines)
          QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)},
         {"type=dir;modify=20240305140709;perm=el; Alt", true, "Alt", FtpEntry::Kind::Folder, -1,
          QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)},
+        // Sizes that are no byte count are unknown.
+        {"type=file;size=-2024; eksi.txt", true, "eksi.txt", FtpEntry::Kind::File, -1, QDateTime()},
+        {"type=file;size=12x; harf.txt", true, "harf.txt", FtpEntry::Kind::File, -1, QDateTime()},
+        {"-rw-r--r--   1 owner group   99999999999999999999 Mar  5 14:07 dev.bin", false, "dev.bin",
+         FtpEntry::Kind::File, -1, QDateTime(QDate(2024, 3, 5), QTime(14, 7))},
+        {"03-05-24  02:07PM   99999999999999999999 dev.bin", false, "dev.bin", FtpEntry::Kind::File, -1,
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7))},
     };
     for (const Row& row : rows) {
         const QString line = QString::fromUtf8(row.line);

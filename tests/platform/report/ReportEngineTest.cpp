@@ -100,8 +100,9 @@ TEST_F(SalesReportTest, longDataBreaksPagesAndNumbersThem)
                            QStringLiteral("Grup toplamı: 20,00")}));
     for (const PreparedPage& page : report.preparedReport()->pages())
         for (const PreparedItem& item : page.items)
-            if (item.objectName == QLatin1String("RowName"))
+            if (item.objectName == QLatin1String("RowName")) {
                 EXPECT_LE(item.rect.bottom(), page.sizePixels.height() - mmToPixels(10) - 20 + 0.01);
+            }
 }
 
 TEST_F(SalesReportTest, nestedGroupsResetTheirTotals)
@@ -171,8 +172,9 @@ TEST_F(SalesReportTest, namedStyleReplacesTheMemosLook)
             EXPECT_EQ(item.font.color, QColor(Qt::white));
             EXPECT_EQ(item.fill, QColor(128, 0, 0));
         }
-        if (item.objectName == QLatin1String("Columns"))
+        if (item.objectName == QLatin1String("Columns")) {
             EXPECT_EQ(item.font.size, 10) << "unknown style ignored";
+        }
     }
 }
 

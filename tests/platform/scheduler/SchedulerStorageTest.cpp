@@ -1,6 +1,7 @@
 #include "platform/scheduler/SchedulerStorage.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/scheduler/DatasetStorage.h"
 #include "platform/scheduler/Reminders.h"
 #include "support/TempFolder.h"
@@ -95,8 +96,8 @@ protected:
     void SetUp() override
     {
         QDir(folder.path()).mkpath(QStringLiteral("DB"));
-        connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                       folder.filePath(QStringLiteral("DB/K.db")));
+        connection.setConnectionString(
+            db::ConnectionString::jetFile(folder.filePath(QStringLiteral("DB/K.db"))));
         connection.execute(QStringLiteral(
             "CREATE TABLE TAKVIM (ID INTEGER PRIMARY KEY AUTOINCREMENT, BASLAMA DATETIME, BITIS DATETIME, "
             "KONU NVARCHAR(100), YER NVARCHAR(50), KAYNAKLAR NVARCHAR(100), TAMAMLANDI INT, "

@@ -1,6 +1,6 @@
 #include "SoapTestSupport.h"
 
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/SoapMemberOrder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "TestContract.h"
 
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
-#include "platform/soap/Document.h"
+#include "platform/soap/message/Document.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "TestContract.h"
 
-#include "platform/soap/ReadContext.h"
-#include "platform/soap/WriteContext.h"
+#include "platform/soap/message/ReadContext.h"
+#include "platform/soap/message/WriteContext.h"
 
 #define SOAP_UNIT soaptest
 #define SOAP_CONTRACT "platform/soap/TestContract.def"
-#include "platform/soap/ContractDefinitions.inc"
+#include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

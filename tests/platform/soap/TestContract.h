@@ -2,7 +2,7 @@
 
 #define SOAP_UNIT soaptest
 #define SOAP_CONTRACT "platform/soap/TestContract.def"
-#include "platform/soap/ContractDeclarations.inc"
+#include "platform/soap/contract/ContractDeclarations.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT
 

@@ -1,7 +1,7 @@
 #include "SoapTestSupport.h"
 
-#include "platform/soap/Bindings.h"
-#include "platform/soap/PlainHttpCheck_p.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/client/PlainHttpCheck_p.h"
 #include "platform/soap/TransportError.h"
 #include "support/XmlCompare.h"
 

@@ -1,7 +1,7 @@
 #include "platform/soap/ConversionError.h"
-#include "platform/soap/EnvelopeMasker.h"
-#include "platform/soap/TypeTraits.h"
-#include "platform/soap/XmlNode.h"
+#include "platform/soap/message/EnvelopeMasker.h"
+#include "platform/soap/values/TypeTraits.h"
+#include "platform/soap/values/XmlNode.h"
 #include "support/XmlCompare.h"
 
 #include <QLocale>

@@ -17,6 +17,13 @@ TEST(DelphiDateTime, CountsDaysFromTheEpoch)
     EXPECT_EQ(toDelphiDateTime(QDateTime()), 0.0);
 }
 
+TEST(DelphiDateTime, ABareTimeLiesOnDayZero)
+{
+    EXPECT_EQ(delphiZeroDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(onDelphiZeroDate(QTime(6, 0)), QDateTime(QDate(1899, 12, 30), QTime(6, 0)));
+    EXPECT_DOUBLE_EQ(toDelphiDateTime(onDelphiZeroDate(QTime(18, 0))), 0.75);
+}
+
 TEST(DelphiDateTime, ConvertsBack)
 {
     EXPECT_EQ(fromDelphiDateTime(45000.75), QDateTime(QDate(2023, 3, 15), QTime(18, 0)));

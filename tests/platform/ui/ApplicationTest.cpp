@@ -1,5 +1,5 @@
 #include "platform/ui/Application.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/stop/SilentAbort.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QPushButton>
@@ -44,7 +44,7 @@ TEST(Application, SilentAbortEndsTheActionWithoutMessage)
     ScriptedUiServices uiDouble;
     bool afterAbortRan = false;
     ActionWindow w([&] {
-        throw ui::SilentAbort();
+        throw stop::SilentAbort();
         afterAbortRan = true;
     });
     w.click();

@@ -20,7 +20,6 @@ protected:
     {
         ConfigStoreFixture::SetUp();
         ASSERT_TRUE(server.started()) << "python3-pyftpdlib is needed (tools/install-deps)";
-        ModuleId = 1;
         writeInstallation(server.host(), server.password());
         stdFtp::SetClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
         stdFtp::SetWait([this](int Ms) { waited += Ms; });

@@ -84,6 +84,26 @@ TEST_F(StdFtpDownload, MissingFileAndOtherErrorsAndTheTemporaryFile)
     EXPECT_FALSE(QFile::exists(programPath(QStringLiteral("FR3/c.fr3"))));
 }
 
+TEST_F(StdFtpDownload, ALinkInPlaceOfTheTemporaryFileIsNeverWrittenThrough)
+{
+    testsupport::TempFolder outside;
+    remote.writeFile(QStringLiteral("DevoridI4/FR3/d.fr3"), "yeni");
+    remote.writeFile(QStringLiteral("DevoridI4/FR3/e.fr3"), "yeni");
+    folder.writeFile(QStringLiteral("FR3/keep.txt"), "");
+    outside.writeFile(QStringLiteral("kept.txt"), "kendi");
+    const QString dangling = outside.filePath(QStringLiteral("yeni.txt"));
+    const QString kept = outside.filePath(QStringLiteral("kept.txt"));
+    ASSERT_TRUE(QFile::link(dangling, programPath(QStringLiteral("FR3/temp_d.fr3"))));
+    ASSERT_TRUE(QFile::link(kept, programPath(QStringLiteral("FR3/temp_e.fr3"))));
+
+    EXPECT_TRUE(download(QStringLiteral("FR3\\d.fr3;FR3\\e.fr3")));
+    EXPECT_FALSE(QFileInfo::exists(dangling));
+    EXPECT_EQ(outside.readFile(QStringLiteral("kept.txt")), "kendi");
+    EXPECT_EQ(folder.readFile(QStringLiteral("FR3/d.fr3")), "yeni");
+    EXPECT_EQ(folder.readFile(QStringLiteral("FR3/e.fr3")), "yeni");
+    EXPECT_FALSE(QFileInfo(programPath(QStringLiteral("FR3/temp_d.fr3"))).isSymLink());
+}
+
 TEST_F(StdFtpDownload, TraversalInTheListWritesNothing)
 {
     remote.writeFile(QStringLiteral("kacak.txt"), "x");

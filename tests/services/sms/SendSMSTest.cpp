@@ -1,11 +1,12 @@
 #include "services/sms/SendSMS.h"
 
 #include "core/ConfigStoreFixture.h"
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "forms/base/FormFactory.h"
 #include "platform/ini/IniFile.h"
-#include "platform/soap/Bindings.h"
-#include "platform/ui/SilentAbort.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/stop/SilentAbort.h"
 #include "services/sms/SmsTexts.h"
 #include "services/ttmesaj.h"
 #include "support/HttpStubServer.h"
@@ -144,7 +145,7 @@ TEST_F(SendSMSTest, DefaultGatewayReportFillsCreditAndOriginators)
     recreate();
     fillAccount({}, {});
     server.answer("150");
-    EXPECT_THROW(form->btnGetCreditOriginatorClick(), ui::SilentAbort);
+    EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
     EXPECT_TRUE(form->txtCredit->text().isEmpty());
     EXPECT_EQ(uiDouble.messageTexts().last(), QStringLiteral("Rapor bilgisi işlenemiyor. (397)"));
 }
@@ -207,7 +208,7 @@ TEST_F(SendSMSTest, DefaultGatewaySendEscapesAndLogsAfterAReplyCode)
 
     server.cut();
     uiDouble.clearRecord();
-    EXPECT_THROW(form->btnSendClick(), ui::SilentAbort);
+    EXPECT_THROW(form->btnSendClick(), stop::SilentAbort);
     EXPECT_EQ(uiDouble.messageTexts(), (QStringList{QStringLiteral("Dönüş bilgisi alınamadı. (287)"),
                                                     QStringLiteral("Program Akışı Durduruldu")}));
 }
@@ -264,7 +265,7 @@ TEST_F(SendSMSTest, FormBackEndWinsPostsFieldsInOrderAndNamesTheAddressOnFailure
     const QString closed = QStringLiteral("http://127.0.0.1:%1/x").arg(HttpStubServer::closedPort());
     SendSMS::Settings().URLPostAdresi = closed;
     uiDouble.clearRecord();
-    EXPECT_THROW(form->btnSendClick(), ui::SilentAbort);
+    EXPECT_THROW(form->btnSendClick(), stop::SilentAbort);
     EXPECT_TRUE(
         uiDouble.messageTexts().first().startsWith(u'<' + closed + QStringLiteral("> Sayfa Açılamadı.")));
 }
@@ -306,8 +307,37 @@ TEST_F(SendSMSTest, EmptyGatewayAddressIsAClearError)
 {
     folder.writeFile(QStringLiteral("Installation.Ini"), "[SendSMS]\n");
     fillAccount();
-    EXPECT_THROW(form->btnGetCreditOriginatorClick(), ui::SilentAbort);
+    EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
     EXPECT_TRUE(uiDouble.messageTexts().first().startsWith(QStringLiteral("no endpoint configured")));
+}
+
+TEST_F(SendSMSTest, PlainHttpToAnotherComputerIsRefusedBeforeThePasswordTravels)
+{
+    // 0.0.0.0 reaches the local server, yet is no loopback name: it stands for another computer.
+    const QString elsewhere = QStringLiteral("http://0.0.0.0:%1").arg(server.port());
+    folder.writeFile(QStringLiteral("Installation.Ini"),
+                     (QStringLiteral("[SendSMS]\nDefault Gateway Host=") + elsewhere + u'\n').toUtf8());
+    fillAccount();
+    struct Route
+    {
+        const char* name;
+        bool formPost;
+        bool xmlPost;
+    };
+    for (const Route& route : {Route{"DefaultGateway", false, false}, Route{"FormPost", true, false},
+                               Route{"XmlPost", false, true}}) {
+        SCOPED_TRACE(route.name);
+        SendSMS::Settings().URLPostAktif = route.formPost;
+        SendSMS::Settings().XMLPostAktif = route.xmlPost;
+        SendSMS::Settings().URLPostAdresi = elsewhere + QStringLiteral("/post");
+        SendSMS::Settings().URLBakiyeAdresi = elsewhere + QStringLiteral("/kredi");
+        uiDouble.clearRecord();
+        server.answer("1500\nOTEL\n");
+        EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
+        ASSERT_FALSE(uiDouble.messageTexts().isEmpty());
+        EXPECT_TRUE(uiDouble.messageTexts().first().startsWith(QStringLiteral("SMS servisinin adresi https olmalı")));
+    }
+    EXPECT_TRUE(server.requests().empty());
 }
 
 // The phone book until its own window lands: a window "FRehber" whose grid

@@ -1,8 +1,10 @@
 #include "platform/grid/columns/ColumnText.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/LookupList.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 
 namespace grid {
@@ -13,12 +15,12 @@ QString formattedValue(const db::Field& field, const QVariant& value, const QStr
     const db::FieldKind kind = field.kind();
     if (!format.isEmpty()) {
         const auto& fs = text::FormatSettings::turkish();
-        if (db::isIntegerKind(kind) || db::isFloatKind(kind) || value.typeId() == QMetaType::Double)
+        if (db::NumericKinds.contains(kind) || value.typeId() == QMetaType::Double)
             return text::formatFloat(format, value.toDouble(), fs);
         if (kind == db::FieldKind::Date || kind == db::FieldKind::DateTime || kind == db::FieldKind::Time) {
             QDateTime dt = value.toDateTime();
             if (value.typeId() == QMetaType::QDate) dt = QDateTime(value.toDate(), QTime(0, 0));
-            if (value.typeId() == QMetaType::QTime) dt = QDateTime(QDate(1899, 12, 30), value.toTime());
+            if (value.typeId() == QMetaType::QTime) dt = text::onDelphiZeroDate(value.toTime());
             return text::formatDateTime(format, dt, fs);
         }
     }

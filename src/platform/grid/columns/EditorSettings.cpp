@@ -1,6 +1,6 @@
 #include "platform/grid/columns/EditorSettings.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 #include "platform/grid/columns/GridColumns.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <algorithm>
 
@@ -138,12 +138,20 @@ QList<SortedColumn> GridColumns::sortedColumns() const
 
 void GridColumns::setSorting(const QList<SortedColumn>& sorted)
 {
+    // A column listed twice sorts once, at its last place; the places have no gaps.
+    QList<SortedColumn> once;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const GridColumn* column = sorted.at(i).column;
+        if (std::none_of(sorted.begin() + i + 1, sorted.end(),
+                         [column](const SortedColumn& later) { return later.column == column; }))
+            once << sorted.at(i);
+    }
     m_settingSort = true;
     for (GridColumn* c : m_columns) {
         int place = -1;
-        for (int i = 0; i < sorted.size(); ++i)
-            if (sorted.at(i).column == c) place = i;
-        c->setSorting(place < 0 ? SortOrder::None : sorted.at(place).order, place);
+        for (int i = 0; i < once.size(); ++i)
+            if (once.at(i).column == c) place = i;
+        c->setSorting(place < 0 ? SortOrder::None : once.at(place).order, place);
     }
     m_settingSort = false;
     emit sortingChanged();

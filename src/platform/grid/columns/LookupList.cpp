@@ -1,7 +1,7 @@
 #include "platform/grid/columns/LookupList.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/grid/columns/EditorSettings.h"
 #include "platform/text/TurkishText.h"
 

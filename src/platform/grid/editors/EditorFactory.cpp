@@ -1,7 +1,7 @@
 #include "platform/grid/editors/EditorFactory.h"
 
-#include "platform/db/DataSource.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/LookupList.h"
 #include "platform/ui/ButtonEdit.h"
 

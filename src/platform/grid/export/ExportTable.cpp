@@ -1,6 +1,6 @@
 #include "platform/grid/export/ExportTable.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/GroupingProxy.h"

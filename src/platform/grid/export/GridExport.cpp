@@ -1,6 +1,7 @@
 #include "platform/grid/export/GridExport.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/export/ExportTable.h"
 #include "platform/grid/export/XlsxSheetWriter.h"
 #include "platform/xlsx/XlsxFileName.h"
@@ -44,7 +45,7 @@ bool isMoment(const ExportCell& cell)
 
 bool isNumber(const ExportCell& cell)
 {
-    return db::isIntegerKind(cell.kind) || db::isFloatKind(cell.kind);
+    return db::NumericKinds.contains(cell.kind);
 }
 
 QDateTime momentOf(const QVariant& v)

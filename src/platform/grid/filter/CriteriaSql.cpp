@@ -1,7 +1,7 @@
 #include "platform/grid/filter/CriteriaSql.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/CriteriaSqlValues_p.h"
 
 namespace grid {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/FieldKind.h"
+#include "platform/db/dataset/FieldKind.h"
 #include "platform/grid/filter/FilterCriteria.h"
 
 #include <QHash>

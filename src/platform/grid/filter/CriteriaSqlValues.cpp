@@ -1,6 +1,6 @@
 #include "platform/grid/filter/CriteriaSqlValues_p.h"
 
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/CriteriaSql.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "platform/grid/filter/FilterEvaluator.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/ValueComparison.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/ValueComparison.h"
 
 #include <algorithm>
 #include <vector>

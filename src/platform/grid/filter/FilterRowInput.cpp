@@ -1,5 +1,7 @@
 #include "platform/grid/filter/FilterRowInput.h"
 
+#include "platform/db/dataset/FieldKindSet.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -62,8 +64,7 @@ std::optional<FilterRowCondition> filterRowCondition(const QString& text, db::Fi
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
     if (kind == db::FieldKind::Boolean) return FilterRowCondition{FilterOperator::Equal, booleanOf(t)};
-    if (db::isIntegerKind(kind) || db::isFloatKind(kind))
-        return FilterRowCondition{FilterOperator::Equal, numberOf(t, kind)};
+    if (db::NumericKinds.contains(kind)) return FilterRowCondition{FilterOperator::Equal, numberOf(t, kind)};
     return FilterRowCondition{FilterOperator::Equal, momentOf(t, kind)};
 }
 

@@ -1,6 +1,6 @@
 #include "platform/grid/layout/GridLayout.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"

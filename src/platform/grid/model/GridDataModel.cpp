@@ -1,6 +1,6 @@
 #include "platform/grid/model/GridDataModel.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -1,12 +1,13 @@
 #include "platform/grid/model/GroupingProxy.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/ValueComparison.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/ValueComparison.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/summary/SummaryCalculator.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/TurkishText.h"
 
@@ -51,7 +52,7 @@ ValueKey keyOf(const QVariant& v)
         return key;
     case QMetaType::QTime:
         key.kind = 2;
-        key.moment = QDate(1899, 12, 30).toJulianDay() * 86400000LL + v.toTime().msecsSinceStartOfDay();
+        key.moment = text::delphiZeroDate().toJulianDay() * 86400000LL + v.toTime().msecsSinceStartOfDay();
         return key;
     case QMetaType::QDateTime: {
         const QDateTime moment = v.toDateTime();

@@ -1,7 +1,8 @@
 #include "platform/grid/model/LocalRowsProxy.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/text/DelphiDateTime.h"
 #include "platform/text/TurkishText.h"
 
 #include <QDateTime>
@@ -37,7 +38,7 @@ int compareGridValues(const QVariant& a, const QVariant& b)
     }
     const auto moment = [](const QVariant& v) {
         if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-        if (v.typeId() == QMetaType::QTime) return QDateTime(QDate(1899, 12, 30), v.toTime());
+        if (v.typeId() == QMetaType::QTime) return text::onDelphiZeroDate(v.toTime());
         return v.toDateTime();
     };
     const auto isMoment = [](const QVariant& v) {

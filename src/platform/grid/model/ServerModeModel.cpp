@@ -1,9 +1,9 @@
 #include "platform/grid/model/ServerModeModel.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/summary/SummaryCalculator.h"

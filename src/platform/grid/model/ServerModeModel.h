@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/RowStore.h"
+#include "platform/db/dataset/RowStore.h"
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/model/ServerModeSql.h"
 

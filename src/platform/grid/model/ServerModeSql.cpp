@@ -1,6 +1,6 @@
 #include "platform/grid/model/ServerModeSql.h"
 
-#include "platform/db/SqlDialect.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/FilterCriteria.h"
 
 namespace grid {

@@ -1,8 +1,8 @@
 #include "platform/grid/summary/SummaryCalculator.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/db/Field.h"
-#include "platform/db/ValueComparison.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/ValueComparison.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/model/LocalRowsProxy.h"
 

@@ -1,6 +1,6 @@
 #include "platform/grid/view/ColumnFilterPopup.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumn.h"

@@ -1,6 +1,6 @@
 #include "platform/grid/view/GridItemDelegate.h"
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/model/GridDataModel.h"
@@ -59,7 +59,7 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     applyStyle(cell.option, cell.recordNumber % 2 == 0 ? styles.even : styles.odd);
     applyStyle(cell.option, cell.column->contentStyle());
 
-    cell.drawDefault = [this, painter, &index](const QStyleOptionViewItem& opt) {
+    cell.drawDefault = [painter](const QStyleOptionViewItem& opt) {
         if (!(opt.state & QStyle::State_Selected) && opt.backgroundBrush.style() != Qt::NoBrush)
             painter->fillRect(opt.rect, opt.backgroundBrush);
         QStyleOptionViewItem copy = opt;
@@ -67,7 +67,6 @@ void GridItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &copy, painter, widget);
-        Q_UNUSED(index);
     };
     if (m_view->cellDrawHook()) m_view->cellDrawHook()(cell);
     if (!cell.handled) cell.drawDefault(cell.option);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/DatasetObserver.h"
+#include "platform/db/dataset/DatasetObserver.h"
 #include "platform/grid/columns/EditorSettings.h"
 #include "platform/grid/view/GridViewStyles.h"
 

@@ -1,6 +1,6 @@
 #include "platform/grid/view/GridTableView.h"
 
-#include "platform/db/DataSource.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/editors/EditorFactory.h"

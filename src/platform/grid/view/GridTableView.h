@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Dataset.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/filter/FilterEvaluator.h"

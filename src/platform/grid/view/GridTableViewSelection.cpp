@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace grid {
@@ -214,15 +215,10 @@ void GridTableView::deleteSelectedRecords()
     if (!d || !d->isActive()) return;
     const QList<db::Bookmark> bookmarks = selectedBookmarks();
     d->disableControls();
-    try {
-        for (db::Bookmark b : bookmarks)
-            if (d->gotoBookmark(b)) d->deleteRecord();
-    } catch (...) {
-        d->enableControls();
-        throw;
-    }
+    const auto enable = qScopeGuard([d] { d->enableControls(); });
+    for (db::Bookmark b : bookmarks)
+        if (d->gotoBookmark(b)) d->deleteRecord();
     m_selected.clear();
-    d->enableControls();
 }
 
 QString GridTableView::copyText(bool selectedOnly) const

@@ -4,6 +4,7 @@
 #include "platform/report/expressions/Value.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/IntegerText.h"
 #include "platform/text/TurkishText.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ QVariant fnStrToInt(const Args& a, const FS& fs)
 {
     bool ok = false;
     qlonglong v = str(a, 0, fs).trimmed().toLongLong(&ok);
-    if (!ok) throw ExpressionError(QStringLiteral("'%1' is not a valid integer value").arg(str(a, 0, fs)));
+    if (!ok) throw ExpressionError(text::notAnIntegerMessage(str(a, 0, fs)));
     return v;
 }
 QVariant fnStrToFloat(const Args& a, const FS&)

@@ -171,7 +171,7 @@ QString toText(const QVariant& v, const text::FormatSettings& fs)
     case QMetaType::QDate:
         return text::formatDateTime(fs.shortDateFormat, v.toDate().startOfDay(), fs);
     case QMetaType::QTime:
-        return text::formatDateTime(fs.longTimeFormat, QDateTime(QDate(1899, 12, 30), v.toTime()), fs);
+        return text::formatDateTime(fs.longTimeFormat, text::onDelphiZeroDate(v.toTime()), fs);
     case QMetaType::QDateTime:
         return text::formatDateTime(QStringLiteral("c"), v.toDateTime(), fs);
     default:

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+// Connection parameters of Database.Ini and the connection strings built
+// from them.
+
+void ReadConnectionParams();
+QString BuildSQLServerConnectionString(const QString& DatabaseName = QString());
+bool SetupConnectionString(db::Connection& Connection, const QString& DatabaseName);
+void ConnectDB(db::Connection& Connection);
+QString DefaultServerName();
+void ListSQLServerInstances(QStringList& List);
+QString ReadStoredPassword();
+bool SQLServerDatabaseExists(const QString& Name);
+QString ConnectionDatabaseName(const db::Connection* Connection);
+QString ServerNameOfMainConnection();
+QString EditConnectionString();
+// The installation settings beside the executable (Installation.Ini, owner-only):
+// the suite instance's default password and the central server's parameters.
+QString InstallationSetting(const QString& Section, const QString& Key);

@@ -1,0 +1,13 @@
+#include "core/data/Connections.h"
+
+#include "core/SDM.h"
+
+TKorvanaDB* MainConnection()
+{
+    return FSDM ? FSDM->DB : nullptr;
+}
+
+TKorvanaDB* SetupConnection()
+{
+    return FSDM ? FSDM->DBSetup : nullptr;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/backends/ResultSet.h"
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+
+class SqlDialect;
+
+// A database engine behind a Connection: SQLite, SQL Server through ODBC, or
+// the recording double of the tests. Errors are thrown as DbError.
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+
+    virtual const SqlDialect& dialect() const = 0;
+
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // The connection's default database; empty when it has none.
+    virtual QString databaseName() const = 0;
+
+    // Runs a batch; the first result that has columns is returned fully
+    // fetched, every other result is consumed. params bind to "?" in order.
+    virtual ResultSet query(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+    // Runs a batch without records; returns the rows affected (-1 when unknown).
+    virtual qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+
+    virtual void beginTransaction() = 0;
+    // Begins a transaction that holds the right to write from its start,
+    // without waiting for another program that holds it: the busy error
+    // then, nothing when begun. Other errors are thrown.
+    virtual std::optional<DbError> tryBeginWriteTransaction()
+    {
+        beginTransaction();
+        return std::nullopt;
+    }
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+} // namespace db

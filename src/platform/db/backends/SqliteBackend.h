@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/db/backends/Backend.h"
+#include "platform/db/backends/SqliteSchemaFiles.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+class SqliteStatementCache;
+
+// SQLite through Qt's QSQLITE driver; statements run on the driver's sqlite3
+// handle. WAL journal, a busy time-out, foreign keys as the schema declares
+// them. A file that exists but is not a SQLite database is never touched.
+// Prepared statements are kept per connection and reused by their text.
+class SqliteBackend : public Backend
+{
+public:
+    SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached = {});
+    ~SqliteBackend() override;
+
+    const SqlDialect& dialect() const override;
+    void open() override;
+    void close() override;
+    bool isOpen() const override;
+    QString databaseName() const override;
+
+    ResultSet query(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+    qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+
+    void beginTransaction() override;
+    std::optional<DbError> tryBeginWriteTransaction() override;
+    void commit() override;
+    void rollback() override;
+
+    sqlite3* handle() const { return m_handle; }
+
+    // Throws DbError when the file exists and is not a SQLite database, or when its folder is missing.
+    static void checkDatabaseFile(const QString& filePath);
+    // True once the engine reported this file (main or attached) damaged in
+    // this run: from then on no connection of the process writes to it or
+    // checkpoints into it; its other files stay writable.
+    static bool isDamagedFile(const QString& filePath);
+
+private:
+    ResultSet run(const QString& sql, const QVariantList& params, int timeoutSeconds);
+    void runStatements(const QString& sql, const QVariantList& params, ResultSet& result);
+    void runStatement(const QString& text, const QVariantList& params, int& nextParam, ResultSet& result);
+    void runPlain(const QString& sql);
+    // runPlain without noting a failure.
+    void runUnnoted(const QString& sql);
+    void attachDatabases();
+    DbError lastError() const;
+    // Names the file a failure of the file's state came from (the one file
+    // the statement uses, or the damaged one), marks a damaged file, and stops
+    // writing to it.
+    void noteFailure(DbError& error, const QString& sql);
+    // Throws the damaged-file error when a statement that may write would change a damaged file.
+    void refuseWritesToDamagedFiles(const QString& sql);
+    // A damaged file gets no checkpoint: its pages stay as they were.
+    void keepDamagedFileUntouched();
+    // Before the handle closes: the healthy files' logs go into them as a normal close does.
+    void checkpointHealthyFiles();
+    DbError damagedFileError(const QString& filePath) const;
+
+    QString m_filePath;
+    QList<AttachedDatabase> m_attached;
+    SqliteSchemaFiles m_files;
+    // Schemas whose files were damaged when the current transaction began:
+    // this transaction cannot have written them.
+    QStringList m_damagedAtBegin;
+    QString m_connectionName;
+    QSqlDatabase m_database;
+    sqlite3* m_handle = nullptr;
+    std::unique_ptr<SqliteStatementCache> m_statements;
+};
+
+} // namespace db

@@ -1,0 +1,13 @@
+#include "services/ServicesRegistration.h"
+
+#include "forms/base/FormFactory.h"
+#include "services/ftp/FtpRoutines.h"
+#include "services/ftp/stdFtp.h"
+#include "services/sms/SendSMS.h"
+
+void RegisterServicesLayer()
+{
+    stdFtp::RegisterFtpRoutines();
+    RegisterWindowClass<TFStdFtp>(QStringLiteral("TFStdFtp"));
+    RegisterWindowClass<TFSendSMS>(QStringLiteral("TFSendSMS"));
+}

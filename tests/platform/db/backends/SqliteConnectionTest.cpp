@@ -1,0 +1,254 @@
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/DbError.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::Connection;
+using db::DbError;
+using db::DbErrorKind;
+
+class SqliteConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(folder.path()).mkpath("DB");
+        connection.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/DB\\KORVANA.db"));
+    }
+
+    DbErrorKind errorOf(const QString& sql)
+    {
+        try {
+            connection.execute(sql);
+        } catch (const DbError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "no error for " << sql.toStdString();
+        return DbErrorKind::Other;
+    }
+
+    testsupport::TempFolder folder;
+    Connection connection{"DB"};
+};
+
+TEST_F(SqliteConnectionTest, OpensLazilyOnTheFirstStatementThroughTheBackslashPath)
+{
+    EXPECT_FALSE(connection.isOpen());
+    connection.execute("CREATE TABLE T (A INT)");
+    EXPECT_TRUE(connection.isOpen());
+    EXPECT_TRUE(QFile::exists(folder.filePath("DB/KORVANA.db")));
+    EXPECT_EQ(connection.defaultDatabase(), "KORVANA.db");
+    EXPECT_EQ(connection.execute("INSERT INTO T VALUES (1),(2)"), 2);
+    EXPECT_EQ(connection.query("SELECT journal_mode FROM pragma_journal_mode").rows.value(0, 0), "wal");
+}
+
+TEST_F(SqliteConnectionTest, ANonSqliteFileIsReportedByNameAndLeftAlone)
+{
+    const QByteArray jet("Standard Jet DB\0\0\0\0\0\0\0\0\0\0", 26);
+    folder.writeFile("DB/KORVANA.db", jet);
+    try {
+        connection.execute("SELECT 1");
+        FAIL() << "opened a non-SQLite file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().contains("KORVANA.db")) << e.text().toStdString();
+    }
+    EXPECT_EQ(folder.readFile("DB/KORVANA.db"), jet);
+}
+
+TEST_F(SqliteConnectionTest, AMissingFolderIsAClearErrorAndNothingIsCreated)
+{
+    connection.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/NODB/KORVANA.db"));
+    try {
+        connection.execute("SELECT 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().contains("NODB"));
+    }
+    EXPECT_FALSE(QDir(folder.filePath("NODB")).exists());
+}
+
+TEST_F(SqliteConnectionTest, AnEmptyConnectionStringNamesTheConnection)
+{
+    Connection empty("DBSetup");
+    try {
+        empty.execute("SELECT 1");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().startsWith("DBSetup"));
+    }
+}
+
+TEST_F(SqliteConnectionTest, ErrorsAreClassifiedAndKeepTheDriverText)
+{
+    connection.execute("CREATE TABLE P (ID INT PRIMARY KEY)");
+    connection.execute("CREATE TABLE C (ID INT, PID INT REFERENCES P(ID))");
+    connection.execute("INSERT INTO P VALUES (1)");
+    EXPECT_EQ(errorOf("INSERT INTO P VALUES (1)"), DbErrorKind::PrimaryKey);
+    EXPECT_EQ(errorOf("INSERT INTO C VALUES (1, 7)"), DbErrorKind::ForeignKey);
+    EXPECT_EQ(errorOf("SELECT NOPE FROM P"), DbErrorKind::MissingColumn);
+    EXPECT_EQ(errorOf("INSERT INTO P (NOPE) VALUES (1)"), DbErrorKind::MissingColumn);
+    EXPECT_EQ(errorOf("SELEC 1"), DbErrorKind::Other);
+    try {
+        connection.execute("SELECT NOPE FROM P");
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), "no such column: NOPE");
+    }
+}
+
+TEST_F(SqliteConnectionTest, TurkishCollationAndFunctions)
+{
+    connection.execute("CREATE TABLE U (KODU NVARCHAR(15) COLLATE TURKISH_CI)");
+    connection.execute("INSERT INTO U VALUES ('istanbul'), ('IRMAK  ')");
+    auto count = [&](const QString& where) {
+        return connection.query("SELECT COUNT(*) FROM U WHERE " + where).rows.value(0, 0).toInt();
+    };
+    EXPECT_EQ(count("KODU='İSTANBUL'"), 1);
+    EXPECT_EQ(count("KODU='ISTANBUL'"), 0); // I is the capital of ı, not of i
+    EXPECT_EQ(count("KODU='ırmak'"), 1);    // trailing blanks ignored
+    const auto result = connection.query(
+        "SELECT UPPER('istanbul'), LOWER('IŞIK'), LEN('ab  '), LENGTH(NEWID()), ISNULL(NULL, 'x')");
+    EXPECT_EQ(result.rows.value(0, 0), "İSTANBUL");
+    EXPECT_EQ(result.rows.value(0, 1), "ışık");
+    EXPECT_EQ(result.rows.value(0, 2).toInt(), 2);
+    EXPECT_EQ(result.rows.value(0, 3).toInt(), 36);
+    EXPECT_EQ(result.rows.value(0, 4), "x");
+    EXPECT_EQ(connection.query("SELECT GETDATE()").rows.value(0, 0).toString().left(10),
+              QDate::currentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(SqliteConnectionTest, SiblingDatabasesAreAttachedUnderTheirNames)
+{
+    connection.setAttachedDatabases({{"DIVEROVIVI", "DIVEROVIVI.db"}, {"AUTOLOG", "AUTOLOG.db"}});
+    connection.execute("CREATE TABLE DIVEROVIVI.LANGCODE (KOD TEXT)");
+    connection.execute("INSERT INTO DIVEROVIVI.DBO.LANGCODE VALUES ('tr')");
+    EXPECT_EQ(connection.query("SELECT KOD FROM DIVEROVIVI..LANGCODE WITH(NOLOCK)").rows.value(0, 0), "tr");
+    EXPECT_TRUE(QFile::exists(folder.filePath("DB/DIVEROVIVI.db")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("DB/AUTOLOG.db")));
+}
+
+TEST_F(SqliteConnectionTest, BatchesRunEveryStatementAndReturnTheFirstResult)
+{
+    const auto result =
+        connection.query("CREATE TABLE B (A INT); INSERT INTO B VALUES (4); SELECT A FROM B; SELECT 9");
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows.value(0, 0).toInt(), 4);
+    EXPECT_EQ(connection.query("SELECT A FROM B WHERE A = ?", {4}).rows.size(), 1u);
+}
+
+TEST_F(SqliteConnectionTest, BeforeConnectMayOpenTheConnectionItself)
+{
+    Connection db("DB");
+    int beforeCalls = 0, afterCalls = 0;
+    db.setBeforeConnect([&](Connection& c) {
+        ++beforeCalls;
+        c.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/KORVANA.db")));
+        c.query("SELECT 1"); // a dialog that opens the connection on its own
+    });
+    db.setAfterConnect([&](Connection& c) {
+        ++afterCalls;
+        c.execute("CREATE TABLE IF NOT EXISTS A (X INT)");
+    });
+    db.query("SELECT COUNT(*) FROM A");
+    db.query("SELECT COUNT(*) FROM A");
+    EXPECT_EQ(beforeCalls, 1);
+    EXPECT_EQ(afterCalls, 1);
+    db.close();
+    db.query("SELECT 1");
+    EXPECT_EQ(beforeCalls, 2);
+}
+
+TEST_F(SqliteConnectionTest, StatementHandlersSeeTextAndOutcome)
+{
+    QStringList seen;
+    QStringList outcomes;
+    connection.setWillExecute([&](Connection& c, const QString& sql) { seen << c.objectName() + ":" + sql; });
+    connection.setExecuteComplete([&](Connection&, const QString&, qint64 elapsed, const DbError* error) {
+        EXPECT_GE(elapsed, 0);
+        outcomes << (error ? error->text() : "ok");
+    });
+    connection.execute("CREATE TABLE H (A INT)");
+    EXPECT_THROW(connection.execute("INSERT INTO H VALUES (1,2)"), DbError);
+    EXPECT_EQ(seen, (QStringList{"DB:CREATE TABLE H (A INT)", "DB:INSERT INTO H VALUES (1,2)"}));
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_EQ(outcomes[0], "ok");
+    EXPECT_NE(outcomes[1], "ok");
+}
+
+TEST_F(SqliteConnectionTest, TransactionsRollBack)
+{
+    connection.execute("CREATE TABLE R (A INT)");
+    connection.beginTransaction();
+    connection.execute("INSERT INTO R VALUES (1)");
+    connection.rollback();
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows.value(0, 0).toInt(), 0);
+    connection.beginTransaction();
+    connection.execute("INSERT INTO R VALUES (1)");
+    connection.commit();
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM R").rows.value(0, 0).toInt(), 1);
+}
+
+// Statements are kept and reused by their text; these cases run each text twice.
+TEST_F(SqliteConnectionTest, AReusedStatementTakesNewParametersAndMissingOnesAreNull)
+{
+    connection.execute("CREATE TABLE P (A INT PRIMARY KEY, B TEXT)");
+    const QString insert = "INSERT INTO P VALUES (?, ?)";
+    connection.execute(insert, {1, "bir"});
+    connection.execute(insert, {2});
+    EXPECT_THROW(connection.execute(insert, {1, "yine"}), DbError); // a failed run does not spoil the next
+    connection.execute(insert, {3, "üç"});
+    const QString select = "SELECT B FROM P WHERE A = ?";
+    EXPECT_EQ(connection.query(select, {1}).rows.value(0, 0), "bir");
+    EXPECT_TRUE(connection.query(select, {2}).rows.value(0, 0).isNull());
+    EXPECT_EQ(connection.query(select, {3}).rows.value(0, 0), "üç");
+}
+
+TEST_F(SqliteConnectionTest, AReusedStatementSeesOtherConnectionsWritesAndSchemaChanges)
+{
+    connection.execute("CREATE TABLE S (A INT)");
+    connection.execute("INSERT INTO S VALUES (1)");
+    const QString select = "SELECT * FROM S";
+    ASSERT_EQ(connection.query(select).rows.size(), 1u);
+
+    Connection other("OTHER");
+    other.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/KORVANA.db")));
+    other.execute("INSERT INTO S VALUES (2)");
+    EXPECT_EQ(connection.query(select).rows.size(), 2u); // no read snapshot left open
+    other.execute("ALTER TABLE S ADD COLUMN B NVARCHAR(10) DEFAULT 'x'");
+    const auto widened = connection.query(select);
+    ASSERT_EQ(widened.columns.size(), 2);
+    EXPECT_EQ(widened.columns[1].name, "B");
+    EXPECT_EQ(widened.columns[1].kind, db::FieldKind::String);
+    EXPECT_EQ(widened.rows.value(1, 1), "x");
+
+    connection.execute("DROP TABLE S"); // kept statements do not lock the table
+    try {
+        connection.query(select);
+        ADD_FAILURE() << "read a dropped table";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), "no such table: S");
+    }
+    connection.execute("CREATE TABLE S (C INT, D INT, E INT)");
+    EXPECT_EQ(connection.query(select).columns.size(), 3);
+}
+
+TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)
+{
+    connection.execute("CREATE TABLE K (A INT)");
+    for (int i = 0; i < 100; ++i)
+        connection.query(QString("SELECT A + %1 FROM K").arg(i % 50));
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM K").rows.value(0, 0).toInt(), 0);
+    connection.close();
+    EXPECT_FALSE(QFile::exists(folder.filePath("DB/KORVANA.db-wal"))); // the last handle has closed
+    EXPECT_EQ(connection.query("SELECT A + 1 FROM K").rows.size(), 0u);
+}
+
+} // namespace
