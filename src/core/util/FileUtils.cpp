@@ -33,7 +33,7 @@ QString FileInFolder(const QString& Folder, const QString& Name)
 {
     const QDir folder(NormalizePath(Folder));
     const QString name = NormalizePath(Name);
-    if (name.contains(u'/') || folder.exists(name)) return folder.filePath(name);
+    if (name.isEmpty() || name.contains(u'/') || folder.exists(name)) return folder.filePath(name);
     // Every entry is compared: a name filter would read "[" and "*" as patterns.
     const QStringList entries =
         folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);

@@ -6,7 +6,8 @@
 // Paths that came from Windows ("DB\KORVANA.db") with "/" separators.
 QString NormalizePath(const QString& Path);
 // Folder + "/" + Name, the file found case-insensitively in Folder when it
-// exists in another letter case (Windows names are case-insensitive).
+// exists in another letter case (Windows names are case-insensitive); the
+// folder itself for an empty name.
 QString FileInFolder(const QString& Folder, const QString& Name);
 // A name that is safe as one path component: separators become "_", and
 // "", "." and ".." become "_".

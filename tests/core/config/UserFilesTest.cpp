@@ -4,6 +4,7 @@
 #include "core/util/ComboItems.h"
 #include "core/util/FileUtils.h"
 #include "platform/text/CodePages.h"
+#include "support/QtWarningTrap.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempFolder.h"
 
@@ -130,6 +131,12 @@ TEST(FileNamesTest, WindowsPathsAndSafeNames)
               folder.filePath(QStringLiteral("Rapor[1].TXT")));
     EXPECT_EQ(FileInFolder(folder.path(), QStringLiteral("yok.txt")),
               folder.filePath(QStringLiteral("yok.txt")));
+    {
+        // No name (no report chosen yet): the folder itself, found without a warning.
+        testsupport::QtWarningTrap trap;
+        EXPECT_EQ(FileInFolder(folder.path(), QString()), folder.path());
+        EXPECT_EQ(trap.warnings(), QStringList());
+    }
     EXPECT_EQ(NormalizePath(QStringLiteral("DB\\KORVANA.db")), QStringLiteral("DB/KORVANA.db"));
     EXPECT_EQ(SafeFileName(QStringLiteral("a/b\\c")), QStringLiteral("a_b_c"));
     EXPECT_EQ(SafeFileName(QStringLiteral("..")), QStringLiteral("_"));
