@@ -44,7 +44,7 @@ QString TFBelge::Folder() const
 void TFBelge::FormShow()
 {
     TFSimple::FormShow();
-    QDir().mkpath(Folder());
+    EnsureDocumentsFolder(Folder());
     SLV->SetRoot(Folder());
 }
 

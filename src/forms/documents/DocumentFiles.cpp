@@ -47,6 +47,11 @@ void giveCreatedPermissions(QFileDevice& file)
 
 } // namespace
 
+void EnsureDocumentsFolder(const QString& Folder)
+{
+    if (!Folder.isEmpty()) QDir().mkpath(Folder);
+}
+
 bool IsInsideFolder(const QString& Path, const QString& Folder)
 {
     const QString folder = QFileInfo(Folder).canonicalFilePath();

@@ -8,6 +8,10 @@ class QFileDevice;
 
 // Copying chosen files into a documents folder and deleting them there.
 
+// Creates Folder when it is missing; an empty name (no folder was given)
+// creates nothing.
+void EnsureDocumentsFolder(const QString& Folder);
+
 // Writes the document FileName (a plain name) into Folder: Write fills a new
 // temporary file of the folder, which is then renamed into place, so an
 // existing document is replaced, never opened. A name that is a link of the

@@ -15,7 +15,6 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/UiServices.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,7 +117,7 @@ void TFStdBelge::FormShow()
 void TFStdBelge::ShowFolder()
 {
     const QString folder = DocumentsFolder();
-    QDir().mkpath(folder);
+    EnsureDocumentsFolder(folder);
     SLV->SetRoot(folder);
     rgtip->setToolTip(folder);
     QrCode->setToolTip(folder);

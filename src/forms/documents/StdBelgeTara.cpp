@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -201,7 +200,7 @@ void TFStdBelgeTara::btnkaydetClick()
     if (FPicture.isNull()) RaiseError(QStringLiteral("Önce Belgeyi Tarayınız !"));
     if (!Confirm(QStringLiteral("Kaydetmek İstiyor musunuz ?"))) return;
     const QString folder = Documents->DocumentsFolder();
-    QDir().mkpath(folder);
+    EnsureDocumentsFolder(folder);
     const QString path = WriteDocument(folder, name + QStringLiteral(".jpg"),
                                        [this](QFileDevice& File) { return FPicture.save(&File, "JPG"); });
     if (path.isEmpty()) return;

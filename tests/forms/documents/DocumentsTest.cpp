@@ -8,6 +8,7 @@
 #include "forms/documents/ShellListView.h"
 #include "forms/documents/StdBelge.h"
 #include "platform/ui/RadioGroup.h"
+#include "support/QtWarningTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,34 @@ TEST_F(DocumentsTest, TheOlderWindowDeletesOnlyItsOwnCopy)
     window->BBSil->click();
     EXPECT_EQ(window->SLV->FileNames(), QStringList{QStringLiteral("icerde.txt")});
     DestroyForm(window);
+}
+
+// Opened without a folder (no record chose one), both windows show without
+// a warning, list nothing and refuse to add a file.
+TEST_F(DocumentsTest, WithoutAFolderTheWindowsListNothingAndRefuseToAdd)
+{
+    const QString outside = folder.writeFile(QStringLiteral("gelen/sozlesme.txt"), "original");
+    const std::function<TFSimple*()> windows[] = {[] { return CreateForm<TFBelge>(); },
+                                                  [] { return CreateForm<TFStdBelge>(); }};
+    for (const auto& create : windows) {
+        TFSimple* window = create();
+        SCOPED_TRACE(window->metaObject()->className());
+        uiDouble.clearRecord();
+        {
+            testsupport::QtWarningTrap trap;
+            window->show();
+            EXPECT_EQ(trap.warnings(), QStringList());
+        }
+        auto* list = window->findChild<TShellListView*>(QStringLiteral("SLV"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->FileNames().isEmpty());
+        uiDouble.answerFile(outside);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("BBEkle")), Qt::LeftButton);
+        EXPECT_EQ(uiDouble.messageTexts().size(), 1);
+        EXPECT_TRUE(list->FileNames().isEmpty());
+        DestroyForm(window);
+    }
+    EXPECT_TRUE(logRows().isEmpty());
 }
 
 // A document named like a link of the folder is refused whatever the link
