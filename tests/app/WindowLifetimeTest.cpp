@@ -10,7 +10,10 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
+#include "platform/ui/Application.h"
+#include "support/FrontOfficeTables.h"
 #include "support/ModalDriver.h"
+#include "support/QtWarningTrap.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,68 +23,89 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
-// The window classes the program registers, each with what its life needs.
+// A window class of the program with what its life needs.
 struct WindowCase
 {
     const char* ClassName;
+    // Answers to the questions its life asks, in order: 'Y' yes, 'N' no.
+    const char* Answers = "";
+    // Closing it ends the run (a login before anyone logged in).
+    bool EndsRun = false;
+    // What it reads beyond the program's own tables.
+    void (*Prepare)(ProgramFixture& Program) = nullptr;
 };
 
+void PrintTo(const WindowCase& Case, std::ostream* Out)
+{
+    *Out << Case.ClassName;
+}
+
+// The staying-guest list reads the front office's guests.
+void provideStayingGuests(ProgramFixture& Program)
+{
+    Program.execute(QString::fromLatin1(testsupport::StayingGuestsTable));
+    Program.execute(QStringLiteral("INSERT INTO QFO4_REZKISI (REZKISIID, DURUM, ODANO, ADI) VALUES "
+                                   "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
+}
+
 const WindowCase EveryWindow[] = {
-    {"TFBekle"},          {"TFBelge"},        {"TFBilgiSor"},     {"TFCikti"},
-    {"TFConfig"},         {"TFConfirmMsgForm"}, {"TFDosCikti"},   {"TFDYSec"},
-    {"TFFilitre"},        {"TFFormList"},     {"TFGrafik"},       {"TFHelp"},
-    {"TFKolonD"},         {"TFKONAKLAYANMISAFIR"}, {"TFLangDict"}, {"TFLCSecim"},
-    {"TFLCTuru"},         {"TFLog"},          {"TFLogin2"},       {"TFManual"},
-    {"TFPrnSetup"},       {"TFRakamGir"},     {"TFRaporTas"},     {"TFRehber"},
-    {"TFReportingToolMain"}, {"TFReportUserRights"}, {"TFRPFSec"}, {"TFRSor"},
-    {"TFSabitler"},       {"TFSendSMS"},      {"TFSifreD"},       {"TFSifreGir"},
-    {"TFSIRKETLER"},      {"TFStdAdo"},       {"TFStdBelge"},     {"TFStdBelgeTara"},
-    {"TFStdFtp"},         {"TFYetkiTDev"},    {"TFYTLCevir"},
+    {"TFBekle"},
+    {"TFBelge"},
+    {"TFBilgiSor"},
+    {"TFCikti"},
+    {"TFConfig"},
+    {"TFConfirmMsgForm"},
+    {"TFDosCikti"},
+    {"TFDYSec"},
+    {"TFFilitre"},
+    {"TFFormList"},
+    {"TFGrafik"},
+    {"TFHelp"},
+    {"TFKolonD"},
+    {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
+    {"TFLangDict"},
+    {"TFLCSecim"},
+    {"TFLCTuru"},
+    {"TFLog"},
+    // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
+    {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
+    {"TFManual"},
+    {"TFPrnSetup"},
+    {"TFRakamGir"},
+    {"TFRaporTas"},
+    {"TFRehber"},
+    {"TFReportingToolMain"},
+    {"TFReportUserRights"},
+    {"TFRPFSec"},
+    {"TFRSor"},
+    {"TFSabitler"},
+    {"TFSendSMS"},
+    {"TFSifreD"},
+    {"TFSifreGir"},
+    {"TFSIRKETLER"},
+    {"TFStdAdo"},
+    {"TFStdBelge"},
+    {"TFStdBelgeTara"},
+    {"TFStdFtp"},
+    {"TFYetkiTDev"},
+    {"TFYTLCevir"},
 };
+
+void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
+{
+    for (const char* answer = Answers; *answer; ++answer)
+        Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
+}
 
 // The component names of the cancel and close commands, buttons or actions,
 // in the order they are pressed.
 const char* const CancelAndCloseCommands[] = {"BtnVazgec", "btnVazgec", "btnCancel", "Iptal",   "ADgeri",
                                               "BtnKapat",  "btnKapat",  "btnClose",  "actKapat", "Kapat1",
                                               "Kapat"};
-
-// Collects Qt's warnings (and worse) while alive; other messages go on as before.
-class QtWarningTrap
-{
-public:
-    QtWarningTrap()
-    {
-        current = this;
-        previous = qInstallMessageHandler(&QtWarningTrap::handle);
-    }
-    ~QtWarningTrap()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    QtWarningTrap(const QtWarningTrap&) = delete;
-    QtWarningTrap& operator=(const QtWarningTrap&) = delete;
-
-    QStringList warnings;
-
-private:
-    static void handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
-    {
-        // The offscreen platform's notes on what it cannot do are not the windows' faults.
-        const bool platformNote = Text.startsWith(QLatin1String("This plugin does not support"));
-        if (current && !platformNote && (Type == QtWarningMsg || Type == QtCriticalMsg || Type == QtFatalMsg)) {
-            current->warnings << Text;
-            return;
-        }
-        if (current && current->previous) current->previous(Type, Context, Text);
-    }
-
-    static inline QtWarningTrap* current = nullptr;
-    QtMessageHandler previous = nullptr;
-};
 
 // While alive, a modal window that a step opens (a sub-dialog) is noted and
 // rejected, so that no step waits.
@@ -187,13 +211,22 @@ class WindowLifetimeTest : public testing::TestWithParam<WindowCase>
 protected:
     void SetUp() override
     {
+        ui::setTerminateHook([this] { ++terminations; });
         program.start();
         MDIMode = true;
         RightsActive = false; // no user has logged in: every window may open
+        if (GetParam().Prepare) GetParam().Prepare(program);
+        scriptAnswers(*program.ui, GetParam().Answers);
     }
-    void TearDown() override { MDIMode = false; }
+    void TearDown() override
+    {
+        MDIMode = false;
+        ui::setTerminateHook({});
+        ui::resetTermination();
+    }
 
     ProgramFixture program;
+    int terminations = 0;
 };
 
 } // namespace
@@ -214,19 +247,19 @@ TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
     QStringList warnings;
     QStringList modals;
     {
-        QtWarningTrap trap;
+        testsupport::QtWarningTrap trap;
         ModalRejecter rejecter;
         try {
             faults = liveThrough(program, className);
         } catch (const std::exception& e) {
             faults << QStringLiteral("threw: ") + QString::fromUtf8(e.what());
         }
-        warnings = trap.warnings;
+        warnings = trap.warnings();
         modals = rejecter.met;
     }
-    EXPECT_EQ(faults, QStringList()) << className.toStdString();
-    EXPECT_EQ(warnings, QStringList()) << className.toStdString()
-                                       << "; modal windows met: " << modals.join(' ').toStdString();
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_EQ(warnings, QStringList()) << "modal windows met: " << modals.join(' ').toStdString();
+    EXPECT_EQ(terminations > 0, GetParam().EndsRun) << "the run was ended " << terminations << " time(s)";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow),

@@ -9,6 +9,7 @@
 #include "forms/calendar/YerRezervasyonEdit.h"
 #include "platform/scheduler/DatasetStorage.h"
 #include "platform/scheduler/SchedulerClasses.h"
+#include "support/FrontOfficeTables.h"
 
 #include <memory>
 
@@ -29,13 +30,7 @@ protected:
               "BTARIH DATETIME)",
               "INSERT INTO STSTAKIP VALUES (7, 3, 'Otel Yazılımı', '2026-01-10 00:00:00'), "
               "(8, 3, 'Ağ Kurulumu', '2026-02-01 00:00:00'), (9, 5, 'Web Sitesi', '2026-03-01 00:00:00')",
-              "CREATE TABLE QFO4_REZKISI (REZKISIID INTEGER PRIMARY KEY, SIRA INT, KNO INT, MID INT, "
-              "KLIMITI FLOAT, KCIN DATETIME, KCO DATETIME, BAKIYE FLOAT, MKARTNO NVARCHAR(25), "
-              "DURUM NVARCHAR(1), KISI INT, ODANO NVARCHAR(15), KODU NVARCHAR(40), CITARIHI DATETIME, "
-              "COUTTARIHI DATETIME, GELDI BIT, AYRILDI BIT, ADI NVARCHAR(61), AD NVARCHAR(30), "
-              "SOYAD NVARCHAR(30), GRUP NVARCHAR(15), VNO NVARCHAR(50), UNVANI NVARCHAR(55), "
-              "CINSIYETI NVARCHAR(5), UYRUK NVARCHAR(15), ADRES1 NVARCHAR(80), ADRES2 NVARCHAR(80), "
-              "MESLEGI NVARCHAR(30), KIMLIKNO NVARCHAR(50), VATNO NVARCHAR(15), ISYERI NVARCHAR(50))",
+              testsupport::StayingGuestsTable,
               "INSERT INTO QFO4_REZKISI (REZKISIID, DURUM, ODANO, ADI) VALUES (1, 'I', '305', 'Zeynep Ak'), "
               "(2, 'I', '102', 'Ali Veli'), (3, 'C', '101', 'Gitmiş Misafir')",
               "CREATE TABLE TAKVIM (ID INTEGER PRIMARY KEY AUTOINCREMENT, BASLAMA DATETIME, BITIS DATETIME, "
