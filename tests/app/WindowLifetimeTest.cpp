@@ -17,11 +17,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
-#include <QDialog>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -35,6 +32,8 @@ struct WindowCase
     const char* Answers = "";
     // Closing it ends the run (a login before anyone logged in).
     bool EndsRun = false;
+    // Every message its life shows holds this text; without it none is shown.
+    const char* Message = nullptr;
     // What it reads beyond the program's own tables.
     void (*Prepare)(ProgramFixture& Program) = nullptr;
 };
@@ -61,7 +60,8 @@ const WindowCase EveryWindow[] = {
     {"TFConfirmMsgForm"},
     {"TFDosCikti"},
     {"TFDYSec"},
-    {"TFFilitre"},
+    // No report chosen: the report file is not found.
+    {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
     {"TFFormList"},
     {"TFGrafik"},
     {"TFHelp"},
@@ -87,7 +87,8 @@ const WindowCase EveryWindow[] = {
     {"TFSifreD"},
     {"TFSifreGir"},
     {"TFSIRKETLER"},
-    {"TFStdAdo"},
+    // The bare older list form has no table of its own.
+    {.ClassName = "TFStdAdo", .Message = "no such table"},
     {"TFStdBelge"},
     {"TFStdBelgeTara"},
     {"TFStdFtp"},
@@ -106,34 +107,6 @@ void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
 const char* const CancelAndCloseCommands[] = {"BtnVazgec", "btnVazgec", "btnCancel", "Iptal",   "ADgeri",
                                               "BtnKapat",  "btnKapat",  "btnClose",  "actKapat", "Kapat1",
                                               "Kapat"};
-
-// While alive, a modal window that a step opens (a sub-dialog) is noted and
-// rejected, so that no step waits.
-class ModalRejecter
-{
-public:
-    ModalRejecter()
-    {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) return;
-            met << QString::fromLatin1(modal->metaObject()->className());
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->QDialog::done(QDialog::Rejected);
-            else
-                modal->hide();
-        });
-        timer.start();
-    }
-    ModalRejecter(const ModalRejecter&) = delete;
-    ModalRejecter& operator=(const ModalRejecter&) = delete;
-
-    QStringList met;
-
-private:
-    QTimer timer;
-};
 
 TDDSet* listOf(QWidget* Form)
 {
@@ -199,6 +172,14 @@ QStringList liveThrough(ProgramFixture& Program, const QString& ClassName)
     if (form) form->show();
     switchPages(form);
     pressCancelAndClose(form);
+    testsupport::flushDeferredDeletes();
+    // A window its close kept in memory is the one opened again.
+    if (form && !form->isVisible()) {
+        QWidget* kept = nullptr;
+        OpenForm(ClassName, kept);
+        if (kept != form.data()) faults << QStringLiteral("a window kept after closing was not the one opened again");
+        switchPages(form);
+    }
     if (form) form->close();
     if (form) DestroyForm(form);
     testsupport::flushDeferredDeletes();
@@ -216,6 +197,7 @@ protected:
         MDIMode = true;
         RightsActive = false; // no user has logged in: every window may open
         if (GetParam().Prepare) GetParam().Prepare(program);
+        program.ui->clearRecord();
         scriptAnswers(*program.ui, GetParam().Answers);
     }
     void TearDown() override
@@ -240,25 +222,35 @@ TEST(WindowLifetimeTable, ListsEveryRegisteredWindowClass)
     EXPECT_EQ(listed, RegisteredFormClasses());
 }
 
+// The messages of Shown that do not hold Expected (all of them without it).
+QStringList unexpectedMessages(const QStringList& Shown, const char* Expected)
+{
+    QStringList unexpected;
+    for (const QString& text : Shown)
+        if (!Expected || !text.contains(QString::fromUtf8(Expected))) unexpected << text;
+    return unexpected;
+}
+
 TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
 {
-    const QString className = QString::fromLatin1(GetParam().ClassName);
     QStringList faults;
     QStringList warnings;
-    QStringList modals;
     {
         testsupport::QtWarningTrap trap;
-        ModalRejecter rejecter;
+        testsupport::NoModalExpected noModal;
         try {
-            faults = liveThrough(program, className);
+            faults = liveThrough(program, QString::fromLatin1(GetParam().ClassName));
         } catch (const std::exception& e) {
             faults << QStringLiteral("threw: ") + QString::fromUtf8(e.what());
         }
         warnings = trap.warnings();
-        modals = rejecter.met;
     }
     EXPECT_EQ(faults, QStringList());
-    EXPECT_EQ(warnings, QStringList()) << "modal windows met: " << modals.join(' ').toStdString();
+    EXPECT_EQ(warnings, QStringList());
+    EXPECT_EQ(unexpectedMessages(program.ui->messageTexts(), GetParam().Message), QStringList());
+    if (GetParam().Message) {
+        EXPECT_FALSE(program.ui->messageTexts().isEmpty());
+    }
     EXPECT_EQ(terminations > 0, GetParam().EndsRun) << "the run was ended " << terminations << " time(s)";
 }
 
