@@ -1,12 +1,14 @@
 // Every window class of the program through its whole life, each on a fresh
 // program folder: opened by the router, hidden, opened again, its pages
-// switched, hidden and shown, its cancel and close commands pressed, closed
-// and freed. A crash, an exception or any warning Qt prints fails the window.
+// switched, hidden and shown, its cancel and close commands pressed, opened
+// once more when its close kept it, closed and freed. A crash, an exception,
+// a warning Qt prints, a modal window, a message its life is not known to
+// show or an end of the run it is not known to cause fails the window.
 #include "ProgramFixture.h"
 
-#include "core/security/Rights.h"
 #include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
+#include "core/security/Rights.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
@@ -104,9 +106,9 @@ void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
 
 // The component names of the cancel and close commands, buttons or actions,
 // in the order they are pressed.
-const char* const CancelAndCloseCommands[] = {"BtnVazgec", "btnVazgec", "btnCancel", "Iptal",   "ADgeri",
-                                              "BtnKapat",  "btnKapat",  "btnClose",  "actKapat", "Kapat1",
-                                              "Kapat"};
+const char* const CancelAndCloseCommands[] = {"BtnVazgec", "btnVazgec", "btnCancel", "Iptal",
+                                              "ADgeri",    "BtnKapat",  "btnKapat",  "btnClose",
+                                              "actKapat",  "Kapat1",    "Kapat"};
 
 TDDSet* listOf(QWidget* Form)
 {
@@ -120,7 +122,8 @@ void giveTheListRows(ProgramFixture& Program, QWidget* Form)
     TDDSet* list = listOf(Form);
     if (!list || list->eTableName.isEmpty() || !list->isActive() || !list->isEmpty()) return;
     for (int row = 0; row < 2; ++row)
-        Program.execute(QStringLiteral("INSERT INTO ") + list->eTableName + QStringLiteral(" DEFAULT VALUES"));
+        Program.execute(QStringLiteral("INSERT INTO ") + list->eTableName +
+                        QStringLiteral(" DEFAULT VALUES"));
     list->close();
     list->open();
 }
@@ -131,7 +134,8 @@ void switchPages(const QPointer<QWidget>& Form)
     if (!Form) return;
     const QList<QPointer<QTabWidget>> tabWidgets = [&Form] {
         QList<QPointer<QTabWidget>> found;
-        for (QTabWidget* tabs : Form->findChildren<QTabWidget*>()) found << tabs;
+        for (QTabWidget* tabs : Form->findChildren<QTabWidget*>())
+            found << tabs;
         return found;
     }();
     for (const QPointer<QTabWidget>& tabs : tabWidgets) {
@@ -177,7 +181,8 @@ QStringList liveThrough(ProgramFixture& Program, const QString& ClassName)
     if (form && !form->isVisible()) {
         QWidget* kept = nullptr;
         OpenForm(ClassName, kept);
-        if (kept != form.data()) faults << QStringLiteral("a window kept after closing was not the one opened again");
+        if (kept != form.data())
+            faults << QStringLiteral("a window kept after closing was not the one opened again");
         switchPages(form);
     }
     if (form) form->close();
@@ -185,6 +190,15 @@ QStringList liveThrough(ProgramFixture& Program, const QString& ClassName)
     testsupport::flushDeferredDeletes();
     if (form) faults << QStringLiteral("still alive after DestroyForm");
     return faults;
+}
+
+// The messages of Shown that do not hold Expected (all of them without it).
+QStringList unexpectedMessages(const QStringList& Shown, const char* Expected)
+{
+    QStringList unexpected;
+    for (const QString& text : Shown)
+        if (!Expected || !text.contains(QString::fromUtf8(Expected))) unexpected << text;
+    return unexpected;
 }
 
 class WindowLifetimeTest : public testing::TestWithParam<WindowCase>
@@ -217,18 +231,10 @@ TEST(WindowLifetimeTable, ListsEveryRegisteredWindowClass)
 {
     ProgramFixture program;
     QStringList listed;
-    for (const WindowCase& window : EveryWindow) listed << QString::fromLatin1(window.ClassName).toUpper();
+    for (const WindowCase& window : EveryWindow)
+        listed << QString::fromLatin1(window.ClassName).toUpper();
     listed.sort();
     EXPECT_EQ(listed, RegisteredFormClasses());
-}
-
-// The messages of Shown that do not hold Expected (all of them without it).
-QStringList unexpectedMessages(const QStringList& Shown, const char* Expected)
-{
-    QStringList unexpected;
-    for (const QString& text : Shown)
-        if (!Expected || !text.contains(QString::fromUtf8(Expected))) unexpected << text;
-    return unexpected;
 }
 
 TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
