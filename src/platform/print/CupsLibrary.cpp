@@ -45,4 +45,9 @@ const char* cupsLastErrorString(void)
     DYNLOAD_FORWARD(cups, cupsLastErrorString);
 }
 
+ipp_status_t cupsCancelJob2(http_t* http, const char* name, int job_id, int purge)
+{
+    DYNLOAD_FORWARD(cups, cupsCancelJob2, http, name, job_id, purge);
+}
+
 } // extern "C"

@@ -1,7 +1,7 @@
 // Registrations kept for the first use of a binding's name.
 #include "TestContract.h"
 
-#include "platform/soap/Bindings.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/SoapError.h"
 
 #include <gtest/gtest.h>

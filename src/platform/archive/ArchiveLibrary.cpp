@@ -1,8 +1,6 @@
 // libarchive, loaded on the first archive read (workbooks, setup archives).
+#include "platform/archive/ArchiveInterface.h"
 #include "platform/dynload/LazyLibrary.h"
-
-#include <archive.h>
-#include <archive_entry.h>
 
 namespace {
 dynload::LazyLibrary libarchive("libarchive.so.13");
@@ -113,6 +111,21 @@ const char* archive_entry_symlink(struct archive_entry* entry)
 const char* archive_entry_hardlink(struct archive_entry* entry)
 {
     DYNLOAD_FORWARD(libarchive, archive_entry_hardlink, entry);
+}
+
+const char* archive_entry_pathname_utf8(struct archive_entry* entry)
+{
+    DYNLOAD_FORWARD(libarchive, archive_entry_pathname_utf8, entry);
+}
+
+const char* archive_entry_symlink_utf8(struct archive_entry* entry)
+{
+    DYNLOAD_FORWARD(libarchive, archive_entry_symlink_utf8, entry);
+}
+
+const char* archive_entry_hardlink_utf8(struct archive_entry* entry)
+{
+    DYNLOAD_FORWARD(libarchive, archive_entry_hardlink_utf8, entry);
 }
 
 } // extern "C"
