@@ -2,6 +2,7 @@
 #include "app/ProgramStart.h"
 #include "app/TerminationSignal.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/StartProbe.h"
 
 int main(int argc, char** argv)
 {
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     SetProgramGlobals();
     RegisterLayers();
     CreateProgramWindows();
+    startprobe::reportShownAndQuitWhenAsked();
     // The login may have ended the run before the loop starts.
     const int result = ui::applicationTerminated() ? 0 : app.exec();
     EndProgram();

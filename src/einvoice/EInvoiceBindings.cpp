@@ -1,6 +1,7 @@
 #include "einvoice/EInvoiceBindings.h"
 
 #include "platform/soap/RegistrationDeclaration.h"
+#include "platform/soap/client/Bindings.h"
 
 SOAP_DECLARE_REGISTRATION(EntCyberSoft)
 SOAP_DECLARE_REGISTRATION(EntUyumSoft)
@@ -21,21 +22,25 @@ SOAP_DECLARE_REGISTRATION(WSDLUyumSoft)
 
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {
-    EntUyumSoft::RegisterEntUyumSoft(settingsByUnit.value(QStringLiteral("EntUyumSoft")));
-    EntCyberSoft::RegisterEntCyberSoft(settingsByUnit.value(QStringLiteral("EntCyberSoft")));
-    WSDLEntegrasyon::RegisterWSDLEntegrasyon(settingsByUnit.value(QStringLiteral("WSDLEntegrasyon")));
-    UBLTR21::RegisterUBLTR21(settingsByUnit.value(QStringLiteral("UBLTR21")));
-    WSDLCyberSoft::RegisterWSDLCyberSoft(settingsByUnit.value(QStringLiteral("WSDLCyberSoft")));
-    WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv(settingsByUnit.value(QStringLiteral("WSDLCyberSoftArsiv")));
-    WSDLUyumSoft::RegisterWSDLUyumSoft(settingsByUnit.value(QStringLiteral("WSDLUyumSoft")));
-    WSDLIzibiz::RegisterWSDLIzibiz(settingsByUnit.value(QStringLiteral("WSDLIzibiz")));
-    WSDLIziBizArsiv::RegisterWSDLIziBizArsiv(settingsByUnit.value(QStringLiteral("WSDLIziBizArsiv")));
-    WSDLEDM::RegisterWSDLEDM(settingsByUnit.value(QStringLiteral("WSDLEDM")));
-    WSDLTurkKEP::RegisterWSDLTurkKEP(settingsByUnit.value(QStringLiteral("WSDLTurkKEP")));
-    WSDLIngBank::RegisterWSDLIngBank(settingsByUnit.value(QStringLiteral("WSDLIngBank")));
-    WSDLKocSistem::RegisterWSDLKocSistem(settingsByUnit.value(QStringLiteral("WSDLKocSistem")));
-    WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv(
-        settingsByUnit.value(QStringLiteral("WSDLKocSistemArsiv")));
-    WSDLLinkEnt::RegisterWSDLLinkEnt(settingsByUnit.value(QStringLiteral("WSDLLinkEnt")));
-    WSDLEdokSis1::RegisterWSDLEdokSis1(settingsByUnit.value(QStringLiteral("WSDLEdokSis1")));
+    // Each unit registers its interfaces and types on the first use of its binding.
+    const auto defer = [&settingsByUnit](const QString& unit,
+                                         void (*registerUnit)(const soap::BindingSettings&)) {
+        soap::deferRegistration(unit, registerUnit, settingsByUnit.value(unit));
+    };
+    defer(QStringLiteral("EntUyumSoft"), EntUyumSoft::RegisterEntUyumSoft);
+    defer(QStringLiteral("EntCyberSoft"), EntCyberSoft::RegisterEntCyberSoft);
+    defer(QStringLiteral("WSDLEntegrasyon"), WSDLEntegrasyon::RegisterWSDLEntegrasyon);
+    defer(QStringLiteral("UBLTR21"), UBLTR21::RegisterUBLTR21);
+    defer(QStringLiteral("WSDLCyberSoft"), WSDLCyberSoft::RegisterWSDLCyberSoft);
+    defer(QStringLiteral("WSDLCyberSoftArsiv"), WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv);
+    defer(QStringLiteral("WSDLUyumSoft"), WSDLUyumSoft::RegisterWSDLUyumSoft);
+    defer(QStringLiteral("WSDLIzibiz"), WSDLIzibiz::RegisterWSDLIzibiz);
+    defer(QStringLiteral("WSDLIziBizArsiv"), WSDLIziBizArsiv::RegisterWSDLIziBizArsiv);
+    defer(QStringLiteral("WSDLEDM"), WSDLEDM::RegisterWSDLEDM);
+    defer(QStringLiteral("WSDLTurkKEP"), WSDLTurkKEP::RegisterWSDLTurkKEP);
+    defer(QStringLiteral("WSDLIngBank"), WSDLIngBank::RegisterWSDLIngBank);
+    defer(QStringLiteral("WSDLKocSistem"), WSDLKocSistem::RegisterWSDLKocSistem);
+    defer(QStringLiteral("WSDLKocSistemArsiv"), WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv);
+    defer(QStringLiteral("WSDLLinkEnt"), WSDLLinkEnt::RegisterWSDLLinkEnt);
+    defer(QStringLiteral("WSDLEdokSis1"), WSDLEdokSis1::RegisterWSDLEdokSis1);
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/ConnectionParams.h"
 #include "platform/soap/RegistrationDeclaration.h"
+#include "platform/soap/client/Bindings.h"
 
 SOAP_DECLARE_REGISTRATION(JandarmaKBS)
 SOAP_DECLARE_REGISTRATION(KVDCRM)
@@ -17,21 +18,24 @@ SOAP_DECLARE_REGISTRATION(ttmesaj)
 
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {
-    MerozServis::RegisterMerozServis(settingsByUnit.value(QStringLiteral("MerozServis")));
-    ttmesaj::Registerttmesaj(settingsByUnit.value(QStringLiteral("ttmesaj")));
-    kpsPublic::RegisterkpsPublic(settingsByUnit.value(QStringLiteral("kpsPublic")));
-    NavisionHotelWebService::RegisterNavisionHotelWebService(
-        settingsByUnit.value(QStringLiteral("NavisionHotelWebService")));
-    KVDCRM::RegisterKVDCRM(settingsByUnit.value(QStringLiteral("KVDCRM")));
-    WsTamsoOtel::RegisterWsTamsoOtel(settingsByUnit.value(QStringLiteral("WsTamsoOtel")));
-    OdeonHotel::RegisterOdeonHotel(settingsByUnit.value(QStringLiteral("OdeonHotel")));
-    OdeonKeyDefinition::RegisterOdeonKeyDefinition(
-        settingsByUnit.value(QStringLiteral("OdeonKeyDefinition")));
-    JandarmaKBS::RegisterJandarmaKBS(settingsByUnit.value(QStringLiteral("JandarmaKBS")));
-    PEGAS_ProviderUser::RegisterPEGAS_ProviderUser(
-        settingsByUnit.value(QStringLiteral("PEGAS_ProviderUser")));
-    PEGAS_ProviderBookingManagement::RegisterPEGAS_ProviderBookingManagement(
-        settingsByUnit.value(QStringLiteral("PEGAS_ProviderBookingManagement")));
+    // Each unit registers its interfaces and types on the first use of its binding.
+    const auto defer = [&settingsByUnit](const QString& unit,
+                                         void (*registerUnit)(const soap::BindingSettings&)) {
+        soap::deferRegistration(unit, registerUnit, settingsByUnit.value(unit));
+    };
+    defer(QStringLiteral("MerozServis"), MerozServis::RegisterMerozServis);
+    defer(QStringLiteral("ttmesaj"), ttmesaj::Registerttmesaj);
+    defer(QStringLiteral("kpsPublic"), kpsPublic::RegisterkpsPublic);
+    defer(QStringLiteral("NavisionHotelWebService"),
+          NavisionHotelWebService::RegisterNavisionHotelWebService);
+    defer(QStringLiteral("KVDCRM"), KVDCRM::RegisterKVDCRM);
+    defer(QStringLiteral("WsTamsoOtel"), WsTamsoOtel::RegisterWsTamsoOtel);
+    defer(QStringLiteral("OdeonHotel"), OdeonHotel::RegisterOdeonHotel);
+    defer(QStringLiteral("OdeonKeyDefinition"), OdeonKeyDefinition::RegisterOdeonKeyDefinition);
+    defer(QStringLiteral("JandarmaKBS"), JandarmaKBS::RegisterJandarmaKBS);
+    defer(QStringLiteral("PEGAS_ProviderUser"), PEGAS_ProviderUser::RegisterPEGAS_ProviderUser);
+    defer(QStringLiteral("PEGAS_ProviderBookingManagement"),
+          PEGAS_ProviderBookingManagement::RegisterPEGAS_ProviderBookingManagement);
 }
 
 soap::BindingSettings InstallationBindingSettings(const QString& Unit)

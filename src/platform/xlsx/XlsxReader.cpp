@@ -1,5 +1,6 @@
 #include "platform/xlsx/XlsxReader.h"
 
+#include "platform/archive/ArchiveInterface.h"
 #include "platform/xlsx/XlsxError.h"
 
 #include <QFile>
@@ -7,8 +8,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <memory>
 
 namespace xlsx {

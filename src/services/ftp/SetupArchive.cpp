@@ -1,11 +1,9 @@
 #include "services/ftp/SetupArchive.h"
 
+#include "platform/archive/ArchiveInterface.h"
 #include "services/ftp/ConfinedFolder.h"
 
 #include <QFile>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <cerrno>
 #include <cstring>

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -16,17 +17,29 @@ class Bindings
 public:
     static Bindings& instance();
 
+    // Keeps a binding's registration to run on the first use of its name
+    // (get, contains, obtain); a name already registered or kept is left as it is.
+    void defer(const QString& name, std::function<void()> registration);
     // The binding of that name; created on the first call, the later calls
     // return it unchanged (a repeated registration does nothing). created tells which.
     Binding& obtain(const QString& name, const BindingSettings& settings, bool* created);
     // Throws SoapError when the binding was never registered.
-    const Binding& get(const QString& name) const;
-    bool contains(const QString& name) const;
+    const Binding& get(const QString& name);
+    bool contains(const QString& name);
     // Drops a binding so that it can be registered again with other settings (tests).
     void remove(const QString& name);
 
 private:
+    // Runs the kept registration of that name, if any.
+    void runDeferred(const QString& name);
+
     std::map<QString, std::unique_ptr<Binding>> m_bindings;
+    std::map<QString, std::function<void()>> m_deferred;
 };
+
+// Keeps a binding unit's generated registration with its settings for the
+// first use of the unit's name.
+void deferRegistration(const QString& unit, void (*registerUnit)(const BindingSettings&),
+                       const BindingSettings& settings);
 
 } // namespace soap
