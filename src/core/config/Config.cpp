@@ -88,11 +88,13 @@ QString insertDefaultSql(const QString& word, const QString& section, const QStr
 }
 
 // Inserts the default of a missing row; false (and the error in the status bar) on failure.
+// A database another program holds is not waited for: the read goes on with the default.
 bool insertDefaultRow(const QString& word, const QString& section, const QString& key, const QString& value)
 {
     try {
-        FSDM->DB->execute(insertDefaultSql(word, section, key, value));
-        return true;
+        if (FSDM->DB->executeUnlessBusy(insertDefaultSql(word, section, key, value))) return true;
+        SetStatusText(QStringLiteral("Config tablosuna yazilamadi: veritabani baska bir programda"), 0);
+        return false;
     } catch (const std::exception& error) {
         SetStatusText(QStringLiteral("Config tablosuna yazilamadi: ") + errorText(error), 0);
         return false;

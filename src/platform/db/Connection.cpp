@@ -138,6 +138,11 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params, int t
     return run(sql, [&] { return m_backend->execute(sql, params, timeout); });
 }
 
+bool Connection::executeUnlessBusy(const QString& sql)
+{
+    return run(sql, [&] { return !m_backend->tryExecute(sql); });
+}
+
 void Connection::beginTransaction()
 {
     open();

@@ -66,6 +66,9 @@ public:
 
     ResultSet query(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = -1);
     qint64 execute(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = -1);
+    // Runs a batch unless another program holds the database: then false at
+    // once, without waiting. Other errors are thrown.
+    bool executeUnlessBusy(const QString& sql);
 
     void beginTransaction();
     // Begins a transaction that may write from its start. While another

@@ -4,6 +4,8 @@
 #include "core/util/KrvUtils.h"
 #include "platform/db/Connection.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 const QString NoValue = QStringLiteral("<none>");
@@ -167,8 +169,11 @@ TEST_F(ConfigTest, LockedTableLosesNothingAndDoesNotStick)
     other.beginTransaction();
     other.execute(QStringLiteral("UPDATE CONFIG SET TYPES=1")); // holds the write lock
 
+    QElapsedTimer timer;
+    timer.start();
     EXPECT_EQ(ReadConfig(QStringLiteral("S"), QStringLiteral("New"), QStringLiteral("d")),
               QStringLiteral("d"));
+    EXPECT_LT(timer.elapsed(), 2000) << "the missing row's insert waited for the other program";
     WriteConfig(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"));
     EXPECT_EQ(uiDouble.messageTexts().size(), 1);
     other.rollback();

@@ -33,12 +33,20 @@ public:
     virtual qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
 
     virtual void beginTransaction() = 0;
-    // Begins a transaction that holds the right to write from its start,
+    // Begins a transaction that holds the right to write to the connection's
+    // own database from its start (not to the other files it reaches),
     // without waiting for another program that holds it: the busy error
     // then, nothing when begun. Other errors are thrown.
     virtual std::optional<DbError> tryBeginWriteTransaction()
     {
         beginTransaction();
+        return std::nullopt;
+    }
+    // Runs a batch as execute does, without waiting for another program that
+    // holds the database: the busy error then, nothing when run.
+    virtual std::optional<DbError> tryExecute(const QString& sql)
+    {
+        execute(sql, {}, -1);
         return std::nullopt;
     }
     virtual void commit() = 0;

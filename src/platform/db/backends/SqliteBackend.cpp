@@ -829,22 +829,61 @@ void SqliteBackend::beginTransaction()
     m_damagedAtBegin = m_files.damagedSchemas();
 }
 
+namespace {
+
+// While it lives, a busy database fails at once instead of being waited for.
+class BusyWaitSuspended
+{
+public:
+    explicit BusyWaitSuspended(sqlite3* handle) : m_handle(handle) { sqlite3_busy_timeout(m_handle, 0); }
+    ~BusyWaitSuspended() { sqlite3_busy_timeout(m_handle, busyTimeoutMs); }
+    BusyWaitSuspended(const BusyWaitSuspended&) = delete;
+    BusyWaitSuspended& operator=(const BusyWaitSuspended&) = delete;
+
+private:
+    sqlite3* m_handle;
+};
+
+} // namespace
+
+void SqliteBackend::claimMainWriteLock()
+{
+    // Rewriting the header's own value is the one write that changes no data;
+    // BEGIN IMMEDIATE would lock every attached file as well.
+    qint64 value = 0;
+    {
+        Statement version(m_handle, *m_statements, QStringLiteral("PRAGMA main.user_version"));
+        if (version.step()) value = sqlite3_column_int64(version.get(), 0);
+    }
+    runPlain(QStringLiteral("PRAGMA main.user_version = %1").arg(value));
+}
+
 std::optional<DbError> SqliteBackend::tryBeginWriteTransaction()
 {
     if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
-    sqlite3_busy_timeout(m_handle, 0);
-    struct BusyTimeoutReset
-    {
-        sqlite3* handle;
-        ~BusyTimeoutReset() { sqlite3_busy_timeout(handle, busyTimeoutMs); }
-    } reset{m_handle};
+    const BusyWaitSuspended noWait(m_handle);
+    runPlain(QStringLiteral("BEGIN"));
     try {
-        runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        claimMainWriteLock();
     } catch (const DbError& error) {
+        rollback();
         if (error.kind() == DbErrorKind::Busy) return error;
         throw;
     }
     m_damagedAtBegin = m_files.damagedSchemas();
+    return std::nullopt;
+}
+
+std::optional<DbError> SqliteBackend::tryExecute(const QString& sql)
+{
+    if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
+    const BusyWaitSuspended noWait(m_handle);
+    try {
+        execute(sql, {}, -1);
+    } catch (const DbError& error) {
+        if (error.kind() == DbErrorKind::Busy) return error;
+        throw;
+    }
     return std::nullopt;
 }
 

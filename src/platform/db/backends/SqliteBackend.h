@@ -34,6 +34,7 @@ public:
 
     void beginTransaction() override;
     std::optional<DbError> tryBeginWriteTransaction() override;
+    std::optional<DbError> tryExecute(const QString& sql) override;
     void commit() override;
     void rollback() override;
 
@@ -51,6 +52,8 @@ private:
     void runStatements(const QString& sql, const QVariantList& params, ResultSet& result);
     void runStatement(const QString& text, const QVariantList& params, int& nextParam, ResultSet& result);
     void runPlain(const QString& sql);
+    // Takes the write lock of the main file inside an open deferred transaction.
+    void claimMainWriteLock();
     // runPlain without noting a failure.
     void runUnnoted(const QString& sql);
     void attachDatabases();

@@ -124,6 +124,49 @@ TEST_F(SqliteFileStateTest, AWriteTransactionWaitsForAnotherHolderWithoutBlockin
     EXPECT_EQ(connection.query("SELECT COUNT(*) FROM T").rows.value(0, 0).toInt(), 2);
 }
 
+TEST_F(SqliteFileStateTest, AWriteTransactionIsNotHeldUpByAnAttachedFileAnotherProgramHolds)
+{
+    connection.setAttachedDatabases({{"AUTOLOG", "AUTOLOG.db"}});
+    connection.execute("CREATE TABLE T (A INT)");
+    connection.execute("CREATE TABLE AUTOLOG.L (A INT)");
+    Connection logHolder{"Log"};
+    logHolder.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/AUTOLOG.db")));
+    logHolder.beginTransaction();
+    logHolder.execute("INSERT INTO L VALUES (1)");
+
+    connection.beginWriteTransaction(600, {});
+    connection.execute("INSERT INTO T VALUES (1)");
+    connection.commit();
+    logHolder.commit();
+    EXPECT_EQ(other.query("SELECT COUNT(*) FROM T").rows.value(0, 0).toInt(), 1);
+
+    // The main file held: still refused, named.
+    other.beginTransaction();
+    other.execute("INSERT INTO T VALUES (2)");
+    try {
+        connection.beginWriteTransaction(100, {});
+        ADD_FAILURE() << "the transaction began while another connection held the main file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Busy);
+        EXPECT_EQ(QFileInfo(e.filePath()), QFileInfo(file));
+    }
+    other.rollback();
+}
+
+TEST_F(SqliteFileStateTest, AStatementRunUnlessBusyGivesUpAtOnceWhileAnotherHolderWrites)
+{
+    connection.execute("CREATE TABLE T (A INT)");
+    other.beginTransaction();
+    other.execute("INSERT INTO T VALUES (1)");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(connection.executeUnlessBusy("INSERT INTO T VALUES (2)"));
+    EXPECT_LT(timer.elapsed(), 2000); // the engine's busy wait is five seconds
+    other.commit();
+    EXPECT_TRUE(connection.executeUnlessBusy("INSERT INTO T VALUES (3)"));
+    EXPECT_EQ(connection.query("SELECT GROUP_CONCAT(A) FROM T").rows.value(0, 0).toString(), "1,3");
+}
+
 TEST_F(SqliteFileStateTest, ReadOnlyAndFullFilesAreNamedByTheirCause)
 {
     connection.execute("CREATE TABLE T (A TEXT)");
