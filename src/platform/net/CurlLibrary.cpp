@@ -24,6 +24,13 @@ auto forwardOption(Setter* setter, Handle* handle, Option option, long number, v
 
 } // namespace
 
+// The options' enums have int's size, so va_start after them is sound; clang
+// warns on every enum parameter all the same.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags)
@@ -161,3 +168,7 @@ CURLcode curl_mime_encoder(curl_mimepart* part, const char* encoding)
 }
 
 } // extern "C"
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

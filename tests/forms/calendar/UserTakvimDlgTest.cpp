@@ -88,7 +88,7 @@ TEST_F(UserTakvimDlgTest, AChangedFirmClearsTheProjectAndAProjectBringsItsFirm)
     editor->txtFirma->setEditValue(5);
     EXPECT_TRUE(editor->txtProje->editValue().isNull());
     EXPECT_EQ(editor->txtFirma->editValue().toInt(), 5);
-    EXPECT_EQ(offeredProjects(*editor), QVariantList({9}));
+    EXPECT_EQ(offeredProjects(*editor), QVariantList{9});
 
     // Archived firms are not offered.
     QVariantList firms;
@@ -120,11 +120,11 @@ TEST_F(UserTakvimDlgTest, CreationConsumesThePreselectionAndTheUserDefaults)
     EXPECT_TRUE(first->gbResource->isVisible());
     EXPECT_TRUE(first->gbTaskComplete->isVisible());
     // The first resource named like the user, from now for one day.
-    EXPECT_EQ(first->checkedResourceIds(), QVariantList({2}));
+    EXPECT_EQ(first->checkedResourceIds(), QVariantList{2});
     EXPECT_GE(first->startFromBoxes(), before.addSecs(-60));
     EXPECT_EQ(first->deStart->date(), QDate::currentDate());
     first->btnOk->click();
-    EXPECT_EQ(fresh.resourceIds, QVariantList({2LL}));
+    EXPECT_EQ(fresh.resourceIds, QVariantList{2LL});
     EXPECT_GE(fresh.start, before.addSecs(-60));
     EXPECT_EQ(fresh.finish, fresh.start.addDays(1));
 
@@ -135,11 +135,11 @@ TEST_F(UserTakvimDlgTest, CreationConsumesThePreselectionAndTheUserDefaults)
     second->show();
     EXPECT_TRUE(second->txtFirma->editValue().isNull());
     EXPECT_FALSE(AssignUserResource);
-    EXPECT_EQ(second->checkedResourceIds(), QVariantList({1}));
+    EXPECT_EQ(second->checkedResourceIds(), QVariantList{1});
     second->btnOk->click();
     EXPECT_EQ(existing.start, at("2026-04-02 14:00"));
     EXPECT_EQ(existing.finish, at("2026-04-02 15:00"));
-    EXPECT_EQ(existing.resourceIds, QVariantList({1}));
+    EXPECT_EQ(existing.resourceIds, QVariantList{1});
 }
 
 TEST_F(UserTakvimDlgTest, YaptimCompletesTheTaskAndTheSaveReachesTheTable)

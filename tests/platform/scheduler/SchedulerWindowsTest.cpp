@@ -48,7 +48,7 @@ TEST_F(SchedulerWindowsTest, TheEditorLoadsWithoutChangeMarksAndSavesOnlyTheChan
     std::unique_ptr<scheduler::EventEditor> editor(scheduler::createEventEditor(stored()));
     EXPECT_EQ(editor->teSubject->text(), "Mevcut");
     EXPECT_EQ(editor->teStart->time(), QTime(10, 0));
-    EXPECT_EQ(editor->checkedResourceIds(), QVariantList({2}));
+    EXPECT_EQ(editor->checkedResourceIds(), QVariantList{2});
     EXPECT_FALSE(editor->modified());
     EXPECT_FALSE(editor->isChanged(editor->teSubject));
     EXPECT_FALSE(editor->btnRecurrence->isEnabled());

@@ -279,7 +279,8 @@ TEST_F(DocumentStyle, ALeafOfASuffixPairTravelsUnderItsBaseNameAndReadsAsTheBase
     EXPECT_TRUE(xmlEquivalent(server.lastRequest().body, envelope(R"(<Label xmlns="urn:test:svc"><tagged>
         <Memo><Text>out</Text></Memo></tagged><code></code></Label>)")));
     ASSERT_TRUE(result && result->Memo());
-    EXPECT_EQ(typeid(*result->Memo()), typeid(soaptest::Memo2));
+    const auto& returned = *result->Memo();
+    EXPECT_EQ(typeid(returned), typeid(soaptest::Memo2));
     EXPECT_EQ(result->Memo()->Text_(), QStringLiteral("back"));
 }
 

@@ -173,7 +173,7 @@ TEST_F(FrameTreeTest, TheSqlServerTreeStatement)
             "RX.MASTERGUID IN(  SELECT GUID FROM DIVEROVIVI..RT_REPORTS AS R WHERE R.REPORTID IN(   SELECT "
             "UR.REPORTID  FROM DIVEROVIVI..RT_USERRIGHTS UR WHERE USERCODE='O''G' AND RIGHTS<1   )  ) )  "
             "ORDER BY ORDERNO "));
-    EXPECT_EQ(Recording.parameters().first(), QVariantList({7}));
+    EXPECT_EQ(Recording.parameters().first(), QVariantList{7});
 }
 
 TEST_F(FrameTreeTest, TypingFindsByPrefixAndNextWrapsToTheTopOnce)
