@@ -44,14 +44,10 @@ void RegisterLayers()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // The SMS gateway's and the tour operator's hosts come from Installation.Ini; the
-    // other bindings get the built-in namespaces and no service host.
-    RegisterServiceBindings(
-        {{QStringLiteral("ttmesaj"), InstallationBindingSettings(QStringLiteral("ttmesaj"))},
-         {QStringLiteral("PEGAS_ProviderUser"), PegasBindingSettings(QStringLiteral("PEGAS_ProviderUser"))},
-         {QStringLiteral("PEGAS_ProviderBookingManagement"),
-          PegasBindingSettings(QStringLiteral("PEGAS_ProviderBookingManagement"))}});
-    RegisterEInvoiceBindings({});
+    // Every binding unit's host, namespaces and plain-http rule come from its
+    // section of Installation.Ini.
+    RegisterServiceBindings(ServiceBindingSettings());
+    RegisterEInvoiceBindings(EInvoiceBindingSettings(InstallationBindingSettings));
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
     RegisterServicesLayer();

@@ -20,27 +20,56 @@ SOAP_DECLARE_REGISTRATION(WSDLLinkEnt)
 SOAP_DECLARE_REGISTRATION(WSDLTurkKEP)
 SOAP_DECLARE_REGISTRATION(WSDLUyumSoft)
 
+namespace {
+
+struct EInvoiceBindingUnit
+{
+    const char* name;
+    void (*registerUnit)(const soap::BindingSettings&);
+};
+
+// Every e-invoice unit, in registration order.
+const EInvoiceBindingUnit EInvoiceBindingUnits[] = {
+    {"EntUyumSoft", EntUyumSoft::RegisterEntUyumSoft},
+    {"EntCyberSoft", EntCyberSoft::RegisterEntCyberSoft},
+    {"WSDLEntegrasyon", WSDLEntegrasyon::RegisterWSDLEntegrasyon},
+    {"UBLTR21", UBLTR21::RegisterUBLTR21},
+    {"WSDLCyberSoft", WSDLCyberSoft::RegisterWSDLCyberSoft},
+    {"WSDLCyberSoftArsiv", WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv},
+    {"WSDLUyumSoft", WSDLUyumSoft::RegisterWSDLUyumSoft},
+    {"WSDLIzibiz", WSDLIzibiz::RegisterWSDLIzibiz},
+    {"WSDLIziBizArsiv", WSDLIziBizArsiv::RegisterWSDLIziBizArsiv},
+    {"WSDLEDM", WSDLEDM::RegisterWSDLEDM},
+    {"WSDLTurkKEP", WSDLTurkKEP::RegisterWSDLTurkKEP},
+    {"WSDLIngBank", WSDLIngBank::RegisterWSDLIngBank},
+    {"WSDLKocSistem", WSDLKocSistem::RegisterWSDLKocSistem},
+    {"WSDLKocSistemArsiv", WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv},
+    {"WSDLLinkEnt", WSDLLinkEnt::RegisterWSDLLinkEnt},
+    {"WSDLEdokSis1", WSDLEdokSis1::RegisterWSDLEdokSis1},
+};
+
+} // namespace
+
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {
     // Each unit registers its interfaces and types on the first use of its binding.
-    const auto defer = [&settingsByUnit](const QString& unit,
-                                         void (*registerUnit)(const soap::BindingSettings&)) {
-        soap::deferRegistration(unit, registerUnit, settingsByUnit.value(unit));
-    };
-    defer(QStringLiteral("EntUyumSoft"), EntUyumSoft::RegisterEntUyumSoft);
-    defer(QStringLiteral("EntCyberSoft"), EntCyberSoft::RegisterEntCyberSoft);
-    defer(QStringLiteral("WSDLEntegrasyon"), WSDLEntegrasyon::RegisterWSDLEntegrasyon);
-    defer(QStringLiteral("UBLTR21"), UBLTR21::RegisterUBLTR21);
-    defer(QStringLiteral("WSDLCyberSoft"), WSDLCyberSoft::RegisterWSDLCyberSoft);
-    defer(QStringLiteral("WSDLCyberSoftArsiv"), WSDLCyberSoftArsiv::RegisterWSDLCyberSoftArsiv);
-    defer(QStringLiteral("WSDLUyumSoft"), WSDLUyumSoft::RegisterWSDLUyumSoft);
-    defer(QStringLiteral("WSDLIzibiz"), WSDLIzibiz::RegisterWSDLIzibiz);
-    defer(QStringLiteral("WSDLIziBizArsiv"), WSDLIziBizArsiv::RegisterWSDLIziBizArsiv);
-    defer(QStringLiteral("WSDLEDM"), WSDLEDM::RegisterWSDLEDM);
-    defer(QStringLiteral("WSDLTurkKEP"), WSDLTurkKEP::RegisterWSDLTurkKEP);
-    defer(QStringLiteral("WSDLIngBank"), WSDLIngBank::RegisterWSDLIngBank);
-    defer(QStringLiteral("WSDLKocSistem"), WSDLKocSistem::RegisterWSDLKocSistem);
-    defer(QStringLiteral("WSDLKocSistemArsiv"), WSDLKocSistemArsiv::RegisterWSDLKocSistemArsiv);
-    defer(QStringLiteral("WSDLLinkEnt"), WSDLLinkEnt::RegisterWSDLLinkEnt);
-    defer(QStringLiteral("WSDLEdokSis1"), WSDLEdokSis1::RegisterWSDLEdokSis1);
+    for (const EInvoiceBindingUnit& unit : EInvoiceBindingUnits) {
+        const QString name = QString::fromLatin1(unit.name);
+        soap::deferRegistration(name, unit.registerUnit, settingsByUnit.value(name));
+    }
+}
+
+QHash<QString, soap::BindingSettings>
+EInvoiceBindingSettings(soap::BindingSettings (*readSettings)(const QString& Unit))
+{
+    QHash<QString, soap::BindingSettings> settingsByUnit;
+    for (const EInvoiceBindingUnit& unit : EInvoiceBindingUnits) {
+        const QString name = QString::fromLatin1(unit.name);
+        settingsByUnit.insert(name, readSettings(name));
+    }
+    const QString common = QStringLiteral("Common");
+    const QString izibizCommon = settingsByUnit.value(QStringLiteral("WSDLIzibiz")).namespaces.value(common);
+    QHash<QString, QString>& edm = settingsByUnit[QStringLiteral("WSDLEDM")].namespaces;
+    if (!izibizCommon.isEmpty() && !edm.contains(common)) edm.insert(common, izibizCommon);
+    return settingsByUnit;
 }

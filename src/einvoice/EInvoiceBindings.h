@@ -11,3 +11,9 @@
 // "WSDLEntegrasyon", ...); a unit without an entry gets the built-in namespaces,
 // no service host and plain http on loopback only.
 void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);
+
+// The installation settings of every e-invoice unit, by its name, as readSettings
+// gives them for the unit's name. EDM takes Izibiz's common-types namespace
+// when its own settings name none: the two services share it.
+QHash<QString, soap::BindingSettings>
+    EInvoiceBindingSettings(soap::BindingSettings (*readSettings)(const QString& Unit));

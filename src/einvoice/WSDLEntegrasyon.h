@@ -1,8 +1,8 @@
 #pragma once
 
 // The generic e-invoice service contract: interface EFaturaSoap, its message
-// classes, ERPDurum, guid and RegisterWSDLEntegrasyon. Registered at start-up;
-// no client calls it yet.
+// classes, ERPDurum, guid, the proxy getter GetEFaturaSoap and
+// RegisterWSDLEntegrasyon. Registered at start-up; no client calls it yet.
 
 #define SOAP_UNIT WSDLEntegrasyon
 #define SOAP_CONTRACT "einvoice/WSDLEntegrasyon.def"

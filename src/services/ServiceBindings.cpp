@@ -16,42 +16,92 @@ SOAP_DECLARE_REGISTRATION(WsTamsoOtel)
 SOAP_DECLARE_REGISTRATION(kpsPublic)
 SOAP_DECLARE_REGISTRATION(ttmesaj)
 
+namespace {
+
+using SettingsReader = soap::BindingSettings (*)(const QString&);
+
+struct ServiceBindingUnit
+{
+    const char* name;
+    void (*registerUnit)(const soap::BindingSettings&);
+    SettingsReader readSettings;
+};
+
+// Every service binding unit, in registration order.
+const ServiceBindingUnit ServiceBindingUnits[] = {
+    {"MerozServis", MerozServis::RegisterMerozServis, InstallationBindingSettings},
+    {"ttmesaj", ttmesaj::Registerttmesaj, InstallationBindingSettings},
+    {"kpsPublic", kpsPublic::RegisterkpsPublic, InstallationBindingSettings},
+    {"NavisionHotelWebService", NavisionHotelWebService::RegisterNavisionHotelWebService,
+     InstallationBindingSettings},
+    {"KVDCRM", KVDCRM::RegisterKVDCRM, InstallationBindingSettings},
+    {"WsTamsoOtel", WsTamsoOtel::RegisterWsTamsoOtel, InstallationBindingSettings},
+    {"OdeonHotel", OdeonHotel::RegisterOdeonHotel, InstallationBindingSettings},
+    {"OdeonKeyDefinition", OdeonKeyDefinition::RegisterOdeonKeyDefinition, InstallationBindingSettings},
+    {"JandarmaKBS", JandarmaKBS::RegisterJandarmaKBS, InstallationBindingSettings},
+    {"PEGAS_ProviderUser", PEGAS_ProviderUser::RegisterPEGAS_ProviderUser, PegasBindingSettings},
+    {"PEGAS_ProviderBookingManagement",
+     PEGAS_ProviderBookingManagement::RegisterPEGAS_ProviderBookingManagement, PegasBindingSettings},
+};
+
+const QString NamespaceKeyPrefix = QStringLiteral("Namespace ");
+
+soap::BindingSettings::PlainHttp plainHttpRule(const QString& value)
+{
+    using PlainHttp = soap::BindingSettings::PlainHttp;
+    if (value.isEmpty() || value.compare(QLatin1String("LoopbackOnly"), Qt::CaseInsensitive) == 0)
+        return PlainHttp::LoopbackOnly;
+    if (value.compare(QLatin1String("Always"), Qt::CaseInsensitive) == 0) return PlainHttp::Always;
+    return PlainHttp::Never; // "Never", and a value that says nothing clear
+}
+
+} // namespace
+
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit)
 {
     // Each unit registers its interfaces and types on the first use of its binding.
-    const auto defer = [&settingsByUnit](const QString& unit,
-                                         void (*registerUnit)(const soap::BindingSettings&)) {
-        soap::deferRegistration(unit, registerUnit, settingsByUnit.value(unit));
-    };
-    defer(QStringLiteral("MerozServis"), MerozServis::RegisterMerozServis);
-    defer(QStringLiteral("ttmesaj"), ttmesaj::Registerttmesaj);
-    defer(QStringLiteral("kpsPublic"), kpsPublic::RegisterkpsPublic);
-    defer(QStringLiteral("NavisionHotelWebService"),
-          NavisionHotelWebService::RegisterNavisionHotelWebService);
-    defer(QStringLiteral("KVDCRM"), KVDCRM::RegisterKVDCRM);
-    defer(QStringLiteral("WsTamsoOtel"), WsTamsoOtel::RegisterWsTamsoOtel);
-    defer(QStringLiteral("OdeonHotel"), OdeonHotel::RegisterOdeonHotel);
-    defer(QStringLiteral("OdeonKeyDefinition"), OdeonKeyDefinition::RegisterOdeonKeyDefinition);
-    defer(QStringLiteral("JandarmaKBS"), JandarmaKBS::RegisterJandarmaKBS);
-    defer(QStringLiteral("PEGAS_ProviderUser"), PEGAS_ProviderUser::RegisterPEGAS_ProviderUser);
-    defer(QStringLiteral("PEGAS_ProviderBookingManagement"),
-          PEGAS_ProviderBookingManagement::RegisterPEGAS_ProviderBookingManagement);
+    for (const ServiceBindingUnit& unit : ServiceBindingUnits) {
+        const QString name = QString::fromLatin1(unit.name);
+        soap::deferRegistration(name, unit.registerUnit, settingsByUnit.value(name));
+    }
+}
+
+QHash<QString, soap::BindingSettings> ServiceBindingSettings()
+{
+    QHash<QString, soap::BindingSettings> settingsByUnit;
+    for (const ServiceBindingUnit& unit : ServiceBindingUnits) {
+        const QString name = QString::fromLatin1(unit.name);
+        settingsByUnit.insert(name, unit.readSettings(name));
+    }
+    return settingsByUnit;
 }
 
 soap::BindingSettings InstallationBindingSettings(const QString& Unit)
 {
     soap::BindingSettings settings;
     settings.serviceHost = InstallationSetting(Unit, QStringLiteral("Service Host"));
+    settings.plainHttp = plainHttpRule(InstallationSetting(Unit, QStringLiteral("Plain HTTP")).trimmed());
+    for (const QString& key : InstallationSettingKeys(Unit)) {
+        if (!key.startsWith(NamespaceKeyPrefix, Qt::CaseInsensitive)) continue;
+        const QString label = key.mid(NamespaceKeyPrefix.size()).trimmed();
+        const QString uri = InstallationSetting(Unit, key).trimmed();
+        if (!label.isEmpty() && !uri.isEmpty()) settings.namespaces.insert(label, uri);
+    }
     return settings;
 }
 
 soap::BindingSettings PegasBindingSettings(const QString& Unit)
 {
     soap::BindingSettings settings = InstallationBindingSettings(Unit);
+    settings.namespaces.remove(QStringLiteral("Host")); // the key below, no label of the contract
     const QString host = InstallationSetting(Unit, QStringLiteral("Namespace Host"));
     if (!host.isEmpty()) {
-        settings.namespaces.insert(QStringLiteral("Api"), QStringLiteral("http://%1/pegasys/api").arg(host));
-        settings.namespaces.insert(QStringLiteral("Shared"), QStringLiteral("http://%1/shared").arg(host));
+        if (!settings.namespaces.contains(QStringLiteral("Api")))
+            settings.namespaces.insert(QStringLiteral("Api"),
+                                       QStringLiteral("http://%1/pegasys/api").arg(host));
+        if (!settings.namespaces.contains(QStringLiteral("Shared")))
+            settings.namespaces.insert(QStringLiteral("Shared"),
+                                       QStringLiteral("http://%1/shared").arg(host));
     }
     return settings;
 }

@@ -11,12 +11,18 @@
 // unit without an entry gets the built-in namespaces and no service host.
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);
 
-// The installation settings of a binding unit: its service host from
-// Installation.Ini, section Unit, key "Service Host".
+// The installation settings of every service binding unit, by its name.
+QHash<QString, soap::BindingSettings> ServiceBindingSettings();
+
+// The installation settings of a binding unit from Installation.Ini, section
+// Unit: key "Service Host", a key "Namespace <label>" for each namespace label
+// the installation sets, and "Plain HTTP" ("LoopbackOnly", the default,
+// "Never" or "Always"; any other value counts as "Never").
 soap::BindingSettings InstallationBindingSettings(const QString& Unit);
 
 // The installation settings of a tour-operator binding unit (PEGAS_ProviderUser,
-// PEGAS_ProviderBookingManagement): besides the service host, the tour
+// PEGAS_ProviderBookingManagement): besides those of every unit, the tour
 // operator's host in its API and shared namespaces, key "Namespace Host"; the
-// contract's placeholder host stays when it is empty.
+// contract's placeholder host stays when it is empty, a "Namespace Api" or
+// "Namespace Shared" key wins over it.
 soap::BindingSettings PegasBindingSettings(const QString& Unit);

@@ -1,13 +1,14 @@
 #include "einvoice/WSDLEDM.h"
 #include "einvoice/WSDLEdokSis1.h"
+#include "einvoice/WSDLEntegrasyon.h"
 #include "einvoice/WSDLIngBank.h"
 #include "einvoice/WSDLKocSistem.h"
 #include "einvoice/WSDLKocSistemArsiv.h"
 #include "einvoice/WSDLLinkEnt.h"
 #include "einvoice/WSDLTurkKEP.h"
 
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Bindings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ const Getter getters[] = {
      [] { return urlOf(WSDLLinkEnt::GetLinkEntServSoap()); }},
     {"WSDLEdokSis1", &WSDLEdokSis1::RegisterWSDLEdokSis1,
      [] { return urlOf(WSDLEdokSis1::GetFaturaServiceSoap()); }},
+    {"WSDLEntegrasyon", &WSDLEntegrasyon::RegisterWSDLEntegrasyon,
+     [] { return urlOf(WSDLEntegrasyon::GetEFaturaSoap()); }},
 };
 
 void registerWithHost(const Getter& g, const QString& host)

@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace testsupport {
@@ -248,19 +250,25 @@ void HttpStubServer::answer(const QByteArray& body, int status, const QByteArray
                             const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     std::lock_guard lock(m_mutex);
-    m_replies.push_back({Reply::Kind::Answer, status, contentType, body, headers});
+    m_replies.push_back({Reply::Kind::Answer, status, contentType, body, headers, 1, 0});
 }
 
 void HttpStubServer::stall()
 {
     std::lock_guard lock(m_mutex);
-    m_replies.push_back({Reply::Kind::Stall, 0, {}, {}, {}});
+    m_replies.push_back({Reply::Kind::Stall, 0, {}, {}, {}, 1, 0});
 }
 
 void HttpStubServer::cut()
 {
     std::lock_guard lock(m_mutex);
-    m_replies.push_back({Reply::Kind::Cut, 0, {}, {}, {}});
+    m_replies.push_back({Reply::Kind::Cut, 0, {}, {}, {}, 1, 0});
+}
+
+void HttpStubServer::trickle(const QByteArray& body, int pieces, int gapMs)
+{
+    std::lock_guard lock(m_mutex);
+    m_replies.push_back({Reply::Kind::Answer, 200, "text/xml; charset=utf-8", body, {}, pieces, gapMs});
 }
 
 std::vector<HttpStubServer::Request> HttpStubServer::requests() const
@@ -286,7 +294,7 @@ quint16 HttpStubServer::closedPort()
 HttpStubServer::Reply HttpStubServer::nextReply()
 {
     std::lock_guard lock(m_mutex);
-    if (m_replies.empty()) return {Reply::Kind::Answer, 404, "text/plain", "no reply queued", {}};
+    if (m_replies.empty()) return {Reply::Kind::Answer, 404, "text/plain", "no reply queued", {}, 1, 0};
     Reply r = m_replies.front();
     m_replies.pop_front();
     return r;
@@ -331,7 +339,21 @@ void HttpStubServer::handle(Channel& client)
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    client.sendAll(head + reply.body);
+    sendInPieces(client, head + reply.body, reply);
+}
+
+void HttpStubServer::sendInPieces(Channel& client, const QByteArray& answer, const Reply& reply)
+{
+    const qsizetype pieceSize = std::max<qsizetype>(1, (answer.size() + reply.pieces - 1) / reply.pieces);
+    for (qsizetype at = 0; at < answer.size(); at += pieceSize) {
+        if (at > 0) {
+            std::unique_lock lock(m_mutex);
+            if (m_stopped.wait_for(lock, std::chrono::milliseconds(reply.gapMs),
+                                   [this] { return m_stopping; }))
+                return;
+        }
+        client.sendAll(answer.mid(at, pieceSize));
+    }
 }
 
 } // namespace testsupport

@@ -51,6 +51,9 @@ public:
         QByteArray contentType = "text/xml; charset=utf-8";
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers; // further header lines
+        // Above 1: an answer sent in that many pieces, gapMs apart.
+        int pieces = 1;
+        int gapMs = 0;
     };
 
     explicit HttpStubServer(Transport transport = Transport::Plain);
@@ -72,6 +75,9 @@ public:
     void stall();
     // Reads the request and closes the connection without an answer.
     void cut();
+    // Answers in that many pieces of the whole answer (status line, headers and
+    // body), gapMs apart: slow in total, never silent longer than gapMs.
+    void trickle(const QByteArray& body, int pieces, int gapMs);
 
     std::vector<Request> requests() const;
     Request lastRequest() const;
@@ -85,6 +91,7 @@ private:
 
     void serve();
     void handle(Channel& client);
+    void sendInPieces(Channel& client, const QByteArray& answer, const Reply& reply);
     Reply nextReply();
 
     int m_listener = -1;

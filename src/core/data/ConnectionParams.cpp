@@ -23,13 +23,15 @@
 #include "platform/db/backends/LocalPath.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Application.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/Application.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -156,18 +158,31 @@ QString dataSourceOf(const QString& connectionString)
     return db::ConnectionString::parse(connectionString).value(QStringLiteral("Data Source"));
 }
 
+// Installation.Ini, kept owner-only; null when it is missing or unreadable.
+std::unique_ptr<ini::IniFile> openInstallationFile()
+{
+    const QString path = FileInFolder(ProgramFolder(), InstallationFileName);
+    if (!QFile::exists(path)) return nullptr;
+    restrictToOwner(path);
+    try {
+        return std::make_unique<ini::IniFile>(path);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 QString InstallationSetting(const QString& Section, const QString& Key)
 {
-    const QString path = FileInFolder(ProgramFolder(), InstallationFileName);
-    if (!QFile::exists(path)) return {};
-    restrictToOwner(path);
-    try {
-        return ini::IniFile(path).readString(Section, Key, QString());
-    } catch (const std::exception&) {
-        return {};
-    }
+    const auto file = openInstallationFile();
+    return file ? file->readString(Section, Key, QString()) : QString();
+}
+
+QStringList InstallationSettingKeys(const QString& Section)
+{
+    const auto file = openInstallationFile();
+    return file ? file->keys(Section) : QStringList();
 }
 
 QString DefaultEmbeddedDatabase()

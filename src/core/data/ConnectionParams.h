@@ -24,3 +24,5 @@ QString EditConnectionString();
 // The installation settings beside the executable (Installation.Ini, owner-only):
 // the suite instance's default password and the central server's parameters.
 QString InstallationSetting(const QString& Section, const QString& Key);
+// The keys of a section of Installation.Ini, in file order; none when it is missing.
+QStringList InstallationSettingKeys(const QString& Section);

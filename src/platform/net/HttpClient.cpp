@@ -4,6 +4,7 @@
 
 #include "platform/net/CurlSupport_p.h"
 
+#include <chrono>
 #include <memory>
 
 namespace net {
@@ -38,16 +39,60 @@ void checkRequest(const HttpRequest& request)
     }
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The read time-out: the longest silence from the moment the connection stands
+// until the answer is complete. Sending the request counts as activity, as
+// every header line and body piece received does.
+struct SilenceWatch
+{
+    std::chrono::milliseconds limit{0};
+    bool connected = false;
+    Clock::time_point lastActivity;
+    curl_off_t lastSent = 0;
+    curl_off_t lastReceived = 0;
+    bool expired = false;
+
+    void heard() { lastActivity = Clock::now(); }
+};
+
 struct Transfer
 {
     HttpResponse response;
     qint64 maxBytes = 0;
     bool tooLarge = false;
+    SilenceWatch silence;
 };
+
+// Called once the connection (and TLS) stands, right before the request goes out.
+int onConnected(void* user, char*, char*, int, int)
+{
+    auto* t = static_cast<Transfer*>(user);
+    t->silence.connected = true;
+    t->silence.heard();
+    return CURL_PREREQFUNC_OK;
+}
+
+// libcurl calls it at least about once a second while a transfer runs.
+int onProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    SilenceWatch& watch = static_cast<Transfer*>(user)->silence;
+    // The connect time-out governs until the connection stands; 0 is no read time-out.
+    if (!watch.connected || watch.limit.count() <= 0) return 0;
+    if (sent != watch.lastSent || received != watch.lastReceived) {
+        watch.lastSent = sent;
+        watch.lastReceived = received;
+        watch.heard();
+        return 0;
+    }
+    watch.expired = Clock::now() - watch.lastActivity > watch.limit;
+    return watch.expired ? 1 : 0;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
+    t->silence.heard();
     const size_t n = size * count;
     if (t->response.body.size() + qint64(n) > t->maxBytes) {
         t->tooLarge = true;
@@ -60,6 +105,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
+    t->silence.heard();
     const size_t n = size * count;
     const QByteArray line = QByteArray(data, qsizetype(n)).trimmed();
     if (line.startsWith("HTTP/")) {
@@ -107,9 +153,8 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     // The system's CA folder stays in use beside the extra bundle file.
     const QByteArray extraCaFile = m_options.extraCaFile.toLocal8Bit();
     if (!extraCaFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, extraCaFile.constData());
+    // The connect time-out bounds the connect alone; no limit on the whole exchange.
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                     long(m_options.connectTimeoutMs) + long(m_options.receiveTimeoutMs));
 
     const QByteArray proxy = m_options.proxy.toUtf8();
     const QByteArray proxyUser = m_options.proxyUser.toUtf8();
@@ -151,6 +196,12 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    transfer.silence.limit = std::chrono::milliseconds(m_options.receiveTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
@@ -159,6 +210,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) const
     if (transfer.tooLarge)
         throw NetworkError(NetworkError::Kind::TooLarge,
                            QStringLiteral("response larger than %1 bytes").arg(m_options.maxResponseBytes));
+    if (transfer.silence.expired)
+        throw NetworkError(NetworkError::Kind::Timeout,
+                           QStringLiteral("no answer for %1 ms").arg(m_options.receiveTimeoutMs));
     if (code != CURLE_OK) {
         const QString detail =
             errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));

@@ -16,8 +16,10 @@ class HttpClient
 public:
     struct Options
     {
+        // Bounds the connect (TLS included) alone.
         int connectTimeoutMs = 30000;
-        // Longest wait for the whole answer once connected.
+        // Longest silence once connected, while the request goes out and the
+        // answer comes in; a slow answer that keeps arriving is not cut.
         int receiveTimeoutMs = 60000;
         // "http://host:port"; empty for a direct connection.
         QString proxy;

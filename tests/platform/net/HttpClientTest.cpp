@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using net::HttpClient;
 using net::HttpRequest;
 using net::NetworkError;
@@ -101,6 +103,35 @@ TEST(HttpClient, TransportFailuresHaveTheirKinds)
     }
     const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(HttpStubServer::closedPort());
     EXPECT_EQ(failureOf(HttpClient(quick()), post(refused, "<x/>")), NetworkError::Kind::ConnectFailed);
+}
+
+// The read time-out is the longest silence once connected: a server that takes
+// the request and says nothing fails the call after it, however long the
+// connect time-out is; a slow answer that never pauses that long arrives.
+TEST(HttpClient, ReadTimeOutBoundsTheSilenceNotTheWholeExchange)
+{
+    HttpClient::Options o;
+    o.connectTimeoutMs = 30000;
+    o.receiveTimeoutMs = 1000;
+    HttpStubServer server;
+    server.stall();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(failureOf(HttpClient(o), post(server.url(), "<x/>")), NetworkError::Kind::Timeout);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::milliseconds(3 * o.receiveTimeoutMs));
+}
+
+TEST(HttpClient, AnAnswerSlowerThanBothTimeOutsArrivesWhileItNeverPausesTooLong)
+{
+    HttpClient::Options o;
+    o.connectTimeoutMs = 300;
+    o.receiveTimeoutMs = 800;
+    HttpStubServer server;
+    const QByteArray body(300, 'a');
+    server.trickle(body, 12, 150); // about 1.7 s in all
+    EXPECT_EQ(HttpClient(o).send(post(server.url(), "<x/>")).body, body);
 }
 
 TEST(HttpClient, CapsTheResponseSize)

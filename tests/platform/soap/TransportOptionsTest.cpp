@@ -1,11 +1,13 @@
 #include "SoapTestSupport.h"
 
+#include "platform/soap/TransportError.h"
 #include "platform/soap/client/Bindings.h"
 #include "platform/soap/client/PlainHttpCheck_p.h"
-#include "platform/soap/TransportError.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using testsupport::HttpStubServer;
 using testsupport::xmlEquivalent;
@@ -95,6 +97,26 @@ TEST(PlainHttp, RefusedUnderNeverBeforeAnythingIsSent)
     proxy->rio().setWsdlLocation(server.url(QStringLiteral("/svc?wsdl")));
     EXPECT_THROW(proxy->Holder(nullptr, 0), soap::TransportError);
     EXPECT_TRUE(server.requests().empty());
+}
+
+// A service that takes the call and never answers fails it after the read
+// time-out, not after the connect and read time-outs together.
+TEST(Transport, ASilentServiceFailsTheCallAfterTheReadTimeOut)
+{
+    HttpStubServer server;
+    server.stall();
+    auto proxy = testProxy<soaptest::DocService>(server);
+    proxy->rio().transport().options().connectTimeoutMs = 30000;
+    proxy->rio().transport().options().receiveTimeoutMs = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        proxy->Holder(nullptr, 0);
+        FAIL() << "no answer accepted";
+    } catch (const soap::TransportError& e) {
+        EXPECT_EQ(e.kind(), soap::TransportError::Kind::Timeout);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3000));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST(Monitor, MasksTheSecretElementsTheContractNames)
