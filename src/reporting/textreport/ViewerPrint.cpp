@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 // Only blanks and Fill, at least one of each.
@@ -37,6 +40,12 @@ public:
     void formFeed() { items.append({TViewerPrintItem::Kind::FormFeed, QString(), false}); }
     QList<TViewerPrintItem> items;
 };
+
+bool hasFormFeed(const QList<TViewerPrintItem>& Items)
+{
+    return std::any_of(Items.begin(), Items.end(),
+                       [](const TViewerPrintItem& Item) { return Item.kind == TViewerPrintItem::Kind::FormFeed; });
+}
 
 QString pageFooter(int Index, int PageLength)
 {
@@ -115,21 +124,52 @@ bool AskLandscape(const QStringList& Lines, bool Landscape, int Limit, int FontS
     return Landscape;
 }
 
+int LongestViewerSheet(const QList<TViewerPrintItem>& Items)
+{
+    int longest = 0;
+    int lines = 0;
+    for (const TViewerPrintItem& item : Items) {
+        if (item.kind == TViewerPrintItem::Kind::FormFeed) {
+            lines = 0;
+            continue;
+        }
+        longest = std::max(longest, ++lines);
+    }
+    return longest;
+}
+
 void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, const QString& FontName,
                      int FontSize, bool FixedPitch)
 {
-    QPainter painter(&Printer);
-    if (!painter.isActive()) return;
     QFont normal(FontName, FontSize);
     normal.setFixedPitch(FixedPitch);
     if (FixedPitch) normal.setStyleHint(QFont::Monospace);
     QFont bold = normal;
     bold.setBold(true);
-    const QRect page = painter.viewport();
-    const int lineHeight = QFontMetrics(normal, &Printer).lineSpacing();
+    // One page of the stream is one sheet: its lines are spaced to fit the
+    // longest page, never closer than the font's own size. A stream without
+    // pages that cannot fit one sheet flows on at the font's spacing.
+    const int pageHeight = Printer.pageLayout().paintRectPixels(Printer.resolution()).height();
+    const int sheetLines = std::max(1, LongestViewerSheet(Items));
+    const int fontPixels = FontSize * Printer.resolution() / 72;
+    const int naturalHeight = QFontMetrics(normal, &Printer).lineSpacing();
+    int lineHeight = std::min(naturalHeight, pageHeight / (sheetLines + 1));
+    if (lineHeight < fontPixels) {
+        if (hasFormFeed(Items))
+            throw std::runtime_error(
+                QStringLiteral("%1 satırlık bir sayfa %2 punto yazıyla kağıda sığmıyor: \"Windows "
+                               "Çıktısında Satır Sayısı\" ya da \"Windows Çıktısındaki Font Büyüklüğü\" "
+                               "küçültülmeli.")
+                    .arg(sheetLines)
+                    .arg(FontSize)
+                    .toStdString());
+        lineHeight = naturalHeight;
+    }
+    QPainter painter(&Printer);
+    if (!painter.isActive()) return;
     int y = lineHeight;
     for (const TViewerPrintItem& item : Items) {
-        if (item.kind == TViewerPrintItem::Kind::FormFeed || y > page.height()) {
+        if (item.kind == TViewerPrintItem::Kind::FormFeed || y > pageHeight) {
             Printer.newPage();
             y = lineHeight;
             if (item.kind == TViewerPrintItem::Kind::FormFeed) continue;

@@ -40,7 +40,13 @@ bool AskLandscape(const QStringList& Lines, bool Landscape, int Limit, int FontS
                   const std::function<bool(const QString&)>& Ask,
                   const std::function<QString(const QString&)>& Translate);
 
-// Paints the stream on Printer in FontName/FontSize, a new page at every
-// form feed and when a page is full.
+// The most printed lines between two form feeds of the stream.
+int LongestViewerSheet(const QList<TViewerPrintItem>& Items);
+
+// Paints the stream on Printer in FontName/FontSize, one sheet per page of
+// the stream (a new sheet at every form feed), its lines spaced to fit the
+// longest page. A page that cannot fit at that font size is refused
+// (std::runtime_error naming the line count and the size) before anything
+// is printed.
 void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, const QString& FontName,
                      int FontSize, bool FixedPitch);

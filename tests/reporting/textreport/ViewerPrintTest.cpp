@@ -104,16 +104,58 @@ TEST(ViewerPrint, LandscapeIsProposedForWideReports)
     EXPECT_FALSE(AskLandscape(lines, true, 105, 9, ask, same)) << "narrow in landscape: back to portrait";
 }
 
-TEST(ViewerPrint, ThePainterPutsEachFormFeedOnANewPdfPage)
+namespace {
+
+// Pages of the PDF the painter writes for the stream, on A4 whatever the locale's default.
+int pdfPages(const QList<TViewerPrintItem>& items, int fontSize, bool* refused = nullptr)
 {
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setOutputFileName(dir.filePath("rapor.pdf"));
-    PaintViewerText(printer, PrintViewerText(report(100, 2), 40, 1), "Courier New", 9, true);
+    try {
+        PaintViewerText(printer, items, "Courier New", fontSize, true);
+    } catch (const std::runtime_error&) {
+        if (refused) *refused = true;
+    }
     QFile pdf(dir.filePath("rapor.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    if (!pdf.open(QIODevice::ReadOnly)) return 0;
     const QByteArray bytes = pdf.readAll();
-    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 3)
+    return int(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
+}
+
+} // namespace
+
+TEST(ViewerPrint, EachPageOfTheReportIsOneSheet)
+{
+    EXPECT_EQ(pdfPages(PrintViewerText(report(100, 2), 40, 1), 9), 3)
         << "footers before lines 40 and 74, then the last page";
+    EXPECT_EQ(pdfPages(PrintViewerText(report(230, 2), 75, 1), 9), 4) << "the defaults: 75 lines, size 9";
+    EXPECT_EQ(LongestViewerSheet(PrintViewerText(report(230, 2), 75, 1)), 80);
+    bool refused = false;
+    EXPECT_GT(pdfPages(PrintViewerText(report(230, -1), 75, 1), 30, &refused), 4)
+        << "without a header there are no pages: the lines flow on at the font's spacing";
+    EXPECT_FALSE(refused);
+}
+
+TEST(ViewerPrint, APageThatCannotFitItsSheetIsRefusedBeforeAnythingPrints)
+{
+    bool refused = false;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QTemporaryDir dir;
+        printer.setOutputFileName(dir.filePath("rapor.pdf"));
+        PaintViewerText(printer, PrintViewerText(report(230, 2), 75, 1), "Courier New", 30, true);
+    } catch (const std::runtime_error& error) {
+        refused = true;
+        const QString text = QString::fromStdString(error.what());
+        EXPECT_TRUE(text.contains("80 satırlık") && text.contains("30 punto")) << text.toStdString();
+    }
+    EXPECT_TRUE(refused);
+    refused = false;
+    EXPECT_EQ(pdfPages(PrintViewerText(report(230, 2), 75, 1), 30, &refused), 0) << "no PDF begun";
+    EXPECT_TRUE(refused);
 }
