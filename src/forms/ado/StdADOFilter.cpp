@@ -242,8 +242,7 @@ void TFStdAdo::PFilterDblClick()
 void TFStdAdo::TabGChange()
 {
     if (TabG->currentIndex() < 0) return;
-    TabFilitresi =
-        FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
+    TabFilitresi = FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
     Filitrele();
 }
 

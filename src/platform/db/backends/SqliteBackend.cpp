@@ -2,8 +2,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/backends/LocalTimeZone.h"
-#include "platform/db/backends/SqliteExtensions.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/db/backends/SqliteExtensions.h"
 #include "platform/text/WallClock.h"
 
 #include <QAtomicInt>
@@ -580,7 +580,8 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
 
 SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
     : m_filePath(filePath), m_attached(attached), m_files(filePath, attached),
-      m_connectionName(nextConnectionName()), m_statements(std::make_unique<SqliteStatementCache>())
+      m_connectionName(nextConnectionName()),
+      m_statements(std::make_unique<SqliteStatementCache>())
 {
 }
 
@@ -644,8 +645,8 @@ void SqliteBackend::checkpointHealthyFiles()
 {
     for (const QString& schema : m_files.schemas())
         if (!m_files.isDamaged(schema))
-            sqlite3_wal_checkpoint_v2(m_handle, schema.toUtf8().constData(), SQLITE_CHECKPOINT_PASSIVE,
-                                      nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(m_handle, schema.toUtf8().constData(), SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
 }
 
 void SqliteBackend::noteFailure(DbError& error, const QString& sql)
