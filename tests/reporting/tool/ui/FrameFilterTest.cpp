@@ -220,11 +220,12 @@ TEST_F(FrameFilterTest, KeysStepDatesAndWalkTheReportsValues)
     QTest::keyClick(frame->RowEditor(2, false), Qt::Key_Down);
     QTest::keyClick(frame->RowEditor(2, false), Qt::Key_Down);
     EXPECT_EQ(TfrmFilter::FilterValueText(frame->RowEditor(2, false)), QStringLiteral("01.31.2024"));
-    type(2, false, "");
-    for (const auto Key : {Qt::Key_Up, Qt::Key_Down})
+    for (const auto Key : {Qt::Key_Up, Qt::Key_Down}) {
+        type(2, false, "");
         QTest::keyClick(frame->RowEditor(2, false), Key);
-    EXPECT_EQ(TfrmFilter::FilterValueText(frame->RowEditor(2, false)), QString())
-        << "an empty editor stays empty";
+        EXPECT_EQ(TfrmFilter::FilterValueText(frame->RowEditor(2, false)), QString())
+            << "an empty editor stays empty";
+    }
 
     choose(4, "OTEL");
     EXPECT_EQ(frame->QRecordLimit(), 1);
