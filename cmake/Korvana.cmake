@@ -49,10 +49,15 @@ function(korvana_test target)
   target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
   korvana_warnings(${target})
   target_precompile_headers(${target} REUSE_FROM test_support)
-  add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT ${KORVANA_TEST_TIMEOUT})
+  # Date-times are wall-clock values: the same program runs under a zone with
+  # daylight saving (a spring-forward gap at 02:00) and under one without.
+  foreach(zone IN ITEMS "America/New_York" "Europe/Istanbul")
+    string(REGEX REPLACE "[^A-Za-z]" "_" zone_suffix "${zone}")
+    add_test(NAME ${target}_${zone_suffix} COMMAND ${target})
+    set_tests_properties(${target}_${zone_suffix} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR};TZ=${zone}"
+      TIMEOUT ${KORVANA_TEST_TIMEOUT})
+  endforeach()
 endfunction()
 
 # korvana_benchmark(<target> SOURCES ... [DEPS ...])

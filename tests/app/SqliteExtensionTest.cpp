@@ -1,6 +1,7 @@
 // The program's database in the Debian sqlite3 shell, with and without the
 // program's SQLite extension.
 #include "ProgramFixture.h"
+#include "support/TurkishLikeCases.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -99,6 +100,26 @@ TEST_F(SqliteExtension, ShellHasTheProgramsFunctions)
         true);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("IİŞ|ıiş|2|36|23|1"));
+}
+
+TEST_F(SqliteExtension, ShellLikeFoldsTurkishLettersAsTheProgram)
+{
+    QStringList sql{QStringLiteral("CREATE TEMP TABLE U (ID INT, AD TEXT);")};
+    int id = 0;
+    for (const char* name : testsupport::turkishLikeNames)
+        sql << QStringLiteral("INSERT INTO U VALUES (%1,'%2');").arg(++id).arg(QString::fromUtf8(name));
+    for (const auto& c : testsupport::turkishLikeCases)
+        sql << QStringLiteral("SELECT '=' || ifnull(group_concat(ID),'') FROM (SELECT ID FROM U WHERE AD %1 "
+                              "ORDER BY ID);")
+                   .arg(QString::fromUtf8(c.condition));
+    const ShellRun run = sqliteShell(database, sql.join(QLatin1Char('\n')), true);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList answers = lines(run.out);
+    ASSERT_EQ(answers.size(), qsizetype(std::size(testsupport::turkishLikeCases)));
+    for (std::size_t i = 0; i < std::size(testsupport::turkishLikeCases); ++i)
+        EXPECT_EQ(answers[qsizetype(i)],
+                  QLatin1Char('=') + QString::fromUtf8(testsupport::turkishLikeCases[i].ids))
+            << testsupport::turkishLikeCases[i].condition;
 }
 
 TEST_F(SqliteExtension, WithoutItTheShellGivesSqlitesOwnError)

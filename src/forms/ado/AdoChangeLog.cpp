@@ -2,6 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/text/WallClock.h"
 
 #include <QDateTime>
 
@@ -44,7 +45,7 @@ bool isEmptyDate(const db::Field& Field, const QVariant& Value)
 {
     if (Field.kind() != db::FieldKind::DateTime && Field.kind() != db::FieldKind::Date) return false;
     const QDateTime moment = Field.converted(Value).toDateTime();
-    return !moment.isValid() || moment < QDateTime(QDate(1899, 12, 31), QTime(0, 0));
+    return !moment.isValid() || moment < text::wallClock(QDate(1899, 12, 31), QTime(0, 0));
 }
 
 } // namespace

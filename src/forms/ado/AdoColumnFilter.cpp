@@ -2,6 +2,7 @@
 
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
+#include "platform/text/WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,7 +62,7 @@ QDateTime readShortDateTime(const QString& Text)
     const QString text = Text.trimmed();
     const QDate day = QDate::fromString(
         text + QLatin1Char('.') + QString::number(QDate::currentDate().year()), QStringLiteral("d.M.yyyy"));
-    if (day.isValid()) return QDateTime(day, QTime(0, 0));
+    if (day.isValid()) return text::wallClock(day, QTime(0, 0));
     const QTime time = QTime::fromString(text, QStringLiteral("H:mm"));
     if (time.isValid()) return text::onDelphiZeroDate(time);
     return {};

@@ -2,10 +2,10 @@
 // condition and the sort column; the incremental search and the counter.
 #include "forms/ado/StdADO.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/config/ConfigInteger.h"
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
@@ -18,9 +18,10 @@
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/stop/SilentAbort.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
-#include "platform/stop/SilentAbort.h"
+#include "platform/text/WallClock.h"
 #include "platform/ui/UiServices.h"
 
 #include <QApplication>
@@ -342,7 +343,7 @@ void TFStdAdo::Bul()
                                     QStringLiteral("dd.MM.yyyy"));
         if (!day.isValid())
             throw std::runtime_error(Translate(QStringLiteral("Tarihi Lütfen Tam Giriniz !")).toStdString());
-        wanted = QDateTime(day, QTime(0, 0));
+        wanted = text::wallClock(day, QTime(0, 0));
     }
     DBG->selectBookmark(tDBG->bookmark(), false);
     if (tDBG->locate(field->name(), {wanted},

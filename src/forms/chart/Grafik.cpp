@@ -7,6 +7,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/WallClock.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -190,7 +191,8 @@ void TFGrafik::DrawBars(const db::Dataset& Data, const db::Field& Category, cons
     std::vector<Bar> bars;
     for (int row = 0; row < Data.recordCount(); ++row) {
         const QVariant x = Category.valueAt(row);
-        const QDateTime at = x.typeId() == QMetaType::QDate ? x.toDate().startOfDay() : x.toDateTime();
+        const QDateTime at = x.typeId() == QMetaType::QDate ? text::wallClock(x.toDate(), QTime(0, 0))
+                                                            : text::wallClock(x.toDateTime());
         bars.push_back({at, Value.valueAt(row).toDouble()});
     }
     std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.x < b.x; });

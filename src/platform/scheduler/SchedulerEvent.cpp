@@ -2,22 +2,6 @@
 
 namespace scheduler {
 
-QDateTime wallClock(const QDate& date, const QTime& time)
-{
-    return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
-}
-
-QDateTime wallClock(const QDateTime& dateTime)
-{
-    if (!dateTime.isValid()) return {};
-    return wallClock(dateTime.date(), dateTime.time());
-}
-
-QDateTime currentWallClock()
-{
-    return wallClock(QDateTime::currentDateTime());
-}
-
 QDateTime Event::reminderDueAt() const
 {
     if (reminderDate.isValid()) return reminderDate;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/WallClock.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -10,15 +12,9 @@ namespace scheduler {
 class DatasetStorage;
 class SchedulerStorage;
 
-// Wall-clock date-times: a date and a time as the user gave them, kept in a
-// QDateTime of fixed offset 0 so that neither the machine's zone nor a
-// daylight-saving change moves them. Arithmetic (addSecs) adds to the date
-// and time as written.
-QDateTime wallClock(const QDate& date, const QTime& time);
-// The date and time of a value read from a dataset or a clock, as shown.
-QDateTime wallClock(const QDateTime& dateTime);
-// The machine's clock as wall-clock date-time.
-QDateTime currentWallClock();
+// Events hold wall-clock date-times (see WallClock.h).
+using text::currentWallClock;
+using text::wallClock;
 
 // The states of a task event.
 enum class TaskStatus

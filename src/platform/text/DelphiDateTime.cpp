@@ -1,5 +1,7 @@
 #include "platform/text/DelphiDateTime.h"
 
+#include "platform/text/WallClock.h"
+
 #include <cmath>
 
 namespace text {
@@ -16,7 +18,7 @@ QDate delphiZeroDate()
 
 QDateTime onDelphiZeroDate(const QTime& time)
 {
-    return QDateTime(delphiZeroDate(), time);
+    return wallClock(delphiZeroDate(), time);
 }
 
 double toDelphiDate(const QDate& value)
@@ -43,7 +45,7 @@ QDateTime fromDelphiDateTime(double value)
         ms -= kMsPerDay;
         days += 1;
     }
-    return QDateTime(delphiZeroDate().addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return wallClock(delphiZeroDate().addDays(qint64(days)), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
 } // namespace text

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/WallClock.h"
 
 namespace {
 
@@ -95,14 +96,14 @@ TEST_F(PostTest, InsertStampsTheUserTheDateAndTheBranch)
     logIn("S (PC1)", 7, "3");
     auto t = openT();
     t->eSubeZorunlu = true;
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = text::currentWallClock().addSecs(-1);
     t->append();
     EXPECT_EQ(t->fieldByName("SUBEID").asInteger(), 3); // from the new-record step
     t->fieldByName("ADI").setAsString("Yeni");
     t->post();
     EXPECT_EQ(column("ADD_USERID", "ADI='Yeni'"), QStringList({"7"}));
     EXPECT_EQ(column("SUBEID", "ADI='Yeni'"), QStringList({"3"}));
-    EXPECT_GE(QDateTime::fromString(column("ADD_DATE", "ADI='Yeni'").value(0), Qt::ISODate), before);
+    EXPECT_GE(text::wallClockFromIsoText(column("ADD_DATE", "ADI='Yeni'").value(0)), before);
     EXPECT_EQ(column("EDIT_USERID", "ADI='Yeni'"), QStringList({""}));
     EXPECT_TRUE(logRows().isEmpty()); // inserts are not audited
 }

@@ -9,6 +9,7 @@
 #include "forms/calendar/YerRezervasyonEdit.h"
 #include "platform/scheduler/DatasetStorage.h"
 #include "platform/scheduler/SchedulerClasses.h"
+#include "platform/text/WallClock.h"
 #include "support/FrontOfficeTables.h"
 
 #include <memory>
@@ -85,7 +86,7 @@ protected:
 
     static QDateTime at(const QString& text)
     {
-        return scheduler::wallClock(QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm")));
+        return text::wallClockFromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
     }
 
     // A stored event of the storage.

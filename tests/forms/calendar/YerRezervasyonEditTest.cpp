@@ -3,6 +3,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/calendar/KonaklayanMisafir.h"
 #include "support/ModalDriver.h"
+#include "support/ZoneScope.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,13 @@ protected:
         event.finish = event.start.addSecs(30 * 60);
         event.resourceIds = {1};
         return event;
+    }
+    // The storage read again from the table.
+    void reload()
+    {
+        events->close();
+        events->setSql(QStringLiteral("SELECT * FROM TAKVIM ORDER BY ID"));
+        storage->load();
     }
     // Chooses the guest list's row of a room, or closes the list without a choice (empty room).
     void onGuestList(const QString& room)
@@ -82,6 +90,37 @@ TEST_F(YerRezervasyonEditTest, ANewReservationLastsTheConfiguredPeriod)
     editor->show();
     EXPECT_FALSE(editor->FisNew);
     EXPECT_EQ(editor->finishFromBoxes(), at("2026-05-01 12:00"));
+}
+
+// 02:00 to 03:00 on 10 March 2024 does not exist as New York's local time;
+// a reservation there keeps its times through the editor and the storage.
+TEST_F(YerRezervasyonEditTest, AReservationInsideTheSpringForwardHourKeepsItsTimes)
+{
+    const testsupport::ZoneScope zone("America/New_York");
+    FSDM->DB->execute(QStringLiteral("INSERT INTO TAKVIM (BASLAMA, BITIS, KONU, KAYNAKLAR) VALUES "
+                                     "('2024-03-10 02:15:00.000', '2024-03-10 02:45:00.000', 'Gece', '1')"));
+    reload();
+    ASSERT_EQ(storage->eventCount(), 1);
+    scheduler::Event& stored = storage->eventAt(0);
+    EXPECT_EQ(stored.start, at("2024-03-10 02:15"));
+    auto editor = editorOf(stored);
+    editor->show();
+    EXPECT_EQ(editor->teStart->time(), QTime(2, 15));
+    EXPECT_EQ(editor->teEnd->time(), QTime(2, 45));
+    editor->btnOk->click();
+
+    scheduler::Event event = newReservation("2024-03-10 01:30");
+    event.resourceIds = {2};
+    auto fresh = editorOf(event);
+    fresh->show();
+    EXPECT_EQ(fresh->finishFromBoxes(), at("2024-03-10 02:15")) << "01:30 and the default 45 minutes";
+    fresh->btnOk->click();
+    EXPECT_EQ(eventRows("BASLAMA || '', BITIS || ''"),
+              QStringList({"2024-03-10 02:15:00.000|2024-03-10 02:45:00.000",
+                           "2024-03-10 01:30:00.000|2024-03-10 02:15:00.000"}));
+    reload();
+    ASSERT_EQ(storage->eventCount(), 2);
+    EXPECT_EQ(storage->eventAt(1).finish, at("2024-03-10 02:15"));
 }
 
 TEST_F(YerRezervasyonEditTest, TheEditorsCaptionsAndLabels)

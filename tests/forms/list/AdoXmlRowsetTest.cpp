@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "forms/list/AdoXmlRowset.h"
+#include "platform/text/WallClock.h"
 
 #include <QFile>
 
@@ -53,7 +54,7 @@ TEST_F(AdoXmlRowsetTest, RowsOfTheXmlFormGoIntoTheDataset)
     const db::ResultSet rows = FSDM->DB->query("SELECT ADI, TARIH, TUTAR FROM T WHERE TID>20 ORDER BY TID");
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(rows.rows[0][0].toString(), "Çağla");
-    EXPECT_EQ(rows.rows[0][1].toDateTime(), QDateTime(QDate(2024, 3, 14), QTime(10, 30)));
+    EXPECT_EQ(rows.rows[0][1].toDateTime(), text::wallClock(QDate(2024, 3, 14), QTime(10, 30)));
     EXPECT_DOUBLE_EQ(rows.rows[0][2].toDouble(), 2.5);
     EXPECT_TRUE(rows.rows[1][0].isNull());
 }

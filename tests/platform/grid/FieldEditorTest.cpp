@@ -1,5 +1,7 @@
 #include "platform/grid/editors/FieldEditor.h"
 #include "GridFixture.h"
+#include "platform/text/WallClock.h"
+#include "support/ZoneScope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +103,23 @@ TEST_F(FieldEditorTest, EveryKindShowsAndWritesItsField)
     dataset.post();
     EXPECT_EQ(stored("SELECT KAT FROM ODA WHERE ID=1").toInt(), 7);
     EXPECT_EQ(stored("SELECT AKTIF FROM ODA WHERE ID=1").toInt(), 0);
+}
+
+// The date-time editor holds wall-clock values: under New York's zone 02:15
+// on 10 March 2024 is shown and written as it is.
+TEST_F(FieldEditorTest, ADateTimeEditorShowsAndWritesTheWallClockValue)
+{
+    const testsupport::ZoneScope zone("America/New_York");
+    EditorSettings dateTime;
+    dateTime.kind = EditorKind::Date;
+    dateTime.dateKind = grid::DateEditorKind::DateTime;
+    dataset.edit();
+    dataset.fieldByName("GIRIS").setAsDateTime(text::wallClock(QDate(2024, 3, 10), QTime(2, 15)));
+    auto giris = editorOn("GIRIS", dateTime);
+    auto* edit = inner<QDateTimeEdit>(*giris);
+    EXPECT_EQ(edit->text(), "10.03.2024 02:15:00");
+    edit->setTime(QTime(2, 45));
+    EXPECT_EQ(dataset.fieldByName("GIRIS").asDateTime(), text::wallClock(QDate(2024, 3, 10), QTime(2, 45)));
 }
 
 TEST_F(FieldEditorTest, LookupComboStoresTheKeyAndNarrowsItsListThroughTheHook)

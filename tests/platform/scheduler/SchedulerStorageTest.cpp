@@ -5,6 +5,7 @@
 #include "platform/scheduler/DatasetStorage.h"
 #include "platform/scheduler/Reminders.h"
 #include "support/TempFolder.h"
+#include "support/ZoneScope.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -190,28 +191,7 @@ TEST_F(DatasetStorageTest, EventsRoundTripThroughTheTableWithJoinedResourcesAndC
     EXPECT_TRUE(rows("ID").isEmpty());
 }
 
-// The zone of the test process for a scope (Qt reads TZ at each conversion).
-class ZoneScope
-{
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (m_old.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", m_old.c_str(), 1);
-        tzset();
-    }
-
-private:
-    std::string m_old;
-};
+using testsupport::ZoneScope;
 
 TEST_F(DatasetStorageTest, ADaylightSavingDayMovesNoStoredOrComputedTime)
 {

@@ -1,4 +1,5 @@
 #include "platform/text/DelphiDateTime.h"
+#include "platform/text/WallClock.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -20,18 +21,18 @@ TEST(DelphiDateTime, CountsDaysFromTheEpoch)
 TEST(DelphiDateTime, ABareTimeLiesOnDayZero)
 {
     EXPECT_EQ(delphiZeroDate(), QDate(1899, 12, 30));
-    EXPECT_EQ(onDelphiZeroDate(QTime(6, 0)), QDateTime(QDate(1899, 12, 30), QTime(6, 0)));
+    EXPECT_EQ(onDelphiZeroDate(QTime(6, 0)), wallClock(QDate(1899, 12, 30), QTime(6, 0)));
     EXPECT_DOUBLE_EQ(toDelphiDateTime(onDelphiZeroDate(QTime(18, 0))), 0.75);
 }
 
 TEST(DelphiDateTime, ConvertsBack)
 {
-    EXPECT_EQ(fromDelphiDateTime(45000.75), QDateTime(QDate(2023, 3, 15), QTime(18, 0)));
-    EXPECT_EQ(fromDelphiDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
-    EXPECT_EQ(fromDelphiDateTime(0.99999999999), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(fromDelphiDateTime(45000.75), wallClock(QDate(2023, 3, 15), QTime(18, 0)));
+    EXPECT_EQ(fromDelphiDateTime(-1.25), wallClock(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_EQ(fromDelphiDateTime(0.99999999999), wallClock(QDate(1899, 12, 31), QTime(0, 0)));
     EXPECT_FALSE(fromDelphiDateTime(std::numeric_limits<double>::quiet_NaN()).isValid());
 
-    const QDateTime value(QDate(2026, 12, 15), QTime(19, 45, 12, 345));
+    const QDateTime value = wallClock(QDate(2026, 12, 15), QTime(19, 45, 12, 345));
     EXPECT_EQ(fromDelphiDateTime(toDelphiDateTime(value)), value);
 }
 

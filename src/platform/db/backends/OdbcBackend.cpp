@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/backends/LocalTimeZone.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/text/WallClock.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -140,6 +141,7 @@ void fetchRows(QSqlQuery& query, ResultSet& result)
                 v = QVariant();
             else if (v.metaType() != fieldKindMetaType(result.columns[i].kind))
                 v.convert(fieldKindMetaType(result.columns[i].kind));
+            if (result.columns[i].kind == FieldKind::DateTime) v = text::wallClock(v.toDateTime());
             row[i] = std::move(v);
         }
     }

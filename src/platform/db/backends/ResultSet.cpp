@@ -1,5 +1,7 @@
 #include "platform/db/backends/ResultSet.h"
 
+#include "platform/text/WallClock.h"
+
 #include <QDateTime>
 
 namespace db {
@@ -51,7 +53,9 @@ ResultSet ResultSet::fromValues(const QStringList& names, const std::vector<QVar
         QVariant* row = result.rows.append();
         for (int c = 0; c < names.size() && c < values.size(); ++c) {
             row[c] = values[c];
-            if (!row[c].isNull()) row[c].convert(fieldKindMetaType(result.columns[c].kind));
+            if (row[c].isNull()) continue;
+            row[c].convert(fieldKindMetaType(result.columns[c].kind));
+            if (result.columns[c].kind == FieldKind::DateTime) row[c] = text::wallClock(row[c].toDateTime());
         }
     }
     return result;

@@ -4,6 +4,7 @@
 #include "platform/db/backends/LocalTimeZone.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/db/backends/SqliteExtensions.h"
+#include "platform/text/WallClock.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -171,12 +172,12 @@ bool splitDateTime(const char* p, int n, QDate& date, QTime& time)
 
 QDateTime parseDateTimeText(const char* p, int n)
 {
-    return QDateTime::fromString(QString::fromUtf8(p, n), Qt::ISODateWithMs);
+    return text::wallClockFromIsoText(QString::fromUtf8(p, n));
 }
 
-// Local date-times of one fetch by their date and time: making one costs a
-// time-zone conversion, and stored values repeat (dates at midnight, stamps
-// of one batch), so equal values are made once and copied.
+// Wall-clock date-times of one fetch by their date and time: stored values
+// repeat (dates at midnight, stamps of one batch), so equal values are made
+// once and copied.
 class DateTimeMemo
 {
 public:
@@ -185,13 +186,13 @@ public:
         QDate date;
         QTime time;
         if (!splitDateTime(p, n, date, time)) return parseDateTimeText(p, n);
-        if (!date.isValid()) return QDateTime(date, time);
+        if (!date.isValid()) return {};
         const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
         if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
         Entry& entry = m_entries[(quint64(key) * 0x9E3779B97F4A7C15ull) >> (64 - sizeBits)];
         if (!entry.value.isValid() || entry.key != key) {
             entry.key = key;
-            entry.value = QDateTime(date, time);
+            entry.value = text::wallClock(date, time);
         }
         return entry.value;
     }

@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 #include <QUuid>
+#include <optional>
+#include <string>
+#include <vector>
 
 // The same registration serves the program and the loadable extension; the
 // extension reaches SQLite through the routines the loading tool hands it.
@@ -88,6 +91,106 @@ QString lower(const QString& s)
     return text::turkishLower(s);
 }
 
+// LIKE with the case folding of the Turkish collation ("i"/"İ", "ı"/"I"):
+// SQLite's own folds ASCII letters only.
+char32_t folded(char32_t c)
+{
+    if (c <= 0xFFFF) return text::turkishLower(QChar(char16_t(c))).unicode();
+    return QChar::toLower(c);
+}
+
+std::u32string codePoints(sqlite3_value* value)
+{
+    const QList<uint> ucs4 = textArgument(value).toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
+}
+
+std::u32string foldedText(sqlite3_value* value)
+{
+    std::u32string out = codePoints(value);
+    for (char32_t& c : out)
+        c = folded(c);
+    return out;
+}
+
+struct LikeToken
+{
+    enum Kind
+    {
+        Literal,
+        AnyRun,
+        AnyOne
+    } kind;
+    char32_t c; // folded
+};
+
+// The pattern as tokens; none when it ends in a lone escape (matches nothing, as in SQLite).
+std::optional<std::vector<LikeToken>> likeTokens(const std::u32string& pattern,
+                                                 std::optional<char32_t> escape)
+{
+    std::vector<LikeToken> tokens;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char32_t c = pattern[i];
+        if (escape && c == *escape) {
+            if (++i == pattern.size()) return std::nullopt;
+            tokens.push_back({LikeToken::Literal, folded(pattern[i])});
+        } else if (c == U'%') {
+            tokens.push_back({LikeToken::AnyRun, c});
+        } else if (c == U'_') {
+            tokens.push_back({LikeToken::AnyOne, c});
+        } else {
+            tokens.push_back({LikeToken::Literal, folded(c)});
+        }
+    }
+    return tokens;
+}
+
+// Greedy match, going back to the last "%" on a mismatch.
+bool likeMatches(const std::vector<LikeToken>& pattern, const std::u32string& text)
+{
+    std::size_t p = 0, t = 0;
+    std::optional<std::size_t> run; // the last "%" and the text position it stood at
+    std::size_t runText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p].kind == LikeToken::AnyRun) {
+            run = p++;
+            runText = t;
+        } else if (p < pattern.size() && (pattern[p].kind == LikeToken::AnyOne || pattern[p].c == text[t])) {
+            ++p;
+            ++t;
+        } else if (run) {
+            p = *run + 1;
+            t = ++runText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p].kind == LikeToken::AnyRun)
+        ++p;
+    return p == pattern.size();
+}
+
+// like(pattern, text[, escape]): "text LIKE pattern [ESCAPE escape]".
+void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    std::optional<char32_t> escape;
+    if (argc == 3) {
+        const std::u32string e = codePoints(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.front();
+    }
+    const auto pattern = likeTokens(codePoints(argv[0]), escape);
+    sqlite3_result_int(context, pattern && likeMatches(*pattern, foldedText(argv[1])));
+}
+
 struct FunctionRow
 {
     const char* name;
@@ -99,7 +202,8 @@ struct FunctionRow
 const FunctionRow functions[] = {
     {"GETDATE", 0, false, getDate},    {"LEN", 1, true, len},
     {"NEWID", 0, false, newId},        {"UPPER", 1, true, casing<upper>},
-    {"LOWER", 1, true, casing<lower>},
+    {"LOWER", 1, true, casing<lower>}, {"LIKE", 2, true, turkishLike},
+    {"LIKE", 3, true, turkishLike},
 };
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "platform/db/dataset/Field.h"
 
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
-#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/FieldKindSet.h"
 #include "platform/db/dataset/ValueComparison.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/WallClock.h"
 
 #include <limits>
 
@@ -69,7 +70,7 @@ QDateTime dateTimeFromText(const QString& text)
     for (const char* format :
          {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
           "yyyy-MM-dd", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+        const QDateTime dt = text::wallClockFromString(text, QLatin1String(format));
         if (dt.isValid()) return dt;
     }
     return {};
@@ -125,9 +126,9 @@ QDateTime dateTimeFrom(const QVariant& value)
 {
     switch (value.metaType().id()) {
     case QMetaType::QDateTime:
-        return value.toDateTime();
+        return text::wallClock(value.toDateTime());
     case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return text::wallClock(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
         return text::onDelphiZeroDate(value.toTime());
     case QMetaType::QString:
@@ -242,6 +243,13 @@ QString withoutOuterParentheses(QString text)
     return text;
 }
 
+// A date-time of a zone (the machine's clock, a local value) is held as the
+// wall-clock value it shows.
+bool isZonedDateTime(const QVariant& value)
+{
+    return value.metaType().id() == QMetaType::QDateTime && value.toDateTime().timeSpec() != Qt::UTC;
+}
+
 } // namespace
 
 QVariant Field::converted(const QVariant& value) const
@@ -251,7 +259,7 @@ QVariant Field::converted(const QVariant& value) const
         value.toString().trimmed().isEmpty())
         return {};
     if (value.metaType() == fieldKindMetaType(m_info.kind) && m_info.kind != FieldKind::Unknown &&
-        !isIntegerKind(m_info.kind))
+        !isIntegerKind(m_info.kind) && !isZonedDateTime(value))
         return value;
     QVariant result = convertedOrNull(value, m_info.kind);
     if (result.isNull())
@@ -269,9 +277,8 @@ QVariant Field::defaultValue() const
     const QString upper = expression.toUpper();
     if (upper == QLatin1String("GETDATE()") || upper == QLatin1String("GETDATE") ||
         upper == QLatin1String("NOW()"))
-        return convertedOrNull(QDateTime::currentDateTime(), m_info.kind);
-    if (upper == QLatin1String("NEWID()") || upper == QLatin1String("NEWID"))
-        return newGuidText();
+        return convertedOrNull(text::currentWallClock(), m_info.kind);
+    if (upper == QLatin1String("NEWID()") || upper == QLatin1String("NEWID")) return newGuidText();
     if (expression.startsWith(QLatin1String("N'"), Qt::CaseInsensitive)) expression = expression.mid(1);
     if (expression.size() >= 2 && expression.startsWith(QLatin1Char('\'')) &&
         expression.endsWith(QLatin1Char('\'')))
@@ -298,13 +305,13 @@ QDateTime dateTimeOf(const QVariant& v)
 {
     switch (v.metaType().id()) {
     case QMetaType::QDateTime:
-        return v.toDateTime();
+        return text::wallClock(v.toDateTime());
     case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return text::wallClock(v.toDate(), QTime(0, 0));
     case QMetaType::QTime:
         return text::onDelphiZeroDate(v.toTime());
     case QMetaType::QString:
-        return QDateTime::fromString(v.toString(), Qt::ISODate);
+        return text::wallClockFromIsoText(v.toString());
     default:
         return {};
     }

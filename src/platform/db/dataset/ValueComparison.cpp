@@ -3,10 +3,14 @@
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/TurkishText.h"
+#include "platform/text/WallClock.h"
 
 #include <array>
 
 namespace db::comparison {
+
+using text::wallClock;
+using text::wallClockFromString;
 
 namespace {
 
@@ -60,11 +64,6 @@ QVariant convertToNumber(const QVariant& value)
     return ok ? QVariant(number) : QVariant();
 }
 
-QDateTime wallClock(const QDate& date, const QTime& time)
-{
-    return QDateTime(date, time, Qt::UTC);
-}
-
 // Date and time texts the filter and the search boxes accept.
 std::optional<QDateTime> parseMoment(const QString& raw)
 {
@@ -80,8 +79,8 @@ std::optional<QDateTime> parseMoment(const QString& raw)
 
     const QString text = raw.trimmed();
     for (const char* format : dateTimeFormats) {
-        const QDateTime moment = QDateTime::fromString(text, QLatin1String(format));
-        if (moment.isValid()) return wallClock(moment.date(), moment.time());
+        const QDateTime moment = wallClockFromString(text, QLatin1String(format));
+        if (moment.isValid()) return moment;
     }
     for (const char* format : dateFormats) {
         const QDate date = QDate::fromString(text, QLatin1String(format));

@@ -6,6 +6,7 @@
 #include "platform/grid/columns/LookupList.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/WallClock.h"
 
 namespace grid {
 
@@ -18,8 +19,8 @@ QString formattedValue(const db::Field& field, const QVariant& value, const QStr
         if (db::NumericKinds.contains(kind) || value.typeId() == QMetaType::Double)
             return text::formatFloat(format, value.toDouble(), fs);
         if (kind == db::FieldKind::Date || kind == db::FieldKind::DateTime || kind == db::FieldKind::Time) {
-            QDateTime dt = value.toDateTime();
-            if (value.typeId() == QMetaType::QDate) dt = QDateTime(value.toDate(), QTime(0, 0));
+            QDateTime dt = text::wallClock(value.toDateTime());
+            if (value.typeId() == QMetaType::QDate) dt = text::wallClock(value.toDate(), QTime(0, 0));
             if (value.typeId() == QMetaType::QTime) dt = text::onDelphiZeroDate(value.toTime());
             return text::formatDateTime(format, dt, fs);
         }

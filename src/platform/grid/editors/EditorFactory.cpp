@@ -3,6 +3,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/LookupList.h"
+#include "platform/text/WallClock.h"
 #include "platform/ui/ButtonEdit.h"
 
 #include <QCheckBox>
@@ -106,6 +107,7 @@ QWidget* createEditorWidget(const EditorSettings& settings, const db::Field* fie
     }
     case EditorKind::Date: {
         auto* e = new QDateTimeEdit(parent);
+        e->setTimeSpec(Qt::UTC); // wall-clock values: no hour of the day is skipped
         e->setCalendarPopup(true);
         e->setDisplayFormat(settings.dateKind == DateEditorKind::DateTime
                                 ? QStringLiteral("dd.MM.yyyy HH:mm:ss")
@@ -158,9 +160,9 @@ void setEditorValue(QWidget* editor, const EditorSettings& settings, const QVari
         break;
     case EditorKind::Date: {
         auto* e = static_cast<QDateTimeEdit*>(editor);
-        const QDateTime dt =
-            value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
-        e->setDateTime(dt.isValid() ? dt : QDateTime(QDate::currentDate(), QTime(0, 0)));
+        const QDateTime dt = value.typeId() == QMetaType::QDate ? text::wallClock(value.toDate(), QTime(0, 0))
+                                                                : text::wallClock(value.toDateTime());
+        e->setDateTime(dt.isValid() ? dt : text::wallClock(QDate::currentDate(), QTime(0, 0)));
         break;
     }
     case EditorKind::CheckBox: {

@@ -4,6 +4,7 @@
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/export/ExportTable.h"
 #include "platform/grid/export/XlsxSheetWriter.h"
+#include "platform/text/WallClock.h"
 #include "platform/xlsx/XlsxFileName.h"
 
 #include <QFile>
@@ -50,9 +51,9 @@ bool isNumber(const ExportCell& cell)
 
 QDateTime momentOf(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-    if (v.typeId() == QMetaType::QTime) return QDateTime(QDate(1899, 12, 31), v.toTime());
-    return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return text::wallClock(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QTime) return text::wallClock(QDate(1899, 12, 31), v.toTime());
+    return text::wallClock(v.toDateTime());
 }
 
 QString spreadsheetDateFormat(const ExportCell& cell)

@@ -2,6 +2,7 @@
 
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/CriteriaSql.h"
+#include "platform/text/WallClock.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -28,7 +29,7 @@ QDateTime dateTimeOfText(const QString& text)
 {
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
                           "yyyy-MM-ddTHH:mm:ss", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm"}) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        const QDateTime dt = text::wallClockFromString(text, QLatin1String(f));
         if (dt.isValid()) return dt;
     }
     return {};

@@ -1,6 +1,7 @@
 #include "platform/grid/filter/FilterRowInput.h"
 
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/text/WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -27,13 +28,13 @@ QVariant momentOf(const QString& text, db::FieldKind kind)
 {
     for (const char* f :
          {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"}) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        const QDateTime dt = text::wallClockFromString(text, QLatin1String(f));
         if (dt.isValid()) return kind == db::FieldKind::Date ? QVariant(dt.date()) : QVariant(dt);
     }
     for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
         const QDate d = QDate::fromString(text, QLatin1String(f));
         if (d.isValid())
-            return kind == db::FieldKind::DateTime ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(d);
+            return kind == db::FieldKind::DateTime ? QVariant(text::wallClock(d, QTime(0, 0))) : QVariant(d);
     }
     if (kind == db::FieldKind::Time) {
         for (const char* f : {"HH:mm:ss", "HH:mm"}) {

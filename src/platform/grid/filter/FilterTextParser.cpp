@@ -1,4 +1,5 @@
 #include "platform/grid/filter/FilterTextParser_p.h"
+#include "platform/text/WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -207,7 +208,7 @@ private:
     QVariant momentValue(const QString& text) const
     {
         if (text.contains(QLatin1Char('T'))) {
-            const QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+            const QDateTime dt = text::wallClockFromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
             if (dt.isValid()) return dt;
         } else if (text.contains(QLatin1Char(':'))) {
             const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));

@@ -10,6 +10,7 @@
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/TurkishText.h"
+#include "platform/text/WallClock.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,7 +80,8 @@ bool isMoment(const QVariant& v)
 
 QDateTime momentOf(const QVariant& v)
 {
-    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+    return v.typeId() == QMetaType::QDate ? text::wallClock(v.toDate(), QTime(0, 0))
+                                          : text::wallClock(v.toDateTime());
 }
 
 bool isDateField(const db::Field* field)

@@ -4,6 +4,7 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/TurkishText.h"
+#include "platform/text/WallClock.h"
 
 #include <QDateTime>
 
@@ -37,9 +38,9 @@ int compareGridValues(const QVariant& a, const QVariant& b)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     const auto moment = [](const QVariant& v) {
-        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        if (v.typeId() == QMetaType::QDate) return text::wallClock(v.toDate(), QTime(0, 0));
         if (v.typeId() == QMetaType::QTime) return text::onDelphiZeroDate(v.toTime());
-        return v.toDateTime();
+        return text::wallClock(v.toDateTime());
     };
     const auto isMoment = [](const QVariant& v) {
         return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QTime ||

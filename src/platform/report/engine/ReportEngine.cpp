@@ -12,6 +12,7 @@
 #include "platform/report/expressions/Ast.h"
 #include "platform/report/expressions/Value.h"
 #include "platform/report/model/Report.h"
+#include "platform/text/WallClock.h"
 
 namespace report {
 
@@ -100,7 +101,7 @@ public:
           m_layouter(design, m_context)
     {
         m_context.setTotalPages(totalPages);
-        m_context.setNow(QDateTime::currentDateTime());
+        m_context.setNow(text::currentWallClock());
     }
 
     std::unique_ptr<PreparedReport> run()

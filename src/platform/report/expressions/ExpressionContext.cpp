@@ -4,11 +4,12 @@
 #include "platform/report/expressions/Ast.h"
 #include "platform/report/expressions/BuiltinFunctions.h"
 #include "platform/report/expressions/Expression.h"
+#include "platform/text/WallClock.h"
 
 namespace report {
 
 ExpressionContext::ExpressionContext(const text::FormatSettings& fs)
-    : m_fs(fs), m_now(QDateTime::currentDateTime())
+    : m_fs(fs), m_now(text::currentWallClock())
 {
 }
 

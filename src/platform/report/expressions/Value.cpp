@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/WallClock.h"
 
 #include <cmath>
 #include <limits>
@@ -150,8 +151,8 @@ bool toBool(const QVariant& v)
 
 QDateTime toDateTime(const QVariant& v)
 {
-    if (typeId(v) == QMetaType::QDateTime) return v.toDateTime();
-    if (typeId(v) == QMetaType::QDate) return v.toDate().startOfDay();
+    if (typeId(v) == QMetaType::QDateTime) return text::wallClock(v.toDateTime());
+    if (typeId(v) == QMetaType::QDate) return text::wallClock(v.toDate(), QTime(0, 0));
     return text::fromDelphiDateTime(toDouble(v));
 }
 
@@ -169,7 +170,7 @@ QString toText(const QVariant& v, const text::FormatSettings& fs)
         return s.replace(QLatin1Char('.'), fs.decimalSeparator);
     }
     case QMetaType::QDate:
-        return text::formatDateTime(fs.shortDateFormat, v.toDate().startOfDay(), fs);
+        return text::formatDateTime(fs.shortDateFormat, text::wallClock(v.toDate(), QTime(0, 0)), fs);
     case QMetaType::QTime:
         return text::formatDateTime(fs.longTimeFormat, text::onDelphiZeroDate(v.toTime()), fs);
     case QMetaType::QDateTime:

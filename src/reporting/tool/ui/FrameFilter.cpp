@@ -2,8 +2,8 @@
 
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/view/GridTableView.h"
@@ -500,7 +500,8 @@ void TfrmFilter::QFetchProgress(int Progress, int MaxProgress)
 bool TfrmFilter::DateEditKeyDown(QWidget* Editor, QKeyEvent* Event)
 {
     auto* Date = static_cast<QDateEdit*>(Editor);
-    if (Date->date() == NoDate || (Event->key() != Qt::Key_Up && Event->key() != Qt::Key_Down)) return false;
+    if (Event->key() != Qt::Key_Up && Event->key() != Qt::Key_Down) return false;
+    if (Date->date() == NoDate) return true; // an empty editor stays empty
     Date->setDate(Date->date().addDays(Event->key() == Qt::Key_Up ? 1 : -1));
     return true;
 }

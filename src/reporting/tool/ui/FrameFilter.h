@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/dataset/FieldKind.h"
+
 #include <QFrame>
 #include <QHash>
 #include <QList>
@@ -134,6 +136,7 @@ private:
     QString FieldCondition(const db::Field& Field, const QString& V1, const QString& V2) const;
     QString NumberLiteral(const db::Field& Field, const QString& Text) const;
     QString DateLiteral(const QString& Text) const;
+    QString DateOperand(const QString& Operand, db::FieldKind Kind) const;
     QString HotelCondition() const;
     QString FreeCondition(const QString& SoFar) const;
 

@@ -68,6 +68,13 @@ QString TfrmFilter::DateLiteral(const QString& Text) const
     return Dialect().dateLiteral(Date);
 }
 
+// A day literal means that day's midnight: on SQLite stored date-times and
+// day literals meet in the dialect's comparable form (unchanged on SQL Server).
+QString TfrmFilter::DateOperand(const QString& Operand, db::FieldKind Kind) const
+{
+    return Kind == db::FieldKind::Time ? Operand : Dialect().comparableDateTime(Operand);
+}
+
 QString TfrmFilter::FieldCondition(const db::Field& Field, const QString& V1, const QString& V2) const
 {
     const QString F = Field.name();
@@ -80,10 +87,12 @@ QString TfrmFilter::FieldCondition(const db::Field& Field, const QString& V1, co
         return V2.isEmpty() ? F + QStringLiteral(" = ") + NumberLiteral(Field, V1)
                             : F + QStringLiteral(" between ") + NumberLiteral(Field, V1) +
                                   QStringLiteral(" and ") + NumberLiteral(Field, V2);
-    if (isDateKind(Kind))
-        return V2.isEmpty() ? F + QStringLiteral(" = ") + DateLiteral(V1)
-                            : F + QStringLiteral(" between ") + DateLiteral(V1) + QStringLiteral(" and ") +
-                                  DateLiteral(V2);
+    if (isDateKind(Kind)) {
+        const QString D = DateOperand(F, Kind);
+        return V2.isEmpty() ? D + QStringLiteral(" = ") + DateOperand(DateLiteral(V1), Kind)
+                            : D + QStringLiteral(" between ") + DateOperand(DateLiteral(V1), Kind) +
+                                  QStringLiteral(" and ") + DateOperand(DateLiteral(V2), Kind);
+    }
     return {};
 }
 

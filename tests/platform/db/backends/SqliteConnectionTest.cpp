@@ -1,8 +1,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "support/TempFolder.h"
+#include "support/TurkishLikeCases.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -123,6 +124,24 @@ TEST_F(SqliteConnectionTest, TurkishCollationAndFunctions)
     EXPECT_EQ(result.rows.value(0, 4), "x");
     EXPECT_EQ(connection.query("SELECT GETDATE()").rows.value(0, 0).toString().left(10),
               QDate::currentDate().toString("yyyy-MM-dd"));
+}
+
+TEST_F(SqliteConnectionTest, LikeFoldsTurkishLettersAsTheCollationDoes)
+{
+    connection.execute("CREATE TABLE U (ID INT, AD NVARCHAR(15))");
+    int id = 0;
+    for (const char* name : testsupport::turkishLikeNames)
+        connection.execute("INSERT INTO U VALUES (?, ?)", {++id, QString::fromUtf8(name)});
+    for (const auto& c : testsupport::turkishLikeCases) {
+        QStringList ids;
+        for (const auto& row : connection
+                                   .query(QStringLiteral("SELECT ID FROM U WHERE AD %1 ORDER BY ID")
+                                              .arg(QString::fromUtf8(c.condition)))
+                                   .rows)
+            ids << row[0].toString();
+        EXPECT_EQ(ids.join(','), QString::fromUtf8(c.ids)) << c.condition;
+    }
+    EXPECT_EQ(errorOf("SELECT 1 FROM U WHERE AD LIKE 'a' ESCAPE '!!'"), DbErrorKind::Other);
 }
 
 TEST_F(SqliteConnectionTest, SiblingDatabasesAreAttachedUnderTheirNames)

@@ -1,11 +1,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/dataset/Dataset.h"
-#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/WallClock.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ TEST_F(DatasetEditingTest, InsertEditDeleteRoundTripEveryKindWithNullsQuotesAndT
                                  99.25,
                                  QDate(2024, 2, 29),
                                  QTime(23, 59, 58),
-                                 QDateTime(QDate(2024, 12, 31), QTime(8, 0, 1)),
+                                 text::wallClock(QDate(2024, 12, 31), QTime(8, 0, 1)),
                                  9000000000LL,
                                  "O'Neil Şığ",
                                  "İstanbul 'çğıöşü' \"x\""};
@@ -130,7 +131,7 @@ TEST_F(DatasetEditingTest, ARowAnotherConnectionDeletedOrRekeyedCannotBeLocated)
 
 TEST_F(DatasetEditingTest, DateTimesKeepTheirMilliseconds)
 {
-    const QDateTime stamp(QDate(2024, 5, 6), QTime(12, 34, 56, 789));
+    const QDateTime stamp = text::wallClock(QDate(2024, 5, 6), QTime(12, 34, 56, 789));
     dataset.setSql("SELECT * FROM T");
     dataset.open();
     dataset.append();
@@ -339,7 +340,7 @@ TEST_F(DatasetEditingTest, ValuesAreConvertedToTheFieldKindOrRefused)
         {"F", "1,5", 1.5},
         {"B", "True", true},
         {"DT", "31.12.2024", QDate(2024, 12, 31)},
-        {"TS", QDate(2024, 1, 2), QDateTime(QDate(2024, 1, 2), QTime(0, 0))},
+        {"TS", QDate(2024, 1, 2), text::wallClock(QDate(2024, 1, 2), QTime(0, 0))},
         {"N", 12, "12"},
     };
     for (const Case& c : cases) {
@@ -363,7 +364,7 @@ TEST_F(DatasetEditingTest, DefaultExpressionsFillANewRecord)
         {"TS", "(getdate())"}, {"L", "suser_sname()"}, {"B", "True"}};
     for (const auto& [name, expression] : defaults)
         dataset.fieldByName(name).setDefaultExpression(expression);
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = text::currentWallClock().addSecs(-1);
     dataset.append();
     EXPECT_EQ(dataset.fieldByName("N").asString(), "TR");
     EXPECT_EQ(dataset.fieldByName("X").asString(), "it's");

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/backends/RecordingBackend.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/text/WallClock.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -58,7 +59,7 @@ TEST_F(DatasetTest, ValuesNullsAndDisplayTexts)
     dataset.open();
     EXPECT_TRUE(dataset.fieldByName("B").asBoolean());
     EXPECT_EQ(dataset.fieldByName("DT").asDate(), QDate(2024, 3, 14));
-    EXPECT_EQ(dataset.fieldByName("TS").asDateTime(), QDateTime(QDate(2024, 3, 14), QTime(15, 30)));
+    EXPECT_EQ(dataset.fieldByName("TS").asDateTime(), text::wallClock(QDate(2024, 3, 14), QTime(15, 30)));
     EXPECT_EQ(dataset.fieldByName("TS").displayText(), "14.03.2024 15:30:00");
     EXPECT_EQ(dataset.fieldByName("TM").displayText(), "09:05:07");
     EXPECT_EQ(dataset.fieldByName("F").displayText(), "1,5");

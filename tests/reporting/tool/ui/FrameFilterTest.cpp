@@ -2,8 +2,8 @@
 
 #include "platform/db/backends/RecordingBackend.h"
 #include "platform/stop/SilentAbort.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/definition/Report.Designer.h"
+#include "reporting/tool/ui/FrameFilter.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -114,8 +114,35 @@ TEST_F(FrameFilterTest, TheWhereTextOfThePartsExampleDatesAndTheFreeCondition)
     type(2, false, "01.02.2024");
     frame->txtEkKosul->clear();
     frame->txtOtelAdi->clear();
-    EXPECT_EQ(frame->GetWhere(), QStringLiteral("  ( 1=1 AND (D between '2024-02-01' and '2024-02-15') )"));
+    EXPECT_EQ(frame->GetWhere(), QStringLiteral("  ( 1=1 AND (strftime('%Y-%m-%d %H:%M:%f',D) between "
+                                                "strftime('%Y-%m-%d %H:%M:%f','2024-02-01') and "
+                                                "strftime('%Y-%m-%d %H:%M:%f','2024-02-15')) )"));
     EXPECT_EQ(filteredRows(), 3);
+}
+
+// On SQLite a day literal means that day's midnight, as on SQL Server: the
+// date-times the program stores (with or without a fraction) are found.
+TEST_F(FrameFilterTest, DateRowsFindStoredDateTimesOnSqlite)
+{
+    exec({"CREATE TABLE GIRIS (ID INTEGER, TS DATETIME)",
+          "INSERT INTO GIRIS VALUES (1, '2024-02-15 00:00:00.000')",
+          "INSERT INTO GIRIS VALUES (2, '2024-02-15')", "INSERT INTO GIRIS VALUES (3, '2024-02-01 00:00:00')",
+          "INSERT INTO GIRIS VALUES (4, '2024-02-15 10:00:00.000')",
+          "INSERT INTO GIRIS VALUES (5, '2024-01-31 23:59:59.999')"});
+    report->SetReportSql("SELECT ID, TS FROM GIRIS");
+    prepared("[TS]\r\nCaption=Tarih\r\nTag=1\r\n");
+    type(0, false, "15.02.2024");
+    EXPECT_EQ(filteredRows(), 2) << frame->GetWhere().toStdString();
+    type(0, false, "01.02.2024");
+    type(0, true, "15.02.2024");
+    EXPECT_EQ(filteredRows(), 3) << "the range holds both of its days' midnights";
+
+    db::Connection Server("Server");
+    recordedSqlServer(Server);
+    report->SetCnn(&Server);
+    EXPECT_EQ(frame->GetWhere(), QStringLiteral("  ( 1=1  and (TS between '02.01.2024' and '02.15.2024') )"));
+    type(0, true, "");
+    EXPECT_EQ(frame->GetWhere(), QStringLiteral("  ( 1=1  and (TS = '02.01.2024') )"));
 }
 
 TEST_F(FrameFilterTest, ValuesNeverReachTheSqlRaw)
@@ -193,6 +220,12 @@ TEST_F(FrameFilterTest, KeysStepDatesAndWalkTheReportsValues)
     QTest::keyClick(frame->RowEditor(2, false), Qt::Key_Down);
     QTest::keyClick(frame->RowEditor(2, false), Qt::Key_Down);
     EXPECT_EQ(TfrmFilter::FilterValueText(frame->RowEditor(2, false)), QStringLiteral("01.31.2024"));
+    for (const auto Key : {Qt::Key_Up, Qt::Key_Down}) {
+        type(2, false, "");
+        QTest::keyClick(frame->RowEditor(2, false), Key);
+        EXPECT_EQ(TfrmFilter::FilterValueText(frame->RowEditor(2, false)), QString())
+            << "an empty editor stays empty";
+    }
 
     choose(4, "OTEL");
     EXPECT_EQ(frame->QRecordLimit(), 1);

@@ -1,0 +1,49 @@
+#include "platform/text/WallClock.h"
+
+namespace text {
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
+}
+
+QDateTime wallClock(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid()) return {};
+    if (dateTime.timeSpec() == Qt::UTC) return dateTime;
+    return wallClock(dateTime.date(), dateTime.time());
+}
+
+QDateTime currentWallClock()
+{
+    return wallClock(QDateTime::currentDateTime());
+}
+
+// The parser reads local time unless the text names its zone: "Z" read by
+// "t" makes it UTC, where every date and time exists.
+QDateTime wallClockFromString(const QString& text, const QString& format)
+{
+    return QDateTime::fromString(text + QLatin1Char('Z'), format + QLatin1Char('t'));
+}
+
+QDateTime wallClockFromIsoText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() < 10) return {};
+    const QDate date = QDate::fromString(trimmed.left(10), Qt::ISODate);
+    if (!date.isValid()) return {};
+    if (trimmed.size() == 10) return wallClock(date, QTime(0, 0));
+    const QChar separator = trimmed.at(10);
+    if (separator != QLatin1Char(' ') && separator != QLatin1Char('T')) return {};
+    QString clock = trimmed.mid(11);
+    for (qsizetype i = 0; i < clock.size(); ++i)
+        if (clock[i] == QLatin1Char('Z') || clock[i] == QLatin1Char('z') || clock[i] == QLatin1Char('+') ||
+            clock[i] == QLatin1Char('-')) {
+            clock.truncate(i);
+            break;
+        }
+    const QTime time = QTime::fromString(clock, Qt::ISODateWithMs);
+    return time.isValid() ? wallClock(date, time) : QDateTime();
+}
+
+} // namespace text

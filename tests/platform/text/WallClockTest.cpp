@@ -1,0 +1,57 @@
+#include "platform/text/WallClock.h"
+#include "support/ZoneScope.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using text::wallClock;
+
+// Inside New York's spring-forward hour no local time exists; wall-clock
+// values read from text exist there as everywhere.
+TEST(WallClock, TextsReadAsTheDateAndTimeTheyShow)
+{
+    const testsupport::ZoneScope zone("America/New_York");
+    const QDateTime quarterPastTwo = wallClock(QDate(2024, 3, 10), QTime(2, 15));
+    const struct
+    {
+        const char* text;
+        QDateTime expected;
+    } isoCases[] = {
+        {"2024-03-10 02:15", quarterPastTwo},
+        {"2024-03-10T02:15:00", quarterPastTwo},
+        {"2024-03-10 02:15:00.000", quarterPastTwo},
+        {"2024-03-10T02:15:00Z", quarterPastTwo},
+        {"2024-03-10T02:15:00+03:00", quarterPastTwo}, // an offset does not move the value
+        {" 2024-03-10 ", wallClock(QDate(2024, 3, 10), QTime(0, 0))},
+        {"2024-03-10 02:15:30.250", wallClock(QDate(2024, 3, 10), QTime(2, 15, 30, 250))},
+        {"2024-02-30", QDateTime()},
+        {"2024-03-10X02:15", QDateTime()},
+        {"2024-03-10 25:00", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto& c : isoCases)
+        EXPECT_EQ(text::wallClockFromIsoText(QString::fromLatin1(c.text)), c.expected) << c.text;
+
+    EXPECT_EQ(text::wallClockFromString("10.03.2024 02:15", "dd.MM.yyyy HH:mm"), quarterPastTwo);
+    EXPECT_EQ(text::wallClockFromString("10.03.2024 02:15:00.000", "dd.MM.yyyy HH:mm:ss.zzz"),
+              quarterPastTwo);
+    EXPECT_FALSE(text::wallClockFromString("10.03.2024", "dd.MM.yyyy HH:mm").isValid());
+}
+
+TEST(WallClock, ArithmeticAndTheClockKeepTheWrittenTime)
+{
+    const testsupport::ZoneScope zone("America/New_York");
+    EXPECT_EQ(wallClock(QDate(2024, 3, 10), QTime(1, 30)).addSecs(45 * 60),
+              wallClock(QDate(2024, 3, 10), QTime(2, 15)));
+    EXPECT_EQ(wallClock(QDate(2024, 11, 3), QTime(0, 30)).addSecs(90 * 60),
+              wallClock(QDate(2024, 11, 3), QTime(2, 0)));
+    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime now = text::currentWallClock();
+    EXPECT_LE(qAbs(now.secsTo(QDateTime(local.date(), local.time(), Qt::UTC))), 2);
+    EXPECT_EQ(wallClock(QDateTime(QDate(2024, 7, 1), QTime(23, 30))),
+              wallClock(QDate(2024, 7, 1), QTime(23, 30)));
+    EXPECT_FALSE(wallClock(QDateTime()).isValid());
+}
+
+} // namespace
