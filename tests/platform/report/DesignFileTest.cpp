@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <QBuffer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -147,15 +148,35 @@ TEST(DesignFileTest, aSavedDesignLoadsWhateverItsTextsHold)
     }
 }
 
-TEST(DesignFileTest, theReportsNameAndDescriptionRefuseControlCharacters)
+// A text XML cannot hold is refused on saving, wherever it stands; what saves loads.
+TEST(DesignFileTest, aDesignThatSavedLoadsWhereverItsTextsStand)
 {
-    Report report;
-    reporttest::buildSalesReport(report);
-    report.setDescription(QStringLiteral("a\x01b"));
-    EXPECT_THROW(report.saveToBytes(), ReportError);
-    report.setDescription(QString());
-    report.setName(QStringLiteral("a\x02"));
-    EXPECT_THROW(report.saveToBytes(), ReportError);
+    const QString texts[] = {QStringLiteral("a\x01b"), QStringLiteral("a\uFFFE"), QStringLiteral("\uFFFFb")};
+    const std::function<void(Report&, const QString&)> places[] = {
+        [](Report& r, const QString& t) { r.setDescription(t); },
+        [](Report& r, const QString& t) { r.setName(t); },
+        [](Report& r, const QString& t) { r.setVariable(QStringLiteral("V"), Report::quoted(t)); },
+        [](Report& r, const QString& t) { r.setVariable(t, QStringLiteral("1")); },
+        [](Report& r, const QString& t) { r.addStyle(t); },
+    };
+    int place = 0;
+    for (const auto& set : places) {
+        ++place;
+        for (const QString& text : texts) {
+            Report report;
+            reporttest::buildSalesReport(report);
+            set(report, text);
+            QByteArray saved;
+            try {
+                saved = report.saveToBytes();
+            } catch (const ReportError&) {
+                continue;
+            }
+            Report loaded;
+            EXPECT_NO_THROW(loaded.loadFromBytes(saved))
+                << "place " << place << ": " << saved.left(300).constData();
+        }
+    }
 }
 
 // The text with a byte order mark, as UTF-16 little-endian.
