@@ -141,6 +141,13 @@ TEST_F(SummariesAndLayoutsTest, SaveRestoreSaveGivesTheSameText)
                              "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=1\r\nSortIndex=0\r\n"
                              "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"
                              "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=0\r\n"},
+        {"GroupedTwice", "[DBG]\r\nVersion=1\r\n"
+                         "[DBG/DBGKODU]\r\nFieldName=KODU\r\nGroupIndex=0\r\nSortOrder=1\r\nSortIndex=1\r\n"
+                         "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=1\r\nSortIndex=0\r\n"
+                         "[DBG/KOPYA]\r\nFieldName=KODU\r\nGroupIndex=0\r\nSortOrder=2\r\nSortIndex=2\r\n"},
+        {"TwiceAtOnePlace", "[DBG]\r\nVersion=1\r\n"
+                            "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"
+                            "[DBG/KOPYA]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"},
         {"Gap", "[DBG]\r\nVersion=1\r\n"
                 "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=3\r\n"},
         {"CaptionBlanks", "[DBG]\r\nVersion=1\r\n"
@@ -153,6 +160,16 @@ TEST_F(SummariesAndLayoutsTest, SaveRestoreSaveGivesTheSameText)
         auto again = makeView("DBG");
         ASSERT_TRUE(grid::GridLayout::restoreFromBytes(*again, saved)) << c.name;
         EXPECT_EQ(grid::GridLayout::saveToBytes(*again).toStdString(), saved.toStdString()) << c.name;
+        // The same through a layout file.
+        const QString path = folder.filePath(QStringLiteral("Tnm/%1.tnm").arg(QLatin1String(c.name)));
+        {
+            ini::IniFile file(path);
+            grid::GridLayout::save(*first, file, "DBG");
+        }
+        ini::IniFile file(path);
+        auto fromFile = makeView("DBG");
+        ASSERT_TRUE(grid::GridLayout::restore(*fromFile, file, "DBG")) << c.name;
+        EXPECT_EQ(grid::GridLayout::saveToBytes(*fromFile).toStdString(), saved.toStdString()) << c.name;
     }
 }
 
