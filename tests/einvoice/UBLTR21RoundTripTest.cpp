@@ -97,3 +97,26 @@ TEST(UBLTR21Read, RefusedFilesGiveAConversionError)
     for (const QByteArray& text : cases)
         EXPECT_THROW(UBLTR21::InvoiceFromXml(text), soap::ConversionError) << text.constData();
 }
+
+// An IssueDate that is no day of the calendar is neither read nor held by the model.
+TEST(UBLTR21Read, ADayThatDoesNotExistIsRefusedNamingTheElement)
+{
+    UBLTR21::RegisterUBLTR21({});
+    for (const char* day : {"2024-02-30", "2023-02-29", "2024-04-31"}) {
+        const QByteArray text =
+            "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+            "<cbc:IssueDate>" +
+            QByteArray(day) + "</cbc:IssueDate></Invoice>";
+        try {
+            UBLTR21::InvoiceFromXml(text);
+            ADD_FAILURE() << day << " read";
+        } catch (const soap::ConversionError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("IssueDate"))) << e.what();
+        }
+        UBLTR21::IssueDate issueDate;
+        EXPECT_THROW(issueDate.Text = std::make_unique<soap::XsDate>(QString::fromLatin1(day)),
+                     soap::ConversionError)
+            << day;
+    }
+}

@@ -267,9 +267,7 @@ bool TDDSet::Clone()
         if (!target || value.Value.isNull() || target->isCalculated() || target->isLookup() ||
             target->isReadOnly() || target->isAutoIncrement())
             continue;
-        if (value.Name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
-            NameContains(value.Name, "OTOID"))
-            continue;
+        if (value.Name == QLatin1String("ID") || NameContains(value.Name, "OTOID")) continue;
         if (i == 0 && NameContains(value.Name, "ID")) continue;
         target->setValue(value.Value);
     }

@@ -7,8 +7,8 @@
 #include "platform/text/TurkishText.h"
 
 #include <QHash>
-
 #include <QVariantList>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +16,7 @@ struct TImportColumn
 {
     QString Name;
     int Size; // characters of a text column; 0 for the others
+    db::ColumnType Type;
 };
 
 // LANGDICT's columns a file row may fill: all but the key.
@@ -27,8 +28,8 @@ const QList<TImportColumn>& importColumns()
             FindFrameworkTable(TFrameworkTableSet::Setup, QStringLiteral("LANGDICT"));
         for (const db::ColumnDefinition& column : table->columns)
             if (!column.key)
-                list.append(
-                    {column.name, column.type == db::ColumnType::String ? column.effectiveSize() : 0});
+                list.append({column.name, column.type == db::ColumnType::String ? column.effectiveSize() : 0,
+                             column.type});
         return list;
     }();
     return columns;
@@ -48,6 +49,37 @@ QList<QPair<QString, QString>> rowValues(const QVariantMap& Row)
         }
     }
     return values;
+}
+
+// A text a numeric column can take; texts of other columns always read.
+bool readsAs(db::ColumnType Type, const QString& Text)
+{
+    bool ok = true;
+    switch (Type) {
+    case db::ColumnType::SmallInt: {
+        const qlonglong value = Text.trimmed().toLongLong(&ok);
+        return ok && value >= -32768 && value <= 32767;
+    }
+    case db::ColumnType::Integer:
+    case db::ColumnType::LargeInt:
+        Text.trimmed().toLongLong(&ok);
+        return ok;
+    case db::ColumnType::Float:
+    case db::ColumnType::Decimal:
+        return std::isfinite(Text.trimmed().toDouble(&ok)) && ok;
+    default:
+        return true;
+    }
+}
+
+// Every row's values must read as their columns' types before any is taken.
+void checkColumnTypes(const TAdoXmlRowset& Rowset)
+{
+    for (qsizetype line = 0; line < Rowset.Rows.size(); ++line)
+        for (const auto& [name, text] : rowValues(Rowset.Rows.at(line)))
+            for (const TImportColumn& column : importColumns())
+                if (column.Name == name && !readsAs(column.Type, text))
+                    RefuseAdoXmlValue(line + 1, name, text);
 }
 
 QString textOf(const QList<QPair<QString, QString>>& Values, const QString& Column)
@@ -124,6 +156,7 @@ private:
 void ImportLangDictRows(const TAdoXmlRowset& Rowset, db::Connection& Connection,
                         const std::function<void(int Count, int Current)>& Progress)
 {
+    checkColumnTypes(Rowset);
     TLangDictImporter importer(Connection);
     const int count = int(Rowset.Rows.size());
     Connection.beginTransaction();

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -22,18 +24,54 @@ const QLatin1String RowNamespace("#RowsetSchema");
     throw std::runtime_error(message.toStdString());
 }
 
-// The value of an attribute by the schema's data type.
-QVariant typedValue(const QString& Type, const QString& Text)
+std::optional<QVariant> integerOf(const QString& Text)
+{
+    bool ok = false;
+    const qlonglong value = Text.trimmed().toLongLong(&ok);
+    return ok ? std::optional<QVariant>(value) : std::nullopt;
+}
+
+std::optional<QVariant> numberOf(const QString& Text)
+{
+    bool ok = false;
+    const double value = Text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional<QVariant>(value) : std::nullopt;
+}
+
+std::optional<QVariant> booleanOf(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return QVariant(true);
+    if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return QVariant(false);
+    return std::nullopt;
+}
+
+// "yyyy-MM-dd" with an optional "THH:mm:ss[.fff]"; both parts must be real.
+std::optional<QVariant> dateTimeOf(const QString& Text)
+{
+    const QString text = Text.trimmed();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid()) return std::nullopt;
+    if (text.size() == 10) return QVariant(QDateTime(date, QTime(0, 0)));
+    if (text.at(10) != QLatin1Char('T')) return std::nullopt;
+    const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) return std::nullopt;
+    return QVariant(QDateTime(date, time));
+}
+
+// The value of an attribute by the schema's data type; nothing when the
+// text does not read as that type.
+std::optional<QVariant> typedValue(const QString& Type, const QString& Text)
 {
     static const QStringList integers = {"i1", "i2", "i4", "i8", "ui1", "ui2", "ui4", "ui8", "int"};
     static const QStringList decimals = {"number", "float", "r4", "r8", "fixed.14.4"};
-    if (integers.contains(Type)) return Text.toLongLong();
-    if (decimals.contains(Type)) return Text.toDouble();
-    if (Type == QLatin1String("boolean"))
-        return Text == QLatin1String("1") || Text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    if (Type.startsWith(QLatin1String("dateTime")) || Type == QLatin1String("date"))
-        return QDateTime::fromString(Text.left(19), Qt::ISODate);
-    return Text;
+    if (integers.contains(Type)) return integerOf(Text);
+    if (decimals.contains(Type)) return numberOf(Text);
+    if (Type == QLatin1String("boolean")) return booleanOf(Text);
+    if (Type.startsWith(QLatin1String("dateTime")) || Type == QLatin1String("date")) return dateTimeOf(Text);
+    return QVariant(Text);
 }
 
 bool isBinaryForm(QFile& File)
@@ -44,6 +82,13 @@ bool isBinaryForm(QFile& File)
 }
 
 } // namespace
+
+void RefuseAdoXmlValue(qsizetype Row, const QString& Column, const QString& Text)
+{
+    refuse(QStringLiteral("Değer alanın türünde okunamadı"),
+           Translate(QStringLiteral("Satır")) + QLatin1Char(' ') + QString::number(Row) +
+               QStringLiteral(", ") + Column + QStringLiteral(" = '") + Text + QLatin1Char('\''));
+}
 
 TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
 {
@@ -73,7 +118,10 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
             QVariantMap row;
             for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                 const QString name = attribute.name().toString();
-                row.insert(name, typedValue(types.value(name), attribute.value().toString()));
+                const QString text = attribute.value().toString();
+                const std::optional<QVariant> value = typedValue(types.value(name), text);
+                if (!value) RefuseAdoXmlValue(rowset.Rows.size() + 1, name, text);
+                row.insert(name, *value);
             }
             rowset.Rows << row;
         }
@@ -83,8 +131,30 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
     return rowset;
 }
 
+namespace {
+
+// Every value must take its field's kind before the first row is added.
+void checkFieldKinds(const TAdoXmlRowset& Rowset, db::Dataset& DataSet)
+{
+    for (qsizetype line = 0; line < Rowset.Rows.size(); ++line) {
+        const QVariantMap& row = Rowset.Rows.at(line);
+        for (auto value = row.constBegin(); value != row.constEnd(); ++value) {
+            const db::Field* field = DataSet.findField(value.key());
+            if (!field || !field->isDataField()) continue;
+            try {
+                field->converted(value.value());
+            } catch (const std::exception&) {
+                RefuseAdoXmlValue(line + 1, value.key(), value.value().toString());
+            }
+        }
+    }
+}
+
+} // namespace
+
 void AppendAdoXmlRows(const TAdoXmlRowset& Rowset, db::Dataset& DataSet)
 {
+    checkFieldKinds(Rowset, DataSet);
     int line = 0;
     for (const QVariantMap& row : Rowset.Rows) {
         ++line;

@@ -18,7 +18,7 @@ bool copies(const db::Field& Field, const QVariant& Value, const TRecordCopyOpti
 {
     if (!Field.isDataField() || Value.isNull() || Field.isAutoIncrement()) return false;
     const QString upper = Field.name().toUpper();
-    if (Options.SkipIdField && upper == QLatin1String("ID")) return false;
+    if (Options.SkipIdField && Field.name() == QLatin1String("ID")) return false;
     if (Options.SkipOtoIdFields && upper.contains(QLatin1String("OTOID"))) return false;
     if (Options.SkipFirstIdField && Field.index() == 0 && upper.contains(QLatin1String("ID"))) return false;
     if (Options.IgnoreNames.contains(Field.name(), Qt::CaseInsensitive)) return false;

@@ -138,15 +138,16 @@ std::optional<QVariant> typedValue(db::FieldKind Kind, QString Text)
     }
 }
 
-QString unquoted(QString Value)
+// The older list form ends its labels with a tab before the colon and
+// quotes each value; the dataset's dump holds the value as it stands.
+QString dumpValue(const QString& Label, const QString& Text)
 {
-    // An edit line keeps the value after its arrow.
-    const qsizetype arrow = Value.lastIndexOf(QLatin1String("-->"));
-    if (arrow >= 0) Value = Value.mid(arrow + 3);
-    Value = Value.trimmed();
-    if (Value.size() >= 2 && Value.startsWith(QLatin1Char('"')) && Value.endsWith(QLatin1Char('"')))
-        Value = Value.mid(1, Value.size() - 2);
-    return Value;
+    const QString value = Text.trimmed();
+    const bool olderForm = Label.endsWith(QLatin1Char('\t'));
+    if (olderForm && value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+        value.endsWith(QLatin1Char('"')))
+        return value.mid(1, value.size() - 2);
+    return value;
 }
 
 } // namespace
@@ -158,7 +159,8 @@ QList<TLogDumpLine> ParseLogDump(const QString& Dump)
     for (const QString& line : Dump.split(lineBreak)) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon < 0) continue;
-        lines << TLogDumpLine{line.left(colon).trimmed(), unquoted(line.mid(colon + 1))};
+        const QString label = line.left(colon);
+        lines << TLogDumpLine{label.trimmed(), dumpValue(label, line.mid(colon + 1))};
     }
     return lines;
 }

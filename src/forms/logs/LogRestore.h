@@ -13,7 +13,7 @@ class Connection;
 struct TLogDumpLine
 {
     QString Name;
-    QString Value; // trimmed, without the older form's quotes
+    QString Value; // trimmed; the older form's quotes removed, the dataset's text as it stands
 };
 
 // The field lines of a dump; lines without ":" are left out.

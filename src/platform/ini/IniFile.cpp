@@ -9,11 +9,7 @@
 #include <QSet>
 
 namespace ini {
-namespace {
 
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
-
-// Blanks (spaces and tabs) around a key or a value are not part of it.
 QString blankTrimmed(const QString& text)
 {
     const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
@@ -25,6 +21,10 @@ QString blankTrimmed(const QString& text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 struct Line
 {

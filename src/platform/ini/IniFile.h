@@ -7,6 +7,10 @@
 
 namespace ini {
 
+// A key or a value without the blanks (spaces and tabs) around it, as INI
+// files read them; other white space stays.
+QString blankTrimmed(const QString& text);
+
 // Why an existing file cannot be read as an INI file.
 enum class IniFault
 {

@@ -190,6 +190,28 @@ TEST_F(DDSetSqliteSchemaTest, CloneCopiesTheRowWithANewIdAndWithoutItsOwnIds)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ODA").toInt(), 2);
 }
 
+TEST_F(DDSetSqliteSchemaTest, CloneLeavesEmptyOnlyTheFieldNamedExactlyID)
+{
+    const struct
+    {
+        const char* name;
+        bool copied;
+    } cases[] = {{"ID", false}, {"Id", true}, {"id", true}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        exec("DROP TABLE IF EXISTS ODA");
+        exec("CREATE TABLE ODA (ODAID INT PRIMARY KEY, " + name + " INT)");
+        exec("INSERT INTO ODA VALUES (7, 9)");
+        TDDSet set;
+        set.eTableName = "ODA";
+        set.open();
+        ASSERT_TRUE(set.Clone());
+        ASSERT_EQ(set.field(1).name(), name);
+        EXPECT_EQ(!set.field(1).isNull(), c.copied) << c.name;
+        set.cancel();
+    }
+}
+
 TEST_F(DDSetSqliteSchemaTest, RefreshWithoutBlinkStaysOnTheRowAndShowsNewValues)
 {
     exec("INSERT INTO T (TID, ADI) VALUES (5, 'Önce')");

@@ -246,6 +246,64 @@ TEST_F(UnitOfWorkTest, InsertOnlyMembersGetTheirRowsReadBackAndNothingStaysPendi
     EXPECT_TRUE(writes.isEmpty()) << writes.join('\n').toStdString();
 }
 
+// A new row whose key the database gives, deleted before the save, leaves
+// nothing to write and nothing to ask about.
+TEST_F(UnitOfWorkTest, ANewIdentityRowDeletedBeforeSavingLeavesNoChange)
+{
+    exec("CREATE TABLE K (KID INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(20))");
+    TDDSet k(QStringLiteral("tK"));
+    k.eTableName = "K";
+    k.SeteTransaction(&unit);
+    k.open();
+    k.append();
+    k.fieldByName("ADI").setAsString("gecici");
+    k.post();
+    EXPECT_TRUE(unit.HasChanges());
+    k.deleteRecord();
+    EXPECT_FALSE(unit.HasChanges());
+    ASSERT_TRUE(unit.Post());
+    EXPECT_TRUE(writes.isEmpty()) << writes.join('\n').toStdString();
+    EXPECT_TRUE(rows("SELECT KID FROM K").isEmpty());
+}
+
+// The order of joining does not decide the order of writing: masters first.
+class UnitOfWorkOrderTest : public DDSetFixture
+{
+};
+
+TEST_F(UnitOfWorkOrderTest, ADetailThatJoinedBeforeItsMasterIsWrittenAfterIt)
+{
+    exec("CREATE TABLE M (MID INT PRIMARY KEY, ADI NVARCHAR(20))");
+    exec("CREATE TABLE D (DID INT PRIMARY KEY, MID INT, ACIKLAMA NVARCHAR(20))");
+    TDDSet m(QStringLiteral("tM"));
+    TDDSet d(QStringLiteral("tD"));
+    TDDTransaction unit;
+    m.eTableName = "M";
+    d.eTableName = "D";
+    d.eMasterDetayFilter = "MID = :MID";
+    d.setMasterSource(&m);
+    unit.SetCachedUpdates(true);
+    d.SeteTransaction(&unit);
+    m.SeteTransaction(&unit);
+    unit.Open();
+    QStringList writes;
+    sdm->DB->setWillExecute([&writes](db::Connection&, const QString& sql) {
+        if ((sql.startsWith("INSERT") || sql.startsWith("UPDATE")) && !sql.contains("SAYACLAR"))
+            writes << sql;
+    });
+    m.append();
+    m.fieldByName("ADI").setAsString("yeni");
+    m.post();
+    d.append();
+    d.fieldByName("ACIKLAMA").setAsString("satır");
+    d.post();
+    ASSERT_TRUE(unit.Post());
+    ASSERT_EQ(writes.size(), 2) << writes.join('\n').toStdString();
+    EXPECT_TRUE(writes[0].startsWith("INSERT INTO [M] ")) << writes[0].toStdString();
+    EXPECT_TRUE(writes[1].startsWith("INSERT INTO [D] ")) << writes[1].toStdString();
+    EXPECT_EQ(sdm->DB->query("SELECT COUNT(*) FROM D JOIN M ON M.MID = D.MID").rows[0][0].toInt(), 1);
+}
+
 TEST_F(UnitOfWorkTest, FindDataSetAndMembership)
 {
     EXPECT_EQ(unit.DatasetCount(), 2);

@@ -163,6 +163,28 @@ TEST_F(LangDictWindowTest, SavedFileLoadsBackIntoAnEmptyDictionary)
     EXPECT_EQ(rows(*FSDM->DBSetup), before);
 }
 
+// A TYPE that is no number refuses the file, whether its schema says i2 or string.
+TEST_F(LangDictWindowTest, AnUnreadableValueLoadsNothing)
+{
+    for (const char* type : {"i2", "string"}) {
+        QByteArray xml = adoXml("<z:row APPNAME='POS' TYPE='0' TR='Bir' EN='One'/>\n"
+                                "<z:row APPNAME='POS' TYPE='abc' TR='Iki' EN='Two'/>\n");
+        xml.replace("dt:type='i2'", "dt:type='" + QByteArray(type) + "'");
+        const QString file = folder.writeFile(QStringLiteral("bad.xml"), xml);
+        TFLangDict* form = openDictionary();
+        try {
+            form->UpdateFromXmlFile(file);
+            ADD_FAILURE() << "loaded with " << type;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Satır 2, TYPE = 'abc'")) << e.what();
+        }
+        EXPECT_EQ(
+            FSDM->DBSetup->query("SELECT COUNT(*) FROM LANGDICT WHERE APPNAME='POS'").rows[0][0].toInt(), 0)
+            << type;
+        form->close();
+    }
+}
+
 TEST_F(LangDictWindowTest, FilesWithADocumentTypeOrInBinaryFormAreRefused)
 {
     const QString dtd = folder.writeFile(

@@ -59,6 +59,65 @@ TEST_F(AdoXmlRowsetTest, RowsOfTheXmlFormGoIntoTheDataset)
     EXPECT_TRUE(rows.rows[1][0].isNull());
 }
 
+struct UnreadableCase
+{
+    const char* name;
+    const char* type;
+    const char* text;
+};
+
+class AdoXmlUnreadableTest : public AdoXmlRowsetTest, public testing::WithParamInterface<UnreadableCase>
+{
+};
+
+// The second row's MIKTAR does not read as its schema type: the file is refused
+// with the row and the field named, and nothing reaches the table.
+TEST_P(AdoXmlUnreadableTest, RefusesTheWholeFileNamingRowAndField)
+{
+    const UnreadableCase& c = GetParam();
+    QByteArray xml(AdoXml);
+    xml.replace("name='TUTAR'", "name='MIKTAR'")
+        .replace("dt:type='float'", "dt:type='" + QByteArray(c.type) + "'")
+        .replace(" TUTAR='2.5'", "")
+        .replace("<z:row TID='22'/>", "<z:row TID='22' MIKTAR='" + QByteArray(c.text) + "'/>");
+    try {
+        ReadAdoXmlRowset(write(xml));
+        FAIL() << "read";
+    } catch (const std::runtime_error& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains("Satır 2")) << e.what();
+        EXPECT_TRUE(message.contains("MIKTAR")) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AdoXmlUnreadableTest,
+    testing::Values(UnreadableCase{"Float", "float", "abc"}, UnreadableCase{"Infinite", "r8", "1e999"},
+                    UnreadableCase{"Integer", "i4", "12x"}, UnreadableCase{"Boolean", "boolean", "evet"},
+                    UnreadableCase{"NoSuchDay", "dateTime", "2024-02-30T10:00:00"},
+                    UnreadableCase{"NoSuchTime", "dateTime", "2024-02-10T25:00:00"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+// A text column whose value the dataset's float field cannot take.
+TEST_F(AdoXmlRowsetTest, AValueItsFieldCannotTakeLoadsNoRow)
+{
+    QByteArray xml(AdoXml);
+    xml.replace("dt:type='float'", "dt:type='string'")
+        .replace("<z:row TID='22'/>", "<z:row TID='22' TUTAR='abc'/>");
+    const TAdoXmlRowset rowset = ReadAdoXmlRowset(write(xml));
+    TDDSet t(QStringLiteral("tT"));
+    t.setConnection(FSDM->DB);
+    t.eTableName = QStringLiteral("T");
+    t.open();
+    try {
+        AppendAdoXmlRows(rowset, t);
+        FAIL() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Satır 2, TUTAR = 'abc'")) << e.what();
+    }
+    EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM T WHERE TID>20").rows[0][0].toInt(), 0);
+}
+
 TEST_F(AdoXmlRowsetTest, TheBinaryFormIsRefused)
 {
     EXPECT_THROW(ReadAdoXmlRowset(write(QByteArray("\x01\x00\x02TG", 5))), std::runtime_error);

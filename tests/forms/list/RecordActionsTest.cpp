@@ -75,6 +75,30 @@ INSTANTIATE_TEST_SUITE_P(
                     CopyCase{"DetailCopy", DetailCopyOptions(), "QNV", "KAYITID,FIYAT_OTOID,ID,ADI,DURUM"}),
     [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
+// Only the field named exactly "ID" stays empty; other spellings are copied.
+TEST_F(RecordActionsTest, CopySkipsOnlyTheFieldNamedExactlyID)
+{
+    const struct
+    {
+        const char* name;
+        bool copied;
+    } cases[] = {{"ID", false}, {"Id", true}, {"id", true}, {"iD", true}};
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        FSDM->DB->execute("DROP TABLE IF EXISTS C");
+        FSDM->DB->execute("CREATE TABLE C (KAYITID INT PRIMARY KEY, " + name + " INT)");
+        FSDM->DB->execute("INSERT INTO C VALUES (7, 9)");
+        db::Dataset c1(QStringLiteral("c1"));
+        c1.setConnection(FSDM->DB);
+        c1.setSql(QStringLiteral("SELECT * FROM C"));
+        c1.open();
+        ASSERT_TRUE(CopyCurrentRecord(c1, ListCopyOptions({})));
+        ASSERT_EQ(c1.field(1).name(), name);
+        EXPECT_EQ(!c1.field(1).isNull(), c.copied) << c.name;
+        c1.cancel();
+    }
+}
+
 TEST_F(RecordActionsTest, CopyLeavesAnAutoIncrementKeyToTheDatabase)
 {
     FSDM->DB->execute("CREATE TABLE A (NO INTEGER PRIMARY KEY AUTOINCREMENT, ADI NVARCHAR(20))");

@@ -91,6 +91,38 @@ TEST_F(LogTest, ADeletedRowComesBackAsItWas)
     EXPECT_EQ(rRows(), before);
 }
 
+struct TextCase
+{
+    const char* name;
+    const char* text;
+};
+
+class LogTextTest : public LogTest, public testing::WithParamInterface<TextCase>
+{
+};
+
+// The dataset dumps a deleted text as it stands; its restore writes that text.
+TEST_P(LogTextTest, ADeletedTextComesBackAsItWas)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    FSDM->DB->execute("UPDATE R SET ADI = ?", {text});
+    deleteThroughDataset();
+    TFLog* log = openLog("KAYITNO='12' AND [TABLOADI]='R'");
+    enterEmptyPassword();
+    log->SpeedButton1->click();
+    EXPECT_EQ(uiDouble.messageTexts().last(), "Silinen kayıt tabloya tekrar eklendi.");
+    const db::ResultSet result = FSDM->DB->query("SELECT ADI FROM R");
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0][0].toString(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LogTextTest,
+                         testing::Values(TextCase{"Arrow", "a --> b"}, TextCase{"Quoted", "\"tırnaklı\""},
+                                         TextCase{"LeadingQuote", "\"yarım"}, TextCase{"Plain", "düz metin"}),
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(LogTest, OnlyDeletionsAreRestored)
 {
     insertLogRow("YENILE", "R", "TID         : 12\r");
@@ -166,6 +198,16 @@ TEST(LogDumpTest, ReadsBothDumpsAndDropsTheZeroDateOfTimes)
     EXPECT_EQ(lines[0].Value, "Ali Veli");
     EXPECT_EQ(lines[1].Value, "30.12.1899 10:15:00");
     EXPECT_EQ(lines[2].Value, "");
+}
+
+TEST(LogDumpTest, OnlyTheOlderFormsValuesLoseTheirQuotes)
+{
+    const QList<TLogDumpLine> lines =
+        ParseLogDump("ADI         \t: \"Ali\"\rNOTU        : \"Ali\"\rNOT2        : a\t--> b\r");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].Value, "Ali");
+    EXPECT_EQ(lines[1].Value, "\"Ali\"");
+    EXPECT_EQ(lines[2].Value, "a\t--> b");
 }
 
 } // namespace

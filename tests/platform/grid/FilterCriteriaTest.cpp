@@ -59,6 +59,38 @@ TEST(FilterCriteria, MalformedTextThrowsAndKeepsTheCriteria)
     }
 }
 
+// Numbers no value can hold are refused naming the column, not read as inf or 0.
+TEST(FilterCriteria, NumbersOutsideTheirTypeAreRefusedNamingTheColumn)
+{
+    const struct
+    {
+        const char* text;
+        const char* refused; // the text of the refused number, or null when read
+    } cases[] = {
+        {"[KAT] = 1e999", "1e999"},
+        {"[KAT] = -1e999", "-1e999"},
+        {"[KAT] = 99999999999999999999", "99999999999999999999"},
+        {"[KAT] IN (1, 9223372036854775808)", "9223372036854775808"},
+        {"[KAT] = 1e300", nullptr},
+        {"[KAT] = -9223372036854775808", nullptr},
+    };
+    for (const auto& c : cases) {
+        FilterCriteria criteria;
+        if (!c.refused) {
+            EXPECT_NO_THROW(criteria.setFilterText(QString::fromLatin1(c.text))) << c.text;
+            continue;
+        }
+        try {
+            criteria.setFilterText(QString::fromLatin1(c.text));
+            ADD_FAILURE() << c.text << ": read as " << criteria.filterText().toStdString();
+        } catch (const grid::FilterTextError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(QLatin1String("KAT"))) << e.what();
+            EXPECT_TRUE(message.contains(QLatin1String(c.refused))) << e.what();
+        }
+    }
+}
+
 TEST(FilterCriteria, DeeplyNestedGroupsAreRefusedNotOverflowed)
 {
     FilterCriteria criteria;
@@ -124,6 +156,10 @@ TEST(FilterRowInput, TypedTextsGiveConditionsOfTheColumnKind)
     EXPECT_EQ(grid::filterRowCondition("Evet", FieldKind::Boolean)->value, QVariant(true));
     EXPECT_THROW(grid::filterRowCondition("abc", FieldKind::Integer), grid::FilterInputError);
     EXPECT_THROW(grid::filterRowCondition("31.02.2024", FieldKind::DateTime), grid::FilterInputError);
+    EXPECT_THROW(grid::filterRowCondition("1e999", FieldKind::Float), grid::FilterInputError);
+    EXPECT_THROW(grid::filterRowCondition("99999999999999999999", FieldKind::Integer),
+                 grid::FilterInputError);
+    EXPECT_EQ(grid::filterRowCondition("99999999999999999999", FieldKind::Float)->value, QVariant(1e20));
 }
 
 class FilterEvaluation : public gridtest::GridFixture

@@ -122,6 +122,84 @@ TEST_F(SummariesAndLayoutsTest, AColumnNamedTwiceTakesItsLastSectionAndSortsOnce
     EXPECT_EQ(grid::GridLayout::saveToBytes(*again), saved);
 }
 
+// Whatever a layout read, saving it, restoring that and saving again gives the same text.
+TEST_F(SummariesAndLayoutsTest, SaveRestoreSaveGivesTheSameText)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray layout;
+    } cases[] = {
+        {"SortedTwiceFirstPlace", "[DBG]\r\nVersion=1\r\n"
+                                  "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"
+                                  "[DBG/KOPYA]\r\nFieldName=KODU\r\nSortOrder=0\r\nSortIndex=-1\r\n"},
+        {"SortedOnceUnsortedLater", "[DBG]\r\nVersion=1\r\n"
+                                    "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=1\r\nSortIndex=0\r\n"
+                                    "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=2\r\nSortIndex=1\r\n"
+                                    "[DBG/KOPYA]\r\nFieldName=KODU\r\nSortOrder=0\r\n"},
+        {"SameSectionTwice", "[DBG]\r\nVersion=1\r\n"
+                             "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=1\r\nSortIndex=0\r\n"
+                             "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"
+                             "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=0\r\n"},
+        {"GroupedTwice", "[DBG]\r\nVersion=1\r\n"
+                         "[DBG/DBGKODU]\r\nFieldName=KODU\r\nGroupIndex=0\r\nSortOrder=1\r\nSortIndex=1\r\n"
+                         "[DBG/DBGKAT]\r\nFieldName=KAT\r\nSortOrder=1\r\nSortIndex=0\r\n"
+                         "[DBG/KOPYA]\r\nFieldName=KODU\r\nGroupIndex=0\r\nSortOrder=2\r\nSortIndex=2\r\n"},
+        {"TwiceAtOnePlace", "[DBG]\r\nVersion=1\r\n"
+                            "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"
+                            "[DBG/KOPYA]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=1\r\n"},
+        {"Gap", "[DBG]\r\nVersion=1\r\n"
+                "[DBG/DBGKODU]\r\nFieldName=KODU\r\nSortOrder=1\r\nSortIndex=3\r\n"},
+        {"CaptionBlanks", "[DBG]\r\nVersion=1\r\n"
+                          "[DBG/DBGKODU]\r\nFieldName=KODU\r\nCaption=  Oda  Kodu  \r\n"},
+    };
+    for (const auto& c : cases) {
+        auto first = makeView("DBG");
+        ASSERT_TRUE(grid::GridLayout::restoreFromBytes(*first, c.layout)) << c.name;
+        const QByteArray saved = grid::GridLayout::saveToBytes(*first);
+        auto again = makeView("DBG");
+        ASSERT_TRUE(grid::GridLayout::restoreFromBytes(*again, saved)) << c.name;
+        EXPECT_EQ(grid::GridLayout::saveToBytes(*again).toStdString(), saved.toStdString()) << c.name;
+        // The same through a layout file.
+        const QString path = folder.filePath(QStringLiteral("Tnm/%1.tnm").arg(QLatin1String(c.name)));
+        {
+            ini::IniFile file(path);
+            grid::GridLayout::save(*first, file, "DBG");
+        }
+        ini::IniFile file(path);
+        auto fromFile = makeView("DBG");
+        ASSERT_TRUE(grid::GridLayout::restore(*fromFile, file, "DBG")) << c.name;
+        EXPECT_EQ(grid::GridLayout::saveToBytes(*fromFile).toStdString(), saved.toStdString()) << c.name;
+    }
+}
+
+// A caption comes back from bytes as from a layout file: blanks around it
+// dropped, other white space kept.
+TEST_F(SummariesAndLayoutsTest, CaptionsKeepTheirBlanksFromBytesAsFromAFile)
+{
+    const QString captions[] = {QStringLiteral("  Oda  Kodu  "), QStringLiteral("Oda\u00A0"),
+                                QStringLiteral("\u3000Kat"), QStringLiteral("\tKat\t"),
+                                QStringLiteral("Kat\f")};
+    int n = 0;
+    for (const QString& caption : captions) {
+        auto view = makeView("DBG");
+        view->columns().byFieldName("KODU")->setCaption(caption);
+        const QString path = folder.filePath(QStringLiteral("Tnm/C%1.tnm").arg(++n));
+        {
+            ini::IniFile file(path);
+            grid::GridLayout::save(*view, file, "DBG");
+        }
+        ini::IniFile file(path);
+        auto fromFile = makeView("DBG");
+        ASSERT_TRUE(grid::GridLayout::restore(*fromFile, file, "DBG"));
+        auto fromBytes = makeView("DBG");
+        ASSERT_TRUE(grid::GridLayout::restoreFromBytes(*fromBytes, grid::GridLayout::saveToBytes(*view)));
+        const QString viaFile = fromFile->columns().byFieldName("KODU")->caption();
+        EXPECT_EQ(fromBytes->columns().byFieldName("KODU")->caption().toStdString(), viaFile.toStdString())
+            << n;
+    }
+}
+
 TEST_F(SummariesAndLayoutsTest, BytesCarryFilterAndSummariesOnRequestAndBadLayoutsChangeNothing)
 {
     auto view = makeView("RDBD");

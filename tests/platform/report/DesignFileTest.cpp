@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <QBuffer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -115,6 +116,109 @@ TEST(DesignFileTest, controlCharactersAreRefusedNotDropped)
     } catch (const ReportError& e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("Title: 'text' holds a control character that a design cannot store"));
+    }
+}
+
+// A lone surrogate becomes U+FFFD; whatever saved loads and saves the same again.
+TEST(DesignFileTest, aSavedDesignLoadsWhateverItsTextsHold)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        QString loaded;
+    } cases[] = {
+        {"LoneHigh", QString(QChar(0xDAB6)) + QStringLiteral("a"), QStringLiteral("\uFFFDa")},
+        {"LoneLow", QStringLiteral("a") + QChar(0xDC00), QStringLiteral("a\uFFFD")},
+        {"Reversed", QString(QChar(0xDC00)) + QChar(0xD800), QStringLiteral("\uFFFD\uFFFD")},
+        {"Pair", QStringLiteral("😀"), QStringLiteral("😀")},
+    };
+    for (const auto& c : cases) {
+        Report report;
+        reporttest::buildSalesReport(report);
+        report.setDescription(c.text);
+        report.findObject<MemoView>(QStringLiteral("Title"))->setText(c.text);
+        const QByteArray saved = report.saveToBytes();
+        EXPECT_FALSE(saved.contains("&#55")) << c.name << ": a surrogate written as a reference";
+        Report loaded;
+        ASSERT_NO_THROW(loaded.loadFromBytes(saved)) << c.name;
+        EXPECT_EQ(loaded.description(), c.loaded) << c.name;
+        EXPECT_EQ(loaded.findObject<MemoView>(QStringLiteral("Title"))->text(), c.loaded) << c.name;
+        EXPECT_EQ(loaded.saveToBytes(), saved) << c.name;
+    }
+}
+
+// A text XML cannot hold is refused on saving, wherever it stands; what saves loads.
+TEST(DesignFileTest, aDesignThatSavedLoadsWhereverItsTextsStand)
+{
+    const QString texts[] = {QStringLiteral("a\x01b"), QStringLiteral("a\uFFFE"), QStringLiteral("\uFFFFb")};
+    const std::function<void(Report&, const QString&)> places[] = {
+        [](Report& r, const QString& t) { r.setDescription(t); },
+        [](Report& r, const QString& t) { r.setName(t); },
+        [](Report& r, const QString& t) { r.setVariable(QStringLiteral("V"), Report::quoted(t)); },
+        [](Report& r, const QString& t) { r.setVariable(t, QStringLiteral("1")); },
+        [](Report& r, const QString& t) { r.addStyle(t); },
+    };
+    int place = 0;
+    for (const auto& set : places) {
+        ++place;
+        for (const QString& text : texts) {
+            Report report;
+            reporttest::buildSalesReport(report);
+            set(report, text);
+            QByteArray saved;
+            try {
+                saved = report.saveToBytes();
+            } catch (const ReportError&) {
+                continue;
+            }
+            Report loaded;
+            EXPECT_NO_THROW(loaded.loadFromBytes(saved))
+                << "place " << place << ": " << saved.left(300).constData();
+        }
+    }
+}
+
+// The text with a byte order mark, as UTF-16 little-endian.
+QByteArray utf16LittleEndian(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+// Designs are UTF-8 or UTF-16; a declaration of another encoding is refused.
+TEST(DesignFileTest, onlyUtf8AndUtf16DesignsAreRead)
+{
+    const QString body = QStringLiteral("<Report version=\"1\" description=\"Ş+ut7atg\"/>");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"Utf7", "<?xml version=\"1.0\" encoding=\"UTF7\"?>" + body.toUtf8(), false},
+        {"Utf7Dashed", "<?xml version=\"1.0\" encoding=\"utf-7\"?>" + body.toUtf8(), false},
+        {"Latin5", "<?xml version=\"1.0\" encoding=\"ISO-8859-9\"?><Report version=\"1\"/>", false},
+        {"Utf8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body.toUtf8(), true},
+        {"Undeclared", body.toUtf8(), true},
+        {"Utf16", utf16LittleEndian(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + body),
+         true},
+    };
+    for (const auto& c : cases) {
+        Report report;
+        if (c.read) {
+            ASSERT_NO_THROW(report.loadFromBytes(c.bytes)) << c.name;
+            EXPECT_EQ(report.description(), QStringLiteral("Ş+ut7atg")) << c.name;
+            continue;
+        }
+        try {
+            report.loadFromBytes(c.bytes);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const DesignError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("encoding"))) << e.message().toStdString();
+        }
     }
 }
 

@@ -137,6 +137,23 @@ TEST_F(DocumentStyle, NilMarkedEitherWayReadsAsNil)
     EXPECT_THROW(proxy->Echo(&request), soap::ConversionError) << "not nil: an empty date-time is read";
 }
 
+TEST_F(DocumentStyle, ADayThatDoesNotExistIsAConversionErrorNamingTheElement)
+{
+    for (const char* when : {"2024-02-30T10:00:00", "2023-02-29T10:00:00", "2024-04-31T10:00:00"}) {
+        server.answer(envelope(QStringLiteral("<EchoResponse xmlns=\"urn:test:svc\"><EchoResult><Id>5</Id>"
+                                              "<When>%1</When></EchoResult></EchoResponse>")
+                                   .arg(QLatin1String(when))
+                                   .toUtf8()));
+        soaptest::Item request;
+        try {
+            proxy->Echo(&request);
+            ADD_FAILURE() << when << " read";
+        } catch (const soap::ConversionError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("When"))) << e.what();
+        }
+    }
+}
+
 TEST_F(DocumentStyle, HolderClassParameterContributesItsMembers)
 {
     server.answer(

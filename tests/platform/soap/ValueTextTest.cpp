@@ -118,6 +118,43 @@ TEST(ValueText, DateTimesKeepTheirLexicalForm)
     EXPECT_THROW(XsDecimal(QStringLiteral("1,5")), ConversionError);
 }
 
+// Dates that fit the pattern but are not days of the calendar are refused.
+TEST(ValueText, DatesMustBeDaysOfTheCalendar)
+{
+    const struct
+    {
+        const char* text;
+        bool date; // xsd:date, else xsd:dateTime
+        bool valid;
+    } cases[] = {
+        {"2024-02-30", true, false},
+        {"2023-02-29", true, false},
+        {"1900-02-29", true, false},
+        {"2024-04-31Z", true, false},
+        {"2024-02-29", true, true},
+        {"2000-02-29", true, true},
+        {"2024-04-30+03:00", true, true},
+        {"12000-02-29", true, true},
+        {"2024-04-31T10:00:00", false, false},
+        {"2023-02-29T00:00:00Z", false, false},
+        {"2024-06-31T24:00:00", false, false},
+        {"2024-02-29T23:59:59.5Z", false, true},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        bool accepted = true;
+        try {
+            if (c.date)
+                XsDate{text};
+            else
+                XsDateTime{text};
+        } catch (const ConversionError&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, c.valid) << c.text;
+    }
+}
+
 namespace {
 
 // A date-time class of a binding with a conversion of its own.

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 
 namespace grid {
 
@@ -15,12 +16,18 @@ QVariant numberOf(const QString& text, db::FieldKind kind)
     QString normal = text;
     normal.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
+    const auto refuse = [&text] {
+        throw FilterInputError(QStringLiteral("'%1' is not a valid number").arg(text).toStdString());
+    };
     if (db::isIntegerKind(kind)) {
         const qlonglong n = normal.toLongLong(&ok);
         if (ok) return n;
+        // A whole number beyond 64 bits is no value of the column.
+        if (!normal.contains(QLatin1Char('.')) && !normal.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            refuse();
     }
     const double d = normal.toDouble(&ok);
-    if (!ok) throw FilterInputError(QStringLiteral("'%1' is not a valid number").arg(text).toStdString());
+    if (!ok || !std::isfinite(d)) refuse();
     return d;
 }
 

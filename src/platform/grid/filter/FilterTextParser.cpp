@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cmath>
 
 namespace grid {
 
@@ -56,6 +57,13 @@ private:
         throw FilterTextError(QStringLiteral("Filter text: %1 expected at position %2")
                                   .arg(what)
                                   .arg(m_start + 1)
+                                  .toStdString());
+    }
+
+    [[noreturn]] void failValue(const QString& field, const QString& value) const
+    {
+        throw FilterTextError(QStringLiteral("Filter text: column %1: '%2' is not a number a value can hold")
+                                  .arg(field, value)
                                   .toStdString());
     }
 
@@ -142,20 +150,20 @@ private:
         FilterOperator op = parseOperator();
         QVariantList values;
         if (isRangeOperator(op)) {
-            values << parseValue();
+            values << parseValue(field);
             if (!isWord("AND")) fail(QStringLiteral("AND"));
             advance();
-            values << parseValue();
+            values << parseValue(field);
         } else if (isListOperator(op)) {
             expect(Tok::LParen, "(");
-            values << parseValue();
+            values << parseValue(field);
             while (m_token.kind == Tok::Comma) {
                 advance();
-                values << parseValue();
+                values << parseValue(field);
             }
             expect(Tok::RParen, ")");
         } else {
-            values << parseValue();
+            values << parseValue(field);
         }
         FilterItem& item = into.addItem(field, op, values);
         item.displayText = values.value(0).toString();
@@ -181,7 +189,21 @@ private:
         return op;
     }
 
-    QVariant parseValue()
+    // A whole number within 64 bits or a finite floating-point number.
+    QVariant numberValue(const QString& field, const QString& text) const
+    {
+        bool ok = false;
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+            const qlonglong whole = text.toLongLong(&ok);
+            if (!ok) failValue(field, text);
+            return whole;
+        }
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number)) failValue(field, text);
+        return number;
+    }
+
+    QVariant parseValue(const QString& field)
     {
         const Token t = m_token;
         advance();
@@ -189,9 +211,7 @@ private:
         case Tok::Text:
             return t.text;
         case Tok::Number:
-            if (!t.text.contains(QLatin1Char('.')) && !t.text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-                return t.text.toLongLong();
-            return t.text.toDouble();
+            return numberValue(field, t.text);
         case Tok::Moment:
             return momentValue(t.text);
         case Tok::Word:

@@ -107,17 +107,21 @@ QList<Section> parseIniText(const QByteArray& bytes)
     QList<Section> out;
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    // Lines as a layout file reads them: blanks around keys and values dropped,
+    // other white space kept.
     for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            out << Section{line.mid(1, line.size() - 2), {}};
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';'))) continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            out << Section{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}};
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || out.isEmpty())
-            throw GridLayoutError("Layout: line outside a section or without '=': " + line.toStdString());
-        out.last().values << qMakePair(line.left(eq), line.mid(eq + 1));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : ini::blankTrimmed(line.left(eq));
+        if (key.isEmpty() || out.isEmpty())
+            throw GridLayoutError("Layout: line outside a section or without '=': " + trimmed.toStdString());
+        out.last().values << qMakePair(key, ini::blankTrimmed(line.mid(eq + 1)));
     }
     return out;
 }

@@ -183,12 +183,29 @@ private:
     QStringList m_open;
 };
 
+// Designs are read as UTF-8 or UTF-16 only: the encoding a declaration names
+// must be one of them.
+void checkDeclaredEncoding(const QByteArray& xml)
+{
+    static const QStringList readable = {QStringLiteral("UTF-8"), QStringLiteral("UTF-16"),
+                                         QStringLiteral("UTF-16LE"), QStringLiteral("UTF-16BE")};
+    QXmlStreamReader declaration(xml);
+    if (declaration.readNext() != QXmlStreamReader::StartDocument) return;
+    const QString encoding = declaration.documentEncoding().toString();
+    if (!encoding.isEmpty() && !readable.contains(encoding, Qt::CaseInsensitive))
+        throw DesignError(
+            QStringLiteral("Report design error: the encoding '%1' is not read; designs are UTF-8 or UTF-16")
+                .arg(encoding));
+}
+
 } // namespace
 
 void readDesign(const QByteArray& bytes, Report& target)
 {
     if (bytes.trimmed().isEmpty()) throw DesignError(QStringLiteral("The report design is empty"));
-    Reader reader(isGzip(bytes) ? gzipDecompress(bytes) : bytes);
+    const QByteArray xml = isGzip(bytes) ? gzipDecompress(bytes) : bytes;
+    checkDeclaredEncoding(xml);
+    Reader reader(xml);
     reader.read(target);
 }
 

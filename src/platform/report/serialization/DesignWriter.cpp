@@ -129,7 +129,8 @@ void writeStyles(QXmlStreamWriter& xml, const Report& report)
 }
 
 // Every character outside printable ASCII as a character reference. Element
-// and attribute names are ASCII, so only values and text change.
+// and attribute names are ASCII, so only values and text change. A lone
+// surrogate is no character XML can hold: it becomes U+FFFD.
 QByteArray asciiSafe(const QString& xml)
 {
     QByteArray out;
@@ -139,6 +140,8 @@ QByteArray asciiSafe(const QString& xml)
         if (QChar::isHighSurrogate(code) && i + 1 < xml.size() && xml.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(xml.at(i), xml.at(i + 1));
             ++i;
+        } else if (QChar::isSurrogate(code)) {
+            code = QChar::ReplacementCharacter;
         }
         if (code < 0x80)
             out.append(static_cast<char>(code));

@@ -21,6 +21,26 @@ bool matches(const QRegularExpression& re, const QString& text)
     return re.match(text).hasMatch();
 }
 
+bool isLeapYear(const QString& year)
+{
+    // 10000 is a multiple of 400: the last four digits decide.
+    const int y = year.right(4).toInt();
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+// The day of a text that starts with a date matched by kDate exists in its month.
+bool isCalendarDay(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\A-?(\\d{4,})-(\\d\\d)-(\\d\\d)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = m.captured(2).toInt();
+    const int day = m.captured(3).toInt();
+    const int last = month == 2 && isLeapYear(m.captured(1)) ? 29 : days[month - 1];
+    return day <= last;
+}
+
 } // namespace
 
 bool XsDecimal::isValid(const QString& text) const
@@ -33,13 +53,13 @@ bool XsDateTime::isValid(const QString& text) const
 {
     static const QRegularExpression re(QStringLiteral("\\A") + kDate + QStringLiteral("T") + kTime + kZone +
                                        QStringLiteral("\\z"));
-    return matches(re, text);
+    return matches(re, text) && isCalendarDay(text);
 }
 
 bool XsDate::isValid(const QString& text) const
 {
     static const QRegularExpression re(QStringLiteral("\\A") + kDate + kZone + QStringLiteral("\\z"));
-    return matches(re, text);
+    return matches(re, text) && isCalendarDay(text);
 }
 
 bool XsTime::isValid(const QString& text) const
