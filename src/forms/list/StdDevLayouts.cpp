@@ -121,17 +121,14 @@ void TFStdDev::ListeAlanlariniKaydet()
     SaveVisibleColumnsList();
 }
 
-// <TnmFile2>.ini: "FIELD=Caption" per visible list column, in column order.
+// <TnmFile2>.ini: "FIELD=Caption" per visible list column, in the order shown.
 void TFStdDev::SaveVisibleColumnsList()
 {
     QStringList lines;
     const db::Dataset* data = DBG->dataset();
-    for (const grid::GridColumn* column : DBG->columns().visibleColumns()) {
+    for (const grid::GridColumn* column : DBG->visibleColumnsInShownOrder()) {
         const db::Field* field = data ? data->findField(column->fieldName()) : nullptr;
-        const QString caption = !column->caption().isEmpty() ? column->caption()
-                                : field                      ? field->displayLabel()
-                                                             : column->fieldName();
-        lines << column->fieldName() + QLatin1Char('=') + caption;
+        lines << column->fieldName() + QLatin1Char('=') + grid::shownCaption(*column, field);
     }
     if (!SaveTextLines(TnmFile2 + QStringLiteral(".ini"), lines))
         ShowMsg(QStringLiteral("Dosya yazılamadı : ") + TnmFile2 + QStringLiteral(".ini"));

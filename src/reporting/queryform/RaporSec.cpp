@@ -211,7 +211,7 @@ bool TFRaporSec::RaporuYukle()
     return true;
 }
 
-void TFRaporSec::ForEachSelectedRow(const std::function<void()>& Output)
+void TFRaporSec::ForEachSelectedRow(const std::function<void()>& Output, TRowOutput Kind)
 {
     db::Dataset* list = DBG ? DBG->dataset() : nullptr;
     if (!DBG || !list) {
@@ -224,8 +224,9 @@ void TFRaporSec::ForEachSelectedRow(const std::function<void()>& Output)
     }
     const QList<db::Bookmark> rows = DBG->selectedBookmarks();
     db::Dataset* record = RDBD ? RDBD->dataset() : nullptr;
+    const bool closeRecord = record && (Kind != TRowOutput::Screen || RDBD->selectedCount() == 0);
     for (db::Bookmark row : rows) {
-        if (record) record->close();
+        if (closeRecord) record->close();
         list->gotoBookmark(row);
         Output();
     }
@@ -234,6 +235,11 @@ void TFRaporSec::ForEachSelectedRow(const std::function<void()>& Output)
 void TFRaporSec::btnekranClick()
 {
     if (!RaporuYukle()) return;
+    // A list in grid mode gets one preview per selected row.
+    if (DBG && DBG->gridMode()) {
+        ForEachSelectedRow([this] { FFastReport3->ShowReport(); }, TRowOutput::Screen);
+        return;
+    }
     FFastReport3->ShowReport();
 }
 

@@ -77,8 +77,15 @@ public:
 private:
     QString PerReportPrinterKey() const;
     void SelectPinnedPrinter();
-    // Runs Output once per selected row of the list (or once without a list).
-    void ForEachSelectedRow(const std::function<void()>& Output);
+    // Runs Output once per selected row of the list view (the focused row
+    // when at most one is selected), or once without one. The screen output
+    // keeps the record view open while it has a selected row.
+    enum class TRowOutput
+    {
+        Screen,
+        Other
+    };
+    void ForEachSelectedRow(const std::function<void()>& Output, TRowOutput Kind = TRowOutput::Other);
     void PrintOnce();
     void MailOnce();
 

@@ -391,9 +391,10 @@ QStringList TFRaporTas::TemplateLines() const
     for (const grid::GridColumn* column : DBG->columns().visibleColumns()) {
         if (column->width() <= 7) continue;
         int width = column->width() < 168 ? column->width() / 8 : 20;
-        const QString marker = MarkerOf(q ? q->findField(column->fieldName()) : nullptr, column->fieldName());
+        const db::Field* field = q ? q->findField(column->fieldName()) : nullptr;
+        const QString marker = MarkerOf(field, column->fieldName());
         width = qMax(width, int(marker.size()) + 2);
-        captions << column->caption().leftJustified(width);
+        captions << grid::shownCaption(*column, field).leftJustified(width);
         dashes << QString(width, u'-');
         markers << u'[' + marker.leftJustified(width - 2) + u']';
     }

@@ -90,6 +90,19 @@ TEST_F(StdDevLayoutsTest, AHostileUserCodeStaysUnderTnmAndNobodyUsesTheSharedFil
     EXPECT_EQ(nobody->TnmFile2, tnm("FMusteriListe2.tnm"));
 }
 
+TEST_F(StdDevLayoutsTest, TheVisibleColumnsListFollowsTheOrderShown)
+{
+    TFMusteriListe* form = openAs("ALI");
+    QHeaderView* header = form->DBG->tableView()->horizontalHeader();
+    const int kod = form->DBG->columns().indexOf(form->DBG->columns().byFieldName("KOD"));
+    header->moveSection(header->visualIndex(kod), 0);
+    form->AFormTasKaydet->trigger();
+    QStringList lines;
+    ASSERT_TRUE(LoadTextLines(form->TnmFile2 + ".ini", lines));
+    EXPECT_EQ(lines, QStringList({"KOD=KOD", "ID=ID", "ADI=ADI", "TARIH=TARIH", "TUTAR=TUTAR"}));
+    close(form);
+}
+
 TEST_F(StdDevLayoutsTest, ResetDeletesOnlyTheLayoutAndACorruptFileIsIgnored)
 {
     TFMusteriListe* form = openAs("ALI");

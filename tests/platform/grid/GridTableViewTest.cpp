@@ -268,6 +268,34 @@ TEST_F(GridTableViewTest, DatasetClosedReopenedOrDestroyedUnderTheView)
     view->runNavigatorButton(int(grid::NavigatorButton::Next));
 }
 
+TEST_F(GridTableViewTest, ColumnWidthsAreWhatTheLayoutSaysDownToZero)
+{
+    QHeaderView* header = view->tableView()->horizontalHeader();
+    const int section = view->columns().indexOf(column("KODU"));
+    for (int width : {7, 10, 0, 3, 64}) {
+        column("KODU")->setWidth(width);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(header->sectionSize(section), width);
+        EXPECT_EQ(column("KODU")->width(), width);
+    }
+    header->resizeSection(section, 5);
+    EXPECT_EQ(column("KODU")->width(), 5) << "a width the user drags reads back as dragged";
+    column("KODU")->setVisible(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column("KODU")->width(), 5) << "hiding keeps the width";
+}
+
+TEST_F(GridTableViewTest, VisibleColumnsAreListedInTheOrderShown)
+{
+    QHeaderView* header = view->tableView()->horizontalHeader();
+    QList<grid::GridColumn*> modelOrder = view->columns().visibleColumns();
+    ASSERT_GE(modelOrder.size(), 2);
+    EXPECT_EQ(view->visibleColumnsInShownOrder(), modelOrder);
+    header->moveSection(header->visualIndex(view->columns().indexOf(modelOrder.last())), 0);
+    modelOrder.move(modelOrder.size() - 1, 0);
+    EXPECT_EQ(view->visibleColumnsInShownOrder(), modelOrder) << "dragged to the front";
+}
+
 TEST_F(GridTableViewTest, SortingByTwelveColumnsInTurkishOrder)
 {
     connection.execute("CREATE TABLE T12 (C1 INT, C2 INT, C3 INT, C4 INT, C5 INT, C6 INT, C7 INT, C8 INT, "

@@ -10,6 +10,8 @@
 #include "reporting/hosts/MasterDataSet.h"
 #include "reporting/queryform/RaporSec.h"
 
+#include "support/ModalDriver.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -91,6 +93,29 @@ TEST_F(RaporSecTest, ThreeSelectedRowsMailThreeTimesEachWithItsRecord)
     EXPECT_TRUE(calls[2].endsWith(QStringLiteral("kisi4@otel.test")));
     EXPECT_TRUE(calls[0].contains(QStringLiteral("--attach")));
     EXPECT_EQ(CurrentReportName, reports + QStringLiteral("Liste.fr3"));
+}
+
+TEST_F(RaporSecTest, InGridModeEachSelectedRowGetsItsOwnPreview)
+{
+    for (int row : {0, 2, 3}) {
+        list->setRecNo(row + 1);
+        view.selectBookmark(list->bookmark());
+    }
+    QList<int> previewed;
+    const auto closePreview = [&](QWidget* modal) {
+        previewed << list->fieldByName(QStringLiteral("KISIID")).asInteger();
+        modal->close();
+    };
+    view.setGridMode(true);
+    for (int i = 0; i < 3; ++i)
+        testsupport::onNextModal(closePreview);
+    chooser.btnekranClick();
+    EXPECT_EQ(previewed, QList<int>({1, 3, 4}));
+
+    view.setGridMode(false);
+    testsupport::onNextModal(closePreview);
+    chooser.btnekranClick();
+    EXPECT_EQ(previewed.size(), 4) << "outside grid mode: one preview";
 }
 
 TEST_F(RaporSecTest, CopiesAndDeletionsAreNumbered)

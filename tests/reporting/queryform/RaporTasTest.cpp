@@ -74,6 +74,8 @@ TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)
     const QStringList lines = designer->TemplateLines();
     EXPECT_EQ(lines.last(), QStringLiteral("{ [KODU") + QString(14, u' ') + QStringLiteral("] [$TUTAR:N]}"));
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral(" ") + QString(20, u'-') + u' ' + QString(10, u'-'));
+    EXPECT_EQ(lines[lines.size() - 3], QStringLiteral(" KODU") + QString(16, u' ') + QStringLiteral(" TUTAR     "))
+        << "the captions the grid shows, padded to their columns";
     designer->TasarmHazrla1Click();
     EXPECT_EQ(designer->MM->blockCount(), 1 + lines.size());
 }

@@ -1,5 +1,7 @@
 #include "platform/grid/columns/GridColumn.h"
 
+#include "platform/db/dataset/Field.h"
+
 namespace grid {
 
 namespace {
@@ -92,6 +94,12 @@ void GridColumn::setEditor(const EditorSettings& editor)
 void GridColumn::setSummary(SummaryPosition position, const SummarySetting& summary)
 {
     if (assign(m_summaries.at(size_t(position)), summary)) touch();
+}
+
+QString shownCaption(const GridColumn& Column, const db::Field* Field)
+{
+    if (!Column.caption().isEmpty()) return Column.caption();
+    return Field ? Field->displayLabel() : Column.fieldName();
 }
 
 } // namespace grid

@@ -8,6 +8,10 @@
 #include <QString>
 #include <array>
 
+namespace db {
+class Field;
+}
+
 namespace grid {
 
 enum class SortOrder
@@ -104,5 +108,9 @@ private:
     EditorSettings m_editor;
     std::array<SummarySetting, SummaryPositionCount> m_summaries;
 };
+
+// The caption the grid shows for Column: its own, else Field's display
+// label, else its field name.
+QString shownCaption(const GridColumn& Column, const db::Field* Field);
 
 } // namespace grid

@@ -214,11 +214,8 @@ QVariant GridDataModel::headerData(int section, Qt::Orientation orientation, int
     const GridColumn* column = columnAt(section);
     if (!column) return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        if (!column->caption().isEmpty()) return column->caption();
-        const db::Field* field = fieldAt(section);
-        return field ? field->displayLabel() : column->fieldName();
-    }
+    case Qt::DisplayRole:
+        return shownCaption(*column, fieldAt(section));
     case Qt::ToolTipRole:
         return column->headerHint().isEmpty() ? QVariant() : QVariant(column->headerHint());
     case Qt::BackgroundRole:

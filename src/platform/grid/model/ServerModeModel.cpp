@@ -338,9 +338,7 @@ QVariant ServerModeModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_columns->count())
         return QAbstractTableModel::headerData(section, orientation, role);
     const GridColumn* column = m_columns->at(section);
-    if (!column->caption().isEmpty()) return column->caption();
-    const db::Field* field = fieldAt(section);
-    return field ? field->displayLabel() : column->fieldName();
+    return shownCaption(*column, fieldAt(section));
 }
 
 } // namespace grid

@@ -22,6 +22,8 @@ GridHeader::GridHeader(const GridColumns* columns, QWidget* parent)
     setSectionsMovable(true);
     setHighlightSections(false);
     setSortIndicatorShown(false);
+    // Widths are what the layout says, down to 0.
+    setMinimumSectionSize(0);
     m_extraArea->setObjectName(QStringLiteral("HeaderExtraArea"));
     m_extraArea->setAutoFillBackground(true);
     m_extraArea->hide();

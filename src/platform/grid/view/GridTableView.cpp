@@ -160,7 +160,11 @@ void GridTableView::buildLayout()
             [this](int logical) { showColumnFilterPopup(m_columns->at(logical)); });
     connect(this, &GridTableView::filterChanged, this, &GridTableView::markFilteredColumns);
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (!m_autoWidth && logical < m_columns->count() && size > 0) m_columns->at(logical)->setWidth(size);
+        // A section being hidden reports 0; its column keeps its width.
+        GridColumn* column = logical < m_columns->count() ? m_columns->at(logical) : nullptr;
+        if (!m_autoWidth && column && column->isVisible() && column->groupIndex() < 0 &&
+            !m_header->isSectionHidden(logical))
+            column->setWidth(size);
         layoutHeaderExtras();
     });
     connect(m_header, &QHeaderView::sectionMoved, this, [this] { layoutHeaderExtras(); });
@@ -384,6 +388,18 @@ void GridTableView::onColumnsChanged()
     m_filterRow->setColumns(m_columns->all());
     layoutHeaderExtras();
     m_header->viewport()->update();
+}
+
+QList<GridColumn*> GridTableView::visibleColumnsInShownOrder() const
+{
+    QList<GridColumn*> shown;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        if (logical < 0 || logical >= m_columns->count()) continue;
+        GridColumn* column = m_columns->at(logical);
+        if (column->isVisible()) shown << column;
+    }
+    return shown;
 }
 
 void GridTableView::applyColumnVisibility()

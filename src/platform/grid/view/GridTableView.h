@@ -108,6 +108,9 @@ public:
     void setDataSource(db::DataSource* source);
     db::Dataset* dataset() const;
     GridColumns& columns() const { return *m_columns; }
+    // The visible columns from left to right as the header shows them (the
+    // user may have dragged them).
+    QList<GridColumn*> visibleColumnsInShownOrder() const;
     // One column per field of the open dataset, when the view has none.
     void createColumnsForFields();
     GridDataModel* dataModel() const { return m_model; }
