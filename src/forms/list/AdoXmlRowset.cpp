@@ -2,6 +2,7 @@
 
 #include "core/messages/Translate.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/text/WallClock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -54,11 +55,11 @@ std::optional<QVariant> dateTimeOf(const QString& Text)
     const QString text = Text.trimmed();
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) return std::nullopt;
-    if (text.size() == 10) return QVariant(QDateTime(date, QTime(0, 0)));
+    if (text.size() == 10) return QVariant(text::wallClock(date, QTime(0, 0)));
     if (text.at(10) != QLatin1Char('T')) return std::nullopt;
     const QTime time = QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss"));
     if (!time.isValid()) return std::nullopt;
-    return QVariant(QDateTime(date, time));
+    return QVariant(text::wallClock(date, time));
 }
 
 // The value of an attribute by the schema's data type; nothing when the

@@ -6,6 +6,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
+#include "platform/text/WallClock.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -107,7 +108,7 @@ std::optional<QVariant> dateValueOf(db::FieldKind Kind, const QString& Text)
     case db::FieldKind::Time:
         return QVariant(time);
     default:
-        return QVariant(QDateTime(date, time));
+        return QVariant(text::wallClock(date, time));
     }
 }
 

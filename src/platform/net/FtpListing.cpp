@@ -1,7 +1,8 @@
 #include "platform/net/FtpListing.h"
 
+#include "platform/text/WallClock.h"
+
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <optional>
 
@@ -49,8 +50,8 @@ std::optional<FtpEntry> parseMlsd(const QString& line)
         } else if (key == u"size" || key == u"sizd") {
             entry.size = sizeOf(value);
         } else if (key == u"modify") {
-            entry.modified = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
-            entry.modified.setTimeZone(QTimeZone::utc());
+            // MLSD times are UTC.
+            entry.modified = text::wallClockFromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
         }
     }
     if (!anyFact) return std::nullopt;
@@ -95,7 +96,7 @@ std::optional<FtpEntry> parseUnix(const QString& line, const QDateTime& now)
     } else {
         date = QDate(yearOrTime.toInt(), month, day);
     }
-    entry.modified = QDateTime(date, time);
+    entry.modified = text::wallClock(date, time);
     entry.name = m.captured(6);
     if (entry.kind == FtpEntry::Kind::Link) {
         const qsizetype arrow = entry.name.indexOf(QStringLiteral(" -> "));
@@ -118,8 +119,8 @@ std::optional<FtpEntry> parseWindows(const QString& line)
     const QString half = m.captured(6).toUpper();
     if (half == u"PM" && hour < 12) hour += 12;
     if (half == u"AM" && hour == 12) hour = 0;
-    entry.modified = QDateTime(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
-                               QTime(hour, m.captured(5).toInt()));
+    entry.modified = text::wallClock(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
+                                     QTime(hour, m.captured(5).toInt()));
     if (m.captured(7) == u"<DIR>") {
         entry.kind = FtpEntry::Kind::Folder;
     } else {

@@ -1,6 +1,7 @@
 #include "platform/net/FtpClient.h"
 #include "platform/net/FtpError.h"
 #include "platform/net/FtpListing.h"
+#include "platform/text/WallClock.h"
 #include "support/FtpTestServer.h"
 #include "support/HttpStubServer.h"
 #include "support/TempFolder.h"
@@ -142,26 +143,29 @@ TEST(FtpListing, ParsesUnixWindowsAndMlsdLines)
     };
     const Row rows[] = {
         {"-rw-r--r--   1 owner group   1234 Mar  5 14:07 a b.fr3", false, "a b.fr3", FtpEntry::Kind::File,
-         1234, QDateTime(QDate(2024, 3, 5), QTime(14, 7))},
+         1234, text::wallClock(QDate(2024, 3, 5), QTime(14, 7))},
         {"drwxr-xr-x   2 owner group   4096 Dec 31  2022 FR3", false, "FR3", FtpEntry::Kind::Folder, 4096,
-         QDateTime(QDate(2022, 12, 31), QTime(0, 0))},
+         text::wallClock(QDate(2022, 12, 31), QTime(0, 0))},
         {"lrwxrwxrwx   1 owner group      3 Apr  1 09:00 link -> x", false, "link", FtpEntry::Kind::Link, 3,
-         QDateTime(QDate(2023, 4, 1), QTime(9, 0))},
+         text::wallClock(QDate(2023, 4, 1), QTime(9, 0))},
         {"03-05-24  02:07PM                 1234 rapor.fr3", false, "rapor.fr3", FtpEntry::Kind::File, 1234,
-         QDateTime(QDate(2024, 3, 5), QTime(14, 7))},
+         text::wallClock(QDate(2024, 3, 5), QTime(14, 7))},
         {"12-31-22  12:00AM       <DIR>          Eski Tasarım", false, "Eski Tasarım", FtpEntry::Kind::Folder,
-         -1, QDateTime(QDate(2022, 12, 31), QTime(0, 0))},
+         -1, text::wallClock(QDate(2022, 12, 31), QTime(0, 0))},
         {"type=file;size=77;modify=20240305140709; ş.txt", true, "ş.txt", FtpEntry::Kind::File, 77,
-         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)},
+         text::wallClock(QDate(2024, 3, 5), QTime(14, 7, 9))},
         {"type=dir;modify=20240305140709;perm=el; Alt", true, "Alt", FtpEntry::Kind::Folder, -1,
-         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC)},
+         text::wallClock(QDate(2024, 3, 5), QTime(14, 7, 9))},
+        // A wall-clock time inside a spring-forward hour of some zones.
+        {"03-10-24  02:30AM                    5 gap.txt", false, "gap.txt", FtpEntry::Kind::File, 5,
+         text::wallClock(QDate(2024, 3, 10), QTime(2, 30))},
         // Sizes that are no byte count are unknown.
         {"type=file;size=-2024; eksi.txt", true, "eksi.txt", FtpEntry::Kind::File, -1, QDateTime()},
         {"type=file;size=12x; harf.txt", true, "harf.txt", FtpEntry::Kind::File, -1, QDateTime()},
         {"-rw-r--r--   1 owner group   99999999999999999999 Mar  5 14:07 dev.bin", false, "dev.bin",
-         FtpEntry::Kind::File, -1, QDateTime(QDate(2024, 3, 5), QTime(14, 7))},
+         FtpEntry::Kind::File, -1, text::wallClock(QDate(2024, 3, 5), QTime(14, 7))},
         {"03-05-24  02:07PM   99999999999999999999 dev.bin", false, "dev.bin", FtpEntry::Kind::File, -1,
-         QDateTime(QDate(2024, 3, 5), QTime(14, 7))},
+         text::wallClock(QDate(2024, 3, 5), QTime(14, 7))},
     };
     for (const Row& row : rows) {
         const QString line = QString::fromUtf8(row.line);
