@@ -881,6 +881,7 @@ private:
 
 void SqliteBackend::claimMainWriteLock()
 {
+    if (m_files.isDamaged(QStringLiteral("main"))) throw damagedFileError(m_filePath);
     // Rewriting the header's own value is the one write that changes no data;
     // BEGIN IMMEDIATE would lock every attached file as well.
     qint64 value = 0;

@@ -128,6 +128,7 @@ TEST_F(SqliteFileStateTest, AWriteTransactionIsNotHeldUpByAnAttachedFileAnotherP
 {
     connection.setAttachedDatabases({{"AUTOLOG", "AUTOLOG.db"}});
     connection.execute("CREATE TABLE T (A INT)");
+    connection.execute("PRAGMA user_version = 7"); // another program's own mark: kept
     connection.execute("CREATE TABLE AUTOLOG.L (A INT)");
     Connection logHolder{"Log"};
     logHolder.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/AUTOLOG.db")));
@@ -139,6 +140,7 @@ TEST_F(SqliteFileStateTest, AWriteTransactionIsNotHeldUpByAnAttachedFileAnotherP
     connection.commit();
     logHolder.commit();
     EXPECT_EQ(other.query("SELECT COUNT(*) FROM T").rows.value(0, 0).toInt(), 1);
+    EXPECT_EQ(other.query("PRAGMA user_version").rows.value(0, 0).toInt(), 7);
 
     // The main file held: still refused, named.
     other.beginTransaction();
@@ -209,6 +211,14 @@ TEST_F(SqliteFileStateTest, ADamagedFileIsNeitherWrittenNorCheckpointedAfterTheE
     connection.beginTransaction();
     EXPECT_EQ(errorOf(connection, "CREATE TABLE V (A INT)").kind(), DbErrorKind::Damaged);
     connection.rollback();
+    try {
+        connection.beginWriteTransaction(100, {});
+        connection.commit();
+        ADD_FAILURE() << "a write transaction began on the damaged file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Damaged);
+        EXPECT_FALSE(connection.inTransaction());
+    }
     EXPECT_EQ(connection.query("SELECT COUNT(*) FROM U").rows.value(0, 0).toInt(), 0);
     connection.close();
     other.close();
