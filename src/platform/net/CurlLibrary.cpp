@@ -5,6 +5,13 @@
 #include <cstdarg>
 #include <curl/curl.h>
 
+// libcurl declares these functions with an enumeration as the last named
+// parameter; clang warns on va_start after one, though its promotion is
+// that of int here.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 dynload::LazyLibrary libcurl("libcurl.so.4");
