@@ -6,5 +6,5 @@ endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                     -fno-omit-frame-pointer -g)
 add_link_options(-fsanitize=address,undefined)
-set(KORVANA_SOURCE_DIRS platform/stop platform/text platform/ini platform/ui platform/db platform/xlsx platform/grid
-    platform/report platform/net platform/soap)
+set(KORVANA_SOURCE_DIRS platform/stop platform/dynload platform/text platform/ini platform/ui platform/db
+    platform/archive platform/xlsx platform/grid platform/report platform/net platform/soap)

@@ -1,11 +1,11 @@
 // The main window's activation, driven through Qt's test input.
 #include "ProgramFixture.h"
 
-#include "core/data/SQLHelpers.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/data/SQLHelpers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
@@ -18,9 +18,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -217,7 +217,8 @@ TEST(Pardune, ADatabaseHeldByAnotherProgramIsWaitedForWhileTheWindowsRepaintThen
     db::Connection otherProgram(QStringLiteral("Other"));
     otherProgram.setConnectionString(FSDM->DB->connectionString());
     otherProgram.beginWriteTransaction(0, {});
-    otherProgram.execute("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('X','Y','Z','1')");
+    otherProgram.execute(
+        "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('X','Y','Z','1')");
 
     int ticks = 0;
     QTimer ticker;
@@ -251,7 +252,8 @@ TEST(Pardune, AFullDiskWritesNoneOfTheRowsAndSaysSoOnce)
     TFPardune& window = program.start();
     const QStringList before = program.rows(rowsOf("HOTEL"));
     // The database may not grow: the disk is full for it.
-    program.execute(QStringLiteral("PRAGMA max_page_count=%1").arg(program.rows("PRAGMA page_count").value(0)));
+    program.execute(
+        QStringLiteral("PRAGMA max_page_count=%1").arg(program.rows("PRAGMA page_count").value(0)));
     for (int row = 0;; ++row) {
         ASSERT_LT(row, 20000);
         try {
@@ -273,7 +275,6 @@ TEST(Pardune, AFullDiskWritesNoneOfTheRowsAndSaysSoOnce)
     EXPECT_EQ(program.rows(rowsOf("HOTEL")), before);
 }
 
-
 namespace {
 
 QByteArray fileHash(const QString& path)
@@ -293,6 +294,36 @@ void overwritePage(const QString& path, qint64 page, qint64 pageSize)
 }
 
 } // namespace
+
+TEST(Pardune, ADamagedDatabaseIsReportedOnceByNameAndLeftAsItWas)
+{
+    ProgramFixture program;
+    program.start();
+    const qint64 root =
+        program.rows("SELECT rootpage FROM sqlite_master WHERE name='CONFIG'").value(0).toLongLong();
+    const qint64 pageSize = program.rows("PRAGMA page_size").value(0).toLongLong();
+    program.stop();
+    const QString path = program.folder.filePath("DB/KORVANA.db");
+    overwritePage(path, root, pageSize);
+    const QByteArray damaged = fileHash(path);
+
+    program.ui->clearRecord();
+    TFPardune& window = program.start();
+    QStringList shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("PRAGMA integrity_check")) << shown[0].toStdString();
+
+    press(window, 0);
+    shown = program.ui->messageTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join("\n---\n").toStdString();
+    EXPECT_TRUE(shown[1].contains("bozuk")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains("Hiçbir parametre yazılmadı.")) << shown[1].toStdString();
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+    program.stop();
+    EXPECT_EQ(fileHash(path), damaged);
+}
 
 TEST(Pardune, ADamagedSideFileIsNamedAndTheActivationStillWorks)
 {
@@ -324,3 +355,69 @@ TEST(Pardune, ADamagedSideFileIsNamedAndTheActivationStillWorks)
     program.stop();
     EXPECT_EQ(fileHash(path), damaged);
 }
+
+namespace {
+
+struct SideFileDamage
+{
+    const char* name;
+    const char* file;
+    int from; // first byte of page 1 overwritten
+    int length;
+};
+
+class ParduneSideFileDamage : public testing::TestWithParam<SideFileDamage>
+{
+};
+
+} // namespace
+
+// The header or the schema of a side file damaged: it is named once, the main
+// database opens and the activation works; the side file is left as it was.
+TEST_P(ParduneSideFileDamage, TheMainDatabaseStillOpens)
+{
+    const SideFileDamage& damage = GetParam();
+    ProgramFixture program;
+    program.start();
+    program.stop();
+    const QString path = program.folder.filePath(QStringLiteral("DB/") + damage.file);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(damage.from));
+        file.write(testsupport::pseudoRandomBytes(7).left(damage.length));
+    }
+    const QByteArray damaged = fileHash(path);
+
+    program.ui->clearRecord();
+    TFPardune& window = program.start();
+    const QStringList shown = program.ui->messageTexts();
+    ASSERT_LE(shown.size(), 1) << shown.join("\n---\n").toStdString();
+    EXPECT_EQ(program.rows("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME='HOTEL'").size(), 1);
+    // A statement on the side file names it as damaged.
+    EXPECT_THROW(
+        SQLHasRows(
+            QStringLiteral("SELECT * FROM %1.sqlite_master").arg(QString(damage.file).section(u'.', 0, 0))),
+        stop::SilentAbort);
+    const QStringList named = program.ui->messageTexts();
+    ASSERT_EQ(named.size(), 1) << named.join("\n---\n").toStdString();
+    EXPECT_TRUE(named[0].contains("bozuk")) << named[0].toStdString();
+    EXPECT_TRUE(named[0].contains(damage.file)) << named[0].toStdString();
+
+    press(window, 0);
+    EXPECT_EQ(program.ui->messageTexts().size(), 1)
+        << program.ui->messageTexts().join("\n---\n").toStdString();
+    EXPECT_EQ(sorted(program.rows(rowsOf("HOTEL"))), activationRowsWithValue("1"));
+    EXPECT_EQ(window.btnEArsiv->text(), Activated);
+    program.stop();
+    EXPECT_EQ(fileHash(path), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeaderOrSchema, ParduneSideFileDamage,
+                         testing::Values(SideFileDamage{"AutologHeader", "AUTOLOG.db", 0, 100},
+                                         SideFileDamage{"AutologSchema", "AUTOLOG.db", 100, 3996},
+                                         SideFileDamage{"SetupHeader", "DIVEROVIVI.db", 0, 100},
+                                         SideFileDamage{"SetupSchema", "DIVEROVIVI.db", 100, 3996}),
+                         [](const testing::TestParamInfo<SideFileDamage>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sql/DdlBuilder.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/SilentAbort.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,14 +159,16 @@ bool SchemaComplete(const QList<db::TableDefinition>& Tables, db::Connection& Co
     return true;
 }
 
-// Stops with the database's own error when it cannot be written (read-only
-// file, locked by another program), before any table is attempted.
+// Stops when the database cannot be written (read-only file, locked by
+// another program, damaged), before any table is attempted: a failure of the
+// file's state with its one message, any other with the database's own error.
 void RequireWritable(db::Connection& Connection)
 {
     try {
         Connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
         Connection.execute(QStringLiteral("ROLLBACK"));
     } catch (const db::DbError& e) {
+        if (ReportDatabaseFailure(e)) throw stop::SilentAbort();
         ShowStopError(QStringLiteral("Veritabanına yazılamıyor (") + ConnectionDatabaseName(&Connection) +
                       QStringLiteral("): ") + e.text());
     }

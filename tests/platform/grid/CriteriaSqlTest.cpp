@@ -1,7 +1,7 @@
 #include "platform/grid/filter/CriteriaSql.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/filter/CriteriaSqlClauses.h"
@@ -75,6 +75,13 @@ const Case cases[] = {
      " (VNO NOT LIKE'%7%')", " (VNO NOT LIKE '7%')"},
     {"apostrophe", [](FilterList& l) { l.addItem("ADI", Eq, {"O'Neil"}); }, " (ADI  LIKE N'O''Neil%')",
      " (ADI  LIKE  'O''Neil%')"},
+    {"pattern characters of an equality match themselves",
+     [](FilterList& l) { l.addItem("KODU", Eq, {"[x]"}); }, " (KODU  LIKE N'[[]x]%')",
+     " (KODU  LIKE  '[[]x]%')"},
+    {"percent and underscore of an equality", [](FilterList& l) { l.addItem("ADI", Eq, {"5%_a%"}); },
+     " (ADI  LIKE N'5[%][_]a[%]%')", " (ADI  LIKE  '5[%][_]a[%]%')"},
+    {"contains search with pattern characters", [](FilterList& l) { l.addItem("MADI1", Eq, {"a_b"}); },
+     " (MADI1  LIKE N'%a[_]b%')", " (MADI1  LIKE  'a[_]b%')"},
     {"apostrophe in inequality", [](FilterList& l) { l.addItem("ADI", Ne, {"x' OR '1'='1"}); },
      " (ADI <>'x'' OR ''1''=''1')", " (ADI <> 'x'' OR ''1''=''1')"},
     {"odd field name", [](FilterList& l) { l.addItem("Oda Adı", Eq, {"x"}); }, " ([Oda Adı]  LIKE N'x%')",

@@ -2,8 +2,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/backends/LocalTimeZone.h"
-#include "platform/db/sql/SqlDialect.h"
 #include "platform/db/backends/SqliteExtensions.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/text/WallClock.h"
 
 #include <QAtomicInt>
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cstring>
@@ -438,6 +439,19 @@ bool changesSchema(const QString& sql)
     return false;
 }
 
+// The file begins with SQLite's header text (read from its start).
+bool startsAsSqliteFile(QFile& file)
+{
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// A file with content that does not begin as a SQLite database.
+bool holdsOtherThanSqlite(const QString& filePath)
+{
+    QFile file(filePath);
+    return file.size() > 0 && file.open(QIODevice::ReadOnly) && !startsAsSqliteFile(file);
+}
+
 } // namespace
 
 // Prepared statements of one connection, kept by their text for reuse, the
@@ -580,8 +594,7 @@ void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
 
 SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
     : m_filePath(filePath), m_attached(attached), m_files(filePath, attached),
-      m_connectionName(nextConnectionName()),
-      m_statements(std::make_unique<SqliteStatementCache>())
+      m_connectionName(nextConnectionName()), m_statements(std::make_unique<SqliteStatementCache>())
 {
 }
 
@@ -607,12 +620,14 @@ void SqliteBackend::checkDatabaseFile(const QString& filePath)
         throw DbError(
             DbErrorKind::Configuration,
             QStringLiteral("Veritabanı dosyası okunamıyor: %1").arg(QDir::toNativeSeparators(filePath)));
-    if (file.read(16) != QByteArray("SQLite format 3", 16))
+    if (!startsAsSqliteFile(file)) {
+        if (isDamagedFile(filePath)) throw damagedFileError(filePath);
         throw DbError(
             DbErrorKind::Configuration,
             QStringLiteral(
                 "%1 bir SQLite veritabanı değil (eski bir Access dosyası olabilir); dosyaya dokunulmadı.")
                 .arg(QDir::toNativeSeparators(filePath)));
+    }
 }
 
 bool SqliteBackend::isDamagedFile(const QString& filePath)
@@ -620,7 +635,7 @@ bool SqliteBackend::isDamagedFile(const QString& filePath)
     return SqliteSchemaFiles::isDamagedFile(filePath);
 }
 
-DbError SqliteBackend::damagedFileError(const QString& filePath) const
+DbError SqliteBackend::damagedFileError(const QString& filePath)
 {
     DbError error(DbErrorKind::Damaged,
                   QStringLiteral("database disk image is malformed; nothing more is written to it"), {},
@@ -645,8 +660,8 @@ void SqliteBackend::checkpointHealthyFiles()
 {
     for (const QString& schema : m_files.schemas())
         if (!m_files.isDamaged(schema))
-            sqlite3_wal_checkpoint_v2(m_handle, schema.toUtf8().constData(), SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                      nullptr);
+            sqlite3_wal_checkpoint_v2(m_handle, schema.toUtf8().constData(), SQLITE_CHECKPOINT_PASSIVE,
+                                      nullptr, nullptr);
 }
 
 void SqliteBackend::noteFailure(DbError& error, const QString& sql)
@@ -675,7 +690,7 @@ void SqliteBackend::open()
     checkDatabaseFile(m_filePath);
     pinLocalTimeZone();
     for (const AttachedDatabase& attached : m_attached)
-        checkDatabaseFile(attached.filePath);
+        if (!holdsOtherThanSqlite(attached.filePath)) checkDatabaseFile(attached.filePath);
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_database.setDatabaseName(m_filePath);
     m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
@@ -700,17 +715,34 @@ void SqliteBackend::open()
 
 void SqliteBackend::attachDatabases()
 {
+    m_unattached.clear();
     for (const AttachedDatabase& attached : m_attached) {
+        const QString file = m_files.filePathOf(attached.schema);
         try {
+            // A side file the program made that no longer reads as SQLite is damaged.
+            if (holdsOtherThanSqlite(file)) throw damagedFileError(file);
             runUnnoted(QStringLiteral("ATTACH DATABASE %1 AS %2")
                            .arg(SqlDialect::quoted(attached.filePath), attached.schema));
         } catch (DbError& error) {
-            const QString file = m_files.filePathOf(attached.schema);
-            if (error.kind() == DbErrorKind::Damaged) SqliteSchemaFiles::markDamaged(file);
-            if (isFileStateKind(error.kind())) error.setFilePath(file);
-            throw;
+            if (error.kind() != DbErrorKind::Damaged) {
+                if (isFileStateKind(error.kind())) error.setFilePath(file);
+                throw;
+            }
+            // The main file and the other side files work on without it.
+            SqliteSchemaFiles::markDamaged(file);
+            m_unattached.append(attached.schema);
+            continue;
         }
         if (m_files.isDamaged(attached.schema)) keepDamagedFileUntouched();
+    }
+}
+
+void SqliteBackend::refuseStatementsOnUnattachedFiles(const QString& sql) const
+{
+    for (const QString& schema : m_unattached) {
+        const QRegularExpression named(QStringLiteral("\\b%1\\s*\\.").arg(schema),
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (named.match(sql).hasMatch()) throw damagedFileError(m_files.filePathOf(schema));
     }
 }
 
@@ -792,6 +824,7 @@ void SqliteBackend::runStatement(const QString& text, const QVariantList& params
     try {
         statement.emplace(m_handle, *m_statements, text);
     } catch (DbError& error) {
+        if (!isFileStateKind(error.kind())) refuseStatementsOnUnattachedFiles(text);
         noteFailure(error, text);
         throw;
     }
@@ -849,6 +882,7 @@ private:
 
 void SqliteBackend::claimMainWriteLock()
 {
+    if (m_files.isDamaged(QStringLiteral("main"))) throw damagedFileError(m_filePath);
     // Rewriting the header's own value is the one write that changes no data;
     // BEGIN IMMEDIATE would lock every attached file as well.
     qint64 value = 0;

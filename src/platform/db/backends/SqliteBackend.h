@@ -68,7 +68,9 @@ private:
     void keepDamagedFileUntouched();
     // Before the handle closes: the healthy files' logs go into them as a normal close does.
     void checkpointHealthyFiles();
-    DbError damagedFileError(const QString& filePath) const;
+    static DbError damagedFileError(const QString& filePath);
+    // A statement that names a side file left unattached as damaged: the damaged-file error.
+    void refuseStatementsOnUnattachedFiles(const QString& sql) const;
 
     QString m_filePath;
     QList<AttachedDatabase> m_attached;
@@ -76,6 +78,8 @@ private:
     // Schemas whose files were damaged when the current transaction began:
     // this transaction cannot have written them.
     QStringList m_damagedAtBegin;
+    // Side files found damaged when the connection opened: not attached.
+    QStringList m_unattached;
     QString m_connectionName;
     QSqlDatabase m_database;
     sqlite3* m_handle = nullptr;

@@ -38,6 +38,22 @@ QString withWildcard(const QString& text)
     return text.endsWith(wildcard) ? text : text + wildcard;
 }
 
+// A typed value as plain text inside a LIKE pattern: on SQL Server each of
+// "[", "%" and "_" in brackets, so that it matches only itself.
+QString likeLiteral(const db::SqlDialect& dialect, const QString& text)
+{
+    if (dialect.kind() != db::SqlDialect::Kind::SqlServer) return text;
+    QString literal;
+    literal.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'[' || c == u'%' || c == u'_')
+            literal += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            literal += c;
+    }
+    return literal;
+}
+
 bool isNonEmptyText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
@@ -266,7 +282,8 @@ QString CriteriaSql::floatCondition(const FilterItem& item, const QString& colum
 }
 
 // A text value compares by prefix (LIKE 'ABC%') unless the operator is "<>"
-// or NOT LIKE; NOT LIKE keeps the wildcard.
+// or NOT LIKE; NOT LIKE keeps the wildcard. A compared value matches only
+// itself before the wildcard.
 QString CriteriaSql::textCondition(const FilterItem& item, const QString& column) const
 {
     const QString name = columnName(column);
@@ -284,7 +301,10 @@ QString CriteriaSql::textCondition(const FilterItem& item, const QString& column
                                : QString();
     const bool text = isNonEmptyText(value);
     if (text && item.op != FilterOperator::NotEqual && item.op != FilterOperator::NotLike) {
-        const QString pattern = prefix + withWildcard(value.toString());
+        // Only a LIKE typed as such keeps the value's own pattern characters.
+        const QString typed =
+            item.op == FilterOperator::Like ? value.toString() : likeLiteral(m_dialect, value.toString());
+        const QString pattern = prefix + withWildcard(typed);
         return QStringLiteral(" (") + name + QStringLiteral("  LIKE ") + separator +
                (m_profile.nationalLike ? m_dialect.nationalQuoted(pattern) : m_dialect.quoted(pattern)) +
                QLatin1Char(')');

@@ -7,19 +7,19 @@
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/DataSource.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/hosts/MasterDataSet.h"
 #include "reporting/hosts/ReportAccessCode.h"
+#include "reporting/tool/ui/FrameFilter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,17 +58,6 @@ TKrvReportTypes ReportTypeFromCode(int Code)
 {
     if (Code < 0 || Code > int(TKrvReportTypes::tkrvRTPivot)) return TKrvReportTypes::tkrvRTGrid;
     return TKrvReportTypes(Code);
-}
-
-TKrvGridSumItem TKrvGridSumItem::CreateItem(const QString& AColumnName, const QString& AFormat, int APosition,
-                                            int AKind)
-{
-    TKrvGridSumItem Item;
-    Item.ColumnName = AColumnName;
-    Item.Format = AFormat;
-    Item.Position = APosition;
-    Item.Kind = AKind;
-    return Item;
 }
 
 // ---- construction -------------------------------------------------------------
@@ -502,7 +491,8 @@ void TKrvReportDesigner::SaveReportRow(db::Connection& Connection)
                            QStringLiteral("MODULEID"),   QStringLiteral("SQL"),
                            QStringLiteral("REPORTTYPE"), QStringLiteral("RPRNAME")};
     QVariantList Values = {
-        Guid, db::guidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1, FRprName};
+        Guid,    db::guidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1,
+        FRprName};
     for (const char* Column : StreamColumns)
         Columns << QLatin1String(Column);
     Values << StreamValue(FGridDesign) << StreamValue(FFastReportDesign) << StreamValue(FPreviewDesign)
@@ -694,21 +684,4 @@ std::unique_ptr<TKrvReportDesigner> TKrvReportDesigner::GetByRprName(int AAktif_
     Report->FCnnList = ADB;
     Report->LoadReport(Query.field(0).asString(), AForPreview);
     return Report;
-}
-
-QString DefaultValueOf(const TKrvDefaultValues& List, const grid::GridColumn* Column)
-{
-    for (const TKrvDefaultValue& Entry : List)
-        if (Entry.Column == Column) return Entry.Expression;
-    return {};
-}
-
-void SetDefaultValue(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text)
-{
-    for (TKrvDefaultValue& Entry : List)
-        if (Entry.Column == Column) {
-            Entry.Expression = Text;
-            return;
-        }
-    List.append(TKrvDefaultValue{Text, Column});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/grid/columns/GridColumn.h"
+#include "reporting/tool/definition/ReportGridParts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -37,33 +37,6 @@ enum class TKrvReportTypes
 };
 // A stored code as a kind; codes out of range give tkrvRTGrid.
 TKrvReportTypes ReportTypeFromCode(int Code);
-
-// One summary of the result grid: the column's component name, its display
-// format, Kind (0 none, 1 sum, 2 minimum, 3 maximum, 4 count, 5 average) and
-// Position (0 footer, 1 group footer, 2 group row).
-class TKrvGridSumItem
-{
-public:
-    QString ColumnName;
-    QString Format;
-    int Kind = 0;
-    int Position = 0;
-
-    static TKrvGridSumItem CreateItem(const QString& AColumnName, const QString& AFormat, int APosition,
-                                      int AKind);
-};
-
-// A filter default-value expression of one grid column.
-struct TKrvDefaultValue
-{
-    QString Expression;
-    QPointer<grid::GridColumn> Column;
-};
-using TKrvDefaultValues = QList<TKrvDefaultValue>;
-// The expression List keeps for Column; empty when none.
-QString DefaultValueOf(const TKrvDefaultValues& List, const grid::GridColumn* Column);
-// Sets Column's expression in List, adding its entry when missing.
-void SetDefaultValue(TKrvDefaultValues& List, grid::GridColumn* Column, const QString& Text);
 
 // A report of the reporting tool: one row of RT_REPORTS (setup database) with
 // its SQL, grid design, report design, page setup, pivot design, five saved

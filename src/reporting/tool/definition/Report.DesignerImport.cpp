@@ -1,107 +1,23 @@
 // Import of a legacy list layout (.rpr) into a report definition.
 
 #include "reporting/tool/definition/Report.Designer.h"
-
-#include "platform/text/CodePages.h"
-#include "platform/text/TurkishText.h"
+#include "reporting/tool/definition/RprImport.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <stdexcept>
-
-namespace {
-
-const char* const TitleWords[] = {"L İ S T E S İ", "R A P O R U", "LISTESI", "LİSTESİ",
-                                  "RAPORU",        "REPORT",      "LIST"};
-
-QStringList ReadLines(const QString& FileName)
-{
-    QFile File(FileName);
-    if (!File.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("%1 açılamadı.").arg(FileName).toStdString());
-    QByteArray Bytes = File.readAll();
-    if (Bytes.startsWith("\xEF\xBB\xBF")) Bytes.remove(0, 3);
-    const QString Text =
-        text::isValidUtf8(Bytes) ? QString::fromUtf8(Bytes) : text::decode(Bytes, text::CodePage::Cp1254);
-    QStringList Lines = Text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!Lines.isEmpty() && Lines.last().isEmpty()) Lines.removeLast();
-    return Lines;
-}
-
-bool IsTitleLine(const QString& Line)
-{
-    const QString Upper = text::turkishUpper(Line);
-    for (const char* Word : TitleWords)
-        if (Upper.contains(QString::fromUtf8(Word))) return true;
-    return false;
-}
-
-// The field of a column's text below the dashes: after a marker character,
-// before a width or closing bracket.
-QString ReduceField(QString Field)
-{
-    for (QChar Marker : {QLatin1Char('^'), QLatin1Char('+'), QLatin1Char('~'), QLatin1Char('[')}) {
-        const qsizetype At = Field.indexOf(Marker);
-        if (At >= 0) Field = Field.mid(At + 1);
-    }
-    for (QChar End : {QLatin1Char(':'), QLatin1Char(']')}) {
-        const qsizetype At = Field.indexOf(End);
-        if (At >= 0) Field = Field.left(At);
-    }
-    return Field;
-}
-
-// The sections of the columns one dashed line describes.
-void AddColumns(const QStringList& Lines, int LineIndex, QStringList& Out)
-{
-    if (LineIndex + 1 >= Lines.size())
-        throw std::runtime_error(
-            QStringLiteral("RPR dosyası hatalı: %1. satırdaki çizgilerin altında alan satırı yok.")
-                .arg(LineIndex + 1)
-                .toStdString());
-    const QString& Dashes = Lines[LineIndex];
-    const QString& Below = Lines[LineIndex + 1];
-    const QString& Above = Lines[LineIndex - 1];
-    qsizetype Position = Dashes.indexOf(QStringLiteral("--"));
-    const QStringList Runs = Dashes.mid(Position).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& Run : Runs) {
-        const qsizetype Length = Run.size();
-        const QString Field = ReduceField(Below.mid(Position, Length).trimmed());
-        const QString Caption = Above.mid(Position, Length).trimmed();
-        if (!Field.isEmpty()) {
-            Out << QLatin1Char('[') + Field + QLatin1Char(']');
-            Out << QStringLiteral("Index=%1").arg(Out.size());
-            Out << QStringLiteral("ID=%1").arg(Out.size());
-            Out << QStringLiteral("Caption=") + Caption << QStringLiteral("FieldName=") + Field
-                << QStringLiteral("Visible=1");
-        }
-        Position += Length + 1;
-    }
-}
-
-} // namespace
 
 QString TKrvReportDesigner::RprToGridDesign(TKrvReportDesigner& Report, const QString& AFileName)
 {
-    const QStringList Lines = ReadLines(AFileName);
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("%1 açılamadı.").arg(AFileName).toStdString());
+    const QStringList Lines = RprLines(File.readAll());
     if (Lines.isEmpty()) throw std::runtime_error(QStringLiteral("%1 boş.").arg(AFileName).toStdString());
-    QString Sql = Lines.first();
-    const qsizetype OrderBy = Sql.indexOf(QStringLiteral("ORDER BY"), 0, Qt::CaseInsensitive);
-    if (OrderBy >= 0) Sql.truncate(OrderBy);
-    QStringList Out;
-    QString Title;
-    for (int I = 1; I < Lines.size(); ++I) {
-        if (Lines[I].contains(QStringLiteral("--")))
-            AddColumns(Lines, I, Out);
-        else if (IsTitleLine(Lines[I]))
-            Title = Lines[I].trimmed();
-    }
-    Report.FReportSql = QStringList{Sql};
+    const TRprLayout Layout = ParseRprLayout(Lines);
+    Report.FReportSql = QStringList{Layout.Sql};
     Report.FRprName = QFileInfo(AFileName).fileName();
-    if (!Title.isEmpty()) Report.FReportCaption = Title;
-    if (!Out.isEmpty())
-        Report.FGridDesign =
-            "\xEF\xBB\xBF" + (Out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    return Sql;
+    if (!Layout.Title.isEmpty()) Report.FReportCaption = Layout.Title;
+    if (!Layout.GridDesign.isEmpty()) Report.FGridDesign = Layout.GridDesign;
+    return Layout.Sql;
 }

@@ -128,6 +128,7 @@ TEST_F(SqliteFileStateTest, AWriteTransactionIsNotHeldUpByAnAttachedFileAnotherP
 {
     connection.setAttachedDatabases({{"AUTOLOG", "AUTOLOG.db"}});
     connection.execute("CREATE TABLE T (A INT)");
+    connection.execute("PRAGMA user_version = 7"); // another program's own mark: kept
     connection.execute("CREATE TABLE AUTOLOG.L (A INT)");
     Connection logHolder{"Log"};
     logHolder.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/AUTOLOG.db")));
@@ -139,6 +140,7 @@ TEST_F(SqliteFileStateTest, AWriteTransactionIsNotHeldUpByAnAttachedFileAnotherP
     connection.commit();
     logHolder.commit();
     EXPECT_EQ(other.query("SELECT COUNT(*) FROM T").rows.value(0, 0).toInt(), 1);
+    EXPECT_EQ(other.query("PRAGMA user_version").rows.value(0, 0).toInt(), 7);
 
     // The main file held: still refused, named.
     other.beginTransaction();
@@ -165,6 +167,47 @@ TEST_F(SqliteFileStateTest, AStatementRunUnlessBusyGivesUpAtOnceWhileAnotherHold
     other.commit();
     EXPECT_TRUE(connection.executeUnlessBusy("INSERT INTO T VALUES (3)"));
     EXPECT_EQ(connection.query("SELECT GROUP_CONCAT(A) FROM T").rows.value(0, 0).toString(), "1,3");
+}
+
+// An attached file whose header or schema is damaged is left unattached: the
+// main file opens and works, a statement on the attached one names it.
+TEST_F(SqliteFileStateTest, AnAttachedFileWithADamagedHeaderOrSchemaIsLeftOutAndNamed)
+{
+    const struct
+    {
+        const char* name;
+        int from;
+        int length;
+    } damages[] = {{"header", 0, 100}, {"schema", 100, 3996}};
+    connection.execute("CREATE TABLE U (A INT)");
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        const QString side = QStringLiteral("SIDE_%1.db").arg(QLatin1String(damage.name));
+        const QString sidePath = folder.filePath(QStringLiteral("DB/") + side);
+        Connection withSide{"WithSide"};
+        withSide.setConnectionString(db::ConnectionString::jetFile(file));
+        withSide.setAttachedDatabases({{"AUTOLOG", side}});
+        withSide.execute("CREATE TABLE AUTOLOG.T (A INT)");
+        withSide.close();
+        QFile f(sidePath);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(damage.from);
+        f.write(testsupport::pseudoRandomBytes(5).left(damage.length));
+        f.seek(0);
+        const QByteArray damaged = f.readAll();
+        f.close();
+
+        withSide.execute("INSERT INTO U VALUES (1)");
+        for (const char* sql : {"SELECT COUNT(*) FROM AUTOLOG.T", "INSERT INTO AUTOLOG.T VALUES (1)"}) {
+            const DbError error = errorOf(withSide, sql);
+            EXPECT_EQ(error.kind(), DbErrorKind::Damaged) << sql;
+            EXPECT_EQ(QFileInfo(error.filePath()), QFileInfo(sidePath)) << sql;
+        }
+        withSide.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), damaged);
+    }
+    EXPECT_EQ(other.query("SELECT COUNT(*) FROM U").rows.value(0, 0).toInt(), 2);
 }
 
 TEST_F(SqliteFileStateTest, ReadOnlyAndFullFilesAreNamedByTheirCause)
@@ -209,6 +252,14 @@ TEST_F(SqliteFileStateTest, ADamagedFileIsNeitherWrittenNorCheckpointedAfterTheE
     connection.beginTransaction();
     EXPECT_EQ(errorOf(connection, "CREATE TABLE V (A INT)").kind(), DbErrorKind::Damaged);
     connection.rollback();
+    try {
+        connection.beginWriteTransaction(100, {});
+        connection.commit();
+        ADD_FAILURE() << "a write transaction began on the damaged file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Damaged);
+        EXPECT_FALSE(connection.inTransaction());
+    }
     EXPECT_EQ(connection.query("SELECT COUNT(*) FROM U").rows.value(0, 0).toInt(), 0);
     connection.close();
     other.close();
