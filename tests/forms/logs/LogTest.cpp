@@ -6,6 +6,7 @@
 #include "forms/logs/Log.h"
 #include "forms/logs/LogRestore.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/text/WallClock.h"
 
 #include <QPushButton>
 
@@ -186,7 +187,7 @@ TEST_F(LogTest, OnSqlServerTheValuesAreBoundByTheirKinds)
     const TLogRestoreStatement restore = BuildLogRestoreStatement(
         "T", "TID         : 12\rADI         : Ali\rTARIH       : 14.03.2024\rYOKALAN     : 5\r", *FSDM->DB);
     EXPECT_EQ(restore.SQL, " INSERT INTO T([TID],[ADI],[TARIH]) VALUES (?,?,?) ");
-    EXPECT_EQ(restore.Values, QVariantList({12LL, "Ali", QDateTime(QDate(2024, 3, 14), QTime(0, 0))}));
+    EXPECT_EQ(restore.Values, QVariantList({12LL, "Ali", text::wallClock(QDate(2024, 3, 14), QTime(0, 0))}));
 }
 
 TEST(LogDumpTest, ReadsBothDumpsAndDropsTheZeroDateOfTimes)
