@@ -3,6 +3,7 @@
 // it was; a layout that is taken saves as a text that, restored into a fresh
 // view and saved again, gives the same text.
 #include "FuzzInput.h"
+#include "WidgetFuzzerStart.h"
 #include "SmallGridView.h"
 #include "platform/grid/layout/GridLayout.h"
 
@@ -11,18 +12,6 @@ namespace {
 constexpr grid::GridLayoutOptions kEverything{true, true};
 
 } // namespace
-
-// The font library keeps its caches to the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::startWidgets(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

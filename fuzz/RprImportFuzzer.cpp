@@ -5,22 +5,11 @@
 // saves as a text that reads into a fresh view and saves again as the same
 // text, but for the columns' IDs.
 #include "FuzzInput.h"
+#include "WidgetFuzzerStart.h"
 #include "GridDesignRoundTrip.h"
 #include "reporting/tool/definition/RprImport.h"
 
 #include <stdexcept>
-
-// The font library keeps its caches to the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::startWidgets(argc, argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
