@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/report/model/Enums.h"
+#include "platform/report/model/Appearance.h"
 
-#include <QColor>
 #include <QObject>
 
 namespace report {
@@ -29,28 +28,26 @@ public:
     bool applyFont() const { return m_applyFont; }
     void setApplyFont(bool on) { m_applyFont = on; }
     // Empty name and size 0 keep the memo's own.
-    QString fontName() const { return m_fontName; }
-    void setFontName(const QString& s) { m_fontName = s; }
-    double fontSize() const { return m_fontSize; }
-    void setFontSize(double size) { m_fontSize = size; }
-    FontStyles fontStyle() const { return m_fontStyle; }
-    void setFontStyle(FontStyles style) { m_fontStyle = style; }
-    QColor fontColor() const { return m_fontColor; }
-    void setFontColor(const QColor& c) { m_fontColor = c; }
+    QString fontName() const { return m_appearance.fontName; }
+    void setFontName(const QString& s) { m_appearance.fontName = s; }
+    double fontSize() const { return m_appearance.fontSize; }
+    void setFontSize(double size) { m_appearance.fontSize = size; }
+    FontStyles fontStyle() const { return m_appearance.fontStyle; }
+    void setFontStyle(FontStyles style) { m_appearance.fontStyle = style; }
+    QColor fontColor() const { return m_appearance.fontColor; }
+    void setFontColor(const QColor& c) { m_appearance.fontColor = c; }
     bool applyFill() const { return m_applyFill; }
     void setApplyFill(bool on) { m_applyFill = on; }
-    QColor fillColor() const { return m_fillColor; }
-    void setFillColor(const QColor& c) { m_fillColor = c; }
+    QColor fillColor() const { return m_appearance.fillColor; }
+    void setFillColor(const QColor& c) { m_appearance.fillColor = c; }
+    // The frame is not part of a highlight.
+    const Appearance& appearance() const { return m_appearance; }
 
 private:
     QString m_condition;
     bool m_applyFont = true;
-    QString m_fontName;
-    double m_fontSize = 0;
-    FontStyles m_fontStyle;
-    QColor m_fontColor = Qt::red;
     bool m_applyFill = false;
-    QColor m_fillColor = Qt::transparent;
+    Appearance m_appearance{.fontName = QString(), .fontSize = 0, .fontColor = Qt::red};
 };
 
 } // namespace report

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/report/model/Enums.h"
+#include "platform/report/model/Appearance.h"
 
-#include <QColor>
 #include <QObject>
 
 namespace report {
@@ -26,32 +25,26 @@ public:
 
     QString name() const { return objectName(); }
 
-    QString fontName() const { return m_fontName; }
-    void setFontName(const QString& s) { m_fontName = s; }
-    double fontSize() const { return m_fontSize; }
-    void setFontSize(double size) { m_fontSize = size; }
-    FontStyles fontStyle() const { return m_fontStyle; }
-    void setFontStyle(FontStyles style) { m_fontStyle = style; }
-    QColor fontColor() const { return m_fontColor; }
-    void setFontColor(const QColor& c) { m_fontColor = c; }
-    QColor fillColor() const { return m_fillColor; }
-    void setFillColor(const QColor& c) { m_fillColor = c; }
-    FrameSides frameSides() const { return m_frameSides; }
-    void setFrameSides(FrameSides sides) { m_frameSides = sides; }
-    double frameWidth() const { return m_frameWidth; }
-    void setFrameWidth(double w) { m_frameWidth = w; }
-    QColor frameColor() const { return m_frameColor; }
-    void setFrameColor(const QColor& c) { m_frameColor = c; }
+    QString fontName() const { return m_appearance.fontName; }
+    void setFontName(const QString& s) { m_appearance.fontName = s; }
+    double fontSize() const { return m_appearance.fontSize; }
+    void setFontSize(double size) { m_appearance.fontSize = size; }
+    FontStyles fontStyle() const { return m_appearance.fontStyle; }
+    void setFontStyle(FontStyles style) { m_appearance.fontStyle = style; }
+    QColor fontColor() const { return m_appearance.fontColor; }
+    void setFontColor(const QColor& c) { m_appearance.fontColor = c; }
+    QColor fillColor() const { return m_appearance.fillColor; }
+    void setFillColor(const QColor& c) { m_appearance.fillColor = c; }
+    FrameSides frameSides() const { return m_appearance.frameSides; }
+    void setFrameSides(FrameSides sides) { m_appearance.frameSides = sides; }
+    double frameWidth() const { return m_appearance.frameWidth; }
+    void setFrameWidth(double w) { m_appearance.frameWidth = w; }
+    QColor frameColor() const { return m_appearance.frameColor; }
+    void setFrameColor(const QColor& c) { m_appearance.frameColor = c; }
+    const Appearance& appearance() const { return m_appearance; }
 
 private:
-    QString m_fontName = QStringLiteral("Arial");
-    double m_fontSize = 10;
-    FontStyles m_fontStyle;
-    QColor m_fontColor = Qt::black;
-    QColor m_fillColor = Qt::transparent;
-    FrameSides m_frameSides;
-    double m_frameWidth = 1;
-    QColor m_frameColor = Qt::black;
+    Appearance m_appearance;
 };
 
 } // namespace report
