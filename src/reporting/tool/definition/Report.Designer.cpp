@@ -7,23 +7,24 @@
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/DataSource.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/hosts/MasterDataSet.h"
 #include "reporting/hosts/ReportAccessCode.h"
+#include "reporting/tool/ui/FrameFilter.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace {
@@ -502,7 +503,8 @@ void TKrvReportDesigner::SaveReportRow(db::Connection& Connection)
                            QStringLiteral("MODULEID"),   QStringLiteral("SQL"),
                            QStringLiteral("REPORTTYPE"), QStringLiteral("RPRNAME")};
     QVariantList Values = {
-        Guid, db::guidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1, FRprName};
+        Guid,    db::guidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1,
+        FRprName};
     for (const char* Column : StreamColumns)
         Columns << QLatin1String(Column);
     Values << StreamValue(FGridDesign) << StreamValue(FFastReportDesign) << StreamValue(FPreviewDesign)
@@ -553,21 +555,12 @@ void TKrvReportDesigner::SaveReportToMerozServer()
     if (ConnectionString.isEmpty())
         throw db::DbError(db::DbErrorKind::Configuration,
                           QStringLiteral("Merkezi rapor sunucusu tanımlı değil."));
-    struct Restore
-    {
-        TKrvReportDesigner& Report;
-        db::Connection* Cnn = Report.FCnn;
-        QString DBName = Report.FDBName;
-        bool New = Report.FNew;
-        bool Designed = Report.FDesigned;
-        ~Restore()
-        {
-            Report.FDBName = DBName;
-            Report.FCnn = Cnn;
-            Report.FNew = New;
-            Report.FDesigned = Designed;
-        }
-    } Saved{*this};
+    const auto Saved = qScopeGuard([this, Cnn = FCnn, DBName = FDBName, New = FNew, Designed = FDesigned] {
+        FDBName = DBName;
+        FCnn = Cnn;
+        FNew = New;
+        FDesigned = Designed;
+    });
     db::Connection Server(QStringLiteral("ReportServer"));
     Server.setConnectionString(ConnectionString);
     Server.open();
