@@ -11,7 +11,7 @@
 namespace report {
 
 // A text object. Its text mixes literal text with [expression] parts.
-class MemoView : public ReportObject
+class MemoView : public ReportObject, public WithAppearance
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -38,26 +38,10 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& s) { m_text = s; }
-    QString fontName() const { return m_appearance.fontName; }
-    void setFontName(const QString& s) { m_appearance.fontName = s; }
-    double fontSize() const { return m_appearance.fontSize; }
-    void setFontSize(double size) { m_appearance.fontSize = size; }
-    FontStyles fontStyle() const { return m_appearance.fontStyle; }
-    void setFontStyle(FontStyles style) { m_appearance.fontStyle = style; }
-    QColor fontColor() const { return m_appearance.fontColor; }
-    void setFontColor(const QColor& c) { m_appearance.fontColor = c; }
-    QColor fillColor() const { return m_appearance.fillColor; }
-    void setFillColor(const QColor& c) { m_appearance.fillColor = c; }
     HAlign hAlign() const { return m_hAlign; }
     void setHAlign(HAlign a) { m_hAlign = a; }
     VAlign vAlign() const { return m_vAlign; }
     void setVAlign(VAlign a) { m_vAlign = a; }
-    FrameSides frameSides() const { return m_appearance.frameSides; }
-    void setFrameSides(FrameSides sides) { m_appearance.frameSides = sides; }
-    double frameWidth() const { return m_appearance.frameWidth; }
-    void setFrameWidth(double w) { m_appearance.frameWidth = w; }
-    QColor frameColor() const { return m_appearance.frameColor; }
-    void setFrameColor(const QColor& c) { m_appearance.frameColor = c; }
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on) { m_wordWrap = on; }
     bool autoWidth() const { return m_autoWidth; }
@@ -72,7 +56,6 @@ public:
     QString style() const { return m_style; }
     void setStyle(const QString& name) { m_style = name; }
 
-    const Appearance& appearance() const { return m_appearance; }
     DisplayFormat* displayFormat() const { return m_displayFormat; }
     QList<Highlight*> highlights() const;
     Highlight* addHighlight(const QString& condition = {});
@@ -80,7 +63,6 @@ public:
 
 private:
     QString m_text;
-    Appearance m_appearance;
     HAlign m_hAlign = HAlign::Left;
     VAlign m_vAlign = VAlign::Top;
     bool m_wordWrap = true;
