@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -271,18 +272,13 @@ void TFLangDict::UpdateFromXmlFile(const QString& FileName)
 {
     const TAdoXmlRowset rowset = ReadAdoXmlRowset(FileName);
     HourglassOn();
-    struct ReopenAtEnd
-    {
-        TFLangDict* Form;
-        ~ReopenAtEnd()
-        {
-            try {
-                Form->tDBG->CloseOpen();
-            } catch (...) {
-            }
-            HideWaitForm();
+    const auto reopenAtEnd = qScopeGuard([this] {
+        try {
+            tDBG->CloseOpen();
+        } catch (...) {
         }
-    } reopenAtEnd{this};
+        HideWaitForm();
+    });
     ShowWaitForm(QStringLiteral("Dil dosyası aktarımı başlıyor"));
     const QString source = QStringLiteral("Dil dosyası aktarılıyor...(%d / %d)");
     const QString format = Translate(source);
