@@ -38,13 +38,9 @@ protected:
     }
     void TearDown() override
     {
-        ModuleId = 1;
-        LanguageCode = QStringLiteral("tr");
-        MultiLanguage = false;
         LastUserCode.clear();
         LoginDone = false;
         ClearBranchState();
-        UserLevel = 0;
     }
 
     void addUsers()

@@ -38,11 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        SlowSQLLogActive = false;
         SQLMonitorActive = false;
         TraceActive = false;
-        UserLevel = 0;
-        UserBranchId.clear();
         SetApplicationMainForm(nullptr);
     }
 

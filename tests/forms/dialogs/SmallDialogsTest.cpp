@@ -76,7 +76,6 @@ protected:
     void TearDown() override
     {
         SetFtpRoutines({});
-        CurrentReportName.clear();
         RouterFixture::TearDown();
     }
     void setUploadCode(const QString& code)

@@ -236,7 +236,6 @@ protected:
     }
     void TearDown() override
     {
-        UserLevel = 0;
         RecordActionsTest::TearDown();
     }
     // Runs Action on the check list when it opens: it gets the items' texts and
