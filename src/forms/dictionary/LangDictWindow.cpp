@@ -209,10 +209,7 @@ void TFLangDict::OpenServerRowOf(const QString& WaitText)
 
 void TFLangDict::SunucudanBul1Click()
 {
-    struct HideAtEnd
-    {
-        ~HideAtEnd() { HideWaitForm(); }
-    } hideAtEnd;
+    const auto hideAtEnd = qScopeGuard([] { HideWaitForm(); });
     // The wait texts are set untranslated, so that they are not recorded themselves.
     ShowWaitForm(QString());
     ForEachSelectedRow([this] {
@@ -231,10 +228,7 @@ void TFLangDict::SunucudanBul1Click()
 void TFLangDict::Seillikelimelerisunucudagncelle1Click()
 {
     if (!AskCounterCode()) return;
-    struct HideAtEnd
-    {
-        ~HideAtEnd() { HideWaitForm(); }
-    } hideAtEnd;
+    const auto hideAtEnd = qScopeGuard([] { HideWaitForm(); });
     ShowWaitForm(QString());
     ForEachSelectedRow([this] {
         OpenServerRowOf(text(*tDBG, "TR") + QStringLiteral(" is updated..."));

@@ -549,11 +549,7 @@ void TFFilitre::RunReportQuery()
 {
     const HourglassScope hourglass;
     db::Dataset& q = *FSDM->q;
-    struct TClose
-    {
-        db::Dataset& q;
-        ~TClose() { q.close(); }
-    } closeAtEnd{q};
+    const auto closeAtEnd = qScopeGuard([&q] { q.close(); });
     if (ShowReportSQLWithFilters) ShowMsg(WorkingSql);
     if (!db::isSelectOrTransform(WorkingSql)) {
         RunSQL(WorkingSql);
@@ -600,11 +596,7 @@ void TFFilitre::ExportResultToExcel()
     db::DataSource source;
     source.setDataset(FSDM->q.get());
     DBG->setDataSource(&source);
-    struct TDetach
-    {
-        grid::GridTableView* view;
-        ~TDetach() { view->setDataSource(nullptr); }
-    } detach{DBG};
+    const auto detach = qScopeGuard([view = DBG] { view->setDataSource(nullptr); });
     DBG->columns().clear();
     DBG->createColumnsForFields();
     EnsureUserFolder();

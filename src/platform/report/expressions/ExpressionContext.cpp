@@ -4,6 +4,7 @@
 #include "platform/report/expressions/Ast.h"
 #include "platform/report/expressions/BuiltinFunctions.h"
 #include "platform/report/expressions/Expression.h"
+#include <QScopeGuard>
 
 namespace report {
 
@@ -52,11 +53,7 @@ QVariant ExpressionContext::variableValue(const QString& name)
             parsed = Expression::parse(*declared);
         }
         m_evaluating.append(key);
-        struct Pop
-        {
-            QStringList& list;
-            ~Pop() { list.removeLast(); }
-        } pop{m_evaluating};
+        const auto pop = qScopeGuard([this] { m_evaluating.removeLast(); });
         return parsed->evaluate(*this);
     }
     if (m_callback)
