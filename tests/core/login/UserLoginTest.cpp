@@ -286,5 +286,4 @@ TEST_F(UserLoginTest, WithTheWebLoginTheStoredPasswordKeepsItsCase)
     EXPECT_EQ(service.requests().size(), 3u);
     WebLoginActive = false;
     WebSessionOpen = false;
-    PasswordsScrambled = false;
 }

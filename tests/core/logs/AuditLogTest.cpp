@@ -84,7 +84,6 @@ TEST_F(AuditLogTest, TheLogSwitchPutsTheUserOnTheMainConnection)
     WriteConfig("Log", "Database LogTut Aktif", "0");
     LoadDatabaseLogSwitch();
     EXPECT_TRUE(f.sdm->DB->eUserCode.isEmpty());
-    HostName.clear();
 }
 
 TEST_F(AuditLogTest, TwoLoginsOfOneUserLeaveOneAccessRowWithTheLaterStatus)

@@ -248,7 +248,6 @@ TEST_F(SmallDialogsTest, OutputTypeShowsTheEarlierChoiceAndStoresTheNewOne)
         dialog->BtnKapat->click();
     });
     EXPECT_EQ(shown, -1);
-    ListOutputType = 0;
 }
 
 TEST_F(SmallDialogsTest, LayoutChoiceResults)
