@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -62,10 +63,7 @@ void RegisterLayers()
 TFPardune* CreateProgramWindows()
 {
     ProgramStarting = true;
-    struct StartEnds
-    {
-        ~StartEnds() { ProgramStarting = false; }
-    } startEnds;
+    const auto startEnds = qScopeGuard([] { ProgramStarting = false; });
     CreateDataModule();
     // The database selection, the login, or a start that cannot go on may end
     // the run inside the data module's creation.

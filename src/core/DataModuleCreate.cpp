@@ -7,6 +7,8 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
+#include "core/config/ConfigFlag.h"
+#include "core/config/ConfigInteger.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/UsersCfg.h"
@@ -27,8 +29,9 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/Application.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/IntegerText.h"
+#include "platform/ui/Application.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,20 +64,6 @@ template <class Step> void guarded(Step step)
         step();
     } catch (...) {
     }
-}
-
-bool isOne(const QString& value)
-{
-    return value == QLatin1String("1");
-}
-
-// A setting read as an integer; a text that is not one is a conversion error.
-int integerValue(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok) throw std::invalid_argument(("'" + text + "' is not a valid integer value").toStdString());
-    return value;
 }
 
 // Says why the program cannot start and ends the run.
@@ -140,10 +129,9 @@ void openEmbeddedMainDatabase()
 
 void readMenuFileName()
 {
-    const QString byUser =
-        ReadConfig(QStringLiteral("Menu"),
-                   QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"), QStringLiteral("0"));
-    const QString name = isOne(byUser) ? WindowsUserName : GetComputerNameStr();
+    const bool byUser = ReadConfigFlag(
+        QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"), false);
+    const QString name = byUser ? WindowsUserName : GetComputerNameStr();
     MenuFileName = ProgramSubFolder(QStringLiteral("MNU")) + name + QStringLiteral(".MNU");
 }
 
@@ -189,25 +177,25 @@ struct TStartupSetting
 
 const TStartupSetting StartupSettings[] = {
     {"Rapor Tasarım", "Raporlarken SQL i Filitreleri ile Birlikte Göster", "0",
-     [](const QString& v) { ShowReportSQLWithFilters = isOne(v); }},
+     [](const QString& v) { ShowReportSQLWithFilters = IsConfigFlagOn(v); }},
     {"Sistem", "Ozel Yetkiniz Yok Mesajı", "", [](const QString& v) { NoRightMessage = v; }},
     {"Sistem", "Parametreleri Hafızada Tut", "1",
-     [](const QString& v) { KeepParametersInMemory = isOne(v); }},
+     [](const QString& v) { KeepParametersInMemory = IsConfigFlagOn(v); }},
     {"DataSet", "Listelerde Std Kayit Sayisi", "1000", [](const QString& v) { StdRecordCount = v; }},
     // Off when the main connection already carries a user code (its datasets write the audit rows).
     {"Sistem", "Log Tutma Aktif", "1",
-     [](const QString& v) { FSDM->LogAktif = isOne(v) && FSDM->DB->eUserCode.isEmpty(); }},
-    {"Sistem", "Form Adı Kaydet Modu", "0", [](const QString& v) { CaptionRecording = isOne(v); }},
+     [](const QString& v) { FSDM->LogAktif = IsConfigFlagOn(v) && FSDM->DB->eUserCode.isEmpty(); }},
+    {"Sistem", "Form Adı Kaydet Modu", "0", [](const QString& v) { CaptionRecording = IsConfigFlagOn(v); }},
     {"Genel Tanimlar", "Mizanda Bakiye Sutunlarini Fark Alarak Hesapla", "0",
-     [](const QString& v) { BalanceColumnsByDifference = isOne(v); }},
+     [](const QString& v) { BalanceColumnsByDifference = IsConfigFlagOn(v); }},
     {"Rapor Tasarim", "Ekran Ciktisina Mudahale Edilemesin", "1",
-     [](const QString& v) { ScreenOutputReadOnly = isOne(v); }},
+     [](const QString& v) { ScreenOutputReadOnly = IsConfigFlagOn(v); }},
     {"TL", "TL Std Kusurat", "2", nullptr},
     {"Fatura", "Tutar alanlari kusurat basamak sayisi", "2", nullptr},
     {"TL", "Borc Gosterim Simgesi", "B", nullptr},
     {"TL", "Alacak Gosterim Simgesi", "A", nullptr},
     {"Sistem", "MDI Sistem Std Olarak Aktif", "1",
-     [](const QString& v) { MDIMode = v.isEmpty() || isOne(v); }},
+     [](const QString& v) { MDIMode = v.isEmpty() || IsConfigFlagOn(v); }},
 };
 
 void readStartupSettings()
@@ -225,9 +213,7 @@ void readStartupSettings()
 void applyTurkishLocalizer()
 {
     if (MultiLanguage) return;
-    if (!isOne(ReadConfig(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"),
-                          QStringLiteral("1"))))
-        return;
+    if (!ReadConfigFlag(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), true)) return;
     const QString file = FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"));
     if (!QFile::exists(file)) return;
     grid::loadGridLocalizer(file, 1055);
@@ -329,19 +315,18 @@ void TFSDM::DataModuleCreate()
         GetHostNameAndIP(HostName, HostIP, error);
     });
     // 7
-    ExcelBackgroundColours = isOne(ReadConfig(
-        QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"), QStringLiteral("1")));
+    ExcelBackgroundColours =
+        ReadConfigFlag(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"), true);
     // 8
-    ListOutputType = integerValue(ReadComputerConfig(
+    ListOutputType = text::strToInt(ReadComputerConfig(
         QStringLiteral("Printer"),
         QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
         QStringLiteral("0")));
     // 9
     guarded(readMenuFileName);
     // 10
-    ShowConfigReads =
-        isOne(ReadConfig(Sistem, QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
-                         QStringLiteral("0")));
+    ShowConfigReads = ReadConfigFlag(
+        Sistem, QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"), false);
     // 11
     ProgramDate();
     // 12
@@ -364,15 +349,13 @@ void TFSDM::DataModuleCreate()
     EnsureLanguageTables();
     EnsureMenuTables();
     // 19
-    SlowSQLLogActive =
-        isOne(ReadConfig(Sistem, QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
-    SlowSQLLimitSeconds = integerValue(
-        ReadConfig(Sistem, QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), QStringLiteral("3")));
+    SlowSQLLogActive = ReadConfigFlag(Sistem, QStringLiteral("UZUNSQL Log tutma aktif"), false);
+    SlowSQLLimitSeconds = ReadConfigInteger(Sistem, QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), 3);
     // 20
     ReadConfig(QStringLiteral("Otel"), QStringLiteral("Hotel Database Name"), QString());
     // 21
-    GridContentBold = isOne(
-        ReadConfig(Sistem, QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"), QStringLiteral("0")));
+    GridContentBold =
+        ReadConfigFlag(Sistem, QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"), false);
     // 22
     ReadConfig(
         QStringLiteral("Onburo Indexleri"),
@@ -384,11 +367,11 @@ void TFSDM::DataModuleCreate()
     GorunumuAyarla();
     LoadEFaturaCalismaYontemi();
     // 25
-    const bool solar = isOne(ReadConfig(Sistem, QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
+    const bool solar = ReadConfigFlag(Sistem, QStringLiteral("Semsi Takvim Aktif"), false);
     if (solarCalendarModeHandler()) solarCalendarModeHandler()(solar);
     // 26
-    GridEnterIleYenile = isOne(ReadConfig(
-        QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+    GridEnterIleYenile =
+        ReadConfigFlag(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), false);
 }
 
 void TFSDM::DataModuleDestroy()

@@ -1,23 +1,24 @@
 #include "reporting/ReportingRegistration.h"
 
 #include "forms/base/FormFactory.h"
-#include "platform/ui/DocumentOpener.h"
 #include "forms/base/ListFormOutput.h"
+#include "platform/ui/DocumentOpener.h"
+#include "reporting/export/ExcelExport.h"
+#include "reporting/export/GridExportSource.h"
+#include "reporting/hosts/FastReport3.h"
+#include "reporting/hosts/MasterDataSet.h"
+#include "reporting/hosts/RaporSecDB.h"
+#include "reporting/hosts/SDMReports.h"
+#include "reporting/queryform/Filitre.h"
+#include "reporting/queryform/RaporSec.h"
+#include "reporting/queryform/RaporTas.h"
 #include "reporting/textreport/Cikti.h"
 #include "reporting/textreport/DosCikti.h"
-#include "reporting/export/ExcelExport.h"
-#include "reporting/hosts/FastReport3.h"
-#include "reporting/queryform/Filitre.h"
-#include "reporting/export/GridExportSource.h"
-#include "reporting/hosts/MasterDataSet.h"
 #include "reporting/textreport/PrnSetup.h"
-#include "reporting/queryform/RaporSec.h"
-#include "reporting/hosts/RaporSecDB.h"
-#include "reporting/queryform/RaporTas.h"
+#include "reporting/textreport/TextReport.h"
 #include "reporting/tool/ui/ReportUserRights.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
-#include "reporting/hosts/SDMReports.h"
-#include "reporting/textreport/TextReport.h"
+#include <QScopeGuard>
 
 namespace {
 
@@ -25,10 +26,7 @@ namespace {
 void ShowLayoutAsReport(const QString& LayoutFile, db::Dataset* HeaderDataSet)
 {
     std::unique_ptr<MasterDataSet> header;
-    struct TRelease
-    {
-        ~TRelease() { FreeFastReport3(); }
-    } release;
+    const auto release = qScopeGuard([] { FreeFastReport3(); });
     TFFastReport3::PrepareForm(0);
     if (HeaderDataSet) {
         header = std::make_unique<MasterDataSet>(HeaderDataSet);

@@ -43,7 +43,8 @@ QString errorText(const std::exception& error)
 // A write error of a single WriteConfig: a cause of the file's state once, any other error as it is.
 void showWriteError(const std::exception& error)
 {
-    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error); dbError && ReportDatabaseFailure(*dbError))
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&error);
+        dbError && ReportDatabaseFailure(*dbError))
         return;
     ShowMsg(errorText(error));
 }
@@ -79,10 +80,11 @@ std::optional<QString> selectStoredValue(const QString& word, const QString& sec
 
 // The default of a missing row, inserted only while the row is still missing
 // (another program may read the same key at the same time).
-QString insertDefaultSql(const QString& word, const QString& section, const QString& key, const QString& value)
+QString insertDefaultSql(const QString& word, const QString& section, const QString& key,
+                         const QString& value)
 {
-    return QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") + QuotedSQL(word) +
-           u',' + QuotedSQL(section) + u',' + QuotedSQL(key) + u',' + QuotedSQL(value) +
+    return QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") +
+           QuotedSQL(word) + u',' + QuotedSQL(section) + u',' + QuotedSQL(key) + u',' + QuotedSQL(value) +
            QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM CONFIG") + rowCondition(word, section, key) +
            u')';
 }
@@ -131,7 +133,7 @@ QString ReadConfigEx(const QString& Section, const QString& Key, const QString& 
     if (!FSDM) return Default;
     QString value;
     if (FindCachedConfig(Section, Key, value)) return value;
-    ConfigCache().Create();
+    CreateConfigCache();
 
     const QString word = programWord(ProgName);
     try {

@@ -41,19 +41,24 @@ namespace {
 
 // The configuration values by section and key beside the joined store, so
 // that a cached read needs no joined key. Holds only pairs whose joined key
-// is in ConfigCache() with the same value; the routines below keep both.
+// is in configStore() with the same value; the routines below keep both.
 QHash<QString, QHash<QString, QString>>& configBySection()
 {
     static QHash<QString, QHash<QString, QString>> values;
     return values;
 }
 
-} // namespace
-
-TStringCache& ConfigCache()
+TStringCache& configStore()
 {
     static TStringCache cache;
     return cache;
+}
+
+} // namespace
+
+void CreateConfigCache()
+{
+    configStore().Create();
 }
 
 TStringCache& RightsCache()
@@ -72,7 +77,7 @@ QString ConfigCacheKey(const QString& Section, const QString& Key)
 
 bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value)
 {
-    if (!ConfigCache().Exists()) return false;
+    if (!configStore().Exists()) return false;
     const auto& bySection = configBySection();
     const auto section = bySection.constFind(Section);
     if (section != bySection.cend()) {
@@ -83,7 +88,7 @@ bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value
         }
     }
     // Another section and key may have made the same joined key.
-    return ConfigCache().Find(ConfigCacheKey(Section, Key), Value);
+    return configStore().Find(ConfigCacheKey(Section, Key), Value);
 }
 
 // An existing entry of the same joined key stays.
@@ -91,8 +96,8 @@ void CacheConfigValue(const QString& Section, const QString& Key, const QString&
 {
     const QString joined = ConfigCacheKey(Section, Key);
     QString existing;
-    if (ConfigCache().Find(joined, existing)) return;
-    ConfigCache().AddIfMissing(joined, Value);
+    if (configStore().Find(joined, existing)) return;
+    configStore().AddIfMissing(joined, Value);
     configBySection()[Section].insert(Key, Value);
 }
 
@@ -108,7 +113,7 @@ bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
 void RemoveCachedConfig(const QString& Section, const QString& Key)
 {
     const QString joined = ConfigCacheKey(Section, Key);
-    ConfigCache().Remove(joined);
+    configStore().Remove(joined);
     auto& bySection = configBySection();
     for (qsizetype at = joined.indexOf(u' '); at >= 0; at = joined.indexOf(u' ', at + 1)) {
         const auto section = bySection.find(joined.left(at));
@@ -121,7 +126,7 @@ void RemoveCachedConfig(const QString& Section, const QString& Key)
 bool ClearConfigCache()
 {
     configBySection().clear();
-    return ConfigCache().Clear();
+    return configStore().Clear();
 }
 
 bool ClearRightsCache()

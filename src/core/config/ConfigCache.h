@@ -24,8 +24,8 @@ private:
     std::optional<QHash<QString, QString>> m_values;
 };
 
-// The caches of the run.
-TStringCache& ConfigCache();
+// The rights check's cache of the run. The configuration cache is reached
+// only through the routines below, which keep its section index in step.
 TStringCache& RightsCache();
 
 // The configuration cache's key of a section and key: "<section> <key>".
@@ -39,6 +39,8 @@ extern bool KeepParametersInMemory;
 // gorunsun", read at start), cached reads are echoed to the SQL monitor.
 extern bool ShowConfigReads;
 
+// Creates the configuration cache when missing (the first CONFIG read).
+void CreateConfigCache();
 // True and the value when "<Section> <Key>" is cached, whatever
 // KeepParametersInMemory says (the CONFIG reads always use the cache).
 bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value);

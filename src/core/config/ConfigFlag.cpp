@@ -11,12 +11,17 @@ QString flagText(bool On)
 
 } // namespace
 
+bool IsConfigFlagOn(const QString& Value)
+{
+    return Value == QLatin1String("1");
+}
+
 bool ReadConfigFlag(const QString& Section, const QString& Key, bool Default)
 {
-    return ReadConfig(Section, Key, flagText(Default)) == QLatin1String("1");
+    return IsConfigFlagOn(ReadConfig(Section, Key, flagText(Default)));
 }
 
 bool ReadComputerConfigFlag(const QString& Section, const QString& Key, bool Default)
 {
-    return ReadComputerConfig(Section, Key, flagText(Default)) == QLatin1String("1");
+    return IsConfigFlagOn(ReadComputerConfig(Section, Key, flagText(Default)));
 }

@@ -22,6 +22,7 @@
 #include "core/windows/BalloonHint.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/StatusBar.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 
@@ -168,8 +169,7 @@ QString checkedNewPassword(const QString& First, const QString& Second)
 void insertFirstUsers(const QString& Password, const QString& Language)
 {
     db::Connection& main = *FSDM->DB;
-    main.beginTransaction();
-    try {
+    db::runInTransaction(main, [&] {
         if (!SQLHasRows(QStringLiteral("SELECT KODU FROM [USER] WHERE KODU=N'GENEL'")))
             main.execute(QStringLiteral(
                 "INSERT INTO [USER] "
@@ -181,11 +181,7 @@ void insertFirstUsers(const QString& Password, const QString& Language)
                                "YGRUBU,MUHONAY,SIFRESI,SIFRESIFRELI) VALUES ('S','Supervisor',?,'GENEL',7,1,"
                                "1,1,1,0,7,?,?)"),
                 {Language, StoredPasswordForm(Password), PasswordsScrambled ? 1 : 0});
-        main.commit();
-    } catch (...) {
-        main.rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -182,10 +183,7 @@ void CreateSetupDatabase()
 {
     if (CreatingSetupDatabase) return;
     CreatingSetupDatabase = true;
-    struct Reset
-    {
-        ~Reset() { CreatingSetupDatabase = false; }
-    } reset;
+    const auto reset = qScopeGuard([] { CreatingSetupDatabase = false; });
     QDir().mkpath(ProgramFolder() + QStringLiteral("DBSQL"));
     if (MainIsSqlServer()) CreateSetupDatabaseOnServer();
     CreateSetupCounterTable();

@@ -13,6 +13,7 @@
 #include "platform/text/FormatSettings.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
@@ -132,10 +133,7 @@ void CreateVersionedView(const QString& Version, const QString& Name, const QStr
 void CreateVersionedFunction(const QString& Version, const QString& Name, const QString& Body,
                              db::Connection* Connection, bool DropFirst, bool ShowErrors)
 {
-    struct CloseWaitForm
-    {
-        ~CloseWaitForm() { HideWaitForm(); }
-    } closeWaitForm;
+    const auto closeWaitForm = qScopeGuard([] { HideWaitForm(); });
     CreateVersionedObject(TVersionedKind::Function, Version, Name, Body, ConnectionOr(Connection), DropFirst,
                           ShowErrors);
 }

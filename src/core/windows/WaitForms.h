@@ -7,6 +7,16 @@ void HourglassOn();
 // Back to the arrow cursor; closes the please-wait window (one caller).
 void HourglassOff();
 
+// The hourglass for the life of a scope, also when it is left by an exception.
+class HourglassScope
+{
+public:
+    HourglassScope() { HourglassOn(); }
+    ~HourglassScope() { HourglassOff(); }
+    HourglassScope(const HourglassScope&) = delete;
+    HourglassScope& operator=(const HourglassScope&) = delete;
+};
+
 // The second please-wait window, the application's window "FBekle" (class
 // TFBekle of the forms layer, created by class name). None of these three
 // ever throws.

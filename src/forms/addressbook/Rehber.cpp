@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -263,11 +264,7 @@ void TFRehber::SMSGonder1Click()
     if (!IsFormClassRegistered(smsClass))
         RaiseError(QStringLiteral("SMS gönderme formu (TFSendSMS) bu programda bulunmuyor."));
     QWidget* sms = CreateRegisteredForm(smsClass);
-    struct FreeAtEnd
-    {
-        QWidget* Form;
-        ~FreeAtEnd() { DestroyForm(Form); }
-    } freeAtEnd{sms};
+    const auto freeAtEnd = qScopeGuard([sms] { DestroyForm(sms); });
     if (auto* form = qobject_cast<TFormML*>(sms))
         form->ShowModal();
     else if (auto* dialog = qobject_cast<QDialog*>(sms))
@@ -279,17 +276,12 @@ void TFRehber::CariKartlariEkle1Click()
     if (!Confirm(QStringLiteral("Rehberde Olmayan Cari Kartlar Eklenecektir; Emin misiniz ?"))) return;
     db::Dataset* book = dsRehber->dataset();
     book->close();
-    struct ReopenAtEnd
-    {
-        db::Dataset* Book;
-        ~ReopenAtEnd()
-        {
-            try {
-                Book->open();
-            } catch (...) {
-            }
+    const auto reopenAtEnd = qScopeGuard([book] {
+        try {
+            book->open();
+        } catch (...) {
         }
-    } reopenAtEnd{book};
+    });
     // A nameless entry would make NOT IN empty and stop every import.
     RunSQL(QStringLiteral(
         "INSERT INTO REHBER ( ADISOYADI, ISADRES, ISADRES2, EMAIL, CEPTEL, ISFAXNO, ISTEL, "

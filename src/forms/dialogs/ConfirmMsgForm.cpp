@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -234,11 +235,7 @@ void TFConfirmMsgForm::BitBtn1Click()
 ui::Answer TFConfirmMsgForm::Execute(const TMessageRequest& Request)
 {
     QPointer<TFConfirmMsgForm> form = CreateForm<TFConfirmMsgForm>();
-    struct FreeAtEnd
-    {
-        QPointer<TFConfirmMsgForm>& form;
-        ~FreeAtEnd() { DestroyForm(form); }
-    } freeAtEnd{form};
+    const auto freeAtEnd = qScopeGuard([&form] { DestroyForm(form); });
 
     form->Prepare(Request);
     if (isQuestion(Request)) {

@@ -3,6 +3,7 @@
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/VersionedObjects.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/TurkishText.h"
 
 #include <QHash>
@@ -28,18 +29,6 @@ const struct
     {u'ş', 'S'}, {u'ğ', 'G'}, {u'ö', 'O'}, {u'ü', 'U'}, {u'ı', 'I'}, {u'i', 'I'},
 };
 
-template <class Run> void inTransaction(db::Connection& Connection, Run&& Statements)
-{
-    Connection.beginTransaction();
-    try {
-        Statements();
-    } catch (...) {
-        Connection.rollback();
-        throw;
-    }
-    Connection.commit();
-}
-
 void fixOnSqlServer(db::Connection& Setup)
 {
     CreateVersionedFunction(QStringLiteral("1"), QStringLiteral("ENGCAPITAL"), EngCapitalFunctionBody(),
@@ -48,7 +37,7 @@ void fixOnSqlServer(db::Connection& Setup)
     QString largest;
     for (const QString& column : mergedColumns())
         largest += QStringLiteral(",MAX(ISNULL(") + column + QStringLiteral(",''))");
-    inTransaction(Setup, [&] {
+    db::runInTransaction(Setup, [&] {
         Setup.execute(QStringLiteral("SELECT * INTO #LD FROM LANGDICT"));
         Setup.execute(QStringLiteral("DELETE FROM LANGDICT"));
         Setup.execute(QStringLiteral("INSERT INTO LANGDICT (APPNAME,TR,TYPE,") +
@@ -104,7 +93,7 @@ void fixOnSqlite(db::Connection& Setup)
     const QString insert = QStringLiteral("INSERT INTO LANGDICT (APPNAME,TR,TYPE,") +
                            mergedColumns().join(QLatin1Char(',')) + QStringLiteral(") VALUES (?,?,?") +
                            marks + QLatin1Char(')');
-    inTransaction(Setup, [&] {
+    db::runInTransaction(Setup, [&] {
         const QList<TRepairedRow> groups = groupedRows(Setup);
         Setup.execute(QStringLiteral("DELETE FROM LANGDICT"));
         for (const TRepairedRow& row : groups) {

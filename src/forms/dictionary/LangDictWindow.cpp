@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -208,10 +209,7 @@ void TFLangDict::OpenServerRowOf(const QString& WaitText)
 
 void TFLangDict::SunucudanBul1Click()
 {
-    struct HideAtEnd
-    {
-        ~HideAtEnd() { HideWaitForm(); }
-    } hideAtEnd;
+    const auto hideAtEnd = qScopeGuard([] { HideWaitForm(); });
     // The wait texts are set untranslated, so that they are not recorded themselves.
     ShowWaitForm(QString());
     ForEachSelectedRow([this] {
@@ -230,10 +228,7 @@ void TFLangDict::SunucudanBul1Click()
 void TFLangDict::Seillikelimelerisunucudagncelle1Click()
 {
     if (!AskCounterCode()) return;
-    struct HideAtEnd
-    {
-        ~HideAtEnd() { HideWaitForm(); }
-    } hideAtEnd;
+    const auto hideAtEnd = qScopeGuard([] { HideWaitForm(); });
     ShowWaitForm(QString());
     ForEachSelectedRow([this] {
         OpenServerRowOf(text(*tDBG, "TR") + QStringLiteral(" is updated..."));
@@ -271,18 +266,13 @@ void TFLangDict::UpdateFromXmlFile(const QString& FileName)
 {
     const TAdoXmlRowset rowset = ReadAdoXmlRowset(FileName);
     HourglassOn();
-    struct ReopenAtEnd
-    {
-        TFLangDict* Form;
-        ~ReopenAtEnd()
-        {
-            try {
-                Form->tDBG->CloseOpen();
-            } catch (...) {
-            }
-            HideWaitForm();
+    const auto reopenAtEnd = qScopeGuard([this] {
+        try {
+            tDBG->CloseOpen();
+        } catch (...) {
         }
-    } reopenAtEnd{this};
+        HideWaitForm();
+    });
     ShowWaitForm(QStringLiteral("Dil dosyası aktarımı başlıyor"));
     const QString source = QStringLiteral("Dil dosyası aktarılıyor...(%d / %d)");
     const QString format = Translate(source);

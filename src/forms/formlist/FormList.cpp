@@ -14,6 +14,7 @@
 
 #include <QFormLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -173,16 +174,10 @@ void TFFormList::cxButton1Click()
     Panel5Click();
     TDDTransaction unit;
     tFormDetay->SeteTransaction(&unit);
-    struct LeaveUnit
-    {
-        TDDTransaction& Unit;
-        TDDSet* DataSet;
-        ~LeaveUnit()
-        {
-            Unit.SetCachedUpdates(false);
-            DataSet->SeteTransaction(nullptr);
-        }
-    } leaveUnit{unit, tFormDetay.get()};
+    const auto leaveUnit = qScopeGuard([&unit, DataSet = tFormDetay.get()] {
+        unit.SetCachedUpdates(false);
+        DataSet->SeteTransaction(nullptr);
+    });
     unit.SetCachedUpdates(true);
     try {
         tFormDetay->first();

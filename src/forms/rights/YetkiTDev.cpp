@@ -15,6 +15,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -64,10 +65,7 @@ QString addGroupsStatement(const QString& Caption)
 
 void ShowRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter)
 {
-    struct ClearAtEnd
-    {
-        ~ClearAtEnd() { ClearRightsCache(); }
-    } clearAtEnd;
+    const auto clearAtEnd = qScopeGuard([] { ClearRightsCache(); });
     OpenRightsEditor(Form, FormCaption, Filter);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
 
 namespace db {
@@ -81,11 +82,7 @@ void Connection::open()
     }
     if (m_beforeConnect) {
         m_inBeforeConnect = true;
-        struct Reset
-        {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_inBeforeConnect};
+        const auto reset = qScopeGuard([this] { m_inBeforeConnect = false; });
         m_beforeConnect(*this);
     }
     if (!isOpen()) openBackend();

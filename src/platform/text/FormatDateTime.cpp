@@ -1,37 +1,61 @@
+#include "platform/text/DateTimeParts.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 
 namespace text {
 namespace {
 
-// Walks a FormatDateTime pattern and appends the text it stands for.
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool startsWithAt(QStringView format, qsizetype at, QLatin1String code)
+{
+    return format.mid(at, code.size()).compare(code, Qt::CaseInsensitive) == 0;
+}
+
+bool isAmPmAt(QStringView format, qsizetype at)
+{
+    return startsWithAt(format, at, QLatin1String("am/pm")) ||
+           startsWithAt(format, at, QLatin1String("a/p")) || startsWithAt(format, at, QLatin1String("ampm"));
+}
+
+// Walks a format and appends the text it stands for, the way the run-time
+// library's date formatting reads the letters.
 class DateTimeFormatter
 {
 public:
-    DateTimeFormatter(const QDateTime& value, const FormatSettings& fs) : m_value(value), m_fs(fs) {}
-
-    QString run(const QString& format)
+    DateTimeFormatter(const DateTimeParts& parts, const DateTimeTexts& texts) : m_parts(parts), m_texts(texts)
     {
-        append(format.isEmpty() ? QStringLiteral("c") : format, 0);
+    }
+
+    QString run(QStringView format)
+    {
+        append(format.isEmpty() ? QStringView(u"c") : format);
         return m_out;
     }
 
 private:
-    void append(const QString& format, int level);
-    void appendNumber(int value, int digits) { m_out += QString::number(value).rightJustified(digits, u'0'); }
-    void appendDay(int count, int level);
-    void appendMonth(int count);
-    void appendHour(const QString& format, qsizetype from, int count);
-    // am/pm, a/p or ampm at position i; returns its length, 0 when there is none.
-    qsizetype appendAmPm(const QString& format, qsizetype i);
-    bool isMidnight() const { return m_value.time().msecsSinceStartOfDay() == 0; }
+    void append(QStringView format);
+    void appendNumber(int value, qsizetype digits)
+    {
+        m_out += QString::number(value).rightJustified(digits, u'0');
+    }
+    void appendDay(qsizetype count);
+    void appendMonth(qsizetype count);
+    // am/pm, a/p or ampm at position at; returns its length, 0 when there is none.
+    qsizetype appendAmPm(QStringView format, qsizetype at);
+    int hour(bool twelveHourClock) const;
+    bool hasTime() const { return m_parts.hour || m_parts.minute || m_parts.second || m_parts.millisecond; }
 
-    const QDateTime& m_value;
-    const FormatSettings& m_fs;
+    const DateTimeParts& m_parts;
+    const DateTimeTexts& m_texts;
     QString m_out;
+    int m_level = 0;
 };
 
-qsizetype countRun(const QString& format, qsizetype i)
+qsizetype countRun(QStringView format, qsizetype i)
 {
     const QChar c = format.at(i);
     qsizetype n = 1;
@@ -40,189 +64,194 @@ qsizetype countRun(const QString& format, qsizetype i)
     return n;
 }
 
-bool startsWithAt(const QString& format, qsizetype i, QLatin1String word)
+// Whether an am/pm marker comes before the next hour letter.
+bool amPmFollows(QStringView format, qsizetype from)
 {
-    return format.mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    bool betweenQuotes = false;
+    for (qsizetype i = from; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'' || c == u'"')
+            betweenQuotes = !betweenQuotes;
+        else if (c == u'h' || c == u'H')
+            return false;
+        else if (!betweenQuotes && (c == u'a' || c == u'A'))
+            return isAmPmAt(format, i);
+    }
+    return false;
 }
 
-// Upper or lower case as written in the pattern.
-QString likeWritten(const QString& written, const QString& text)
+void DateTimeFormatter::append(QStringView format)
 {
-    return written.at(0).isUpper() ? text.toUpper() : text.toLower();
-}
-
-void DateTimeFormatter::append(const QString& format, int level)
-{
-    if (level > 2) return; // default formats that name each other
-    QChar lastLetter;
+    if (m_level >= 2) return; // default formats that name each other
+    ++m_level;
+    QChar lastLetter = u' ';
+    bool twelveHourClock = false;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
-        QChar token = c.toUpper();
-        if (token >= u'A' && token <= u'Z') {
+        QChar token = isAsciiLetter(c) ? c.toUpper() : c;
+        if (isAsciiLetter(token)) {
             if (token == u'M' && lastLetter == u'H') token = u'N';
             lastLetter = token;
         }
-        const qsizetype run = token >= u'A' && token <= u'Z' ? countRun(format, i) : 1;
+        const qsizetype run = countRun(format, i);
+        qsizetype used = run;
         switch (token.unicode()) {
         case u'"':
         case u'\'': {
-            qsizetype close = format.indexOf(c, i + 1);
-            if (close < 0) close = format.size();
-            m_out += format.mid(i + 1, close - i - 1);
-            i = close + 1;
-            continue;
-        }
-        case u'/':
-            m_out += m_fs.dateSeparator;
+            const qsizetype close = format.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? format.size() : close;
+            m_out += format.mid(i + 1, end - i - 1);
+            used = end + 1 - i;
             break;
-        case u':':
-            m_out += m_fs.timeSeparator;
+        }
+        case u'Y':
+            appendNumber(run <= 2 ? m_parts.year % 100 : m_parts.year, run <= 2 ? 2 : 4);
+            break;
+        case u'M':
+            appendMonth(run);
+            break;
+        case u'D':
+            appendDay(run);
+            break;
+        case u'H':
+            twelveHourClock = twelveHourClock || amPmFollows(format, i + run);
+            appendNumber(hour(twelveHourClock), std::min<qsizetype>(run, 2));
+            break;
+        case u'N':
+            appendNumber(m_parts.minute, std::min<qsizetype>(run, 2));
+            break;
+        case u'S':
+            appendNumber(m_parts.second, std::min<qsizetype>(run, 2));
+            break;
+        case u'Z':
+            appendNumber(m_parts.millisecond, std::min<qsizetype>(run, 3));
+            break;
+        case u'T':
+            append(run == 1 ? m_texts.shortTimeFormat : m_texts.longTimeFormat);
             break;
         case u'C':
-            append(m_fs.shortDateFormat, level + 1);
-            if (!isMidnight()) {
+            append(m_texts.shortDateFormat);
+            if (hasTime()) {
                 m_out += u' ';
-                append(m_fs.longTimeFormat, level + 1);
-            }
-            i += 1;
-            continue;
-        case u'D':
-            appendDay(int(std::min<qsizetype>(run, 6)), level);
-            i += run;
-            continue;
-        case u'M':
-            appendMonth(int(std::min<qsizetype>(run, 4)));
-            i += run;
-            continue;
-        case u'Y':
-            if (run <= 2)
-                appendNumber(m_value.date().year() % 100, 2);
-            else
-                appendNumber(m_value.date().year(), 4);
-            i += run;
-            continue;
-        case u'H':
-            appendHour(format, i + run, int(std::min<qsizetype>(run, 2)));
-            i += run;
-            continue;
-        case u'N':
-            appendNumber(m_value.time().minute(), run >= 2 ? 2 : 1);
-            i += run;
-            continue;
-        case u'S':
-            appendNumber(m_value.time().second(), run >= 2 ? 2 : 1);
-            i += run;
-            continue;
-        case u'Z':
-            appendNumber(m_value.time().msec(), int(std::min<qsizetype>(run, 3)));
-            i += run;
-            continue;
-        case u'T':
-            append(run >= 2 ? m_fs.longTimeFormat : m_fs.shortTimeFormat, level + 1);
-            i += run;
-            continue;
-        case u'A':
-            if (const qsizetype length = appendAmPm(format, i)) {
-                i += length;
-                continue;
+                append(m_texts.longTimeFormat);
             }
             break;
-        default:
+        case u'A': {
+            const qsizetype length = appendAmPm(format, i);
+            if (length)
+                twelveHourClock = true;
+            else
+                m_out += c;
+            used = length ? length : 1;
             break;
         }
-        if (token != u'/' && token != u':') m_out += c;
-        ++i;
+        case u'/':
+            m_out += m_texts.dateSeparator;
+            used = 1;
+            break;
+        case u':':
+            m_out += m_texts.timeSeparator;
+            used = 1;
+            break;
+        default:
+            m_out += c;
+            used = 1;
+            break;
+        }
+        i += used;
     }
+    --m_level;
 }
 
-void DateTimeFormatter::appendDay(int count, int level)
+void DateTimeFormatter::appendDay(qsizetype count)
 {
-    const QDate date = m_value.date();
-    const int weekday = date.dayOfWeek() % 7; // Sunday first
     switch (count) {
     case 1:
     case 2:
-        appendNumber(date.day(), count);
+        appendNumber(m_parts.day, count);
         break;
     case 3:
-        m_out += m_fs.shortDayNames.at(weekday);
+        m_out += m_parts.shortDayName;
         break;
     case 4:
-        m_out += m_fs.longDayNames.at(weekday);
+        m_out += m_parts.longDayName;
         break;
     case 5:
-        append(m_fs.shortDateFormat, level + 1);
+        append(m_texts.shortDateFormat);
         break;
     default:
-        append(m_fs.longDateFormat, level + 1);
+        append(m_texts.longDateFormat);
         break;
     }
 }
 
-void DateTimeFormatter::appendMonth(int count)
+void DateTimeFormatter::appendMonth(qsizetype count)
 {
-    const int month = m_value.date().month();
     if (count <= 2)
-        appendNumber(month, count);
+        appendNumber(m_parts.month, count);
     else
-        m_out += (count == 3 ? m_fs.shortMonthNames : m_fs.longMonthNames).at(month - 1);
+        m_out += count == 3 ? m_parts.shortMonthName : m_parts.longMonthName;
 }
 
-// A 12-hour clock when the next am/pm marker comes before the next hour.
-void DateTimeFormatter::appendHour(const QString& format, qsizetype from, int count)
+qsizetype DateTimeFormatter::appendAmPm(QStringView format, qsizetype at)
 {
-    bool twelveHour = false;
-    QChar quote;
-    for (qsizetype i = from; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'h' || c == u'H') {
-            break;
-        } else if (c == u'a' || c == u'A') {
-            twelveHour = startsWithAt(format, i, QLatin1String("am/pm")) ||
-                         startsWithAt(format, i, QLatin1String("a/p")) ||
-                         startsWithAt(format, i, QLatin1String("ampm"));
-            break;
-        }
-    }
-    int hour = m_value.time().hour();
-    if (twelveHour) {
-        if (hour == 0)
-            hour = 12;
-        else if (hour > 12)
-            hour -= 12;
-    }
-    appendNumber(hour, count);
-}
-
-qsizetype DateTimeFormatter::appendAmPm(const QString& format, qsizetype i)
-{
-    const bool pm = m_value.time().hour() >= 12;
-    if (startsWithAt(format, i, QLatin1String("am/pm"))) {
-        m_out +=
-            likeWritten(format.mid(i + (pm ? 3 : 0), 2), pm ? QStringLiteral("pm") : QStringLiteral("am"));
+    const bool afternoon = m_parts.hour >= 12;
+    if (startsWithAt(format, at, QLatin1String("am/pm"))) {
+        m_out += format.mid(afternoon ? at + 3 : at, 2);
         return 5;
     }
-    if (startsWithAt(format, i, QLatin1String("a/p"))) {
-        m_out += likeWritten(format.mid(i + (pm ? 2 : 0), 1), pm ? QStringLiteral("p") : QStringLiteral("a"));
+    if (startsWithAt(format, at, QLatin1String("a/p"))) {
+        m_out += format.at(afternoon ? at + 2 : at);
         return 3;
     }
-    if (startsWithAt(format, i, QLatin1String("ampm"))) {
-        m_out += pm ? m_fs.timePMString : m_fs.timeAMString;
+    if (startsWithAt(format, at, QLatin1String("ampm"))) {
+        m_out += afternoon ? m_texts.timePMString : m_texts.timeAMString;
         return 4;
     }
     return 0;
 }
 
+int DateTimeFormatter::hour(bool twelveHourClock) const
+{
+    if (!twelveHourClock) return m_parts.hour;
+    if (m_parts.hour == 0) return 12;
+    return m_parts.hour > 12 ? m_parts.hour - 12 : m_parts.hour;
+}
+
 } // namespace
+
+QString formatDateTimeParts(QStringView format, const DateTimeParts& parts, const DateTimeTexts& texts)
+{
+    return DateTimeFormatter(parts, texts).run(format);
+}
 
 QString formatDateTime(const QString& format, const QDateTime& value, const FormatSettings& fs)
 {
     if (!value.isValid()) return {};
-    return DateTimeFormatter(value, fs).run(format);
+    const QDate date = value.date();
+    const QTime time = value.time();
+    const int weekday = date.dayOfWeek() % 7; // Sunday first
+    const int monthIndex = date.month() - 1;
+    const DateTimeParts parts{date.year(),
+                              date.month(),
+                              date.day(),
+                              time.hour(),
+                              time.minute(),
+                              time.second(),
+                              time.msec(),
+                              fs.shortMonthNames.at(monthIndex),
+                              fs.longMonthNames.at(monthIndex),
+                              fs.shortDayNames.at(weekday),
+                              fs.longDayNames.at(weekday)};
+    const DateTimeTexts texts{QStringView(&fs.dateSeparator, 1),
+                              QStringView(&fs.timeSeparator, 1),
+                              fs.shortDateFormat,
+                              fs.longDateFormat,
+                              fs.shortTimeFormat,
+                              fs.longTimeFormat,
+                              fs.timeAMString,
+                              fs.timePMString};
+    return formatDateTimeParts(format, parts, texts);
 }
 
 QString formatDateTime(const QString& format, double delphiDateTime, const FormatSettings& fs)

@@ -14,9 +14,9 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/xlsx/Workbook.h"
 #include "platform/xlsx/XlsxFileName.h"
-#include "platform/ui/DocumentOpener.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -319,11 +319,7 @@ QString ExportDataSetToExcel(db::Dataset* DataSet, const QString& Title)
     if (isOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"),
                                  QStringLiteral("0"))))
         return ExportDataSetToCSV(ExportFolder() + name, *DataSet);
-    HourglassOn();
-    struct HourglassGuard
-    {
-        ~HourglassGuard() { HourglassOff(); }
-    } hourglass;
+    const HourglassScope hourglass;
     const bool visible = ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("Exceli acmadan kaydet"),
                                             QStringLiteral("0")) == QLatin1String("0");
     xlsx::Workbook book;
@@ -343,11 +339,7 @@ QString ExportDataSetToExcel(db::Dataset* DataSet, const QString& Title)
 
 QString ExportGridToExcel(const GridSheetSource& Grid, const QString& Title)
 {
-    HourglassOn();
-    struct HourglassGuard
-    {
-        ~HourglassGuard() { HourglassOff(); }
-    } hourglass;
+    const HourglassScope hourglass;
     const bool visible = ReadConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"),
                                     QStringLiteral("0")) == QLatin1String("0");
     xlsx::Workbook book;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 namespace {
 
@@ -150,10 +151,7 @@ bool SendMail(const QString& To, const QString& Subject, const QString& Body, in
               const QString& Attachment, int MailNo, bool StopBox, const QStringList* BodyLines)
 {
     ShowWaitForm(QStringLiteral("Mail Gönderimi Başlıyor."));
-    struct WaitCloser
-    {
-        ~WaitCloser() { HideWaitForm(); }
-    } closer;
+    const auto closer = qScopeGuard([] { HideWaitForm(); });
 
     const int max = MailSetting(QStringLiteral("Mail Server Max Mail Sayısı"), QStringLiteral("25")).toInt();
     if (max <= 1 || MailNo % max == 1 || !MailClient().isConnected()) {

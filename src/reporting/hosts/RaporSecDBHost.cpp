@@ -17,6 +17,7 @@
 #include "reporting/hosts/MasterDataSet.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace {
@@ -135,11 +136,7 @@ void TFRaporSecDB::TasarimExecute()
 bool TFRaporSecDB::frxDesigner1SaveReport(report::Report& Report, bool SaveAs)
 {
     gridReport->setEnabled(false);
-    struct Enable
-    {
-        QWidget* Grid;
-        ~Enable() { Grid->setEnabled(true); }
-    } EnableAtEnd{gridReport};
+    const auto EnableAtEnd = qScopeGuard([Grid = gridReport] { Grid->setEnabled(true); });
     const QString Uuid = NormalizedUuid(Report.description());
     std::unique_ptr<db::Dataset> Row = FindReportRow(Uuid, Report.fileName(), FClassName);
     const bool Found = !Uuid.isEmpty() && !Row->isEmpty() &&

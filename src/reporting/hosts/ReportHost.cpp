@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -238,15 +239,10 @@ bool TReportHost::PrepareReport()
     for (const QString& name : fr->dataSetNames())
         if (report::DataSet* data = fr->dataSet(name); data && data->rowCount() > 0)
             positions.append({data, data->currentRow()});
-    struct TRestore
-    {
-        const QList<QPair<report::DataSet*, int>>& positions;
-        ~TRestore()
-        {
-            for (const auto& [data, row] : positions)
-                if (row >= 0 && row < data->rowCount()) data->setCurrentRow(row);
-        }
-    } restore{positions};
+    const auto restore = qScopeGuard([&positions] {
+        for (const auto& [data, row] : positions)
+            if (row >= 0 && row < data->rowCount()) data->setCurrentRow(row);
+    });
     return fr->prepare();
 }
 

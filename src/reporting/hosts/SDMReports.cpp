@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <QScopeGuard>
 #include <memory>
 #include <vector>
 
@@ -234,16 +235,11 @@ void FillReportDesign(TReportHost& Host, const QStringList& PictureNames)
 
 void RunFormReport(const QString& FileName, db::Dataset* DataSet)
 {
-    struct TEnd
-    {
-        db::Dataset* dataSet;
-        ~TEnd()
-        {
-            if (dataSet) dataSet->enableControls();
-            ReportConditionsText.clear();
-            ReportTitleText.clear();
-        }
-    } end{DataSet};
+    const auto end = qScopeGuard([DataSet] {
+        if (DataSet) DataSet->enableControls();
+        ReportConditionsText.clear();
+        ReportTitleText.clear();
+    });
     RequirePlainFileName(FileName);
     CommonRunnerSteps(FileName);
     TRunData run;
@@ -289,14 +285,10 @@ void RunFormReport(const QString& FileName, db::Dataset* DataSet)
 
 void DesignFormReport(const QString& FileName, db::Dataset* DataSet)
 {
-    struct TEnd
-    {
-        ~TEnd()
-        {
-            ReportConditionsText.clear();
-            ReportTitleText.clear();
-        }
-    } end;
+    const auto end = qScopeGuard([] {
+        ReportConditionsText.clear();
+        ReportTitleText.clear();
+    });
     RequirePlainFileName(FileName);
     RequireListRight(FileName);
     TRunData run;
@@ -320,10 +312,7 @@ void RunFR3Report(const QString& FileName, db::Dataset* DataSet1, db::Dataset* D
                   db::Dataset* DataSet3, db::Dataset* DataSet4, db::Dataset* DataSet5, db::Dataset* DataSet6,
                   bool Direct, bool Mail)
 {
-    struct TEnd
-    {
-        ~TEnd() { ReportPrinterName.clear(); }
-    } end;
+    const auto end = qScopeGuard([] { ReportPrinterName.clear(); });
     RequirePlainFileName(FileName);
     CommonRunnerSteps(FileName);
     TRunData run;

@@ -21,24 +21,24 @@
 #include "forms/base/RaiseError.h"
 #include "forms/dialogs/UploadAccessCode.h"
 #include "forms/list/StdDev.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
-#include "platform/db/GuidText.h"
 #include "platform/db/sql/QueryText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TurkishText.h"
-#include "platform/ui/NamedButton.h"
 #include "platform/ui/DocumentOpener.h"
+#include "platform/ui/NamedButton.h"
+#include "reporting/hosts/SDMReports.h"
 #include "reporting/queryform/FilitreSql.h"
 #include "reporting/queryform/RaporTas.h"
+#include "reporting/textreport/TextReport.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
-#include "reporting/hosts/SDMReports.h"
-#include "reporting/textreport/TextReport.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -56,6 +56,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,20 +130,6 @@ QLabel* NameLabel(QWidget* Parent, const QString& Name)
     label->setObjectName(Name);
     return label;
 }
-
-// Restores a data set's command time-out when an open ends.
-struct TTimeoutRestore
-{
-    db::Dataset& dataSet;
-    int timeout;
-    ~TTimeoutRestore() { dataSet.setCommandTimeout(timeout); }
-};
-
-struct THourglass
-{
-    THourglass() { HourglassOn(); }
-    ~THourglass() { HourglassOff(); }
-};
 
 } // namespace
 
@@ -385,7 +372,7 @@ void TFFilitre::ResolveReportPath()
 void TFFilitre::RaporuOku()
 {
     FieldDeclarations.clear();
-    THourglass hourglass;
+    const HourglassScope hourglass;
     ResolveReportPath();
     QStringList lines;
     if (!LoadTextLines(ReportPath, lines))
@@ -560,13 +547,9 @@ void TFFilitre::SaveGroupedLayout(const QString& Field)
 
 void TFFilitre::RunReportQuery()
 {
-    THourglass hourglass;
+    const HourglassScope hourglass;
     db::Dataset& q = *FSDM->q;
-    struct TClose
-    {
-        db::Dataset& q;
-        ~TClose() { q.close(); }
-    } closeAtEnd{q};
+    const auto closeAtEnd = qScopeGuard([&q] { q.close(); });
     if (ShowReportSQLWithFilters) ShowMsg(WorkingSql);
     if (!db::isSelectOrTransform(WorkingSql)) {
         RunSQL(WorkingSql);
@@ -576,7 +559,8 @@ void TFFilitre::RunReportQuery()
     q.setConnection(FSDM->DB);
     q.setSql(WorkingSql);
     {
-        TTimeoutRestore restore{q, q.commandTimeout()};
+        const auto restore =
+            qScopeGuard([&q, timeout = q.commandTimeout()] { q.setCommandTimeout(timeout); });
         q.setCommandTimeout(
             ReadConfigInteger(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), 300));
         q.open();
@@ -612,11 +596,7 @@ void TFFilitre::ExportResultToExcel()
     db::DataSource source;
     source.setDataset(FSDM->q.get());
     DBG->setDataSource(&source);
-    struct TDetach
-    {
-        grid::GridTableView* view;
-        ~TDetach() { view->setDataSource(nullptr); }
-    } detach{DBG};
+    const auto detach = qScopeGuard([view = DBG] { view->setDataSource(nullptr); });
     DBG->columns().clear();
     DBG->createColumnsForFields();
     EnsureUserFolder();

@@ -17,9 +17,9 @@
 #include "platform/report/model/Report.h"
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/UiServices.h"
+#include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
-#include "reporting/export/SDMMail.h"
 #include "reporting/hosts/SDMReports.h"
 
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -403,14 +404,10 @@ void ShowFileReportChooser(const TFileReportChooserRequest& Request)
     chooser.DBG = Request.DBG;
     chooser.RDBD = Request.RDBD;
     chooser.Modal = true;
-    struct TRelease
-    {
-        ~TRelease()
-        {
-            FreeFastReport3();
-            ChooserDataSets.clear();
-        }
-    } release;
+    const auto release = qScopeGuard([] {
+        FreeFastReport3();
+        ChooserDataSets.clear();
+    });
     chooser.ShowModal();
 }
 

@@ -32,8 +32,8 @@
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/UiServices.h"
 #include "platform/ui/DocumentOpener.h"
+#include "platform/ui/UiServices.h"
 #include "reporting/export/ExcelExport.h"
 
 #include <QApplication>
@@ -49,6 +49,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -543,16 +544,10 @@ void TFRaporTas::RaporuYkle1Click()
 
 void TFRaporTas::N3RaporuGster1Click()
 {
-    HourglassOn();
-    struct TRestore
-    {
-        db::Dataset* q;
-        ~TRestore()
-        {
-            if (q) q->enableControls();
-            HourglassOff();
-        }
-    } restore{q.get()};
+    const HourglassScope hourglass;
+    const auto restore = qScopeGuard([shown = q.get()] {
+        if (shown) shown->enableControls();
+    });
     if (q) q->disableControls();
     if (FSDM->User.isEmpty()) FSDM->User = QStringLiteral("Rapor");
     const QString name = SafeFileName(FSDM->User.left(8));
@@ -560,11 +555,7 @@ void TFRaporTas::N3RaporuGster1Click()
     if (!SaveTextLines(path, MM->toPlainText().split(u'\n')))
         RaiseError(QStringLiteral("Dosya yazılamadı: ") + path);
     QWidget* form = CreateRegisteredForm(QStringLiteral("TFFilitre"), this);
-    struct TFree
-    {
-        QWidget* form;
-        ~TFree() { DestroyForm(form); }
-    } free{form};
+    const auto free = qScopeGuard([form] { DestroyForm(form); });
     form->setProperty("RaporAdi", name);
     if (auto* window = qobject_cast<TFormML*>(form)) window->ShowModal();
 }
@@ -728,17 +719,11 @@ void TFRaporTas::AYazdirExecute()
 void TFRaporTas::AKorvanaExcelExecute()
 {
     if (!q || !q->isActive()) return;
-    HourglassOn();
-    struct TRestore
-    {
-        db::Dataset& q;
-        ~TRestore()
-        {
-            for (int i = 0; i < q.fieldCount(); ++i)
-                q.field(i).setVisible(true);
-            HourglassOff();
-        }
-    } restore{*q};
+    const HourglassScope hourglass;
+    const auto restore = qScopeGuard([&shown = *q] {
+        for (int i = 0; i < shown.fieldCount(); ++i)
+            shown.field(i).setVisible(true);
+    });
     for (int i = 0; i < q->fieldCount(); ++i) {
         const grid::GridColumn* column = DBG->columns().byFieldName(q->field(i).name());
         q->field(i).setVisible(column && column->isVisible());
@@ -884,14 +869,10 @@ void StoreEnglishTranslation(const QString& Key, const QString& Translation)
 void ShowLegacyDesigner(const QString& CommandText)
 {
     if (!FRaporTas) FRaporTas = new TFRaporTas(QApplication::activeWindow());
-    struct TFree
-    {
-        ~TFree()
-        {
-            delete FRaporTas;
-            FRaporTas = nullptr;
-        }
-    } free;
+    const auto free = qScopeGuard([] {
+        delete FRaporTas;
+        FRaporTas = nullptr;
+    });
     FRaporTas->MM->appendPlainText(CommandText);
     FRaporTas->ShowModal();
 }

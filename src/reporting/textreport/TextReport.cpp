@@ -24,10 +24,10 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
+#include "reporting/export/ExcelExport.h"
 #include "reporting/textreport/Cikti.h"
 #include "reporting/textreport/DosCikti.h"
 #include "reporting/textreport/DosOutput.h"
-#include "reporting/export/ExcelExport.h"
 #include "reporting/textreport/TextLayout.h"
 
 #include <QComboBox>
@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -108,11 +109,7 @@ void printTextReportToPrinter(const QString& LayoutFile, QStringList& Lines, con
 {
     // Held guarded: the job is sent while events are processed.
     const QPointer<TFDosCikti> dialog = CreateForm<TFDosCikti>();
-    struct Free
-    {
-        const QPointer<TFDosCikti>& form;
-        ~Free() { DestroyForm(form); }
-    } free{dialog};
+    const auto free = qScopeGuard([&dialog] { DestroyForm(dialog); });
     if (!preselectPrinter(*dialog, PrinterName) && dialog->ShowModal() != mrOk) return;
     const TBandHeadLines& head = lastHeadLines();
     const bool longTicket =

@@ -38,13 +38,9 @@ protected:
     }
     void TearDown() override
     {
-        ModuleId = 1;
-        LanguageCode = QStringLiteral("tr");
-        MultiLanguage = false;
         LastUserCode.clear();
         LoginDone = false;
         ClearBranchState();
-        UserLevel = 0;
     }
 
     void addUsers()
@@ -290,5 +286,4 @@ TEST_F(UserLoginTest, WithTheWebLoginTheStoredPasswordKeepsItsCase)
     EXPECT_EQ(service.requests().size(), 3u);
     WebLoginActive = false;
     WebSessionOpen = false;
-    PasswordsScrambled = false;
 }

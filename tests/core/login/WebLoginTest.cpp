@@ -36,7 +36,6 @@ protected:
     {
         WebLoginTimeoutMs = 10000;
         WebSessionOpen = false;
-        ModuleId = 1;
     }
 
     // The installation's login server is the stub, trusted through its certificate.

@@ -38,11 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        SlowSQLLogActive = false;
         SQLMonitorActive = false;
         TraceActive = false;
-        UserLevel = 0;
-        UserBranchId.clear();
         SetApplicationMainForm(nullptr);
     }
 
@@ -87,7 +84,6 @@ TEST_F(AuditLogTest, TheLogSwitchPutsTheUserOnTheMainConnection)
     WriteConfig("Log", "Database LogTut Aktif", "0");
     LoadDatabaseLogSwitch();
     EXPECT_TRUE(f.sdm->DB->eUserCode.isEmpty());
-    HostName.clear();
 }
 
 TEST_F(AuditLogTest, TwoLoginsOfOneUserLeaveOneAccessRowWithTheLaterStatus)

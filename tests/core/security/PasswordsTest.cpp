@@ -71,7 +71,6 @@ TEST_F(PasswordsTest, StoredFormFollowsTheSuiteFlag)
     const QString stored = StoredPasswordForm(QStringLiteral("abc"));
     EXPECT_NE(stored, QStringLiteral("abc"));
     EXPECT_EQ(ReferencePassword(stored), QStringLiteral("ABC"));
-    PasswordsScrambled = false;
 }
 
 // Answers the counter-code box from the security code in its caption.

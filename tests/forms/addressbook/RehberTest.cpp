@@ -80,7 +80,6 @@ protected:
         for (const char* scheme : {"mailto", "http", "https", "file"})
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
         ListFormOutput().RunFR3Report = nullptr;
-        ModuleId = 1;
         RouterFixture::TearDown();
     }
 

@@ -78,7 +78,6 @@ protected:
     {
         ListFormOutput() = savedOutputs;
         FSDM->LogAktif = false;
-        UserLevel = 0;
         RouterFixture::TearDown();
     }
 

@@ -40,7 +40,6 @@ protected:
     {
         if (dialog) DestroyForm(dialog);
         flushDeferredDeletes();
-        PasswordsScrambled = false;
         ConfigStoreFixture::TearDown();
     }
 

@@ -76,7 +76,6 @@ protected:
     void TearDown() override
     {
         SetFtpRoutines({});
-        CurrentReportName.clear();
         RouterFixture::TearDown();
     }
     void setUploadCode(const QString& code)
@@ -249,7 +248,6 @@ TEST_F(SmallDialogsTest, OutputTypeShowsTheEarlierChoiceAndStoresTheNewOne)
         dialog->BtnKapat->click();
     });
     EXPECT_EQ(shown, -1);
-    ListOutputType = 0;
 }
 
 TEST_F(SmallDialogsTest, LayoutChoiceResults)

@@ -49,14 +49,13 @@ protected:
 
 TEST_F(FormListTest, ANewFormRowIsAStandardFormWithTheRecordLimitAndDesignOn)
 {
-    const QString standard = std::exchange(StdRecordCount, QStringLiteral("750"));
+    StdRecordCount = QStringLiteral("750");
     TFFormList* list = openList("FMISAFIR");
     list->tDBG->append();
     EXPECT_EQ(list->tDBG->fieldByName("CLASSNAME").asString(), "TFStdDev");
     EXPECT_EQ(list->tDBG->fieldByName("MAXKAYIT").asInteger(), 750);
     EXPECT_EQ(list->tDBG->fieldByName("TASARIMAKTIF").asInteger(), 1);
     list->tDBG->cancel();
-    StdRecordCount = standard;
 }
 
 TEST_F(FormListTest, DeletingDesignedFieldsAsksAndTakesOnlyTheCurrentForms)

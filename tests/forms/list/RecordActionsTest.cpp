@@ -59,7 +59,6 @@ TEST_P(RecordCopyTest, CopiesTheFieldsTheRulesAllow)
         if (!c1.field(i).isNull()) copied << c1.field(i).name();
     EXPECT_EQ(copied.join(u','), QString::fromLatin1(c.copied));
     c1.cancel();
-    ProgramName = QStringLiteral("HOTEL");
 }
 
 TRecordCopyOptions ignoring(const char* name)
@@ -260,7 +259,6 @@ protected:
     }
     void TearDown() override
     {
-        UserLevel = 0;
         RecordActionsTest::TearDown();
     }
     // Runs Action on the check list when it opens: it gets the items' texts and

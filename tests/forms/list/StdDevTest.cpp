@@ -670,7 +670,6 @@ public:
 TEST_F(StdDevTest, ASelectionWindowThatIsNoListNeedsTheEditRightInEveryModule)
 {
     RegisterWindowClass<TFAraclar>(QStringLiteral("TFAraclar"));
-    const int module = ModuleId;
     ModuleId = 4096;
     logInWithRights("KAT", "Araçlar", "LISTE");
     QWidget* form = nullptr;
@@ -687,7 +686,6 @@ TEST_F(StdDevTest, ASelectionWindowThatIsNoListNeedsTheEditRightInEveryModule)
     });
     EXPECT_EQ(ShowSelectForm("TFAraclar", form), mrOk);
     EXPECT_TRUE(shown);
-    ModuleId = module;
 }
 
 TEST_F(StdDevTest, TheRightsHotKeyOpensTheRightsEditorThroughTheRouterOnce)

@@ -250,7 +250,6 @@ TEST_F(TranslateFormTest, RightsAreReadUnderTheUntranslatedCaption)
     EXPECT_EQ(TranslationSourceCaption(dialog), QStringLiteral("Müşteri Kartı"));
     EXPECT_FALSE(dialog->BtnPost->isEnabled());
     RightsActive = false;
-    UserLevel = 0;
 }
 
 TEST_F(TranslateFormTest, MessageLabelIsNotAScreenText)

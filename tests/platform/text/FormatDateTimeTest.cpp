@@ -64,6 +64,17 @@ TEST(FormatDateTime, TwelveHourClock)
     expectAll({{"h am/pm", "12 am"}, {"hh ampm", "12 AM"}}, kMidnight, FormatSettings::invariant());
 }
 
+TEST(FormatDateTime, RunTimeLibraryQuirks)
+{
+    // The marker is copied as written; an hour after it keeps the 12-hour clock.
+    expectAll({{"h Am/Pm", "2 Pm"}, {"am/pm hh", "pm 02"}, {"cc", "05.02.2024 14:07:09"}}, kMonday,
+              FormatSettings::turkish());
+    // Default formats nest one level deep.
+    FormatSettings selfNaming = FormatSettings::turkish();
+    selfNaming.shortDateFormat = "ddddd|dd";
+    expectAll({{"ddddd", "|05"}}, kMonday, selfNaming);
+}
+
 TEST(FormatDateTime, InvariantSettings)
 {
     expectAll({{"yyyy/mm/dd", "2024/02/05"},

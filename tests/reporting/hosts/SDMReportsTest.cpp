@@ -92,7 +92,6 @@ TEST_F(SDMReportsTest, TextReportHeaderWritesTheTemplateExactly)
     TextReportHeader({}, QStringLiteral("LISTE.TSR"), QStringLiteral("BAŞKA"));
     ASSERT_TRUE(LoadTextLines(folder.filePath(QStringLiteral("TSR/LISTE.TSR")), lines));
     EXPECT_EQ(lines, expected);
-    LanguageCode.clear();
 }
 
 TEST_F(SDMReportsTest, UpdateFromFtpRecordsTheVersionOnlyWhenTheFileArrived)
@@ -145,7 +144,6 @@ TEST_F(SDMReportsTest, FRExportWritesPdfAndHtmlInTheExportFolder)
             FRExport(QStringLiteral("LISTE.FR3"), QString::fromLatin1(name), QStringLiteral("PDF"), data),
             report::ReportError)
             << name;
-    ReportTitleText.clear();
 }
 
 TEST_F(SDMReportsTest, RunFormReportOnAMissingDesignAnsweredNo)

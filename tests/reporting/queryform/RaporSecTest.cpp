@@ -159,7 +159,6 @@ TEST_F(RaporSecTest, LevelFourSeesNoDesignPanelAndPinnedPrinterComesFromTheSecon
     chooser.CBPrinter->setCurrentIndex(0);
     chooser.FormShow();
     EXPECT_EQ(chooser.CBPrinter->currentText(), QStringLiteral("Nokta"));
-    UserLevel = 0;
 }
 
 } // namespace

@@ -28,7 +28,6 @@ protected:
             for (const auto& asked : ui.asked())
                 ADD_FAILURE() << "UI: " << asked.text.toStdString();
         }
-        ListOutputType = 0;
         ReportingFixture::TearDown();
     }
 

@@ -58,13 +58,14 @@ void alignVertically(PreparedItem& item, ObjectAlign align, double bandHeight)
     if (item.kind == ItemKind::Line) item.line = LineView::lineIn(item.rect, item.diagonal);
 }
 
-void applyStyle(const ReportStyle& style, PreparedItem& item)
+void applyAppearance(const Appearance& appearance, PreparedItem& item)
 {
-    item.font = FontSpec{style.fontName(), style.fontSize(), style.fontStyle(), style.fontColor()};
-    item.fill = style.fillColor();
-    item.frame = style.frameSides();
-    item.frameWidth = style.frameWidth();
-    item.frameColor = style.frameColor();
+    item.font =
+        FontSpec{appearance.fontName, appearance.fontSize, appearance.fontStyle, appearance.fontColor};
+    item.fill = appearance.fillColor;
+    item.frame = appearance.frameSides;
+    item.frameWidth = appearance.frameWidth;
+    item.frameColor = appearance.frameColor;
 }
 
 int textFlags(const PreparedItem& item)
@@ -134,13 +135,14 @@ void BandLayouter::applyHighlights(const MemoView& memo, PreparedItem& item)
         const auto& condition = compiled.highlightConditions.at(i);
         if (!condition || !value::toBool(condition->evaluate(m_context))) continue;
         const Highlight& h = *highlights.at(i);
+        const Appearance& look = h.appearance();
         if (h.applyFont()) {
-            if (!h.fontName().isEmpty()) item.font.family = h.fontName();
-            if (h.fontSize() > 0) item.font.size = h.fontSize();
-            item.font.style = h.fontStyle();
-            item.font.color = h.fontColor();
+            if (!look.fontName.isEmpty()) item.font.family = look.fontName;
+            if (look.fontSize > 0) item.font.size = look.fontSize;
+            item.font.style = look.fontStyle;
+            item.font.color = look.fontColor;
         }
-        if (h.applyFill()) item.fill = h.fillColor();
+        if (h.applyFill()) item.fill = look.fillColor;
     }
 }
 
@@ -150,15 +152,11 @@ void BandLayouter::addMemo(const MemoView& memo, QRectF rect, std::vector<Prepar
     item.kind = ItemKind::Text;
     item.objectName = memo.name();
     item.text = memoText(memo);
-    item.font = FontSpec{memo.fontName(), memo.fontSize(), memo.fontStyle(), memo.fontColor()};
-    item.fill = memo.fillColor();
+    applyAppearance(memo.appearance(), item);
     item.hAlign = memo.hAlign();
     item.vAlign = memo.vAlign();
     item.wordWrap = memo.wordWrap();
-    item.frame = memo.frameSides();
-    item.frameWidth = memo.frameWidth();
-    item.frameColor = memo.frameColor();
-    if (const ReportStyle* style = m_design.memo(&memo).style) applyStyle(*style, item);
+    if (const ReportStyle* style = m_design.memo(&memo).style) applyAppearance(style->appearance(), item);
     applyHighlights(memo, item);
     if (memo.autoWidth()) {
         double width = textWidth(item) + 2 * kMemoGapX;

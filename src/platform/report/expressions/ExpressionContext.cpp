@@ -6,6 +6,8 @@
 #include "platform/report/expressions/Expression.h"
 #include "platform/text/WallClock.h"
 
+#include <QScopeGuard>
+
 namespace report {
 
 ExpressionContext::ExpressionContext(const text::FormatSettings& fs)
@@ -53,11 +55,7 @@ QVariant ExpressionContext::variableValue(const QString& name)
             parsed = Expression::parse(*declared);
         }
         m_evaluating.append(key);
-        struct Pop
-        {
-            QStringList& list;
-            ~Pop() { list.removeLast(); }
-        } pop{m_evaluating};
+        const auto pop = qScopeGuard([this] { m_evaluating.removeLast(); });
         return parsed->evaluate(*this);
     }
     if (m_callback)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/model/Appearance.h"
 #include "platform/report/model/DisplayFormat.h"
 #include "platform/report/model/Highlight.h"
 #include "platform/report/model/ReportObject.h"
@@ -10,7 +11,7 @@
 namespace report {
 
 // A text object. Its text mixes literal text with [expression] parts.
-class MemoView : public ReportObject
+class MemoView : public ReportObject, public WithAppearance
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -37,26 +38,10 @@ public:
 
     QString text() const { return m_text; }
     void setText(const QString& s) { m_text = s; }
-    QString fontName() const { return m_fontName; }
-    void setFontName(const QString& s) { m_fontName = s; }
-    double fontSize() const { return m_fontSize; }
-    void setFontSize(double size) { m_fontSize = size; }
-    FontStyles fontStyle() const { return m_fontStyle; }
-    void setFontStyle(FontStyles style) { m_fontStyle = style; }
-    QColor fontColor() const { return m_fontColor; }
-    void setFontColor(const QColor& c) { m_fontColor = c; }
-    QColor fillColor() const { return m_fillColor; }
-    void setFillColor(const QColor& c) { m_fillColor = c; }
     HAlign hAlign() const { return m_hAlign; }
     void setHAlign(HAlign a) { m_hAlign = a; }
     VAlign vAlign() const { return m_vAlign; }
     void setVAlign(VAlign a) { m_vAlign = a; }
-    FrameSides frameSides() const { return m_frameSides; }
-    void setFrameSides(FrameSides sides) { m_frameSides = sides; }
-    double frameWidth() const { return m_frameWidth; }
-    void setFrameWidth(double w) { m_frameWidth = w; }
-    QColor frameColor() const { return m_frameColor; }
-    void setFrameColor(const QColor& c) { m_frameColor = c; }
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on) { m_wordWrap = on; }
     bool autoWidth() const { return m_autoWidth; }
@@ -78,16 +63,8 @@ public:
 
 private:
     QString m_text;
-    QString m_fontName = QStringLiteral("Arial");
-    double m_fontSize = 10;
-    FontStyles m_fontStyle;
-    QColor m_fontColor = Qt::black;
-    QColor m_fillColor = Qt::transparent;
     HAlign m_hAlign = HAlign::Left;
     VAlign m_vAlign = VAlign::Top;
-    FrameSides m_frameSides;
-    double m_frameWidth = 1;
-    QColor m_frameColor = Qt::black;
     bool m_wordWrap = true;
     bool m_autoWidth = false;
     bool m_stretch = false;

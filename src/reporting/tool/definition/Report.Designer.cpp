@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace {
@@ -543,21 +544,12 @@ void TKrvReportDesigner::SaveReportToMerozServer()
     if (ConnectionString.isEmpty())
         throw db::DbError(db::DbErrorKind::Configuration,
                           QStringLiteral("Merkezi rapor sunucusu tanımlı değil."));
-    struct Restore
-    {
-        TKrvReportDesigner& Report;
-        db::Connection* Cnn = Report.FCnn;
-        QString DBName = Report.FDBName;
-        bool New = Report.FNew;
-        bool Designed = Report.FDesigned;
-        ~Restore()
-        {
-            Report.FDBName = DBName;
-            Report.FCnn = Cnn;
-            Report.FNew = New;
-            Report.FDesigned = Designed;
-        }
-    } Saved{*this};
+    const auto Saved = qScopeGuard([this, Cnn = FCnn, DBName = FDBName, New = FNew, Designed = FDesigned] {
+        FDBName = DBName;
+        FCnn = Cnn;
+        FNew = New;
+        FDesigned = Designed;
+    });
     db::Connection Server(QStringLiteral("ReportServer"));
     Server.setConnectionString(ConnectionString);
     Server.open();

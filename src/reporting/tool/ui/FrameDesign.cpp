@@ -4,9 +4,9 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "platform/db/Connection.h"
+#include "platform/db/GuidText.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
-#include "platform/db/GuidText.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
@@ -20,9 +20,9 @@
 #include "platform/ui/SqlHighlighter.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/tool/definition/ReportClone.h"
-#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/definition/ReportToolDM.h"
 #include "reporting/tool/definition/ReportTreeRights.h"
+#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/ui/ReportingTableWizard.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 
@@ -308,7 +308,7 @@ void TfrmDesign::FreeView()
         FGridView->setServerModel(nullptr);
         FGridView->setDataSource(nullptr);
     }
-    delete FQSource;         // before the query whose fields it shows
+    FQSource.reset();        // before the query whose fields it shows
     FreeGridView(FGridView); // the query is the view's child
 }
 
@@ -318,8 +318,8 @@ void TfrmDesign::MakeView()
     FGridView = CreateServerModeView(cxGrid1);
     FQ = new grid::ServerModeModel(&FGridView->columns(), FGridView);
     FQ->setConnection(FDesigner ? FDesigner->Cnn() : nullptr);
-    FQSource = new db::DataSource(FQ->fields());
-    FGridView->setDataSource(FQSource);
+    FQSource = std::make_unique<db::DataSource>(FQ->fields());
+    FGridView->setDataSource(FQSource.get());
     SetupView();
 }
 
@@ -389,16 +389,11 @@ void TfrmDesign::BindColumnProperties()
 void TfrmDesign::Load(TKrvReportDesigner* ADesigner)
 {
     FLoading = true;
-    struct TFinally
-    {
-        TfrmDesign* F;
-        ~TFinally()
-        {
-            F->FLoading = false;
-            F->ShowColumnRows(F->FGridView ? F->FGridView->focusedColumn() : nullptr);
-            F->UpdateActions();
-        }
-    } Finally{this};
+    const auto Finally = qScopeGuard([this] {
+        FLoading = false;
+        ShowColumnRows(FGridView ? FGridView->focusedColumn() : nullptr);
+        UpdateActions();
+    });
     FSelectedCells.clear();
     FDesigner = ADesigner;
     FreeView();
@@ -448,7 +443,7 @@ void TfrmDesign::ExecuteQuery()
     FQ->setSql(FQSql);
     FQ->setKeyFieldNames(FQKeyFields);
     FQ->open();
-    PrettifyFieldLabels(FQSource);
+    PrettifyFieldLabels(FQSource.get());
     RefreshGridColumns(FGridView);
     FGridView->setServerModel(FQ);
     LoadGridDesign(FGridView, FDesigner);
@@ -605,7 +600,8 @@ void TfrmDesign::popContentPopup()
 
 void TfrmDesign::mnuKopyalaClick()
 {
-    if (FDesigner) QGuiApplication::clipboard()->setText(CopyReportPrefix + db::guidText(FDesigner->ReportId()));
+    if (FDesigner)
+        QGuiApplication::clipboard()->setText(CopyReportPrefix + db::guidText(FDesigner->ReportId()));
 }
 
 void TfrmDesign::mnuYapistirClick()

@@ -223,7 +223,7 @@ private:
     // Q: the server-mode query of the view and a data source over its fields.
     grid::GridTableView* FGridView = nullptr;
     QPointer<grid::ServerModeModel> FQ;
-    QPointer<db::DataSource> FQSource;
+    std::unique_ptr<db::DataSource> FQSource; // the view's source over FQ's fields
     QString FQSql;
     QStringList FQKeyFields;
     // A definition imported from an .rpr file while it is shown.

@@ -3,14 +3,15 @@
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/backends/ResultSet.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/tool/ui/FrameTreeView.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportClone.h"
+#include "reporting/tool/ui/FrameTreeView.h"
 
 #include <QHash>
 #include <QTreeWidget>
@@ -114,8 +115,7 @@ void TfrmTree::Reorder()
     Q.setKeyFields({QStringLiteral("GUID")});
     Q.open();
     // One transaction: the order is renumbered completely or not at all.
-    Connection.beginTransaction();
-    try {
+    db::runInTransaction(Connection, [&] {
         for (Q.first(); !Q.eof(); Q.next()) {
             const auto Found = Index.constFind(Q.field(0).asString().toUpper());
             if (Found == Index.constEnd()) continue;
@@ -125,11 +125,7 @@ void TfrmTree::Reorder()
             OrderNo.setAsInteger(*Found);
             Q.post();
         }
-        Connection.commit();
-    } catch (...) {
-        Connection.rollback();
-        throw;
-    }
+    });
     for (QTreeWidgetItemIterator It(TTree); *It; ++It)
         (*It)->setText(TTreeORDERNO, QString::number(Index.value((*It)->text(TTreeGUID).toUpper())));
 }
@@ -311,7 +307,6 @@ void TfrmTree::ATreeCloneReportExecute()
         QStringLiteral("Rapor Çoğalt"), QStringLiteral("Yeni oluşacak rapor için başlık yazınız"),
         QStringLiteral("Kopyası - ") + NodeTitle(Node));
     if (!Title) return;
-    TreeConnection().execute(
-        CloneReportStatement(ReportsTable(), db::newGuidText(), *Title, NodeGuid(Node)));
+    TreeConnection().execute(CloneReportStatement(ReportsTable(), db::newGuidText(), *Title, NodeGuid(Node)));
     ShowMsg(QStringLiteral("Kopya rapor oluşturuldu!"));
 }

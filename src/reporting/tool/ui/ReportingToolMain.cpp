@@ -11,10 +11,10 @@
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/RibbonBar.h"
-#include "reporting/tool/ui/FrameDesign.h"
-#include "reporting/tool/ui/FrameTree.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportToolDM.h"
+#include "reporting/tool/ui/FrameDesign.h"
+#include "reporting/tool/ui/FrameTree.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -235,11 +236,7 @@ void TFReportingToolMain::DesignReport(TKrvReportDesigner* dsg, const QString& A
         return;
     }
     TFReportingToolMain* Form = CreateForm<TFReportingToolMain>(nullptr);
-    struct TFree
-    {
-        TFReportingToolMain* Form;
-        ~TFree() { DestroyForm(Form); }
-    } Free{Form};
+    const auto Free = qScopeGuard([Form] { DestroyForm(Form); });
     Form->DB = dsg->Cnn();
     Form->DBList = dsg->CnnList() ? dsg->CnnList() : dsg->Cnn();
     Form->SetDatabaseName(ADatabaseName);
