@@ -245,6 +245,8 @@ TEST_F(AuditLogTest, APasswordUpdateIsRedactedInEveryLog)
     DBSetupExecuteComplete(*f.sdm->DBSetup, update, 1500, nullptr);
     RunSQL("UPDATE [USER] SET SIFRESI='gizli1', YOKKOLON=1"); // fails: error log file
     EndTransactionLog("Commit", nullptr);
+    // The checks below query the setup database themselves: not slow statements to log.
+    SlowSQLLogActive = false;
 
     EXPECT_FALSE(w.statements->toPlainText().isEmpty());
     EXPECT_FALSE(w.statements->toPlainText().contains("gizli1"));
