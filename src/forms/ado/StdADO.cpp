@@ -79,7 +79,12 @@ TFStdAdo::TFStdAdo(QWidget* Owner) : TFormML(Owner)
     ConnectHandlers();
 }
 
-TFStdAdo::~TFStdAdo() = default;
+TFStdAdo::~TFStdAdo()
+{
+    // The list dataset goes before its data source, which then reports the
+    // change: what a subclass connected to it must not run on the half-destroyed window.
+    dsDBG->disconnect(this);
+}
 
 void TFStdAdo::CreateComponents()
 {

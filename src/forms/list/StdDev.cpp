@@ -4,6 +4,7 @@
 #include "core/data/DDSet.h"
 #include "core/logs/TimingTrace.h"
 #include "forms/list/WheelKeys_p.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ButtonEdit.h"
 #include "platform/ui/GuardedHandler.h"
 
@@ -73,6 +74,10 @@ TFStdDev::TFStdDev(QWidget* Owner) : TFormML(Owner)
 TFStdDev::~TFStdDev()
 {
     WheelKeys::Detach();
+    // The datasets go before their data sources, which then report the change:
+    // what a subclass connected to them must not run on the half-destroyed window.
+    dsDBG->disconnect(this);
+    dsDBD->disconnect(this);
 }
 
 TDDSet* TFStdDev::ListDataSet()
