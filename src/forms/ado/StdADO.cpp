@@ -5,6 +5,7 @@
 #include "forms/list/ListFormViews.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,7 +79,12 @@ TFStdAdo::TFStdAdo(QWidget* Owner) : TFormML(Owner)
     ConnectHandlers();
 }
 
-TFStdAdo::~TFStdAdo() = default;
+TFStdAdo::~TFStdAdo()
+{
+    // The list dataset goes before its data source, which then reports the
+    // change: what a subclass connected to it must not run on the half-destroyed window.
+    dsDBG->disconnect(this);
+}
 
 void TFStdAdo::CreateComponents()
 {
@@ -258,7 +264,7 @@ void TFStdAdo::CreateMenu()
     {                                                                                                        \
         QAction* item = PupM->addAction(QString::fromUtf8(Caption));                                         \
         item->setObjectName(QStringLiteral(#Name));                                                          \
-        connect(item, &QAction::triggered, this, [this] { Handler(); });                                     \
+        connect(item, &QAction::triggered, this, ui::guarded([this] { Handler(); }));                        \
     }
 #include "forms/ado/StdADOMenu.def"
     findChild<QAction*>(QStringLiteral("HesapMakinesi1"))->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
@@ -272,7 +278,7 @@ void TFStdAdo::CreateMenu()
 void TFStdAdo::ConnectHandlers()
 {
     const auto on = [this](QPushButton* Button, void (TFStdAdo::*Handler)()) {
-        connect(Button, &QPushButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+        connect(Button, &QPushButton::clicked, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(NewRec, &TFStdAdo::NewRecClick);
     on(EditRec, &TFStdAdo::EditRecClick);
@@ -299,7 +305,7 @@ void TFStdAdo::ConnectHandlers()
     on(BitBtn1, &TFStdAdo::BitBtn1Click);
     on(BBul, &TFStdAdo::BBulClick);
     const auto onImage = [this](QToolButton* Image, void (TFStdAdo::*Handler)()) {
-        connect(Image, &QToolButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+        connect(Image, &QToolButton::clicked, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     onImage(LOGO, &TFStdAdo::LOGOClick);
     onImage(LogImage, &TFStdAdo::LogImageClick);
@@ -307,12 +313,12 @@ void TFStdAdo::ConnectHandlers()
     onImage(RapImg, &TFStdAdo::RapImgClick);
     onImage(SBHelp, &TFStdAdo::SBHelpClick);
     onImage(SBEkFilitre, &TFStdAdo::SBEkFilitreClick);
-    connect(EAra, &QLineEdit::textChanged, this, [this] { EAraChange(); });
-    connect(cbTarihFiltreVar, &QCheckBox::clicked, this, [this] { cbTarihFiltreVarClick(); });
-    connect(TabG, &QTabBar::currentChanged, this, [this] { TabGChange(); });
-    connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
-    connect(DBG, &grid::GridTableView::cellDoubleClicked, this, [this] { EditRecClick(); });
-    connect(DBD, &grid::GridTableView::cellDoubleClicked, this, [this] { BitBtn3Click(); });
+    connect(EAra, &QLineEdit::textChanged, this, ui::guarded([this] { EAraChange(); }));
+    connect(cbTarihFiltreVar, &QCheckBox::clicked, this, ui::guarded([this] { cbTarihFiltreVarClick(); }));
+    connect(TabG, &QTabBar::currentChanged, this, ui::guarded([this] { TabGChange(); }));
+    connect(PC, &QTabWidget::currentChanged, this, ui::guarded([this] { PCChange(); }));
+    connect(DBG, &grid::GridTableView::cellDoubleClicked, this, ui::guarded([this] { EditRecClick(); }));
+    connect(DBD, &grid::GridTableView::cellDoubleClicked, this, ui::guarded([this] { BitBtn3Click(); }));
     connect(DBG, &grid::GridTableView::focusedColumnChanged, this, [this] { DBGColEnter(); });
     connect(RDBD, &grid::GridTableView::focusedColumnChanged, this, [this] { RDBDColEnter(); });
     for (grid::GridTableView* view : {DBG, RDBD, DBD})

@@ -2,9 +2,9 @@
 // row and the tabs, saving the grids into it and choosing the list columns.
 #include "forms/ado/StdADO.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
 #include "core/security/Passwords.h"
@@ -19,6 +19,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -291,7 +292,7 @@ void TFStdAdo::BuildFilterEdit(grid::GridColumn* Column, const db::Field* Field)
             picker->setEnabled(enabled);
             picker->setVisible(cbTarihFiltreVar->isChecked());
             picker->raise();
-            connect(picker, &QDateEdit::editingFinished, this, [this] { dtpEFiltreCloseUp(); });
+            connect(picker, &QDateEdit::editingFinished, this, ui::guarded([this] { dtpEFiltreCloseUp(); }));
         }
         edit->show();
     } catch (const stop::SilentAbort&) {

@@ -15,6 +15,7 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 
@@ -143,7 +144,10 @@ protected:
             return false;
         auto* widget = qobject_cast<QWidget*>(Watched);
         auto* form = widget ? qobject_cast<TFormML*>(widget->window()) : nullptr;
-        return form && form->PreviewEvent(widget, Event);
+        if (!form) return false;
+        bool consumed = true; // a handler that stopped ends the event
+        ui::runGuarded([&] { consumed = form->PreviewEvent(widget, Event); });
+        return consumed;
     }
 
 private:
@@ -239,17 +243,18 @@ void TFormML::CoverDateEdit(QDateEdit* Edit)
         picker->setProperty(DataFieldProperty, DataFieldOf(Edit));
     } else {
         picker = NewSolarPicker(Edit->objectName());
-        connect(picker, &QDateEdit::dateChanged, this, [this, picker] { SolarDateChange(picker); });
+        connect(picker, &QDateEdit::dateChanged, this,
+                ui::guarded([this, picker] { SolarDateChange(picker); }));
     }
     coverEditor(Edit, picker);
 }
 
 void TFormML::CoverBarDateEdit(QWidgetAction* Item, QDateEdit* Edit)
 {
-    connect(Edit, &QDateEdit::dateChanged, this, [this, Edit] { SolarDateChange(Edit); });
+    connect(Edit, &QDateEdit::dateChanged, this, ui::guarded([this, Edit] { SolarDateChange(Edit); }));
     ui::SolarDatePicker* picker = NewSolarPicker(Edit->objectName());
     picker->setObjectName(SolarPickerPrefix + Edit->objectName());
-    connect(picker, &QDateEdit::dateChanged, this, [this, picker] { SolarDateChange(picker); });
+    connect(picker, &QDateEdit::dateChanged, this, ui::guarded([this, picker] { SolarDateChange(picker); }));
     picker->setParent(Edit->parentWidget());
     // A bar item keeps the control it was given: the picker's item takes its place.
     auto* pickerItem = new QWidgetAction(Item->parent());
@@ -367,7 +372,7 @@ void TFormML::FormDestroy()
 bool TFormML::event(QEvent* Event)
 {
     if (Event->type() == FormDestroyEventType()) {
-        RunFormDestroy();
+        ui::runGuarded([this] { RunFormDestroy(); });
         return true;
     }
     return QDialog::event(Event);
@@ -416,8 +421,10 @@ void TFormML::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
     if (Event->spontaneous()) return;
-    FormShow();
-    FitControlsToText(this);
+    ui::runGuarded([this] {
+        FormShow();
+        FitControlsToText(this);
+    });
 }
 
 void TFormML::keyPressEvent(QKeyEvent* Event)

@@ -1,12 +1,9 @@
 #include "forms/base/SIMPLE.h"
 
-#include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
 #include "core/ProgramGlobals.h"
-#include "core/security/Rights.h"
-#include "core/util/FileUtils.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
 #include "core/security/Rights.h"
 #include "core/util/FileUtils.h"
 #include "core/util/TextUtils.h"
@@ -16,9 +13,9 @@
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
 #include "platform/text/TurkishText.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +24,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -44,10 +42,8 @@ QPushButton* barButton(const QString& name, const QString& caption, QWidget* par
 bool insideGrid(const QWidget* widget)
 {
     for (; widget; widget = widget->parentWidget()) {
-        if (HasComponentRole(widget, crDataGrid))
-            return true;
-        if (widget->isWindow())
-            break;
+        if (HasComponentRole(widget, crDataGrid)) return true;
+        if (widget->isWindow()) break;
     }
     return false;
 }
@@ -116,9 +112,9 @@ TFSimple::TFSimple(QWidget* Owner) : TFormML(Owner)
     layout->addWidget(Panel3, 1);
     layout->addWidget(Panel1);
 
-    connect(BtnPost, &QPushButton::clicked, this, [this] { BtnPostClick(); });
-    connect(BtnVazgec, &QPushButton::clicked, this, [this] { BtnVazgecClick(); });
-    connect(SBHelp, &QToolButton::clicked, this, [this] { SBHelpClick(); });
+    connect(BtnPost, &QPushButton::clicked, this, ui::guarded([this] { BtnPostClick(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { BtnVazgecClick(); }));
+    connect(SBHelp, &QToolButton::clicked, this, ui::guarded([this] { SBHelpClick(); }));
 }
 
 void TFSimple::FormCreate()
@@ -148,10 +144,9 @@ void TFSimple::FormShow()
 
 void TFSimple::Yetkilendirme(const QString& UG, const QString& FC)
 {
-    if (!RightsActive)
-        return;
-    SetStatusText(QStringLiteral("User : ") + UG + QStringLiteral("    Form : ") + FC + QStringLiteral("  ve  ") + FC
-                      + QStringLiteral(" Menu "),
+    if (!RightsActive) return;
+    SetStatusText(QStringLiteral("User : ") + UG + QStringLiteral("    Form : ") + FC +
+                      QStringLiteral("  ve  ") + FC + QStringLiteral(" Menu "),
                   0);
     // Rows are kept under the untranslated caption as written.
     const std::optional<TRightsRow> row = ReadUserRightsRow(UG, FC);
@@ -163,8 +158,7 @@ void TFSimple::Yetkilendirme(const QString& UG, const QString& FC)
 void TFSimple::ApplyRightsToDataControls(bool CanEdit)
 {
     ForEachComponent(this, [this, CanEdit](QObject* component, const TComponentAdapter&) {
-        if (component == BtnPost || component == BtnVazgec)
-            return;
+        if (component == BtnPost || component == BtnVazgec) return;
         if (HasComponentRole(component, crDataGrid)) {
             SetComponentEditing(component, CanEdit);
         } else if (HasComponentRole(component, crDataControl)) {
@@ -175,8 +169,8 @@ void TFSimple::ApplyRightsToDataControls(bool CanEdit)
 
 void TFSimple::CaptionKaydet()
 {
-    if (ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0"))
-        == QLatin1String("0"))
+    if (ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")) ==
+        QLatin1String("0"))
         return;
     const QString caption = windowTitle();
     const QString path = FileInFolder(ProgramFolder(), QStringLiteral("Users.Cfg"));
@@ -186,17 +180,14 @@ void TFSimple::CaptionKaydet()
     const bool known = std::any_of(lines.cbegin(), lines.cend(), [&caption](const QString& line) {
         return text::turkishCompareCaseInsensitive(line, caption) == 0;
     });
-    if (!known)
-        SaveTextLines(path, lines << caption);
+    if (!known) SaveTextLines(path, lines << caption);
 }
 
 void TFSimple::FormKeyDown(QKeyEvent* Event, int& Key)
 {
     TFormML::FormKeyDown(Event, Key);
-    if (Key != Qt::Key_Return && Key != Qt::Key_Enter)
-        return;
-    if (insideGrid(focusWidget()))
-        return;
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
+    if (insideGrid(focusWidget())) return;
     focusNextChild();
 }
 
@@ -227,6 +218,5 @@ void TFSimple::BtnVazgecClick()
 
 void TFSimple::SBHelpClick()
 {
-    if (const auto& help = FormHotKeyWindows().Help)
-        help(this);
+    if (const auto& help = FormHotKeyWindows().Help) help(this);
 }

@@ -3,6 +3,7 @@
 #include "platform/scheduler/Reminders.h"
 #include "platform/scheduler/SchedulerEvent.h"
 #include "platform/scheduler/SchedulerStorage.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -85,7 +86,7 @@ void TFUserTakvimAlertDlg::BuildControls()
             &TFUserTakvimAlertDlg::cxListView1SelectItem);
     connect(cxListView1, &QTreeWidget::itemDoubleClicked, this, &scheduler::ReminderWindow::openItem);
     connect(this, &scheduler::ReminderWindow::listChanged, this, &TFUserTakvimAlertDlg::lvItemsChange);
-    connect(btnTamamlandi, &QPushButton::clicked, this, &TFUserTakvimAlertDlg::btnTamamlandiClick);
+    connect(btnTamamlandi, &QPushButton::clicked, this, ui::guarded([this] { btnTamamlandiClick(); }));
 }
 
 void TFUserTakvimAlertDlg::showStep()

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/scheduler/SchedulerClasses.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
 
 #include <QFrame>
@@ -89,7 +90,7 @@ void TFUserTakvimDlg::BuildTopPanel()
     cxButton1->setAutoDefault(false);
     PlaceDoneButton();
     cxButton1->raise();
-    connect(cxButton1, &QPushButton::clicked, this, &TFUserTakvimDlg::cxButton1Click);
+    connect(cxButton1, &QPushButton::clicked, this, ui::guarded([this] { cxButton1Click(); }));
 }
 
 // 120 x 25 at the top area's right end (wider when its caption needs it).

@@ -7,6 +7,7 @@
 #include "forms/calendar/KonaklayanMisafir.h"
 #include "platform/scheduler/SchedulerClasses.h"
 #include "platform/scheduler/SchedulerStorage.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -61,7 +62,7 @@ TFYerRezervasyonEdit::TFYerRezervasyonEdit(scheduler::Event& Event, QWidget* Own
     top->addStretch(1);
     top->addWidget(btnMisafir);
     mainLayout()->insertLayout(0, top);
-    connect(btnMisafir, &QPushButton::clicked, this, &TFYerRezervasyonEdit::btnMisafirClick);
+    connect(btnMisafir, &QPushButton::clicked, this, ui::guarded([this] { btnMisafirClick(); }));
     resize(456, 439);
 }
 

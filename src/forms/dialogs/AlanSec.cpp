@@ -1,4 +1,5 @@
 #include "forms/dialogs/AlanSec.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 
 #include <QCheckBox>
@@ -62,16 +63,16 @@ TFAlanSec::TFAlanSec(QWidget* Owner, TAlanSecTarget* Target) : TFormML(Owner), F
     layout->addLayout(buttons, 4, 0, 1, 3);
     SetCancelButton(BtnVazgec);
 
-    connect(IncludeBtn, &QPushButton::clicked, this, [this] { IncludeBtnClick(); });
-    connect(ExcludeBtn, &QPushButton::clicked, this, [this] { ExcludeBtnClick(); });
-    connect(IncAllBtn, &QPushButton::clicked, this, [this] { IncAllBtnClick(); });
-    connect(ExAllBtn, &QPushButton::clicked, this, [this] { ExcAllBtnClick(); });
-    connect(UpBtn, &QPushButton::clicked, this, [this] { UpBtnClick(); });
-    connect(DownBtn, &QPushButton::clicked, this, [this] { DownBtnClick(); });
+    connect(IncludeBtn, &QPushButton::clicked, this, ui::guarded([this] { IncludeBtnClick(); }));
+    connect(ExcludeBtn, &QPushButton::clicked, this, ui::guarded([this] { ExcludeBtnClick(); }));
+    connect(IncAllBtn, &QPushButton::clicked, this, ui::guarded([this] { IncAllBtnClick(); }));
+    connect(ExAllBtn, &QPushButton::clicked, this, ui::guarded([this] { ExcAllBtnClick(); }));
+    connect(UpBtn, &QPushButton::clicked, this, ui::guarded([this] { UpBtnClick(); }));
+    connect(DownBtn, &QPushButton::clicked, this, ui::guarded([this] { DownBtnClick(); }));
     connect(SrcList, &QListWidget::itemDoubleClicked, this, [this] { SrcListDblClick(); });
     connect(DstList, &QListWidget::itemDoubleClicked, this, [this] { DstListDblClick(); });
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    connect(BtnVazgec, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(OkBtn, &QPushButton::clicked, this, ui::guarded([this] { OKBtnClick(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
 }
 
 void TFAlanSec::FormShow()

@@ -1,6 +1,7 @@
 #include "forms/dialogs/BilgiSor.h"
 
 #include "forms/base/RaiseError.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,8 +36,8 @@ TFBilgiSor::TFBilgiSor(QWidget* Owner) : TFormML(Owner)
     layout->addLayout(buttons);
     SetCancelButton(BtnVazgec);
 
-    connect(BtnOnayla, &QPushButton::clicked, this, [this] { BtnOnaylaClick(); });
-    connect(BtnVazgec, &QPushButton::clicked, this, [this] { BtnVazgecClick(); });
+    connect(BtnOnayla, &QPushButton::clicked, this, ui::guarded([this] { BtnOnaylaClick(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { BtnVazgecClick(); }));
 }
 
 void TFBilgiSor::FormShow()

@@ -6,6 +6,7 @@
 #include "forms/base/CaptionFit.h"
 #include "forms/base/FormFactory.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -215,10 +216,10 @@ TFConfirmMsgForm::TFConfirmMsgForm(QWidget* Owner) : TFormML(Owner)
     pLeft = edgePanel(QStringLiteral("pLeft"), this);
     pRight = edgePanel(QStringLiteral("pRight"), this);
 
-    connect(BtnPost, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btnNo, &QPushButton::clicked, this, [this] { SetModalResult(mrNo); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BtnPost, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrOk); }));
+    connect(btnNo, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrNo); }));
+    connect(btnCancel, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
+    connect(BitBtn1, &QToolButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
 }
 
 void TFConfirmMsgForm::FormCreate()

@@ -1,6 +1,7 @@
 #include "forms/dialogs/LCSecim.h"
 
 #include "core/util/TextUtils.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -61,11 +62,11 @@ TFLCSecim::TFLCSecim(QWidget* Owner) : TFormML(Owner)
     layout->addLayout(bottom);
     SetCancelButton(BtnKapat);
 
-    connect(BtnAktar, &QPushButton::clicked, this, [this] { BtnAktarClick(); });
-    connect(BtnKapat, &QPushButton::clicked, this, [this] { BtnKapatClick(); });
-    connect(CBTumunuSec, &QCheckBox::clicked, this, [this] { CBTumunuSecClick(); });
-    connect(BtnAra, &QPushButton::clicked, this, [this] { BtnAraClick(); });
-    connect(BtnTemizle, &QPushButton::clicked, this, [this] { BtnTemizleClick(); });
+    connect(BtnAktar, &QPushButton::clicked, this, ui::guarded([this] { BtnAktarClick(); }));
+    connect(BtnKapat, &QPushButton::clicked, this, ui::guarded([this] { BtnKapatClick(); }));
+    connect(CBTumunuSec, &QCheckBox::clicked, this, ui::guarded([this] { CBTumunuSecClick(); }));
+    connect(BtnAra, &QPushButton::clicked, this, ui::guarded([this] { BtnAraClick(); }));
+    connect(BtnTemizle, &QPushButton::clicked, this, ui::guarded([this] { BtnTemizleClick(); }));
     connect(beArama, &QLineEdit::returnPressed, this, [this] { BtnAraClick(); });
 }
 
@@ -88,8 +89,7 @@ void TFLCSecim::CBTumunuSecClick()
 
 void TFLCSecim::BtnAraClick()
 {
-    if (CLB->count() == 0)
-        return;
+    if (CLB->count() == 0) return;
     const QString wanted = FoldTurkishChars(beArama->text());
     for (int i = 0; i < CLB->count(); ++i) {
         if (FoldTurkishChars(CLB->item(i)->text()).contains(wanted)) {

@@ -2,6 +2,7 @@
 
 #include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QHBoxLayout>
@@ -38,8 +39,8 @@ TFLCTuru::TFLCTuru(QWidget* Owner) : TFormML(Owner)
     layout->addLayout(buttons);
     SetCancelButton(BtnKapat);
 
-    connect(BtnRaporla, &QPushButton::clicked, this, [this] { BtnRaporlaClick(); });
-    connect(BtnKapat, &QPushButton::clicked, this, [this] { BtnKapatClick(); });
+    connect(BtnRaporla, &QPushButton::clicked, this, ui::guarded([this] { BtnRaporlaClick(); }));
+    connect(BtnKapat, &QPushButton::clicked, this, ui::guarded([this] { BtnKapatClick(); }));
 }
 
 void TFLCTuru::FormShow()

@@ -2,6 +2,7 @@
 
 #include "core/security/Passwords.h"
 #include "core/util/ExternalPrograms.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ TFRPFSec::TFRPFSec(QWidget* Owner) : TFSimple(Owner)
     row->addStretch();
     row->addWidget(BtnYeni);
     layout->addLayout(row);
-    connect(BtnYeni, &QPushButton::clicked, this, [this] { BtnYeniClick(); });
+    connect(BtnYeni, &QPushButton::clicked, this, ui::guarded([this] { BtnYeniClick(); }));
 }
 
 void TFRPFSec::FormShow()

@@ -4,6 +4,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/security/Passwords.h"
 #include "forms/dialogs/UploadAccessCode.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 
 #include <QHBoxLayout>
@@ -41,15 +42,15 @@ TFRSor::TFRSor(QWidget* Owner) : TFormML(Owner)
     ftpBar->addWidget(BtnFtp);
     ftpBar->addWidget(BtnUpload);
     layout->addLayout(ftpBar);
-    connect(BtnFtp, &QPushButton::clicked, this, [this] { BtnFtpClick(); });
-    connect(BtnUpload, &QPushButton::clicked, this, [this] { BtnUploadClick(); });
+    connect(BtnFtp, &QPushButton::clicked, this, ui::guarded([this] { BtnFtpClick(); }));
+    connect(BtnUpload, &QPushButton::clicked, this, ui::guarded([this] { BtnUploadClick(); }));
 }
 
 QPushButton* TFRSor::resultButton(const QString& Name, const QString& Caption, int Result)
 {
     QPushButton* button = ui::namedButton(this, Name, Caption);
     button->setMinimumWidth(180);
-    connect(button, &QPushButton::clicked, this, [this, Result] { SetModalResult(Result); });
+    connect(button, &QPushButton::clicked, this, ui::guarded([this, Result] { SetModalResult(Result); }));
     return button;
 }
 

@@ -1,4 +1,5 @@
 #include "forms/dialogs/RakamGir.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ TFRakamGir::TFRakamGir(QWidget* Owner) : TFormML(Owner)
             caption == QLatin1String(",") ? QStringLiteral("BtnVirgul") : QStringLiteral("Btn") + caption;
         QPushButton* key = padButton(name, caption, this);
         pad->addWidget(key, index / 3, index % 3);
-        connect(key, &QPushButton::clicked, this, [this, caption] { KeyClick(caption); });
+        connect(key, &QPushButton::clicked, this, ui::guarded([this, caption] { KeyClick(caption); }));
         Keys << key;
     }
     BtnCE = padButton(QStringLiteral("BtnCE"), QStringLiteral("CE"), this);
@@ -53,9 +54,9 @@ TFRakamGir::TFRakamGir(QWidget* Owner) : TFormML(Owner)
     layout->addLayout(pad);
     SetCancelButton(BtnCik);
 
-    connect(BtnCE, &QPushButton::clicked, this, [this] { BtnCEClick(); });
-    connect(BtnCik, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(BtnDevam, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(BtnCE, &QPushButton::clicked, this, ui::guarded([this] { BtnCEClick(); }));
+    connect(BtnCik, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
+    connect(BtnDevam, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrOk); }));
 }
 
 void TFRakamGir::FormShow()

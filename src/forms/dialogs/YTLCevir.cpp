@@ -5,6 +5,7 @@
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/RaiseError.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -76,8 +77,8 @@ TFYTLCevir::TFYTLCevir(QWidget* Owner) : TFormML(Owner)
     SetCancelButton(BtnKapat);
 
     q = std::make_unique<db::Dataset>(QStringLiteral("q"));
-    connect(BtnCevir, &QPushButton::clicked, this, [this] { BtnCevirClick(); });
-    connect(BtnKapat, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(BtnCevir, &QPushButton::clicked, this, ui::guarded([this] { BtnCevirClick(); }));
+    connect(BtnKapat, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
 }
 
 TFYTLCevir::~TFYTLCevir() = default;

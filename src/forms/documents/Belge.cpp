@@ -4,6 +4,7 @@
 #include "core/util/FileUtils.h"
 #include "forms/documents/DocumentFiles.h"
 #include "forms/documents/ShellListView.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/UiServices.h"
 
@@ -31,8 +32,8 @@ TFBelge::TFBelge(QWidget* Owner) : TFSimple(Owner)
     side->addStretch();
     layout->addLayout(side);
 
-    connect(BBEkle, &QPushButton::clicked, this, [this] { BBEkleClick(); });
-    connect(BBSil, &QPushButton::clicked, this, [this] { BBSilClick(); });
+    connect(BBEkle, &QPushButton::clicked, this, ui::guarded([this] { BBEkleClick(); }));
+    connect(BBSil, &QPushButton::clicked, this, ui::guarded([this] { BBSilClick(); }));
     connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, [this] { rgtipClick(); });
 }
 

@@ -12,6 +12,7 @@
 #include "forms/documents/ShellListView.h"
 #include "forms/documents/StdBelgeTara.h"
 #include "platform/imaging/QrCode.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/UiServices.h"
 
@@ -82,9 +83,9 @@ TFStdBelge::TFStdBelge(QWidget* Owner) : TFSimple(Owner)
     side->addStretch();
     layout->addLayout(side);
 
-    connect(BBEkle, &QPushButton::clicked, this, [this] { BtnPostClick(); });
-    connect(BBSil, &QPushButton::clicked, this, [this] { BBSilClick(); });
-    connect(BBTara, &QPushButton::clicked, this, [this] { BBTaraClick(); });
+    connect(BBEkle, &QPushButton::clicked, this, ui::guarded([this] { BtnPostClick(); }));
+    connect(BBSil, &QPushButton::clicked, this, ui::guarded([this] { BBSilClick(); }));
+    connect(BBTara, &QPushButton::clicked, this, ui::guarded([this] { BBTaraClick(); }));
     connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, [this] { rgtipClick(); });
 }
 

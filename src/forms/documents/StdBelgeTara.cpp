@@ -9,6 +9,7 @@
 #include "forms/documents/StdBelge.h"
 #include "platform/imaging/SaneScanner.h"
 #include "platform/imaging/WhiteCrop.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -88,10 +89,10 @@ TFStdBelgeTara::TFStdBelgeTara(QWidget* Owner) : TFormML(Owner)
     layout->addWidget(PageControl1, 1);
     SetCancelButton(btnKapat);
 
-    connect(btntara, &QPushButton::clicked, this, [this] { btntaraClick(); });
-    connect(BtnAyar, &QPushButton::clicked, this, [this] { BtnAyarClick(); });
-    connect(btnkaydet, &QPushButton::clicked, this, [this] { btnkaydetClick(); });
-    connect(btnKapat, &QPushButton::clicked, this, [this] { btnKapatClick(); });
+    connect(btntara, &QPushButton::clicked, this, ui::guarded([this] { btntaraClick(); }));
+    connect(BtnAyar, &QPushButton::clicked, this, ui::guarded([this] { BtnAyarClick(); }));
+    connect(btnkaydet, &QPushButton::clicked, this, ui::guarded([this] { btnkaydetClick(); }));
+    connect(btnKapat, &QPushButton::clicked, this, ui::guarded([this] { btnKapatClick(); }));
 }
 
 TFStdBelgeTara::~TFStdBelgeTara() = default;

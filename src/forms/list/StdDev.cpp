@@ -4,7 +4,9 @@
 #include "core/data/DDSet.h"
 #include "core/logs/TimingTrace.h"
 #include "forms/list/WheelKeys_p.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ButtonEdit.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -72,6 +74,10 @@ TFStdDev::TFStdDev(QWidget* Owner) : TFormML(Owner)
 TFStdDev::~TFStdDev()
 {
     WheelKeys::Detach();
+    // The datasets go before their data sources, which then report the change:
+    // what a subclass connected to them must not run on the half-destroyed window.
+    dsDBG->disconnect(this);
+    dsDBD->disconnect(this);
 }
 
 TDDSet* TFStdDev::ListDataSet()
@@ -152,7 +158,7 @@ void TFStdDev::CreateBars()
     bbislemItem->setObjectName(QStringLiteral("bbislemItem"));
     bbislemItem->setMenu(bbislem);
     bbislemItem->setVisible(false);
-    connect(bbislem, &QMenu::aboutToShow, this, [this] { bbislemPopup(); });
+    connect(bbislem, &QMenu::aboutToShow, this, ui::guarded([this] { bbislemPopup(); }));
     mnuFormCaption = BMBarCaption->addAction(QString());
     mnuFormCaption->setObjectName(QStringLiteral("mnuFormCaption"));
 
@@ -229,10 +235,11 @@ void TFStdDev::CreateMenus()
     mnuSTools->setObjectName(QStringLiteral("mnuSTools"));
     auto* formParameters = new QAction(QStringLiteral("Form Çalışma Parametreleri"), this);
     formParameters->setObjectName(QStringLiteral("btnFormCalismaParametreleri"));
-    connect(formParameters, &QAction::triggered, this, [this] { btnFormCalismaParametreleriClick(); });
+    connect(formParameters, &QAction::triggered, this,
+            ui::guarded([this] { btnFormCalismaParametreleriClick(); }));
     auto* formSize = new QAction(QStringLiteral("Form Boyutlarını Kaydet"), this);
     formSize->setObjectName(QStringLiteral("btnFormBoyutlariniKaydet"));
-    connect(formSize, &QAction::triggered, this, [this] { btnFormBoyutlariniKaydetClick(); });
+    connect(formSize, &QAction::triggered, this, ui::guarded([this] { btnFormBoyutlariniKaydetClick(); }));
     auto* fromFile = new QAction(QStringLiteral("Dosyadan Oku"), this);
     fromFile->setObjectName(QStringLiteral("BBDosyadanOku"));
     const QList<QAction*> tools = {AKayitGecmisi,    AYetkiler, formParameters, ARaporlama,     ATumunuSec,
@@ -261,7 +268,7 @@ void TFStdDev::CreateMenus()
 void TFStdDev::ConnectHandlers()
 {
     const auto on = [this](QAction* Action, void (TFStdDev::*Handler)()) {
-        connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(Action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(AKaydet, &TFStdDev::AKaydetExecute);
     on(ADetay, &TFStdDev::ADetayExecute);
@@ -276,7 +283,7 @@ void TFStdDev::ConnectHandlers()
     on(ADilTablo, &TFStdDev::ADilTabloExecute);
     on(AShowSQL, &TFStdDev::AShowSQLExecute);
     ConnectPrintActions();
-    connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
+    connect(PC, &QTabWidget::currentChanged, this, ui::guarded([this] { PCChange(); }));
     ConnectFilterHandlers();
     ConnectLayoutHandlers();
     tDBG->events.onStateChange = [this](db::Dataset&) { dsDBGStateChange(); };

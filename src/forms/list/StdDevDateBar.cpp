@@ -3,6 +3,7 @@
 #include "forms/list/StdDev.h"
 
 #include "forms/list/StdDevDates.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,15 +22,15 @@ void TFStdDev::CreateDateBar()
         QAction* item = mnuDateSetter->addAction(periods.at(i));
         item->setObjectName(QStringLiteral("mnuDatePeriods%1").arg(i));
         mnuDatePeriods->addAction(item);
-        connect(item, &QAction::triggered, this, [this, i] { mnuDatePeriodsClick(i); });
+        connect(item, &QAction::triggered, this, ui::guarded([this, i] { mnuDatePeriodsClick(i); }));
     }
     mnuDateSetter->addSeparator();
     QAction* sameSecond = mnuDateSetter->addAction(QStringLiteral("Son Tarihi İlk Tarihe Eşitle"));
     sameSecond->setObjectName(QStringLiteral("mnuTarihEsitle"));
-    connect(sameSecond, &QAction::triggered, this, [this] { mnuTarihEsitleClick(); });
+    connect(sameSecond, &QAction::triggered, this, ui::guarded([this] { mnuTarihEsitleClick(); }));
     QAction* sameFirst = mnuDateSetter->addAction(QStringLiteral("İlk Tarihi Son Tarihe Eşitle"));
     sameFirst->setObjectName(QStringLiteral("mnuilktarihesitle"));
-    connect(sameFirst, &QAction::triggered, this, [this] { mnuilktarihesitleClick(); });
+    connect(sameFirst, &QAction::triggered, this, ui::guarded([this] { mnuilktarihesitleClick(); }));
     QAction* setter = PStdT->addAction(mnuDateSetter->title());
     setter->setObjectName(QStringLiteral("mnuDateSetterItem"));
     setter->setMenu(mnuDateSetter);
@@ -39,7 +40,7 @@ void TFStdDev::CreateDateBar()
         QAction* item = PStdT->addAction(Caption);
         item->setObjectName(QLatin1String(Name));
         item->setToolTip(Hint);
-        connect(item, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(item, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         return item;
     };
     BBBuay = button("BBBuay", QStringLiteral("Bu Ay"), QStringLiteral("Bu Ay"), &TFStdDev::BBBuayClick);

@@ -3,9 +3,9 @@
 // and runs its SELECT again; the grid's sort becomes its order.
 #include "forms/list/StdDev.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/login/Branches.h"
 #include "core/messages/MessageDialogs.h"
@@ -19,6 +19,7 @@
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -61,15 +62,16 @@ bool containsSearch()
 
 void TFStdDev::ConnectFilterHandlers()
 {
-    connect(AFilitre, &QAction::triggered, this, [this] { AFilitreExecute(); });
-    connect(TabG, &QTabBar::currentChanged, this, [this](int Index) { TabGChange(Index); });
+    connect(AFilitre, &QAction::triggered, this, ui::guarded([this] { AFilitreExecute(); }));
+    connect(TabG, &QTabBar::currentChanged, this, ui::guarded([this](int Index) { TabGChange(Index); }));
     connect(DBG, &grid::GridTableView::filterAboutToChange, this,
             [this](const grid::FilterCriteria& Criteria, const QString& Text, bool* ApplyLocally) {
                 DBGDataControllerFilterBeforeChange(Criteria, Text, ApplyLocally);
             });
     connect(DBG, &grid::GridTableView::sortingChanged, this, [this] { DBGDataControllerSortingChanged(); });
-    connect(BESubeler, &ui::ButtonEdit::buttonClicked, this, [this] { BESubelerPropertiesButtonClick(); });
-    connect(SDTP1, &QDateEdit::dateChanged, this, [this] { SDTP1Change(); });
+    connect(BESubeler, &ui::ButtonEdit::buttonClicked, this,
+            ui::guarded([this] { BESubelerPropertiesButtonClick(); }));
+    connect(SDTP1, &QDateEdit::dateChanged, this, ui::guarded([this] { SDTP1Change(); }));
     for (grid::GridTableView* view : ExistingViews()) {
         connect(view, &grid::GridTableView::focusedColumnChanged, this,
                 [this, view] { DBGFocusedItemChanged(view); });

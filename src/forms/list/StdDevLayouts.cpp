@@ -15,6 +15,7 @@
 #include "platform/grid/layout/GridLayout.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QDir>
@@ -161,7 +162,7 @@ void TFStdDev::AFormSilExecute()
 void TFStdDev::ConnectLayoutHandlers()
 {
     const auto on = [this](QAction* Action, void (TFStdDev::*Handler)()) {
-        connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(Action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(AFormTasKaydet, &TFStdDev::ListeAlanlariniKaydet);
     on(AKolonTasSifirla, &TFStdDev::AKolonTasSifirlaExecute);

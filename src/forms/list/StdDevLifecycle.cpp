@@ -134,7 +134,7 @@ void TFStdDev::PrepareDetailDataSet()
     TDBD->eMasterDetayFilter = DETAYKEY + QStringLiteral("=:") + MASTERKEY;
     TDBD->setMasterSource(tDBG.get());
     dsDBD->setDataset(TDBD.get());
-    DBD->setDataSource(dsDBD);
+    if (DBD) DBD->setDataSource(dsDBD);
     tDetay = TDBD.get();
 }
 
@@ -461,6 +461,7 @@ void TFStdDev::FocusListGrid()
 // The first control after the record page in tab order that takes the focus.
 void TFStdDev::FocusFirstRecordControl()
 {
+    if (!TSR) return;
     for (QWidget* w = TSR->nextInFocusChain(); w && w != TSR; w = w->nextInFocusChain()) {
         if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus();

@@ -23,6 +23,7 @@
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,7 +55,7 @@ void OpenLater(const QString& Path)
 void TFStdDev::ConnectPrintActions()
 {
     const auto on = [this](QAction* Action, void (TFStdDev::*Handler)()) {
-        connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(Action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(AYazdir, &TFStdDev::AYazdirExecute);
     on(ADYazdir, &TFStdDev::AYazdirExecute);

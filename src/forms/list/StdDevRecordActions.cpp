@@ -14,6 +14,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +95,7 @@ private:
 void TFStdDev::ConnectRecordActions()
 {
     const auto on = [this](QAction* Action, void (TFStdDev::*Handler)()) {
-        connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(Action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(AEkle, &TFStdDev::AEkleExecute);
     on(AYenile, &TFStdDev::AYenileExecute);
@@ -131,7 +132,7 @@ void TFStdDev::ConnectRecordActions()
         if (previous) previous(DataSet);
         ApplyRequiredFields();
     };
-    connect(PC, &QTabWidget::currentChanged, this, [this] { UpdateRecordActions(); });
+    connect(PC, &QTabWidget::currentChanged, this, ui::guarded([this] { UpdateRecordActions(); }));
     new ActionUpdater(this);
 }
 

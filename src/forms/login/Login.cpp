@@ -281,7 +281,6 @@ void TFLogin::BtnOkClick()
 void TFLogin::FinishLogin(const QString& TypedPassword)
 {
     LoadLanguageDictionary();
-    if (objectName() != QLatin1String("FQNVELPOS1")) SetModalResult(mrOk);
     const QString temporary = TemporaryPassword();
     if (!temporary.isEmpty() && TypedPassword == temporary) {
         ShowMsg(QStringLiteral("Geçiçi olarak verilmiş şifreyi değiştirmek zorundasınız."));
@@ -292,6 +291,9 @@ void TFLogin::FinishLogin(const QString& TypedPassword)
     ClearRightsCache();
     WriteConfig(QStringLiteral("Login"), WindowsUserName + QStringLiteral(" Son Kullanici"), FSDM->User);
     SolarCalendarMode = ReadConfigFlag(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), false);
+    // Closing last, as a modal result takes effect once the handler is done: a
+    // window freed on close would be gone in the password change's own loop.
+    if (objectName() != QLatin1String("FQNVELPOS1")) SetModalResult(mrOk);
 }
 
 void TFLogin::TranslateMainWindows()

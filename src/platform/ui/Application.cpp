@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
 
 #include <QDialog>
@@ -12,16 +13,26 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    EventDeliveryScope delivery;
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        endEscapedException();
+    }
+    return false;
+}
+
+void endEscapedException()
+{
+    try {
+        throw;
     } catch (const stop::SilentAbort&) {
         // The action was stopped after its own message; nothing more to say.
     } catch (const std::exception& e) {
-        showException(e);
+        Application::showException(e);
     } catch (...) {
         uiServices().message(MessageKind::Error, QStringLiteral("Beklenmeyen bir hata oluştu."));
     }
-    return false;
 }
 
 namespace {

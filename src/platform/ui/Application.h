@@ -8,6 +8,8 @@ namespace ui {
 
 // The program's application object: notify swallows SilentAbort and shows any
 // other exception through the UI services; the window that raised it stays open.
+// It is the last resort: handlers connected to Qt's signals are guarded
+// (GuardedHandler.h), since an exception that unwinds through Qt leaks.
 class Application : public QApplication
 {
 public:

@@ -198,8 +198,10 @@ TEST_F(StdAdoTest, TheColumnChooserOffersTheOtherFieldsAndWritesTheChosenOnes)
     uiDouble.answerText(QStringLiteral("Gizli"));
     form->AlanlarListedenSe1Click();
     EXPECT_EQ(shown, before);
-    EXPECT_EQ(offered, QStringList({QStringLiteral("TID"), QStringLiteral("TARIH"), QStringLiteral("SIFRESI")}));
-    EXPECT_EQ(ini::IniFile(tnmPath()).keys(QStringLiteral("Alanlar")), before + QStringList{QStringLiteral("TARIH")});
+    EXPECT_EQ(offered,
+              QStringList({QStringLiteral("TID"), QStringLiteral("TARIH"), QStringLiteral("SIFRESI")}));
+    EXPECT_EQ(ini::IniFile(tnmPath()).keys(QStringLiteral("Alanlar")),
+              before + QStringList{QStringLiteral("TARIH")});
 }
 
 // ---- filtering ----------------------------------------------------------------------------------------
@@ -460,9 +462,8 @@ TEST_F(StdAdoTest, TheRecordPrintUsesTheFormsLayoutAndWritesTheDefaultEntry)
         return true;
     };
     QStringList designs;
-    ListFormOutput().RunFR3Report = [&designs](const QString& Design, const QList<db::Dataset*>&, bool, bool) {
-        designs << Design;
-    };
+    ListFormOutput().RunFR3Report = [&designs](const QString& Design, const QList<db::Dataset*>&, bool,
+                                               bool) { designs << Design; };
     TFTestAdo* form = open();
     form->PrintRecClick();
     // The router names the window after its class.
@@ -536,6 +537,28 @@ TEST_F(StdAdoTest, WindowsOfLaterIssuesNameTheirMissingClass)
     } catch (const std::exception& Error) {
         EXPECT_TRUE(QString::fromUtf8(Error.what()).contains(QLatin1String("TFRaporTas"))) << Error.what();
     }
+}
+
+// A handler a subclass hangs on the list's data source, with the window as its
+// context, does not run once the subclass part of the window is gone.
+TEST_F(StdAdoTest, TheListsDataSourceCallsNoHandlerOfAHalfDestroyedWindow)
+{
+    struct TFWatchingAdo : TFTestAdo
+    {
+        TFWatchingAdo(bool& Gone, int& CallsAfter) : FGone(Gone)
+        {
+            connect(dsDBG, &db::DataSource::activeChanged, this, [&Gone, &CallsAfter] {
+                if (Gone) ++CallsAfter;
+            });
+        }
+        ~TFWatchingAdo() override { FGone = true; }
+        bool& FGone;
+    };
+    bool gone = false;
+    int callsAfter = 0;
+    delete new TFWatchingAdo(gone, callsAfter);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(callsAfter, 0);
 }
 
 } // namespace

@@ -841,4 +841,27 @@ TEST_F(StdDevTest, RemovedPagesLeaveNoMemberBehindAndTheWindowShowsAgain)
     EXPECT_EQ(form->PC->count(), 1);
 }
 
+// Handlers a subclass hangs on the list's and the detail's data sources, with
+// the window as their context, do not run once the subclass part is gone.
+TEST_F(StdDevTest, TheDataSourcesCallNoHandlerOfAHalfDestroyedWindow)
+{
+    struct TFWatchingKisiler : TFKisiler
+    {
+        TFWatchingKisiler(bool& Gone, int& CallsAfter) : FGone(Gone)
+        {
+            for (db::DataSource* source : {dsDBG, dsDBD})
+                connect(source, &db::DataSource::activeChanged, this, [&Gone, &CallsAfter] {
+                    if (Gone) ++CallsAfter;
+                });
+        }
+        ~TFWatchingKisiler() override { FGone = true; }
+        bool& FGone;
+    };
+    bool gone = false;
+    int callsAfter = 0;
+    delete new TFWatchingKisiler(gone, callsAfter);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(callsAfter, 0);
+}
+
 } // namespace

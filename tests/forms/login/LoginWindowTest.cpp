@@ -139,8 +139,9 @@ TEST_F(LoginWindowTest, TheTemporaryPasswordForcesAChange)
     onNextModal([&](QWidget* change) {
         auto* dialog = qobject_cast<TFSifreD*>(change);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_THROW(dialog->BtnVazgec->click(), std::runtime_error); // a forced change is not cancelled
-        cancelRefused = dialog->isVisible();
+        dialog->BtnVazgec->click(); // a forced change is not cancelled
+        cancelRefused = dialog->isVisible() &&
+                        uiDouble.messageTexts().contains(QStringLiteral("Şifrenizi Değiştirmelisiniz!"));
         dialog->EESifre->setText(QStringLiteral("586"));
         dialog->EYSifre->setText(QStringLiteral("YENI"));
         dialog->EYSifre2->setText(QStringLiteral("YENI"));

@@ -1,8 +1,10 @@
 #include "platform/ui/Application.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 #include "support/ScriptedUiServices.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -15,14 +17,15 @@ using testsupport::UiInteraction;
 
 namespace {
 
-// A window whose button runs the given action when clicked.
+// A window whose button runs the given action when clicked, connected as the
+// program's handlers are.
 struct ActionWindow
 {
     explicit ActionWindow(std::function<void()> action)
     {
         button = new QPushButton(QStringLiteral("Çalıştır"), &window);
         (new QVBoxLayout(&window))->addWidget(button);
-        QObject::connect(button, &QPushButton::clicked, [action] { action(); });
+        QObject::connect(button, &QPushButton::clicked, ui::guarded([action] { action(); }));
         window.show();
     }
 
@@ -76,4 +79,43 @@ TEST(Application, ExceptionFromPostedEventIsShown)
         &receiver, [] { throw std::invalid_argument("geçersiz değer"); }, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     EXPECT_EQ(uiDouble.messageTexts(), QStringList({"geçersiz değer"}));
+}
+
+TEST(Application, GuardedHandlerTakesTheArgumentsItAsksForAndKeepsExceptionsFromQt)
+{
+    ScriptedUiServices uiDouble;
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, QStringLiteral("Liste"));
+    tabs.addTab(new QWidget, QStringLiteral("Kayit"));
+    int shownIndex = -1;
+    bool plainRan = false;
+    QObject::connect(&tabs, &QTabWidget::currentChanged, ui::guarded([&](int index) {
+        shownIndex = index;
+        throw std::runtime_error("Sayfa açılamadı.");
+    }));
+    QObject::connect(&tabs, &QTabWidget::currentChanged, ui::guarded([&] {
+        plainRan = true;
+        throw stop::SilentAbort();
+    }));
+    EXPECT_NO_THROW(tabs.setCurrentIndex(1));
+    EXPECT_EQ(shownIndex, 1);
+    EXPECT_TRUE(plainRan);
+    EXPECT_EQ(uiDouble.messageTexts(), QStringList({"Sayfa açılamadı."}));
+}
+
+TEST(Application, AStopInAHandlerOurCodeSetOffEndsTheHandlerThatRanIt)
+{
+    ScriptedUiServices uiDouble;
+    QTabWidget tabs;
+    tabs.addTab(new QWidget, QStringLiteral("Liste"));
+    tabs.addTab(new QWidget, QStringLiteral("Kayit"));
+    QObject::connect(&tabs, &QTabWidget::currentChanged, ui::guarded([] { throw stop::SilentAbort(); }));
+    bool afterSwitchRan = false;
+    ActionWindow w([&] {
+        tabs.setCurrentIndex(1);
+        afterSwitchRan = true;
+    });
+    w.click();
+    EXPECT_FALSE(afterSwitchRan);
+    EXPECT_TRUE(uiDouble.asked().isEmpty());
 }

@@ -560,7 +560,7 @@ public:
 private:
     sqlite3* m_handle;
     SqliteStatementCache& m_cache;
-    const QString& m_sql;
+    const QString m_sql; // a copy: callers may pass a temporary
     sqlite3_stmt* m_statement = nullptr;
     bool m_changesSchema = false;
     bool m_failed = false;

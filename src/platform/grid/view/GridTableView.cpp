@@ -62,6 +62,10 @@ GridTableView::~GridTableView()
 {
     // The model must not follow the source while the widgets go.
     m_model->setDataSource(nullptr);
+    // The parts call back into the view while they hide: they go while it is whole.
+    QList<QPointer<QWidget>> parts;
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) parts.append(part);
+    for (const QPointer<QWidget>& part : parts) delete part.data();
 }
 
 void GridTableView::buildLayout()

@@ -264,6 +264,7 @@ void ReportDesigner::deleteSelected()
     ReportComponent* component = selectedComponent();
     if (!component) return;
     QObject* parent = component->parent();
+    m_tree->clear(); // its items point at the component
     delete component;
     m_modified = true;
     fillTree();

@@ -57,6 +57,8 @@ TFReportingToolMain::TFReportingToolMain(QWidget* Owner) : TFormML(Owner)
 TFReportingToolMain::~TFReportingToolMain()
 {
     if (FReportingToolMain == this) FReportingToolMain = nullptr;
+    // The frames going after this part still move the focus.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 TFReportingToolMain* TFReportingToolMain::BrowsingInstance()
