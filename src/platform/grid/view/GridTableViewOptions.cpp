@@ -22,6 +22,7 @@ void GridTableView::setEditing(bool on)
         if (!m_incrementalSearch) triggers |= QAbstractItemView::AnyKeyPressed;
     }
     m_table->setEditTriggers(triggers);
+    updateNavigatorInfo();
 }
 
 void GridTableView::setIncrementalSearch(bool on)
