@@ -9,6 +9,7 @@
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
+#include "core/config/TurkishTextsFile.h"
 #include "core/config/UsersCfg.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParamsMessages.h"
@@ -25,7 +26,6 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/DbError.h"
-#include "platform/grid/GridTexts.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Application.h"
 #include "platform/stop/SilentAbort.h"
@@ -222,15 +222,17 @@ void readStartupSettings()
 }
 
 // The grid pack's Turkish texts from "<exe dir>DB/Turkce.ini".
+// The stand-ins' Turkish texts; the file is shipped at first start.
 void applyTurkishLocalizer()
 {
+    WriteTurkishTextsFileIfMissing();
     if (MultiLanguage) return;
     if (!isOne(ReadConfig(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"),
                           QStringLiteral("1"))))
         return;
-    const QString file = FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"));
+    const QString file = TurkishTextsFilePath();
     if (!QFile::exists(file)) return;
-    grid::loadGridLocalizer(file, 1055);
+    LoadStandInTexts(file, 1055);
 }
 
 } // namespace
