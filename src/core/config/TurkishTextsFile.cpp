@@ -7,9 +7,9 @@
 #include "platform/ui/TextTable.h"
 
 #include <QDir>
-#include <array>
 #include <QFile>
 #include <QSaveFile>
+#include <array>
 #include <stdexcept>
 
 namespace {

@@ -128,7 +128,8 @@ void EventEditor::buildControls()
     seTaskComplete->setSuffix(QStringLiteral("%"));
     lbTaskStatus = caption(gbTaskComplete, "lbTaskStatus", SchedulerText::TaskStatus);
     cbxTaskStatus = named<QComboBox>(gbTaskComplete, "cbxTaskStatus");
-    for (int status = int(SchedulerText::StatusNotStarted); status <= int(SchedulerText::StatusDeferred); ++status)
+    for (int status = int(SchedulerText::StatusNotStarted); status <= int(SchedulerText::StatusDeferred);
+         ++status)
         cbxTaskStatus->addItem(schedulerText(SchedulerText(status)));
     for (QWidget* w : {static_cast<QWidget*>(lbTaskComplete), static_cast<QWidget*>(seTaskComplete),
                        static_cast<QWidget*>(lbTaskStatus), static_cast<QWidget*>(cbxTaskStatus)})

@@ -241,8 +241,7 @@ TEST_F(GridTableViewTest, NavigatorButtonsAreEnabledOnlyWhereTheirActionIsPossib
     dataset.first();
     EXPECT_EQ(enabledGlyphs(navigator), QStringList({">", ">>", ">|"}) + always) << "first";
     dataset.setRecNo(5);
-    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"|<", "<<", "<", ">", ">>", ">|"}) + always)
-        << "browse";
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"|<", "<<", "<", ">", ">>", ">|"}) + always) << "browse";
     dataset.last();
     EXPECT_EQ(enabledGlyphs(navigator), QStringList({"|<", "<<", "<"}) + always) << "last";
     QTest::mouseClick(navigator.button(int(grid::NavigatorButton::SaveBookmark)), Qt::LeftButton);

@@ -163,13 +163,15 @@ namespace {
 bool showsCheckBox(const GridColumn& column, const db::Field& field)
 {
     const EditorSettings& editor = column.editor();
-    if (editor.kind == EditorKind::None && editor.booleanDisplayValues.contains(QLatin1Char(';'))) return false;
+    if (editor.kind == EditorKind::None && editor.booleanDisplayValues.contains(QLatin1Char(';')))
+        return false;
     return effectiveEditorKind(editor, &field) == EditorKind::CheckBox;
 }
 
 } // namespace
 
-QVariant GridDataModel::checkState(const GridColumn& column, const db::Field& field, const QVariant& value) const
+QVariant GridDataModel::checkState(const GridColumn& column, const db::Field& field,
+                                   const QVariant& value) const
 {
     if (value.isNull()) return Qt::Unchecked;
     const EditorSettings& e = column.editor();
