@@ -10,6 +10,7 @@
 #include "core/util/TextUtils.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
+#include "forms/base/AccessibleNames.h"
 #include "forms/base/CaptionFit.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
@@ -418,6 +419,7 @@ void TFormML::showEvent(QShowEvent* Event)
     if (Event->spontaneous()) return;
     FormShow();
     FitControlsToText(this);
+    NameControlsForScreenReaders(this);
 }
 
 void TFormML::keyPressEvent(QKeyEvent* Event)

@@ -308,12 +308,15 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class GridItemDelegate;
     friend class GridTable;
 
     void buildLayout();
+    // The table is announced by the caption of the window it stands in.
+    void nameByWindowCaption();
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void onDatasetRowChanged(int row);
     void onModelReset();
