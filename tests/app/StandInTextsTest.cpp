@@ -5,6 +5,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "platform/grid/GridTexts.h"
+#include "platform/grid/print/PageSetupDialog.h"
 #include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
@@ -12,7 +13,9 @@
 #include "platform/scheduler/SchedulerTexts.h"
 #include "platform/ui/TextTable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +72,9 @@ TEST(StandInTexts, AfterTheStartTheGridAndTheEventEditorSpeakTurkish)
     navigator->showPosition(1, 20);
     EXPECT_EQ(navigator->infoText(), "1 / 20");
     EXPECT_EQ(grid::gridText(grid::GridText::FilterRowInfo), "Süzgeç tanımlamak için buraya tıklayın");
+    grid::PageSetupDialog setup{grid::PageSettings{}};
+    EXPECT_EQ(setup.findChildren<QCheckBox*>().value(0)->text(), "Yatay");
+    EXPECT_EQ(setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text(), "Tamam");
 
     scheduler::Event event;
     scheduler::EventEditor editor(event);

@@ -2,6 +2,9 @@
 
 #include "platform/ui/TextTable.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
+
 namespace grid {
 
 namespace {
@@ -42,6 +45,13 @@ int loadGridLocalizer(const QString& path, int locale)
 void resetGridTexts()
 {
     gridTexts().reset();
+}
+
+void setDialogButtonTexts(QDialogButtonBox& buttons)
+{
+    if (QPushButton* ok = buttons.button(QDialogButtonBox::Ok)) ok->setText(gridText(GridText::DialogOk));
+    if (QPushButton* cancel = buttons.button(QDialogButtonBox::Cancel))
+        cancel->setText(gridText(GridText::DialogCancel));
 }
 
 } // namespace grid

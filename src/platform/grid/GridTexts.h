@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+class QDialogButtonBox;
+
 namespace ui {
 class TextTable;
 }
@@ -28,5 +30,7 @@ int setGridTexts(const QHash<QString, QString>& byResourceName);
 int loadGridLocalizer(const QString& path, int locale);
 // Back to the defaults.
 void resetGridTexts();
+// The OK and Cancel buttons of a grid dialog with the grid's texts.
+void setDialogButtonTexts(QDialogButtonBox& buttons);
 
 } // namespace grid
