@@ -1,26 +1,23 @@
 #include "forms/base/AccessibleNames.h"
 
 #include <QAbstractItemView>
-#include <QLabel>
-#include <QTabBar>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QTabWidget>
 
 namespace {
 
-bool hasBuddyLabel(const QWidget& Control)
+// What a screen reader announces now: the control's name, its own text or its label's.
+bool isAnnounced(QWidget& Control)
 {
-    const QWidget* parent = Control.parentWidget();
-    if (!parent) return false;
-    for (const QLabel* label : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        if (label->buddy() == &Control && !label->text().isEmpty()) return true;
-    return false;
+    const QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&Control);
+    return node && !node->text(QAccessible::Name).trimmed().isEmpty();
 }
 
 // A control that stands for a part of the window rather than one value.
 bool isWindowPart(const QWidget& Control)
 {
-    return qobject_cast<const QTabWidget*>(&Control) || qobject_cast<const QTabBar*>(&Control) ||
-           qobject_cast<const QAbstractItemView*>(&Control);
+    return qobject_cast<const QTabWidget*>(&Control) || qobject_cast<const QAbstractItemView*>(&Control);
 }
 
 } // namespace
@@ -29,8 +26,7 @@ void NameControlsForScreenReaders(QWidget* Window)
 {
     const QString caption = Window->windowTitle();
     for (QWidget* control : Window->findChildren<QWidget*>()) {
-        if (!(control->focusPolicy() & Qt::TabFocus) || !control->accessibleName().isEmpty()) continue;
-        if (hasBuddyLabel(*control)) continue;
+        if (!(control->focusPolicy() & Qt::TabFocus) || isAnnounced(*control)) continue;
         if (!control->toolTip().isEmpty())
             control->setAccessibleName(control->toolTip());
         else if (isWindowPart(*control) && !caption.isEmpty())
