@@ -104,6 +104,7 @@ TFPardune::TFPardune(QWidget* Owner) : TFSimple(Owner)
     rdProg = new QGroupBox(Panel3);
     rdProg->setObjectName(QStringLiteral("rdProg"));
     rdProg->setGeometry(24, 6, 432, 51);
+    rdProg->setAccessibleName(QStringLiteral("Ürün"));
     auto* items = new QHBoxLayout(rdProg);
     FRdProgGroup = new QButtonGroup(rdProg);
     const QStringList captions = {QStringLiteral("Korvana Önbüro (DevoridI4,KorvanaV5)"),

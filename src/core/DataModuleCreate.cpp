@@ -11,6 +11,7 @@
 #include "core/config/ConfigInteger.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
+#include "core/config/TurkishTextsFile.h"
 #include "core/config/UsersCfg.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParamsMessages.h"
@@ -27,7 +28,6 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/DbError.h"
-#include "platform/grid/GridTexts.h"
 #include "platform/ini/IniFile.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/text/IntegerText.h"
@@ -209,14 +209,15 @@ void readStartupSettings()
     }
 }
 
-// The grid pack's Turkish texts from "<exe dir>DB/Turkce.ini".
+// The stand-ins' Turkish texts from "<exe dir>DB/Turkce.ini", shipped when missing.
 void applyTurkishLocalizer()
 {
+    WriteTurkishTextsFileIfMissing();
     if (MultiLanguage) return;
     if (!ReadConfigFlag(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), true)) return;
-    const QString file = FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"));
+    const QString file = TurkishTextsFilePath();
     if (!QFile::exists(file)) return;
-    grid::loadGridLocalizer(file, 1055);
+    LoadStandInTexts(file, 1055);
 }
 
 } // namespace

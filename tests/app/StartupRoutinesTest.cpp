@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,28 @@ TEST(GorunumuAyarla, ThemeFromTheSettingsOrTheDay)
     FSDM->GorunumuAyarla();
     QApplication::setLayoutDirection(Qt::LeftToRight);
     EXPECT_EQ(CurrentSkinName, "Native"); // no skin on a right-to-left application
+}
+
+TEST(GorunumuAyarla, EverySkinShowsDisabledControlsInGrey)
+{
+    ProgramFixture program;
+    program.start();
+    for (const QString& skin : AvailableSkinNames()) {
+        WriteConfig("Gorunum", " Tema", skin);
+        FSDM->GorunumuAyarla();
+        QPushButton button(QStringLiteral("Kaydet"));
+        const QPalette palette = button.palette();
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+            const QColor enabled = palette.color(QPalette::Active, role);
+            const QColor disabled = palette.color(QPalette::Disabled, role);
+            // Far enough apart to see: the grey lies between the text and the window colour.
+            const int distance = qAbs(enabled.lightness() - disabled.lightness());
+            EXPECT_GT(distance, 40) << skin.toStdString() << " role " << int(role);
+        }
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::Button),
+                  palette.color(QPalette::Active, QPalette::Button))
+            << skin.toStdString();
+    }
 }
 
 TEST(GetInstallationName, ByModule)

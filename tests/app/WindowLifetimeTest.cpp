@@ -5,6 +5,7 @@
 // a warning Qt prints, a modal window, a message its life is not known to
 // show or an end of the run it is not known to cause fails the window.
 #include "ProgramFixture.h"
+#include "WindowCases.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
@@ -13,7 +14,6 @@
 #include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
 #include "platform/ui/Application.h"
-#include "support/FrontOfficeTables.h"
 #include "support/ModalDriver.h"
 #include "support/QtWarningTrap.h"
 
@@ -25,84 +25,6 @@
 #include <ostream>
 
 namespace {
-
-// A window class of the program with what its life needs.
-struct WindowCase
-{
-    const char* ClassName;
-    // Answers to the questions its life asks, in order: 'Y' yes, 'N' no.
-    const char* Answers = "";
-    // Closing it ends the run (a login before anyone logged in).
-    bool EndsRun = false;
-    // Every message its life shows holds this text; without it none is shown.
-    const char* Message = nullptr;
-    // What it reads beyond the program's own tables.
-    void (*Prepare)(ProgramFixture& Program) = nullptr;
-};
-
-void PrintTo(const WindowCase& Case, std::ostream* Out)
-{
-    *Out << Case.ClassName;
-}
-
-// The staying-guest list reads the front office's guests.
-void provideStayingGuests(ProgramFixture& Program)
-{
-    Program.execute(QString::fromLatin1(testsupport::StayingGuestsTable));
-    Program.execute(QStringLiteral("INSERT INTO QFO4_REZKISI (REZKISIID, DURUM, ODANO, ADI) VALUES "
-                                   "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
-}
-
-const WindowCase EveryWindow[] = {
-    {"TFBekle"},
-    {"TFBelge"},
-    {"TFBilgiSor"},
-    {"TFCikti"},
-    {"TFConfig"},
-    {"TFConfirmMsgForm"},
-    {"TFDosCikti"},
-    {"TFDYSec"},
-    // No report chosen: the report file is not found.
-    {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
-    {"TFFormList"},
-    {"TFGrafik"},
-    {"TFHelp"},
-    {"TFKolonD"},
-    {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
-    {"TFLangDict"},
-    {"TFLCSecim"},
-    {"TFLCTuru"},
-    {"TFLog"},
-    // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
-    {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
-    {"TFManual"},
-    {"TFPrnSetup"},
-    {"TFRakamGir"},
-    {"TFRaporTas"},
-    {"TFRehber"},
-    {"TFReportingToolMain"},
-    {"TFReportUserRights"},
-    {"TFRPFSec"},
-    {"TFRSor"},
-    {"TFSabitler"},
-    {"TFSendSMS"},
-    {"TFSifreD"},
-    {"TFSifreGir"},
-    {"TFSIRKETLER"},
-    // The bare older list form has no table of its own.
-    {.ClassName = "TFStdAdo", .Message = "no such table"},
-    {"TFStdBelge"},
-    {"TFStdBelgeTara"},
-    {"TFStdFtp"},
-    {"TFYetkiTDev"},
-    {"TFYTLCevir"},
-};
-
-void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
-{
-    for (const char* answer = Answers; *answer; ++answer)
-        Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
-}
 
 // The component names of the cancel and close commands, buttons or actions,
 // in the order they are pressed.
@@ -231,7 +153,7 @@ TEST(WindowLifetimeTable, ListsEveryRegisteredWindowClass)
 {
     ProgramFixture program;
     QStringList listed;
-    for (const WindowCase& window : EveryWindow)
+    for (const WindowCase& window : EveryWindow())
         listed << QString::fromLatin1(window.ClassName).toUpper();
     listed.sort();
     EXPECT_EQ(listed, RegisteredFormClasses());
@@ -260,7 +182,7 @@ TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
     EXPECT_EQ(terminations > 0, GetParam().EndsRun) << "the run was ended " << terminations << " time(s)";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow),
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow()),
                          [](const testing::TestParamInfo<WindowCase>& Info) {
                              return std::string(Info.param.ClassName);
                          });

@@ -57,6 +57,28 @@ void useNativeStyle()
     CurrentSkinName = NativeSkin;
 }
 
+// A colour part of the way from one colour to another.
+QColor blended(const QColor& from, const QColor& to, qreal part)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * part,
+                            from.greenF() + (to.greenF() - from.greenF()) * part,
+                            from.blueF() + (to.blueF() - from.blueF()) * part);
+}
+
+// Disabled controls in grey: their texts fade towards the window colour,
+// their faces and fields take the window's.
+void setDisabledColours(QPalette& palette, const TSkin& skin)
+{
+    const QColor window(skin.Window);
+    const QColor grey = blended(QColor(skin.Text), window, 0.55);
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    palette.setColor(QPalette::Disabled, QPalette::Button, window);
+    palette.setColor(QPalette::Disabled, QPalette::Base, window);
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, blended(QColor(skin.Highlight), window, 0.6));
+}
+
 void useSkin(const QString& name)
 {
     nativeStyleName();
@@ -72,6 +94,7 @@ void useSkin(const QString& name)
         palette.setColor(QPalette::Highlight, QColor(skin->Highlight));
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, QColor(skin->Text));
+        setDisabledColours(palette, *skin);
     }
     QApplication::setPalette(palette);
     CurrentSkinName = name;

@@ -270,6 +270,7 @@ void TFStdAdo::BuildFilterEdit(grid::GridColumn* Column, const db::Field* Field)
     try {
         auto* edit = new QLineEdit(PFilter);
         edit->setObjectName(name);
+        edit->setAccessibleName(grid::shownCaption(*Column, Field));
         edit->setFrame(false);
         edit->setGeometry(PMargin, 5, Column->width() + 1, 22);
         const bool enabled = !Field || Field->isDataField() || Field->isLookup();

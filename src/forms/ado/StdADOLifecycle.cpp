@@ -436,6 +436,7 @@ void TFStdAdo::RFOlustur()
         else
             editor = new QLineEdit(field.asString(), card);
         editor->setObjectName(QStringLiteral("E") + field.name());
+        label->setBuddy(editor);
         editor->setGeometry(left + 112, top, field.kind() == db::FieldKind::Boolean ? 100 : 250, 21);
         left += 260;
         if (left > 500) {

@@ -10,6 +10,7 @@
 #include "core/util/TextUtils.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
+#include "forms/base/AccessibleNames.h"
 #include "forms/base/CaptionFit.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
@@ -424,6 +425,7 @@ void TFormML::showEvent(QShowEvent* Event)
     ui::runGuarded([this] {
         FormShow();
         FitControlsToText(this);
+        NameControlsForScreenReaders(this);
     });
 }
 

@@ -9,6 +9,7 @@ grid::FieldEditor* AddRecordField(QFormLayout* Layout, db::DataSource* Source, c
 {
     auto* editor = new grid::FieldEditor(Settings, Layout->parentWidget());
     editor->setObjectName(QLatin1Char('e') + Field);
+    editor->setAccessibleName(QString(Label).remove(QLatin1Char('&')));
     editor->setDataSource(Source);
     editor->setFieldName(Field);
     Layout->addRow(Label, editor);

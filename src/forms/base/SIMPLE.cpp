@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,13 +75,16 @@ TFSimple::TFSimple(QWidget* Owner) : TFormML(Owner)
     bandFont.setBold(true);
     Panel2->setFont(bandFont);
 
-    // Outside the visible part of the title band: reachable by its accelerator only.
+    // Never shown (a screen reader does not meet it): reachable by its accelerator only.
     SBHelp = new QToolButton(Panel2);
     SBHelp->setObjectName(QStringLiteral("SBHelp"));
     SBHelp->setText(QStringLiteral("&Help"));
     SBHelp->setAutoRaise(true);
     SBHelp->setFocusPolicy(Qt::NoFocus);
     SBHelp->setGeometry(-100, 0, 40, 20);
+    SBHelp->hide();
+    auto* helpKey = new QShortcut(QKeySequence::mnemonic(SBHelp->text()), this);
+    connect(helpKey, &QShortcut::activated, SBHelp, &QToolButton::click);
 
     btnStartDesign = new QToolButton(this);
     btnStartDesign->setObjectName(QStringLiteral("btnStartDesign"));

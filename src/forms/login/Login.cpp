@@ -100,6 +100,9 @@ TFLogin::TFLogin(QWidget* Owner) : TFormML(Owner)
     form->addRow(lblKodu, EUserKodu);
     form->addRow(lblPwd, ESifre);
     form->addRow(lblDil, DBLLang);
+    lblKodu->setBuddy(EUserKodu);
+    lblPwd->setBuddy(ESifre);
+    lblDil->setBuddy(DBLLang);
     layout->addWidget(Body);
 
     auto* buttons = new QHBoxLayout;

@@ -33,6 +33,7 @@ TFLogin2::TFLogin2(QWidget* Owner) : TFLogin(Owner)
     lblSIRKET = new QLabel(Body);
     lblSIRKET->setObjectName(QStringLiteral("lblSIRKET"));
     static_cast<QFormLayout*>(Body->layout())->addRow(lblSIRKET, DBLSIRKET);
+    lblSIRKET->setBuddy(DBLSIRKET);
     ShowCompanyList(false);
     DBLSIRKET->installEventFilter(this);
     // The company login keeps the language list without its change handler.

@@ -1,42 +1,30 @@
 #include "platform/grid/GridTexts.h"
 
-#include "platform/ini/IniFile.h"
+#include "platform/ui/TextTable.h"
 
-#include <array>
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 namespace grid {
 
 namespace {
 
-struct Entry
-{
-    const char* resourceName;
-    const char* defaultText;
-};
-
-constexpr Entry entries[] = {
-#define GRID_TEXT(Id, ResourceName, Default) {ResourceName, Default},
+constexpr ui::TextEntry entries[] = {
+#define GRID_TEXT(Id, ResourceName, English, Turkish) {ResourceName, English, Turkish},
 #include "platform/grid/GridTexts.def"
 };
 
-constexpr size_t entryCount = std::size(entries);
-
-std::array<QString, entryCount>& current()
-{
-    static std::array<QString, entryCount> texts = [] {
-        std::array<QString, entryCount> t;
-        for (size_t i = 0; i < entryCount; ++i)
-            t[i] = QString::fromUtf8(entries[i].defaultText);
-        return t;
-    }();
-    return texts;
-}
-
 } // namespace
+
+ui::TextTable& gridTexts()
+{
+    static ui::TextTable table(entries);
+    return table;
+}
 
 QString gridText(GridText id)
 {
-    return current().at(size_t(id));
+    return gridTexts().text(size_t(id));
 }
 
 QString gridTextResourceName(GridText id)
@@ -46,30 +34,24 @@ QString gridTextResourceName(GridText id)
 
 int setGridTexts(const QHash<QString, QString>& byResourceName)
 {
-    int replaced = 0;
-    for (size_t i = 0; i < entryCount; ++i) {
-        const auto it = byResourceName.constFind(QString::fromLatin1(entries[i].resourceName));
-        if (it == byResourceName.constEnd()) continue;
-        current()[i] = *it;
-        ++replaced;
-    }
-    return replaced;
+    return gridTexts().apply(byResourceName);
 }
 
 int loadGridLocalizer(const QString& path, int locale)
 {
-    const ini::IniFile file(path);
-    const QString section = QString::number(locale);
-    QHash<QString, QString> texts;
-    for (const QString& key : file.keys(section))
-        texts.insert(key, file.readString(section, key, {}));
-    return setGridTexts(texts);
+    return gridTexts().load(path, locale);
 }
 
 void resetGridTexts()
 {
-    for (size_t i = 0; i < entryCount; ++i)
-        current()[i] = QString::fromUtf8(entries[i].defaultText);
+    gridTexts().reset();
+}
+
+void setDialogButtonTexts(QDialogButtonBox& buttons)
+{
+    if (QPushButton* ok = buttons.button(QDialogButtonBox::Ok)) ok->setText(gridText(GridText::DialogOk));
+    if (QPushButton* cancel = buttons.button(QDialogButtonBox::Cancel))
+        cancel->setText(gridText(GridText::DialogCancel));
 }
 
 } // namespace grid

@@ -1,6 +1,7 @@
 #include "platform/scheduler/EventEditor.h"
 
 #include "platform/scheduler/SchedulerStorage.h"
+#include "platform/scheduler/SchedulerTexts.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
@@ -29,17 +30,17 @@ template <class T> T* named(QWidget* parent, const char* name)
     return widget;
 }
 
-QLabel* caption(QWidget* parent, const char* name, const char* text)
+QLabel* caption(QWidget* parent, const char* name, SchedulerText text)
 {
     QLabel* label = named<QLabel>(parent, name);
-    label->setText(QLatin1String(text));
+    label->setText(schedulerText(text));
     return label;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text)
+QPushButton* button(QWidget* parent, const char* name, SchedulerText text)
 {
     QPushButton* b = named<QPushButton>(parent, name);
-    b->setText(QLatin1String(text));
+    b->setText(schedulerText(text));
     b->setAutoDefault(false);
     return b;
 }
@@ -49,7 +50,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* text)
 EventEditor::EventEditor(Event& event, QWidget* parent) : QDialog(parent), m_event(event)
 {
     setObjectName(QStringLiteral("cxSchedulerEventEditorForm"));
-    setWindowTitle(QStringLiteral("Event"));
+    setWindowTitle(schedulerText(SchedulerText::EventCaption));
     m_mainLayout = new QVBoxLayout(this);
     buildControls();
     buildButtons();
@@ -69,28 +70,27 @@ void EventEditor::buildControls()
         for (QWidget* box : boxes)
             m_fields->addWidget(box, at, column++);
     };
-    lbSubject = caption(this, "lbSubject", "Subject:");
+    lbSubject = caption(this, "lbSubject", SchedulerText::Subject);
     teSubject = named<QLineEdit>(this, "teSubject");
     row(SubjectRow, lbSubject, {});
     m_fields->addWidget(teSubject, SubjectRow, 1, 1, 3);
-    lbLocation = caption(this, "lbLocation", "Location:");
+    lbLocation = caption(this, "lbLocation", SchedulerText::Location);
     teLocation = named<QLineEdit>(this, "teLocation");
     row(LocationRow, lbLocation, {});
     m_fields->addWidget(teLocation, LocationRow, 1, 1, 3);
-    lbLabel = caption(this, "lbLabel", "Label:");
+    lbLabel = caption(this, "lbLabel", SchedulerText::Label);
     icbLabel = named<QComboBox>(this, "icbLabel");
-    for (const char* text : {"None", "Important", "Business", "Personal", "Vacation", "Must Attend",
-                             "Travel Required", "Needs Preparation", "Birthday", "Anniversary", "Phone Call"})
-        icbLabel->addItem(QLatin1String(text));
+    for (int label = int(SchedulerText::LabelNone); label <= int(SchedulerText::LabelPhoneCall); ++label)
+        icbLabel->addItem(schedulerText(SchedulerText(label)));
     row(LabelRow, lbLabel, {icbLabel});
 
-    lbStartTime = caption(this, "lbStartTime", "Start time:");
+    lbStartTime = caption(this, "lbStartTime", SchedulerText::StartTime);
     deStart = named<QDateEdit>(this, "deStart");
     teStart = named<QTimeEdit>(this, "teStart");
     cbAllDayEvent = named<QCheckBox>(this, "cbAllDayEvent");
-    cbAllDayEvent->setText(QStringLiteral("All day event"));
+    cbAllDayEvent->setText(schedulerText(SchedulerText::AllDayEvent));
     row(StartRow, lbStartTime, {deStart, teStart, cbAllDayEvent});
-    lbEndTime = caption(this, "lbEndTime", "End time:");
+    lbEndTime = caption(this, "lbEndTime", SchedulerText::EndTime);
     deEnd = named<QDateEdit>(this, "deEnd");
     teEnd = named<QTimeEdit>(this, "teEnd");
     row(EndRow, lbEndTime, {deEnd, teEnd});
@@ -102,17 +102,17 @@ void EventEditor::buildControls()
         time->setDisplayFormat(QStringLiteral("HH:mm"));
 
     cbReminder = named<QCheckBox>(this, "cbReminder");
-    cbReminder->setText(QStringLiteral("Reminder:"));
+    cbReminder->setText(schedulerText(SchedulerText::Reminder));
     cbReminderMinutes = named<QComboBox>(this, "cbReminderMinutes");
     for (int minutes : ReminderMinutes)
-        cbReminderMinutes->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
+        cbReminderMinutes->addItem(schedulerMinutesText(SchedulerText::Minutes, minutes), minutes);
     m_fields->addWidget(cbReminder, ReminderRow, 0);
     m_fields->addWidget(cbReminderMinutes, ReminderRow, 1);
 
     gbResource = named<QWidget>(this, "gbResource");
     auto* resourceLayout = new QHBoxLayout(gbResource);
     resourceLayout->setContentsMargins(0, 0, 0, 0);
-    lbResource = caption(gbResource, "lbResource", "Resource(s):");
+    lbResource = caption(gbResource, "lbResource", SchedulerText::Resources);
     cbResources = named<QListWidget>(gbResource, "cbResources");
     cbResources->setMaximumHeight(80);
     resourceLayout->addWidget(lbResource);
@@ -122,14 +122,15 @@ void EventEditor::buildControls()
     gbTaskComplete = named<QWidget>(this, "gbTaskComplete");
     auto* taskLayout = new QHBoxLayout(gbTaskComplete);
     taskLayout->setContentsMargins(0, 0, 0, 0);
-    lbTaskComplete = caption(gbTaskComplete, "lbTaskComplete", "Complete:");
+    lbTaskComplete = caption(gbTaskComplete, "lbTaskComplete", SchedulerText::TaskComplete);
     seTaskComplete = named<QSpinBox>(gbTaskComplete, "seTaskComplete");
     seTaskComplete->setRange(0, 100);
     seTaskComplete->setSuffix(QStringLiteral("%"));
-    lbTaskStatus = caption(gbTaskComplete, "lbTaskStatus", "Status:");
+    lbTaskStatus = caption(gbTaskComplete, "lbTaskStatus", SchedulerText::TaskStatus);
     cbxTaskStatus = named<QComboBox>(gbTaskComplete, "cbxTaskStatus");
-    for (const char* text : {"Not Started", "In Progress", "Complete", "Waiting", "Deferred"})
-        cbxTaskStatus->addItem(QLatin1String(text));
+    for (int status = int(SchedulerText::StatusNotStarted); status <= int(SchedulerText::StatusDeferred);
+         ++status)
+        cbxTaskStatus->addItem(schedulerText(SchedulerText(status)));
     for (QWidget* w : {static_cast<QWidget*>(lbTaskComplete), static_cast<QWidget*>(seTaskComplete),
                        static_cast<QWidget*>(lbTaskStatus), static_cast<QWidget*>(cbxTaskStatus)})
         taskLayout->addWidget(w);
@@ -142,11 +143,11 @@ void EventEditor::buildControls()
 void EventEditor::buildButtons()
 {
     auto* buttons = new QHBoxLayout;
-    btnOk = button(this, "btnOk", "OK");
+    btnOk = button(this, "btnOk", SchedulerText::Ok);
     btnOk->setDefault(true);
-    btnCancel = button(this, "btnCancel", "Cancel");
-    btnDelete = button(this, "btnDelete", "&Delete");
-    btnRecurrence = button(this, "btnRecurrence", "&Recurrence");
+    btnCancel = button(this, "btnCancel", SchedulerText::Cancel);
+    btnDelete = button(this, "btnDelete", SchedulerText::Delete);
+    btnRecurrence = button(this, "btnRecurrence", SchedulerText::Recurrence);
     btnRecurrence->setEnabled(false);
     buttons->addWidget(btnRecurrence);
     buttons->addStretch(1);
@@ -245,8 +246,9 @@ void EventEditor::loadEventValuesIntoControls()
     cbReminder->setChecked(m_event.reminder);
     const int minutes = cbReminderMinutes->findData(m_event.reminderMinutesBeforeStart);
     if (minutes < 0)
-        cbReminderMinutes->addItem(QStringLiteral("%1 minutes").arg(m_event.reminderMinutesBeforeStart),
-                                   m_event.reminderMinutesBeforeStart);
+        cbReminderMinutes->addItem(
+            schedulerMinutesText(SchedulerText::Minutes, m_event.reminderMinutesBeforeStart),
+            m_event.reminderMinutesBeforeStart);
     cbReminderMinutes->setCurrentIndex(cbReminderMinutes->findData(m_event.reminderMinutesBeforeStart));
     meMessage->setPlainText(m_event.message);
     m_loading = wasLoading;
@@ -295,8 +297,7 @@ void EventEditor::okClicked()
     Event values = m_event;
     saveEventValuesFromControls(values);
     if (values.finish < values.start) {
-        ui::uiServices().message(ui::MessageKind::Warning,
-                                 QStringLiteral("The end date you entered occurs before the start date."));
+        ui::uiServices().message(ui::MessageKind::Warning, schedulerText(SchedulerText::WrongTimeBounds));
         return;
     }
     if (!acceptEventValues(values)) return;

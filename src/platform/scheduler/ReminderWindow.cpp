@@ -3,6 +3,7 @@
 #include "platform/scheduler/Reminders.h"
 #include "platform/scheduler/SchedulerClasses.h"
 #include "platform/scheduler/SchedulerEvent.h"
+#include "platform/scheduler/SchedulerTexts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,13 +23,13 @@ const int SnoozeMinutes[] = {5, 10, 15, 30, 60, 120, 240, 480, 1440};
 QString dueText(const QDateTime& dueAt, const QDateTime& now)
 {
     const qint64 minutes = dueAt.secsTo(now) / 60;
-    if (minutes <= 0) return QStringLiteral("Now");
-    return QStringLiteral("%1 minutes overdue").arg(minutes);
+    if (minutes <= 0) return schedulerText(SchedulerText::DueNow);
+    return schedulerMinutesText(SchedulerText::Overdue, minutes);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text)
+QPushButton* button(QWidget* parent, const char* name, SchedulerText text)
 {
-    auto* b = new QPushButton(QLatin1String(text), parent);
+    auto* b = new QPushButton(schedulerText(text), parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
@@ -40,7 +41,7 @@ ReminderWindow::ReminderWindow(Reminders& reminders, QWidget* parent)
     : QDialog(parent), m_reminders(reminders)
 {
     setObjectName(QStringLiteral("cxSchedulerReminderForm"));
-    setWindowTitle(QStringLiteral("Reminders"));
+    setWindowTitle(schedulerText(SchedulerText::RemindersCaption));
     buildControls();
 }
 
@@ -54,14 +55,19 @@ void ReminderWindow::buildControls()
     lvItems->setRootIsDecorated(false);
     lvItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvItems->setHeaderLabels({QStringLiteral("Subject"), QStringLiteral("Due in")});
+    lvItems->setHeaderLabels(
+        {schedulerText(SchedulerText::SubjectColumn), schedulerText(SchedulerText::DueInColumn)});
+    // The due time is never cut; the subject takes the rest.
+    lvItems->header()->setStretchLastSection(false);
+    lvItems->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lvItems->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvItems->installEventFilter(this);
     layout->addWidget(lvItems, 1);
 
     auto* row = new QHBoxLayout;
-    btnDismissAll = button(this, "btnDismissAll", "Dismiss All");
-    btnOpenItem = button(this, "btnOpenItem", "Open Item");
-    btnDismiss = button(this, "btnDismiss", "Dismiss");
+    btnDismissAll = button(this, "btnDismissAll", SchedulerText::DismissAll);
+    btnOpenItem = button(this, "btnOpenItem", SchedulerText::OpenItem);
+    btnDismiss = button(this, "btnDismiss", SchedulerText::Dismiss);
     row->addWidget(btnDismissAll);
     row->addStretch(1);
     row->addWidget(btnOpenItem);
@@ -72,8 +78,8 @@ void ReminderWindow::buildControls()
     cbSnoozeTime = new QComboBox(this);
     cbSnoozeTime->setObjectName(QStringLiteral("cbSnoozeTime"));
     for (int minutes : SnoozeMinutes)
-        cbSnoozeTime->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
-    btnSnooze = button(this, "btnSnooze", "Snooze");
+        cbSnoozeTime->addItem(schedulerMinutesText(SchedulerText::Minutes, minutes), minutes);
+    btnSnooze = button(this, "btnSnooze", SchedulerText::Snooze);
     snooze->addWidget(cbSnoozeTime, 1);
     snooze->addWidget(btnSnooze);
     layout->addLayout(snooze);

@@ -5,6 +5,9 @@
 #include "forms/base/FormFactory.h"
 #include "forms/rights/YetkiTDev.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/grid/view/GridTableView.h"
+
+#include <QTableView>
 
 namespace {
 
@@ -129,3 +132,19 @@ TEST_F(YetkiTDevTest, ClosingTheEditorEmptiesTheRightsCache)
 }
 
 } // namespace
+
+TEST_F(YetkiTDevTest, RightsShowAsCheckBoxes)
+{
+    TFYetkiTDev* editor = openEditor();
+    uiDouble.answerYes();
+    editor->GruplarEkle1Click();
+    auto* view = editor->findChild<grid::GridTableView*>();
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->tableView()->model();
+    const int liste = view->columns().indexOf(view->columns().byFieldName("LISTE"));
+    ASSERT_GE(liste, 0);
+    ASSERT_GT(model->rowCount(), 0);
+    const QModelIndex cell = model->index(0, liste);
+    EXPECT_EQ(model->data(cell, Qt::DisplayRole), QVariant());
+    EXPECT_EQ(model->data(cell, Qt::CheckStateRole).toInt(), Qt::Checked);
+}

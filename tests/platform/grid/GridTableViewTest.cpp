@@ -224,6 +224,76 @@ TEST_F(GridTableViewTest, NavigatorFillsItsInfoPanelAndRunsOrSkipsItsButtons)
     EXPECT_EQ(view->visibleRowCount(), 10);
 }
 
+// The enabled buttons of the navigator, as glyphs.
+QStringList enabledGlyphs(const grid::GridNavigator& navigator)
+{
+    QStringList glyphs;
+    for (int i = 0; i < grid::NavigatorButtonCount; ++i)
+        if (navigator.button(i)->isEnabled()) glyphs << navigator.button(i)->text();
+    return glyphs;
+}
+
+TEST_F(GridTableViewTest, NavigatorButtonsAreEnabledOnlyWhereTheirActionIsPossible)
+{
+    view->setNavigatorVisible(true);
+    const grid::GridNavigator& navigator = *view->navigator();
+    const QStringList always = {"+", "++", "-", "^", "~", "*", "F"};
+    dataset.first();
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({">", ">>", ">|"}) + always) << "first";
+    dataset.setRecNo(5);
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"|<", "<<", "<", ">", ">>", ">|"}) + always) << "browse";
+    dataset.last();
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"|<", "<<", "<"}) + always) << "last";
+    QTest::mouseClick(navigator.button(int(grid::NavigatorButton::SaveBookmark)), Qt::LeftButton);
+    EXPECT_TRUE(navigator.button(int(grid::NavigatorButton::GotoBookmark))->isEnabled());
+    dataset.edit();
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"ok", "x", "F"})) << "edit";
+    dataset.cancel();
+    dataset.append();
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"ok", "x", "F"})) << "insert";
+    dataset.cancel();
+    view->setInserting(false);
+    view->setDeleting(false);
+    view->setEditing(false);
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"|<", "<<", "<", "~", "*", "->*", "F"})) << "read-only";
+
+    dataset.close();
+    dataset.setSql("SELECT * FROM ODA WHERE ID < 0");
+    dataset.open();
+    view->setInserting(true);
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList({"+", "++", "~", "F"})) << "empty";
+    dataset.close();
+    EXPECT_EQ(enabledGlyphs(navigator), QStringList()) << "closed";
+}
+
+TEST_F(GridTableViewTest, BooleanFieldsShowCheckBoxesUnlessTheColumnGivesWords)
+{
+    connection.execute("CREATE TABLE HAK (ID INTEGER PRIMARY KEY, GORUR BIT)");
+    connection.execute("INSERT INTO HAK VALUES (1, 1), (2, 0)");
+    db::Dataset rights("qHAK");
+    rights.setConnection(&connection);
+    rights.setSql("SELECT * FROM HAK ORDER BY ID");
+    rights.open();
+    db::DataSource rightsSource;
+    rightsSource.setDataset(&rights);
+    GridTableView rightsView;
+    rightsView.setDataSource(&rightsSource);
+    rightsView.createColumnsForFields();
+    QAbstractItemModel* model = rightsView.tableView()->model();
+    grid::GridColumn* gorur = rightsView.columns().byFieldName("GORUR");
+    const auto cell = [&](int row) { return model->index(row, rightsView.columns().indexOf(gorur)); };
+    EXPECT_EQ(model->data(cell(0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(model->data(cell(1), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model->data(cell(0), Qt::DisplayRole), QVariant());
+    EXPECT_TRUE(model->flags(cell(0)) & Qt::ItemIsUserCheckable);
+
+    grid::EditorSettings words;
+    words.booleanDisplayValues = QStringLiteral("Evet;Hayır");
+    gorur->setEditor(words);
+    EXPECT_EQ(model->data(cell(0), Qt::DisplayRole).toString(), "Evet");
+    EXPECT_EQ(model->data(cell(0), Qt::CheckStateRole), QVariant());
+}
+
 TEST_F(GridTableViewTest, SelectionIsKeptByBookmarkCopiedAndDeleted)
 {
     view->setMultiSelect(true);

@@ -250,6 +250,8 @@ void FieldEditor::updateLabel()
     const db::Field* f = field();
     m_label->setText(f ? f->displayLabel() : m_fieldName);
     m_label->setBuddy(m_editor);
+    // A screen reader announces the caption the page gives the editor, else the field's label.
+    m_editor->setAccessibleName(accessibleName().isEmpty() ? m_label->text() : accessibleName());
 }
 
 } // namespace grid

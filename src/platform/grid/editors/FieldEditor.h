@@ -49,7 +49,9 @@ public:
     void setSettings(const EditorSettings& settings);
     QWidget* editorWidget() const { return m_editor; }
 
-    // A caption before the editor with the field's display label.
+    // A caption before the editor with the field's display label. The inner
+    // editor's accessible name is this widget's (set before the field), else
+    // that label.
     bool labelVisible() const;
     void setLabelVisible(bool visible);
     QString labelText() const;

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"
+#include "platform/grid/editors/EditorFactory.h"
 
 namespace grid {
 
@@ -155,12 +156,27 @@ QString GridDataModel::displayText(int row, int modelColumn) const
     return columnText(*column, *field, field->valueAt(row));
 }
 
-QVariant GridDataModel::checkState(const GridColumn& column, const QVariant& value) const
+namespace {
+
+// A column with a check box editor, or a Boolean field's column with no
+// editor and no display words of its own.
+bool showsCheckBox(const GridColumn& column, const db::Field& field)
+{
+    const EditorSettings& editor = column.editor();
+    if (editor.kind == EditorKind::None && editor.booleanDisplayValues.contains(QLatin1Char(';')))
+        return false;
+    return effectiveEditorKind(editor, &field) == EditorKind::CheckBox;
+}
+
+} // namespace
+
+QVariant GridDataModel::checkState(const GridColumn& column, const db::Field& field,
+                                   const QVariant& value) const
 {
     if (value.isNull()) return Qt::Unchecked;
     const EditorSettings& e = column.editor();
-    const bool ticked =
-        value.typeId() == QMetaType::Bool ? value.toBool() : value.toString() == e.checkedValue.toString();
+    const bool boolean = value.typeId() == QMetaType::Bool || field.kind() == db::FieldKind::Boolean;
+    const bool ticked = boolean ? value.toBool() : value.toString() == e.checkedValue.toString();
     return ticked ? Qt::Checked : Qt::Unchecked;
 }
 
@@ -180,7 +196,7 @@ QVariant GridDataModel::data(const QModelIndex& index, int role) const
     const db::Field* field = fieldAt(index.column());
     if (!column || !field) return {};
     const int row = index.row();
-    const bool checkBox = column->editorKind() == EditorKind::CheckBox;
+    const bool checkBox = showsCheckBox(*column, *field);
     switch (role) {
     case Qt::DisplayRole:
         return checkBox ? QVariant() : QVariant(columnText(*column, *field, field->valueAt(row)));
@@ -188,7 +204,7 @@ QVariant GridDataModel::data(const QModelIndex& index, int role) const
     case FieldValueRole:
         return field->valueAt(row);
     case Qt::CheckStateRole:
-        return checkBox ? checkState(*column, field->valueAt(row)) : QVariant();
+        return checkBox ? checkState(*column, *field, field->valueAt(row)) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columnAlignment(*column, field));
     case Qt::BackgroundRole:
@@ -236,7 +252,7 @@ Qt::ItemFlags GridDataModel::flags(const QModelIndex& index) const
     const db::Field* field = fieldAt(index.column());
     if (!column || !field || !m_editable) return f;
     if (field->isReadOnly() || field->isCalculated() || column->editor().readOnly) return f;
-    if (column->editorKind() == EditorKind::CheckBox) return f | Qt::ItemIsUserCheckable;
+    if (showsCheckBox(*column, *field)) return f | Qt::ItemIsUserCheckable;
     return f | Qt::ItemIsEditable;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/grid/print/PageSetupDialog.h"
 
+#include "platform/grid/GridTexts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -40,40 +42,39 @@ PageSetupDialog::PageSetupDialog(const PageSettings& settings, QWidget* parent)
         m_paper->addItem(QString::fromLatin1(name), int(code));
         if (code == settings.paper) m_paper->setCurrentIndex(m_paper->count() - 1);
     }
-    form->addRow(QStringLiteral("Paper"), m_paper);
+    form->addRow(gridText(GridText::PageSetupPaper), m_paper);
     m_customWidth = new QSpinBox(this);
     m_customHeight = new QSpinBox(this);
     for (QSpinBox* box : {m_customWidth, m_customHeight})
         box->setRange(10000, 2000000);
     m_customWidth->setValue(settings.customWidth);
     m_customHeight->setValue(settings.customHeight);
-    form->addRow(QStringLiteral("Width (1/1000 mm)"), m_customWidth);
-    form->addRow(QStringLiteral("Height (1/1000 mm)"), m_customHeight);
-    m_landscape = new QCheckBox(QStringLiteral("Landscape"), this);
+    form->addRow(gridText(GridText::PageSetupWidth), m_customWidth);
+    form->addRow(gridText(GridText::PageSetupHeight), m_customHeight);
+    m_landscape = new QCheckBox(gridText(GridText::PageSetupLandscape), this);
     m_landscape->setChecked(settings.landscape);
     form->addRow(m_landscape);
     const double lengths[6] = {settings.marginLeft,   settings.marginTop,      settings.marginRight,
                                settings.marginBottom, settings.headerDistance, settings.footerDistance};
-    const char* names[6] = {"Left", "Top", "Right", "Bottom", "Header", "Footer"};
     for (int i = 0; i < 6; ++i) {
         m_lengths[size_t(i)] = lengthBox(lengths[i]);
-        form->addRow(QString::fromLatin1(names[i]), m_lengths[size_t(i)]);
+        form->addRow(gridText(GridText(int(GridText::PageSetupMarginLeft) + i)), m_lengths[size_t(i)]);
     }
-    m_shrink = new QCheckBox(QStringLiteral("Shrink to page width"), this);
+    m_shrink = new QCheckBox(gridText(GridText::PageSetupShrink), this);
     m_shrink->setChecked(settings.shrinkToWidth);
     form->addRow(m_shrink);
     m_title = new QLineEdit(settings.title, this);
-    form->addRow(QStringLiteral("Title"), m_title);
-    const char* sides[3] = {"left", "centre", "right"};
+    form->addRow(gridText(GridText::PageSetupTitle), m_title);
     for (int i = 0; i < 3; ++i) {
         m_headers[size_t(i)] = new QLineEdit(settings.headerTexts[size_t(i)], this);
-        form->addRow(QStringLiteral("Header ") + QLatin1String(sides[i]), m_headers[size_t(i)]);
+        form->addRow(gridText(GridText(int(GridText::PageSetupHeaderLeft) + i)), m_headers[size_t(i)]);
     }
     for (int i = 0; i < 3; ++i) {
         m_footers[size_t(i)] = new QLineEdit(settings.footerTexts[size_t(i)], this);
-        form->addRow(QStringLiteral("Footer ") + QLatin1String(sides[i]), m_footers[size_t(i)]);
+        form->addRow(gridText(GridText(int(GridText::PageSetupFooterLeft) + i)), m_footers[size_t(i)]);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    setDialogButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);

@@ -1,5 +1,6 @@
 #include "platform/grid/view/ColumnFilterCustomDialog.h"
 
+#include "platform/grid/GridTexts.h"
 #include "platform/grid/filter/FilterRowInput.h"
 
 #include <QComboBox>
@@ -39,8 +40,8 @@ ColumnFilterCustomDialog::ColumnFilterCustomDialog(const QString& fieldName, con
         grid->addWidget(m_operators[i], i * 2 + 1, 0);
         grid->addWidget(m_values[i], i * 2 + 1, 1);
     }
-    m_and = new QRadioButton(QStringLiteral("AND"), this);
-    m_or = new QRadioButton(QStringLiteral("OR"), this);
+    m_and = new QRadioButton(gridText(GridText::FilterAnd), this);
+    m_or = new QRadioButton(gridText(GridText::FilterOr), this);
     m_and->setChecked(true);
     auto* join = new QHBoxLayout;
     join->addWidget(m_and);
@@ -48,6 +49,7 @@ ColumnFilterCustomDialog::ColumnFilterCustomDialog(const QString& fieldName, con
     join->addStretch();
     grid->addLayout(join, 2, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    setDialogButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &ColumnFilterCustomDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

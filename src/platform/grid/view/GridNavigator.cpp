@@ -17,7 +17,7 @@ const char* const glyphs[NavigatorButtonCount] = {"|<", "<<", "<",  ">", ">>", "
 } // namespace
 
 GridNavigator::GridNavigator(QWidget* parent)
-    : QWidget(parent), m_template(QStringLiteral("[RecordIndex] of [RecordCount]"))
+    : QWidget(parent), m_template(gridText(GridText::NavigatorInfoPanel))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -36,7 +36,7 @@ GridNavigator::GridNavigator(QWidget* parent)
     m_info->setMinimumWidth(60);
     layout->addWidget(new LayoutBarrier(m_info, this), 1);
     retranslate();
-    showPosition(0, 0);
+    showState({});
 }
 
 void GridNavigator::setButtonVisible(int index, bool visible)
@@ -78,6 +78,32 @@ void GridNavigator::showPosition(int recordIndex, int recordCount)
     text.replace(QLatin1String("[RecordIndex]"), QString::number(recordIndex), Qt::CaseInsensitive);
     text.replace(QLatin1String("[RecordCount]"), QString::number(recordCount), Qt::CaseInsensitive);
     m_info->setText(text);
+}
+
+void GridNavigator::showState(const NavigatorState& state)
+{
+    showPosition(state.recordIndex, state.recordCount);
+    const bool browsing = state.active && !state.editing;
+    const bool hasRecord = browsing && state.recordCount > 0;
+    const bool canGoBack = hasRecord && state.recordIndex > 1;
+    const bool canGoOn = hasRecord && state.recordIndex < state.recordCount;
+    const auto enable = [this](NavigatorButton b, bool on) { button(int(b))->setEnabled(on); };
+    enable(NavigatorButton::First, canGoBack);
+    enable(NavigatorButton::PriorPage, canGoBack);
+    enable(NavigatorButton::Prior, canGoBack);
+    enable(NavigatorButton::Next, canGoOn);
+    enable(NavigatorButton::NextPage, canGoOn);
+    enable(NavigatorButton::Last, canGoOn);
+    enable(NavigatorButton::Insert, browsing && state.canInsert);
+    enable(NavigatorButton::Append, browsing && state.canInsert);
+    enable(NavigatorButton::Delete, hasRecord && state.canDelete);
+    enable(NavigatorButton::Edit, hasRecord && state.canEdit);
+    enable(NavigatorButton::Post, state.active && state.editing);
+    enable(NavigatorButton::Cancel, state.active && state.editing);
+    enable(NavigatorButton::Refresh, browsing);
+    enable(NavigatorButton::SaveBookmark, hasRecord);
+    enable(NavigatorButton::GotoBookmark, hasRecord && state.bookmarkSaved);
+    enable(NavigatorButton::Filter, state.active);
 }
 
 void GridNavigator::retranslate()

@@ -30,8 +30,22 @@ enum class NavigatorButton
 };
 inline constexpr int NavigatorButtonCount = 16;
 
-// The navigator bar of a grid view: sixteen buttons by index, each hideable,
-// and an info panel whose template fills "[RecordIndex]" and "[RecordCount]".
+// What the navigator's data set allows now; the buttons follow it.
+struct NavigatorState
+{
+    bool active = false;
+    bool editing = false; // in edit or insert state
+    int recordIndex = 0;  // 1-based; 0 without a current record
+    int recordCount = 0;
+    bool canInsert = false;
+    bool canEdit = false;
+    bool canDelete = false;
+    bool bookmarkSaved = false;
+};
+
+// The navigator bar of a grid view: sixteen buttons by index, each hideable
+// and enabled by the data set's state, and an info panel whose template
+// fills "[RecordIndex]" and "[RecordCount]".
 // It only reports clicks; the view acts on them.
 class GridNavigator : public QWidget
 {
@@ -46,11 +60,13 @@ public:
 
     bool infoPanelVisible() const;
     void setInfoPanelVisible(bool visible);
-    // "[RecordIndex] of [RecordCount]" by default.
+    // The grid text "[RecordIndex] of [RecordCount]" by default.
     const QString& infoTemplate() const { return m_template; }
     void setInfoTemplate(const QString& text);
     // Fills the template; record index 0 when there is no current record.
     void showPosition(int recordIndex, int recordCount);
+    // Shows the position and enables each button only where its action is possible.
+    void showState(const NavigatorState& state);
     QString infoText() const;
 
     // Re-reads the hints from the grid texts.

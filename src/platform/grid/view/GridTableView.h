@@ -229,9 +229,17 @@ public:
     bool editing() const { return m_editing; }
     void setEditing(bool on);
     bool inserting() const { return m_inserting; }
-    void setInserting(bool on) { m_inserting = on; }
+    void setInserting(bool on)
+    {
+        m_inserting = on;
+        updateNavigatorInfo();
+    }
     bool deleting() const { return m_deleting; }
-    void setDeleting(bool on) { m_deleting = on; }
+    void setDeleting(bool on)
+    {
+        m_deleting = on;
+        updateNavigatorInfo();
+    }
     bool incrementalSearch() const { return m_incrementalSearch; }
     void setIncrementalSearch(bool on);
     // Fits the column (all visible columns when null) to its content.
@@ -300,12 +308,15 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class GridItemDelegate;
     friend class GridTable;
 
     void buildLayout();
+    // The table is announced by the caption of the window it stands in.
+    void nameByWindowCaption();
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void onDatasetRowChanged(int row);
     void onModelReset();

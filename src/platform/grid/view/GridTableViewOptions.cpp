@@ -22,6 +22,23 @@ void GridTableView::setEditing(bool on)
         if (!m_incrementalSearch) triggers |= QAbstractItemView::AnyKeyPressed;
     }
     m_table->setEditTriggers(triggers);
+    updateNavigatorInfo();
+}
+
+void GridTableView::showEvent(QShowEvent* event)
+{
+    nameByWindowCaption();
+    QWidget::showEvent(event);
+}
+
+void GridTableView::nameByWindowCaption()
+{
+    if (!accessibleName().isEmpty()) return m_table->setAccessibleName(accessibleName());
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (w->windowTitle().isEmpty()) continue;
+        m_table->setAccessibleName(w->windowTitle());
+        return;
+    }
 }
 
 void GridTableView::setIncrementalSearch(bool on)

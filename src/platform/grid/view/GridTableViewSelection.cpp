@@ -30,9 +30,18 @@ void GridTableView::setNavigatorVisible(bool visible)
 void GridTableView::updateNavigatorInfo()
 {
     if (m_footer && m_footer->isVisible()) m_footer->update();
-    const int row = focusedRow();
-    const int visible = visibleRow(row);
-    m_navigator->showPosition(visible < 0 ? 0 : visible + 1, visibleRowCount());
+    const int visible = visibleRow(focusedRow());
+    NavigatorState state;
+    state.recordIndex = visible < 0 ? 0 : visible + 1;
+    state.recordCount = visibleRowCount();
+    const db::Dataset* d = m_serverModel ? nullptr : dataset();
+    state.active = m_serverModel || (d && d->isActive());
+    state.editing = d && d->isEditing();
+    state.canInsert = d && m_inserting;
+    state.canEdit = d && m_editing;
+    state.canDelete = d && m_deleting;
+    state.bookmarkSaved = d && m_savedBookmark;
+    m_navigator->showState(state);
 }
 
 int GridTableView::pageRows() const
@@ -100,6 +109,7 @@ void GridTableView::runNavigatorButton(int index)
         }
         case NavigatorButton::SaveBookmark:
             m_savedBookmark = d->bookmark();
+            updateNavigatorInfo();
             break;
         case NavigatorButton::GotoBookmark:
             if (m_savedBookmark) d->gotoBookmark(m_savedBookmark);

@@ -1,0 +1,54 @@
+#include "core/config/TurkishTextsFile.h"
+
+#include "core/ProgramGlobals.h"
+#include "core/util/FileUtils.h"
+#include "platform/grid/GridTexts.h"
+#include "platform/scheduler/SchedulerTexts.h"
+#include "platform/ui/TextTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+const int TurkishLocale = 1055;
+
+std::array<ui::TextTable*, 2> standInTables()
+{
+    return {&grid::gridTexts(), &scheduler::schedulerTexts()};
+}
+
+QByteArray turkishTexts()
+{
+    QByteArray text = "[" + QByteArray::number(TurkishLocale) + "]\r\n";
+    for (const ui::TextTable* table : standInTables())
+        for (const ui::TextEntry& entry : table->entries())
+            text += QByteArray(entry.resourceName) + '=' + QByteArray(entry.turkish) + "\r\n";
+    return text;
+}
+
+} // namespace
+
+QString TurkishTextsFilePath()
+{
+    return FileInFolder(ProgramFolder() + QStringLiteral("DB"), QStringLiteral("Turkce.ini"));
+}
+
+void WriteTurkishTextsFileIfMissing()
+{
+    const QString path = TurkishTextsFilePath();
+    if (QFile::exists(path)) return;
+    QDir().mkpath(ProgramFolder() + QStringLiteral("DB"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(turkishTexts()) < 0 || !file.commit())
+        throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+void LoadStandInTexts(const QString& Path, int Locale)
+{
+    for (ui::TextTable* table : standInTables())
+        table->load(Path, Locale);
+}

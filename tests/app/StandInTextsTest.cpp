@@ -1,0 +1,103 @@
+// The stand-in windows' own texts on a Turkish installation: shipped in
+// DB/Turkce.ini at the first start and shown after the start loaded them.
+#include "ProgramFixture.h"
+
+#include "core/ProgramGlobals.h"
+#include "core/config/Config.h"
+#include "platform/grid/GridTexts.h"
+#include "platform/grid/print/PageSetupDialog.h"
+#include "platform/grid/view/GridNavigator.h"
+#include "platform/grid/view/GridTableView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/scheduler/EventEditor.h"
+#include "platform/scheduler/SchedulerTexts.h"
+#include "platform/ui/TextTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+void resetStandInTexts()
+{
+    grid::resetGridTexts();
+    scheduler::schedulerTexts().reset();
+}
+
+} // namespace
+
+TEST(StandInTexts, TheFirstStartShipsEveryStandInTextInTurkish)
+{
+    const auto reset = qScopeGuard(resetStandInTexts);
+    ProgramFixture program;
+    program.start();
+    const QString path = program.folder.filePath(QStringLiteral("DB/Turkce.ini"));
+    ASSERT_TRUE(QFile::exists(path));
+    const ini::IniFile file(path);
+    for (const ui::TextTable* table : {&grid::gridTexts(), &scheduler::schedulerTexts()}) {
+        for (const ui::TextEntry& entry : table->entries()) {
+            const QString key = QString::fromLatin1(entry.resourceName);
+            const QString turkish = file.readString(QStringLiteral("1055"), key, QString());
+            EXPECT_FALSE(turkish.isEmpty()) << entry.resourceName;
+            EXPECT_NE(turkish, QString::fromUtf8(entry.english))
+                << entry.resourceName << " is not translated";
+        }
+    }
+
+    // A file the installation changed stays as it is.
+    program.stop();
+    program.folder.writeFile("DB/Turkce.ini", "[1055]\r\nscxOk=Evet\r\n");
+    program.start();
+    EXPECT_EQ(program.folder.readFile("DB/Turkce.ini"), "[1055]\r\nscxOk=Evet\r\n");
+    EXPECT_EQ(scheduler::schedulerText(scheduler::SchedulerText::Ok), "Evet");
+}
+
+TEST(StandInTexts, AfterTheStartTheGridAndTheEventEditorSpeakTurkish)
+{
+    const auto reset = qScopeGuard(resetStandInTexts);
+    ProgramFixture program;
+    program.start();
+
+    grid::GridTableView view;
+    grid::GridNavigator* navigator = view.navigator();
+    EXPECT_EQ(navigator->button(int(grid::NavigatorButton::First))->toolTip(), "İlk kayıt");
+    EXPECT_EQ(navigator->button(int(grid::NavigatorButton::GotoBookmark))->toolTip(), "Yer imine git");
+    navigator->showPosition(1, 20);
+    EXPECT_EQ(navigator->infoText(), "1 / 20");
+    EXPECT_EQ(grid::gridText(grid::GridText::FilterRowInfo), "Süzgeç tanımlamak için buraya tıklayın");
+    grid::PageSetupDialog setup{grid::PageSettings{}};
+    EXPECT_EQ(setup.findChildren<QCheckBox*>().value(0)->text(), "Yatay");
+    EXPECT_EQ(setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text(), "Tamam");
+
+    scheduler::Event event;
+    scheduler::EventEditor editor(event);
+    editor.create();
+    EXPECT_EQ(editor.windowTitle(), "Olay");
+    EXPECT_EQ(editor.lbSubject->text(), "Konu:");
+    EXPECT_EQ(editor.lbLocation->text(), "Yer:");
+    EXPECT_EQ(editor.icbLabel->itemText(0), "Yok");
+    EXPECT_EQ(editor.cbxTaskStatus->itemText(0), "Başlamadı");
+    EXPECT_EQ(editor.cbReminderMinutes->itemText(editor.cbReminderMinutes->findData(15)), "15 dakika");
+    EXPECT_EQ(editor.btnOk->text(), "Tamam");
+    EXPECT_EQ(editor.btnCancel->text(), "İptal");
+}
+
+TEST(StandInTexts, WithTurkishFormsSwitchedOffTheEnglishDefaultsStay)
+{
+    const auto reset = qScopeGuard(resetStandInTexts);
+    ProgramFixture program;
+    program.start();
+    WriteConfig("Genel", "Formlarda Turkce Aktif", "0");
+    program.stop();
+    resetStandInTexts();
+    program.start();
+    EXPECT_EQ(grid::gridText(grid::GridText::NavigatorFirst), "First record");
+    EXPECT_EQ(scheduler::schedulerText(scheduler::SchedulerText::Ok), "OK");
+}
