@@ -261,6 +261,8 @@ public:
     // column hides while grouped.
     void groupBy(GridColumn* column, int level = -1);
     void ungroup(GridColumn* column);
+    // Ungroups the column and shows it at the header's visual position.
+    void ungroupAt(GridColumn* column, int visualIndex);
     // Removes every grouping; the grouped columns become visible.
     void ungroupAll();
     bool isGrouped() const;

@@ -59,7 +59,7 @@ void GridTableView::setServerModel(ServerModeModel* model)
 int GridTableView::serverFocusedRow() const
 {
     const QModelIndex current = m_table->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return current.isValid() ? tableDatasetRow(current.row()) : -1;
 }
 
 // The moves, refresh and filter row; the record buttons do nothing on a read-only result.
