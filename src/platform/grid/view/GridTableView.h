@@ -122,9 +122,9 @@ public:
     bool isLoading() const { return m_loading; }
 
     // --- server mode ---
-    // Rows, sorting, filter and footer summaries come from the server-mode
-    // model (its columns must be columns()); null goes back to the data
-    // source. The view stays in grid mode while a model is set.
+    // Rows, sorting, filter, groups and footer summaries come from the
+    // server-mode model (its columns must be columns()); null goes back to
+    // the data source. The view stays in grid mode while a model is set.
     ServerModeModel* serverModel() const;
     void setServerModel(ServerModeModel* model);
 

@@ -1,5 +1,5 @@
-// The server-mode side of GridTableView: rows, sorting, filter and footer
-// summaries come from a ServerModeModel.
+// The server-mode side of GridTableView: rows, sorting, filter, groups and
+// footer summaries come from a ServerModeModel.
 #include "platform/db/DbError.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
