@@ -351,6 +351,8 @@ bool TFStdAdo::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::MouseButtonPress && Watched == DBG->tableView()->viewport())
         ShiftDurumu = static_cast<QMouseEvent*>(Event)->modifiers();
     if (Event->type() == QEvent::MouseButtonDblClick && Watched == PFilter) PFilterDblClick();
+    if (Event->type() == QEvent::MouseButtonRelease && Watched->property("CardLabelField").isValid())
+        if (auto* label = qobject_cast<QLabel*>(Watched)) CardLabelClick(label);
     if (Event->type() == QEvent::MouseButtonRelease && Watched == SBSil) SBSilClick();
     if (Event->type() == QEvent::FocusIn && Watched == RDBD->tableView()) RDBDEnter();
     if (Event->type() == QEvent::FocusOut && Watched == DBD->tableView()) DBDExit();

@@ -298,6 +298,10 @@ private:
     bool EndsRecordDialog();
     void ReturnToList();
     void SimulateAltDown();
+    // The record card's label was clicked: asks for its new caption.
+    void CardLabelClick(QLabel* Label);
+    // Orders the list of a lookup field by its shown field before it opens (errors ignored).
+    static void SortLookupList(const db::Field& Field);
 
     // Printing steps.
     QString TsrFile(const QString& Name) const;

@@ -13,6 +13,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/StatusBar.h"
 #include "forms/ado/AdoLayoutValue.h"
+#include "forms/ado/AdoRequiredFields.h"
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/FieldKindSet.h"
@@ -159,12 +160,16 @@ void TFStdAdo::AlanlariOku()
 void TFStdAdo::WriteLayoutFromGrid(ini::IniFile& File)
 {
     if (DBG->columns().isEmpty() && tDBG->fieldCount() > 0) DBG->columns().addForFields(*tDBG);
+    const QSet<QString> requiredColumns =
+        tDBG->connection() ? RequiredTableColumns(*tDBG->connection(), tDBG->TableNameFind())
+                           : QSet<QString>();
     for (grid::GridColumn* column : DBG->columns().all()) {
         const db::Field* field = tDBG->findField(column->fieldName());
         const QString label = field ? field->displayLabel() : column->caption();
         File.writeString(Alanlar, column->fieldName(),
                          label + QLatin1Char(',') + QString::number(column->width()));
-        if (field && field->isRequired())
+        if (field && (field->isRequired() ||
+                      (field->isDataField() && requiredColumns.contains(field->name().toUpper()))))
             File.writeString(ZorunluAlanlarSection, column->fieldName(),
                              column->caption().isEmpty() ? label : column->caption());
         PrepareColumn(DBG, column);
@@ -240,7 +245,12 @@ void TFStdAdo::PrepareColumn(grid::GridTableView* View, grid::GridColumn* Column
             editor.kind = grid::EditorKind::Mask;
             editor.editMask = QStringLiteral("!99/99/0000;1;_");
         }
-        if (RightAlignedKinds.contains(field->kind())) editor.alignment = grid::ColumnAlignment::Right;
+        if (RightAlignedKinds.contains(field->kind())) {
+            editor.alignment = grid::ColumnAlignment::Right;
+            grid::GridStyle title = Column->headerStyle();
+            title.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            Column->setHeaderStyle(title);
+        }
         if (field->kind() == db::FieldKind::Boolean && editor.booleanDisplayValues.isEmpty())
             editor.booleanDisplayValues = QStringLiteral("Evet;Hayır");
         Column->setEditor(editor);

@@ -321,7 +321,9 @@ void TFStdAdo::RDBDColEnter()
     grid::GridColumn* column = RDBD->focusedColumn();
     if (!lines || !column || column->fieldName().toUpper() != FieldDown) return;
     const db::Field* field = lines->findField(column->fieldName());
-    if (field && field->isLookup() && field->isNull()) SimulateAltDown();
+    if (!field || !field->isLookup() || !field->isNull()) return;
+    SortLookupList(*field);
+    SimulateAltDown();
 }
 
 void TFStdAdo::DBGColEnter()

@@ -15,11 +15,13 @@
 #include "forms/dialogs/AlanSec.h"
 #include "forms/dialogs/LCTuru.h"
 #include "platform/db/dataset/DataSource.h"
+#include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -29,6 +31,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 using testsupport::flushDeferredDeletes;
 
@@ -53,6 +57,31 @@ public:
     int opens = 0;
 };
 
+// An older list form whose subclass has the record card generated: table K
+// with a lookup of its city from SEHIR (listed in key order).
+class TFCardAdo : public TFStdAdo
+{
+public:
+    explicit TFCardAdo(QWidget* Owner = nullptr) : TFStdAdo(Owner), sehirler(std::make_unique<TDDSet>())
+    {
+        setObjectName(QStringLiteral("FCardAdo"));
+        setWindowTitle(QStringLiteral("Kart Listesi"));
+        sehirler->eTableName = QStringLiteral("SEHIR");
+        sehirler->eOrder = QStringLiteral("ID");
+        sehirler->open();
+        tDBG->eTableName = QStringLiteral("K");
+        tDBG->eColumns = QStringLiteral("K.*, NULL AS SEHIRADI");
+        tDBG->eOrder = QStringLiteral("ID");
+        tDBG->events.afterOpen = [this](db::Dataset& DataSet) {
+            DataSet.fieldByName(QStringLiteral("SEHIRADI"))
+                .setLookup({{"SEHIRID"}, sehirler.get(), {"ID"}, "ADI"});
+        };
+        tDBG->open();
+        RFOlustur();
+    }
+    std::unique_ptr<TDDSet> sehirler;
+};
+
 class StdAdoTest : public RouterFixture
 {
 protected:
@@ -71,6 +100,7 @@ protected:
         StdRecordCount = QStringLiteral("1000");
         LanguageCode = QStringLiteral("tr");
         RegisterWindowClass<TFTestAdo>(QStringLiteral("TFTestAdo"));
+        RegisterWindowClass<TFCardAdo>(QStringLiteral("TFCardAdo"));
         RegisterWindowClass<TFLCTuru>(QStringLiteral("TFLCTuru"));
         savedOutputs = ListFormOutput();
     }
@@ -90,7 +120,7 @@ protected:
     void closeAll()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (dynamic_cast<TFTestAdo*>(window)) DestroyForm(window);
+            if (dynamic_cast<TFStdAdo*>(window)) DestroyForm(window);
         flushDeferredDeletes();
     }
     QString tnmPath() const
@@ -151,6 +181,85 @@ TEST_F(StdAdoTest, TheFirstShowWritesTheLayoutAndTheSecondReadsIt)
     EXPECT_EQ(form->FilterEdit(QStringLiteral("ADET"))->x(), 13 + 121);
     EXPECT_FALSE(form->FilterEdit(QStringLiteral("TID"))) << "only the file's columns have filter edits";
     EXPECT_EQ(form->LBul->text(), QStringLiteral("ADI"));
+}
+
+TEST_F(StdAdoTest, TheFirstLayoutListsTheColumnsTheServerDoesNotFill)
+{
+    // TID is the rowid and ADET has a default: neither has to be typed.
+    FSDM->DB->execute("DROP TABLE T");
+    FSDM->DB->execute("CREATE TABLE T (TID INTEGER PRIMARY KEY, ADI NVARCHAR(20) NOT NULL, ADET INT NOT NULL "
+                      "DEFAULT 1, TARIH DATETIME NOT NULL, SIFRESI NVARCHAR(20))");
+    TFTestAdo* form = open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(ini::IniFile(tnmPath()).keys(QStringLiteral("Zorunlu Alanlar")), (QStringList{"ADI", "TARIH"}));
+    EXPECT_EQ(form->ZorunluAlanlar, (QStringList{"ADI", "TARIH"}));
+}
+
+TEST_F(StdAdoTest, NumericColumnTitlesAlignRight)
+{
+    TFTestAdo* form = open();
+    const QAbstractItemModel* model = form->DBG->tableView()->model();
+    const auto titleAlignment = [&](const char* field) {
+        return model->headerData(form->DBG->columns().indexOf(form->DBG->columns().byFieldName(field)),
+                                 Qt::Horizontal, Qt::TextAlignmentRole);
+    };
+    for (const char* numeric : {"TID", "ADET"})
+        EXPECT_EQ(titleAlignment(numeric).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter)
+            << numeric;
+    for (const char* other : {"ADI", "TARIH"})
+        EXPECT_FALSE(titleAlignment(other).isValid()) << other;
+}
+
+TEST_F(StdAdoTest, TheGeneratedCardEditsTheListsRecordAndItsLabelsTakeNewNames)
+{
+    FSDM->DB->execute("CREATE TABLE SEHIR (ID INT PRIMARY KEY, ADI NVARCHAR(20))");
+    FSDM->DB->execute("INSERT INTO SEHIR VALUES (1, 'Van'), (2, 'Adana'), (3, 'Kars'), (4, 'Bursa')");
+    FSDM->DB->execute("CREATE TABLE K (ID INT PRIMARY KEY, ADI NVARCHAR(20), ADET INT, SEHIRID INT, "
+                      "NOTU NVARCHAR(20))");
+    FSDM->DB->execute("INSERT INTO K VALUES (1, 'Bir', 10, 1, ''), (2, 'İki', 20, 3, '')");
+    QWidget* opened = nullptr;
+    OpenForm(QStringLiteral("TFCardAdo"), opened, 0, nullptr, false);
+    auto* form = static_cast<TFCardAdo*>(opened);
+    ASSERT_TRUE(form);
+    auto* name = form->findChild<grid::FieldEditor*>(QStringLiteral("EADI"));
+    auto* city = form->findChild<grid::FieldEditor*>(QStringLiteral("ESEHIRADI"));
+    ASSERT_TRUE(name && city);
+    flushDeferredDeletes();
+    ASSERT_EQ(form->PC->indexOf(form->TSR), 1); // the card keeps its page
+    auto* line = qobject_cast<QLineEdit*>(name->editorWidget());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), QStringLiteral("Bir"));
+    form->tDBG->next();
+    EXPECT_EQ(line->text(), QStringLiteral("İki")); // the card follows the list
+    EXPECT_EQ(qobject_cast<QComboBox*>(city->editorWidget())->currentText(), QStringLiteral("Kars"));
+
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("Uc"));
+    ASSERT_TRUE(name->commit());
+    form->tDBG->post();
+    EXPECT_EQ(FSDM->DB->query("SELECT ADI FROM K WHERE ID=2").rows[0][0].toString(), QStringLiteral("Uc"));
+
+    // The lookup's list is in the order of its shown field when it opens.
+    city->dropDownList();
+    auto* combo = qobject_cast<QComboBox*>(city->editorWidget());
+    combo->hidePopup();
+    QStringList cities;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!combo->itemText(i).isEmpty()) cities << combo->itemText(i);
+    EXPECT_EQ(cities, (QStringList{"Adana", "Bursa", "Kars", "Van"}));
+
+    auto* label = form->findChild<QLabel*>(QStringLiteral("LADI"));
+    ASSERT_TRUE(label);
+    uiDouble.answerText(QStringLiteral("Ürün Adı"));
+    form->PC->setCurrentWidget(form->TSR);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->text(), QStringLiteral("Ürün Adı "));
+    ASSERT_EQ(uiDouble.asked().size(), 1);
+    EXPECT_EQ(uiDouble.asked().at(0).caption, QStringLiteral("Label Adı"));
+    EXPECT_EQ(uiDouble.asked().at(0).text, QStringLiteral("Adını Giriniz"));
+    uiDouble.cancelInput();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(label->text(), QStringLiteral("Ürün Adı ")); // cancelled: unchanged
 }
 
 TEST_F(StdAdoTest, ChosenColumnsShareTheGridWidth)
@@ -422,7 +531,7 @@ TEST_F(StdAdoTest, DeletingAsksForTheSelectedAndTheFocusedRows)
     form->tDBG->setRecNo(3);
     uiDouble.answerNo();
     form->KayitSil();
-    ASSERT_FALSE(uiDouble.asked().isEmpty());
+    EXPECT_EQ(uiDouble.pendingAnswers(), 0);
     EXPECT_TRUE(uiDouble.asked().last().text.startsWith(QLatin1String("3 ")))
         << uiDouble.asked().last().text.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T")), 5);

@@ -220,7 +220,8 @@ TEST_F(ServerModeTest, TheViewShowsFiltersAndSumsThroughTheModel)
         << html.toStdString();
     EXPECT_FALSE(html.contains("A101"));
     view.groupBy(view.columns().byFieldName("KODU"));
-    EXPECT_FALSE(view.isGrouped()); // server rows are grouped by the server only
+    EXPECT_TRUE(view.isGrouped()); // by the server, over the filtered rows
+    EXPECT_EQ(view.grouping()->rowCount(), 2);
     EXPECT_EQ(view.visibleRowCount(), 2);
 
     view.setServerModel(nullptr);

@@ -63,8 +63,9 @@ public:
 
     // The columns of a table, in their order, as rows NAME, PK (1-based place
     // in the primary key, 0 when not part of it), IDENT (1 for the identity or
-    // rowid column) and COMPUTED (1 for a column that takes no value). The
-    // table may carry a schema ("dbo.T", "S.T") and brackets.
+    // rowid column), COMPUTED (1 for a column that takes no value), NONNULL (1
+    // for a column declared NOT NULL) and HASDEFAULT (1 for a column with a
+    // default value). The table may carry a schema ("dbo.T", "S.T") and brackets.
     virtual QString tableColumnsQuery(const QString& table) const = 0;
     // Identity read-back: an INSERT text turned into a batch that also selects
     // the new identity value, or empty when the INSERT runs alone and

@@ -108,7 +108,8 @@ QString SqlServerDialect::tableColumnsQuery(const QString& table) const
     return QStringLiteral(
                "SELECT c.name AS NAME, ISNULL(ic.key_ordinal,0) AS PK, CONVERT(INT,c.is_identity) AS IDENT, "
                "CASE WHEN c.is_computed=1 OR TYPE_NAME(c.system_type_id)='timestamp' THEN 1 ELSE 0 END AS "
-               "COMPUTED FROM sys.columns c "
+               "COMPUTED, CASE WHEN c.is_nullable=0 THEN 1 ELSE 0 END AS NONNULL, "
+               "CASE WHEN c.default_object_id<>0 THEN 1 ELSE 0 END AS HASDEFAULT FROM sys.columns c "
                "LEFT JOIN sys.indexes i ON i.object_id=c.object_id AND i.is_primary_key=1 "
                "LEFT JOIN sys.index_columns ic ON ic.object_id=i.object_id AND ic.index_id=i.index_id AND "
                "ic.column_id=c.column_id "

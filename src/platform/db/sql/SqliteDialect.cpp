@@ -139,9 +139,11 @@ QString SqliteDialect::tableColumnsQuery(const QString& table) const
                                    : QStringLiteral("pragma_table_info(%1,%2)")
                                          .arg(quoted(name), quoted(unbracketed(table.left(dot))));
     // An INTEGER PRIMARY KEY of one column is the rowid: SQLite numbers it.
-    return QStringLiteral("SELECT name AS NAME, pk AS PK, CASE WHEN pk=1 AND upper(type)='INTEGER' AND "
-                          "(SELECT COUNT(*) FROM %1 WHERE pk>0)=1 THEN 1 ELSE 0 END AS IDENT, 0 AS COMPUTED "
-                          "FROM %1 ORDER BY cid")
+    return QStringLiteral(
+               "SELECT name AS NAME, pk AS PK, CASE WHEN pk=1 AND upper(type)='INTEGER' AND "
+               "(SELECT COUNT(*) FROM %1 WHERE pk>0)=1 THEN 1 ELSE 0 END AS IDENT, 0 AS COMPUTED, "
+               "\"notnull\" AS NONNULL, CASE WHEN dflt_value IS NULL THEN 0 ELSE 1 END AS HASDEFAULT "
+               "FROM %1 ORDER BY cid")
         .arg(source);
 }
 

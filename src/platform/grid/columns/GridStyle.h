@@ -12,8 +12,9 @@ struct GridStyle
     QColor background;
     QColor textColor;
     std::optional<QFont> font;
+    std::optional<Qt::Alignment> alignment; // of a column's caption
 
-    bool isEmpty() const { return !background.isValid() && !textColor.isValid() && !font; }
+    bool isEmpty() const { return !background.isValid() && !textColor.isValid() && !font && !alignment; }
     bool operator==(const GridStyle&) const = default;
 };
 

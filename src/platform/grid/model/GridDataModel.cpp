@@ -1,7 +1,7 @@
 #include "platform/grid/model/GridDataModel.h"
 
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/editors/EditorFactory.h"
@@ -240,6 +240,9 @@ QVariant GridDataModel::headerData(int section, Qt::Orientation orientation, int
     case Qt::ForegroundRole:
         return column->headerStyle().textColor.isValid() ? QVariant(column->headerStyle().textColor)
                                                          : QVariant();
+    case Qt::TextAlignmentRole:
+        return column->headerStyle().alignment ? QVariant::fromValue(*column->headerStyle().alignment)
+                                               : QVariant();
     default:
         return {};
     }

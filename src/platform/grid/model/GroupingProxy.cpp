@@ -3,9 +3,11 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/ValueComparison.h"
+#include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/summary/SummaryCalculator.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
@@ -247,7 +249,13 @@ GroupingProxy::GroupingProxy(LocalRowsProxy* source, const GridColumns* columns,
 {
     QAbstractProxyModel::setSourceModel(source);
     connectSource();
-    connect(columns, &GridColumns::columnChanged, this, [this] { m_summaryCache.clear(); });
+    connect(columns, &GridColumns::columnChanged, this, [this] {
+        m_summaryCache.clear();
+        // Server groups bring only the summaries asked for: ask again for new ones.
+        if (m_byServer && isGrouped() && !m_changing && !m_resetOpen &&
+            wantedServerAggregates() != m_serverWanted)
+            resetWith([this] { rebuild(); });
+    });
 }
 
 GridDataModel* GroupingProxy::gridModel() const
@@ -354,6 +362,7 @@ void GroupingProxy::regroup()
 {
     resetWith([this] {
         m_collapsed.clear();
+        m_expanded.clear();
         rebuild();
     });
 }
@@ -377,12 +386,16 @@ void GroupingProxy::setDateGroupFormat(const QString& format)
 void GroupingProxy::buildLevels()
 {
     m_levels.clear();
-    if (m_source->isPassThrough()) return; // rows of another model (server mode) are never grouped here
+    m_byServer = serverRows() != nullptr;
+    if (m_source->isPassThrough() && !m_byServer) return; // rows of another model are not grouped
     for (const GridColumn* column : m_columns->groupedColumns()) {
-        const bool byDateText = isDateField(gridModel()->fieldAt(m_columns->indexOf(column)));
+        const db::Field* field = fieldOf(m_columns->indexOf(column));
+        if (m_byServer && !field) continue;
+        const bool byDateText = !m_byServer && isDateField(field);
         m_levels.push_back({column,
                             column->sortOrder() == SortOrder::Descending,
                             byDateText ? m_dateGroupFormat : QString(),
+                            {},
                             {},
                             {}});
     }
@@ -399,11 +412,16 @@ void GroupingProxy::rebuild()
     m_rows.clear();
     m_rowOfRecord.clear();
     buildLevels();
+    if (m_byServer && m_levels.empty() && !serverRows()->groupKeys().isEmpty()) serverRows()->groupRows({});
     if (m_levels.empty()) return;
     const int count = m_source->rowCount();
     const std::vector<int>& datasetRows = m_source->rows();
-    for (Level& level : m_levels)
-        rankValues(gridModel()->fieldAt(m_columns->indexOf(level.column)), datasetRows, level);
+    if (m_byServer)
+        rankServerGroups(count);
+    else
+        for (Level& level : m_levels)
+            rankValues(fieldOf(m_columns->indexOf(level.column)), datasetRows, level);
+    if (m_levels.empty()) return;
     // Stable counting sorts, innermost level first: the source order stays inside a group.
     m_order.resize(size_t(count));
     std::iota(m_order.begin(), m_order.end(), 0);
@@ -443,7 +461,7 @@ void GroupingProxy::buildGroups(int level, int begin, int end, int parent)
         group.parent = parent;
         group.path = (parent >= 0 ? m_groups[size_t(parent)].path : QString()) + QChar(0x1f) +
                      valueText(values, values.values[size_t(rankOf(first))]);
-        group.expanded = !m_collapsed.contains(group.path);
+        group.expanded = m_byServer ? m_expanded.contains(group.path) : !m_collapsed.contains(group.path);
         const int id = int(m_groups.size());
         m_groups.push_back(std::move(group));
         (parent >= 0 ? m_groups[size_t(parent)].children : m_topGroups).push_back(id);
@@ -477,6 +495,17 @@ void GroupingProxy::appendGroupRows(int id)
     if (m_footerMode == GroupFooterMode::Always ||
         (m_footerMode == GroupFooterMode::WhenExpanded && group.expanded))
         m_rows.push_back({GroupFooterRow, id, -1});
+}
+
+void GroupingProxy::rememberExpanded(const QString& path, bool expanded)
+{
+    if (expanded) {
+        m_collapsed.remove(path);
+        m_expanded.insert(path);
+    } else {
+        m_collapsed.insert(path);
+        m_expanded.remove(path);
+    }
 }
 
 // --- records and rows ----------------------------------------------------------
@@ -547,10 +576,7 @@ void GroupingProxy::setExpanded(int row, bool expanded)
     if (group < 0 || rowKind(row) != GroupRow || m_groups[size_t(group)].expanded == expanded) return;
     const std::vector<Row> before = m_rows;
     m_groups[size_t(group)].expanded = expanded;
-    if (expanded)
-        m_collapsed.remove(m_groups[size_t(group)].path);
-    else
-        m_collapsed.insert(m_groups[size_t(group)].path);
+    rememberExpanded(m_groups[size_t(group)].path, expanded);
     const std::vector<int> rowOfRecordBefore = m_rowOfRecord;
     buildRows();
     const std::vector<Row> after = std::move(m_rows);
@@ -604,10 +630,7 @@ void GroupingProxy::setAllExpanded(bool expanded)
     resetWith([this, expanded] {
         for (Group& group : m_groups) {
             group.expanded = expanded;
-            if (expanded)
-                m_collapsed.remove(group.path);
-            else
-                m_collapsed.insert(group.path);
+            rememberExpanded(group.path, expanded);
         }
         buildRows();
     });
@@ -666,12 +689,8 @@ QString GroupingProxy::groupText(int group) const
     const Group& g = m_groups[size_t(group)];
     const Level& level = m_levels[size_t(g.level)];
     const int modelColumn = m_columns->indexOf(level.column);
-    const int firstRow = m_datasetRows[size_t(g.begin)];
-    const QVariant& value = level.values[size_t(level.ranks[size_t(m_order[size_t(g.begin)])])];
-    QString text =
-        gridModel()->headerData(modelColumn, Qt::Horizontal).toString() + QStringLiteral(" : ") +
-        (level.dateFormat.isEmpty() || !isMoment(value) ? gridModel()->displayText(firstRow, modelColumn)
-                                                        : valueText(level, value));
+    QString text = m_source->sourceModel()->headerData(modelColumn, Qt::Horizontal).toString() +
+                   QStringLiteral(" : ") + groupValueText(group);
     QStringList summaries;
     for (const GridColumn* c : m_columns->all()) {
         const QString s = groupSummaryTextOf(group, c, SummaryPosition::GroupRow);
@@ -680,6 +699,22 @@ QString GroupingProxy::groupText(int group) const
     if (!summaries.isEmpty())
         text += QStringLiteral(" (") + summaries.join(QStringLiteral("; ")) + QLatin1Char(')');
     return text;
+}
+
+// The group's value as its column shows it; a server group's from its value,
+// so that painting a collapsed group fetches no rows.
+QString GroupingProxy::groupValueText(int group) const
+{
+    const Group& g = m_groups[size_t(group)];
+    const Level& level = m_levels[size_t(g.level)];
+    const int modelColumn = m_columns->indexOf(level.column);
+    const QVariant& value = level.values[size_t(level.ranks[size_t(m_order[size_t(g.begin)])])];
+    if (m_byServer) {
+        const db::Field* field = fieldOf(modelColumn);
+        return field ? columnText(*level.column, *field, value) : value.toString();
+    }
+    if (!level.dateFormat.isEmpty() && isMoment(value)) return valueText(level, value);
+    return gridModel()->displayText(m_datasetRows[size_t(g.begin)], modelColumn);
 }
 
 std::vector<int> GroupingProxy::groupDatasetRows(int group) const
@@ -692,20 +727,21 @@ std::vector<int> GroupingProxy::groupDatasetRows(int group) const
 QVariant GroupingProxy::groupSummaryOf(int group, const GridColumn* column, SummaryPosition position) const
 {
     const int modelColumn = m_columns->indexOf(column);
-    const db::Field* field = gridModel()->fieldAt(modelColumn);
+    const db::Field* field = fieldOf(modelColumn);
     const SummaryKind kind = column ? column->summary(position).kind : SummaryKind::None;
     if (group < 0 || group >= int(m_groups.size()) || !field || kind == SummaryKind::None) return {};
     const quint64 key = (quint64(group) << 24) | (quint64(modelColumn) << 2) | quint64(position);
     const auto cached = m_summaryCache.constFind(key);
     if (cached != m_summaryCache.cend()) return *cached;
-    const QVariant value = computeSummary(*field, kind, groupDatasetRows(group));
+    const QVariant value = m_byServer ? serverGroupSummary(group, column, kind)
+                                      : computeSummary(*field, kind, groupDatasetRows(group));
     m_summaryCache.insert(key, value);
     return value;
 }
 
 QString GroupingProxy::groupSummaryTextOf(int group, const GridColumn* column, SummaryPosition position) const
 {
-    const db::Field* field = gridModel()->fieldAt(m_columns->indexOf(column));
+    const db::Field* field = fieldOf(m_columns->indexOf(column));
     if (!field) return {};
     return summaryText(*field, column->summary(position), groupSummaryOf(group, column, position));
 }

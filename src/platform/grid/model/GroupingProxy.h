@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/columns/Summary.h"
+#include "platform/grid/model/ServerModeSql.h"
 
 #include <QAbstractProxyModel>
 #include <QHash>
@@ -18,6 +19,7 @@ class GridColumn;
 class GridColumns;
 class GridDataModel;
 class LocalRowsProxy;
+class ServerModeModel;
 
 // When group footers show.
 enum class GroupFooterMode
@@ -36,6 +38,11 @@ enum class GroupFooterMode
 //
 // Records are the data rows in view order whether their group is expanded or
 // not (recordCount(), datasetRowOfRecord()); rows are what the table shows.
+//
+// Over the rows of a ServerModeModel the server groups: the groups, their
+// counts and summaries come from its GROUP BY, the records are its rows in
+// group order, groups start collapsed and an expanded group's rows are
+// fetched (page by page) only as the table shows them.
 class GroupingProxy : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -132,9 +139,10 @@ private:
     {
         const GridColumn* column;
         bool descending;
-        QString dateFormat;           // a date field grouped by its text in this format
-        std::vector<int> ranks;       // by source row: place of its value in group order
-        std::vector<QVariant> values; // by rank (a date group's earliest value)
+        QString dateFormat;                        // a date field grouped by its text in this format
+        std::vector<int> ranks;                    // by source row: place of its value in group order
+        std::vector<QVariant> values;              // by rank (a date group's earliest value)
+        std::vector<QVariantList> serverSummaries; // by rank, as m_serverWanted
     };
     struct Group
     {
@@ -158,12 +166,19 @@ private:
     static void mergeByDateText(const QString& format, std::vector<QVariant>& firstValues,
                                 std::vector<int>& bucket);
     static QString valueText(const Level& level, const QVariant& value);
+    ServerModeModel* serverRows() const;
+    const db::Field* fieldOf(int modelColumn) const;
+    QList<ServerAggregate> wantedServerAggregates() const;
+    void rankServerGroups(int rowCount);
+    QVariant serverGroupSummary(int group, const GridColumn* column, SummaryKind kind) const;
+    QString groupValueText(int group) const;
     void connectSource();
     void rebuild();
     void buildLevels();
     void buildGroups(int level, int begin, int end, int parent);
     void buildRows();
     void appendGroupRows(int group);
+    void rememberExpanded(const QString& path, bool expanded);
     void resetWith(const std::function<void()>& change);
     bool groupedBySource() const { return isGrouped() || m_changing; }
     void appendExpanded(int group, std::vector<ExpandedRow>& rows) const;
@@ -183,6 +198,9 @@ private:
     std::vector<Row> m_rows;
     std::vector<int> m_rowOfRecord; // record -> row, -1 when collapsed
     QSet<QString> m_collapsed;      // group paths
+    QSet<QString> m_expanded;       // group paths, grouped by the server
+    bool m_byServer = false;
+    QList<ServerAggregate> m_serverWanted;
     mutable QHash<quint64, QVariant> m_summaryCache;
     bool m_changing = false;
     bool m_resetOpen = false;

@@ -1,13 +1,14 @@
 #include "platform/grid/model/ServerModeModel.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/columns/ColumnText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/summary/SummaryCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grid {
@@ -145,6 +146,7 @@ void ServerModeModel::close()
     m_probe->close();
     m_count = 0;
     m_pages.clear();
+    m_groupStarts.clear();
     m_summaries.clear();
     endResetModel();
 }
@@ -161,6 +163,7 @@ void ServerModeModel::reload()
     beginResetModel();
     m_count = result.rows.isEmpty() ? 0 : int(result.rows.at(0).at(0).toLongLong());
     m_pages.clear();
+    m_groupStarts.clear();
     m_summaries.clear();
     m_lastError.clear();
     endResetModel();
@@ -196,31 +199,48 @@ int ServerModeModel::fieldIndex(const QString& fieldName) const
 QList<ServerSortKey> ServerModeModel::sorting() const
 {
     QList<ServerSortKey> keys;
+    for (const ServerSortKey& g : m_groupKeys)
+        if (fieldIndex(g.fieldName) >= 0) keys << g;
     for (const SortedColumn& s : m_columns->sortedColumns())
         if (fieldIndex(s.column->fieldName()) >= 0)
             keys << ServerSortKey{s.column->fieldName(), s.order == SortOrder::Descending};
     return keys;
 }
 
+std::pair<int, int> ServerModeModel::pageRange(int row) const
+{
+    if (m_groupStarts.empty()) return {row / m_pageSize * m_pageSize, m_pageSize};
+    const auto next = std::upper_bound(m_groupStarts.begin(), m_groupStarts.end(), row);
+    const int start = next == m_groupStarts.begin() ? 0 : *(next - 1);
+    const int end = next == m_groupStarts.end() ? m_count : *next;
+    const int first = start + (row - start) / m_pageSize * m_pageSize;
+    return {first, qMax(1, qMin(m_pageSize, end - first))};
+}
+
+void ServerModeModel::reportLoadError(const std::exception& error) const
+{
+    m_lastError = QString::fromUtf8(error.what());
+    emit const_cast<ServerModeModel*>(this)->loadError(m_lastError);
+}
+
 const ServerModeModel::Page* ServerModeModel::pageOf(int row) const
 {
     if (!isActive() || row < 0 || row >= m_count) return nullptr;
-    const int first = row / m_pageSize * m_pageSize;
+    const auto [first, size] = pageRange(row);
     for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
         if (it->first != first) continue;
         std::rotate(it, it + 1, m_pages.end());
         return &m_pages.back();
     }
     try {
-        const BoundStatement s = m_sql->page(m_criteria, sorting(), m_keyFields, first, m_pageSize);
+        const BoundStatement s = m_sql->page(m_criteria, sorting(), m_keyFields, first, size);
         db::ResultSet result = m_connection->query(s.sql, s.parameters);
         if (m_pages.size() >= KeptPages) m_pages.erase(m_pages.begin());
         m_pages.push_back(Page{first, std::move(result.rows)});
         m_lastError.clear();
         return &m_pages.back();
     } catch (const std::exception& error) {
-        m_lastError = QString::fromUtf8(error.what());
-        emit const_cast<ServerModeModel*>(this)->loadError(m_lastError);
+        reportLoadError(error);
         return nullptr;
     }
 }
@@ -284,16 +304,28 @@ QString ServerModeModel::footerText(const GridColumn* column) const
 QList<ServerGroup> ServerModeModel::groups(const QStringList& groupFields,
                                            const QList<ServerAggregate>& wanted) const
 {
+    QList<ServerSortKey> keys;
+    for (const QString& name : groupFields)
+        keys << ServerSortKey{name, false};
+    return queryGroups(keys, wanted);
+}
+
+QList<ServerGroup> ServerModeModel::queryGroups(const QList<ServerSortKey>& keys,
+                                                const QList<ServerAggregate>& wanted) const
+{
     QList<ServerGroup> out;
     if (!isActive()) return out;
-    const BoundStatement s = m_sql->groups(m_criteria, groupFields, wanted);
+    const BoundStatement s = m_sql->groups(m_criteria, keys, wanted);
     const db::ResultSet result = m_connection->query(s.sql, s.parameters);
-    const int n = int(groupFields.size());
+    const int n = int(keys.size());
+    int firstRow = 0;
     for (const auto row : result.rows) {
         ServerGroup group;
         for (int i = 0; i < n; ++i)
             group.values << row.at(i);
         group.rowCount = row.at(n).toLongLong();
+        group.firstRow = firstRow;
+        firstRow += int(group.rowCount);
         int at = n + 1;
         for (const ServerAggregate& a : wanted) {
             const db::Field& field = m_probe->fieldByName(a.fieldName);
@@ -304,6 +336,27 @@ QList<ServerGroup> ServerModeModel::groups(const QStringList& groupFields,
         out << group;
     }
     return out;
+}
+
+QList<QList<ServerGroup>> ServerModeModel::groupRows(const QList<ServerSortKey>& keys,
+                                                     const QList<ServerAggregate>& wanted)
+{
+    m_groupKeys = keys;
+    m_groupStarts.clear();
+    m_pages.clear(); // they were ordered otherwise
+    QList<QList<ServerGroup>> levels;
+    if (!isActive() || keys.isEmpty()) return levels;
+    try {
+        for (qsizetype level = 1; level <= keys.size(); ++level)
+            levels << queryGroups(keys.mid(0, level), wanted);
+    } catch (const std::exception& error) {
+        m_groupKeys.clear();
+        reportLoadError(error);
+        return {};
+    }
+    for (const ServerGroup& group : levels.last())
+        m_groupStarts.push_back(group.firstRow);
+    return levels;
 }
 
 int ServerModeModel::rowCount(const QModelIndex& parent) const

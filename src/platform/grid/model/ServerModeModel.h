@@ -23,12 +23,14 @@ class GridColumn;
 class GridColumns;
 
 // One group of a server-side grouping: the group fields' values, the number
-// of rows and the wanted aggregates (summary kinds as summary() gives them).
+// of rows and the wanted aggregates (summary kinds as summary() gives them);
+// with groupRows() also the row where the group starts.
 struct ServerGroup
 {
     QVariantList values;
     qlonglong rowCount = 0;
     QVariantList summaries;
+    int firstRow = 0;
 };
 
 // Server mode: a table model over a connection, a SELECT and its key fields
@@ -99,6 +101,16 @@ public:
     QList<ServerGroup> groups(const QStringList& groupFields,
                               const QList<ServerAggregate>& wanted = {}) const;
 
+    // Groups the rows by the keys (outer first): from now on the rows are
+    // ordered by the keys before the columns' sorting, and a page holds the
+    // rows of one innermost group only, so a group's rows come page by page
+    // and no other group's rows with them. Returns the groups of each level
+    // in row order, each with its first row; no keys ungroup. A failing
+    // query is reported by loadError and leaves the rows ungrouped.
+    QList<QList<ServerGroup>> groupRows(const QList<ServerSortKey>& keys,
+                                        const QList<ServerAggregate>& wanted = {});
+    const QList<ServerSortKey>& groupKeys() const { return m_groupKeys; }
+
     // The text of the last failure while fetching; empty after a success.
     const QString& lastError() const { return m_lastError; }
 
@@ -121,6 +133,11 @@ private:
     QList<ServerSortKey> sorting() const;
     void reload();
     const Page* pageOf(int row) const;
+    // The first row and the length of the page that holds the row.
+    std::pair<int, int> pageRange(int row) const;
+    QList<ServerGroup> queryGroups(const QList<ServerSortKey>& keys,
+                                   const QList<ServerAggregate>& wanted) const;
+    void reportLoadError(const std::exception& error) const;
     int fieldIndex(const QString& fieldName) const;
 
     const GridColumns* m_columns;
@@ -131,6 +148,8 @@ private:
     std::unique_ptr<db::Dataset> m_probe;
     std::unique_ptr<ServerModeSql> m_sql;
     FilterCriteria m_criteria;
+    QList<ServerSortKey> m_groupKeys;
+    std::vector<int> m_groupStarts; // first rows of the innermost groups, until the next reload
     int m_count = 0;
     mutable std::vector<Page> m_pages; // most recently used last
     mutable QString m_lastError;

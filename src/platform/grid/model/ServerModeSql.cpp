@@ -271,17 +271,30 @@ BoundStatement ServerModeSql::aggregates(const FilterCriteria& criteria,
 BoundStatement ServerModeSql::groups(const FilterCriteria& criteria, const QStringList& groupFields,
                                      const QList<ServerAggregate>& wanted) const
 {
-    if (groupFields.isEmpty()) throw ServerModeError("Grouping needs a field");
-    QStringList columns;
+    QList<ServerSortKey> keys;
     for (const QString& g : groupFields)
-        columns << column(g);
+        keys << ServerSortKey{g, false};
+    return groups(criteria, keys, wanted);
+}
+
+BoundStatement ServerModeSql::groups(const FilterCriteria& criteria, const QList<ServerSortKey>& groupKeys,
+                                     const QList<ServerAggregate>& wanted) const
+{
+    if (groupKeys.isEmpty()) throw ServerModeError("Grouping needs a field");
+    QStringList columns;
+    QStringList order;
+    for (const ServerSortKey& g : groupKeys) {
+        columns << column(g.fieldName);
+        order << (g.descending ? columns.last() + QStringLiteral(" DESC") : columns.last());
+    }
     const QString list = columns.join(QLatin1Char(','));
     BoundStatement s;
     s.sql = QStringLiteral("SELECT ") + list + QStringLiteral(",COUNT(*)");
     if (!wanted.isEmpty()) s.sql += QLatin1Char(',') + aggregateList(wanted);
     s.sql += from();
     s.sql += where(criteria, s.parameters);
-    s.sql += QStringLiteral(" GROUP BY ") + list + QStringLiteral(" ORDER BY ") + list;
+    s.sql +=
+        QStringLiteral(" GROUP BY ") + list + QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
     return s;
 }
 

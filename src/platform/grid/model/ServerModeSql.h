@@ -40,6 +40,8 @@ struct ServerAggregate
 {
     QString fieldName;
     SummaryKind kind = SummaryKind::None; // Average is asked as its sum and count
+
+    bool operator==(const ServerAggregate&) const = default;
 };
 
 // The statements of server mode over one SELECT: it runs as a derived table
@@ -79,6 +81,9 @@ public:
     // One row per distinct combination of groupFields, ordered by them: the
     // group fields, COUNT(*), then the aggregates as aggregates() gives them.
     BoundStatement groups(const FilterCriteria& criteria, const QStringList& groupFields,
+                          const QList<ServerAggregate>& wanted) const;
+    // The same, each group field ordered in its own direction.
+    BoundStatement groups(const FilterCriteria& criteria, const QList<ServerSortKey>& groupKeys,
                           const QList<ServerAggregate>& wanted) const;
 
 private:

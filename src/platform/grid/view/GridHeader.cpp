@@ -1,7 +1,9 @@
 #include "platform/grid/view/GridHeader.h"
 
 #include "platform/grid/columns/GridColumns.h"
+#include "platform/grid/view/GroupByBox.h"
 
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
@@ -27,6 +29,8 @@ GridHeader::GridHeader(const GridColumns* columns, QWidget* parent)
     m_extraArea->setObjectName(QStringLiteral("HeaderExtraArea"));
     m_extraArea->setAutoFillBackground(true);
     m_extraArea->hide();
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 void GridHeader::setBandCaptions(const QStringList& captions)
@@ -203,6 +207,42 @@ void GridHeader::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mouseMoveEvent(event);
+}
+
+GridColumn* GridHeader::droppedGroupedColumn(const QDropEvent* event) const
+{
+    // Only the group-by box of this header's own view drags grouped columns here.
+    const auto* source = qobject_cast<const QWidget*>(event->source());
+    if (!event->mimeData()->hasFormat(GroupByBox::ColumnMimeType) || (source && !source->isAncestorOf(this)))
+        return nullptr;
+    GridColumn* column =
+        m_columns->byComponentName(QString::fromUtf8(event->mimeData()->data(GroupByBox::ColumnMimeType)));
+    return column && column->groupIndex() >= 0 ? column : nullptr;
+}
+
+void GridHeader::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedGroupedColumn(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridHeader::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedGroupedColumn(event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridHeader::dropEvent(QDropEvent* event)
+{
+    GridColumn* column = droppedGroupedColumn(event);
+    if (!column) return event->ignore();
+    event->acceptProposedAction();
+    const int visual = visualIndexAt(event->position().toPoint().x());
+    emit groupedColumnDropped(column, visual < 0 ? count() : visual);
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event)

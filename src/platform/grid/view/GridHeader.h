@@ -5,6 +5,7 @@
 
 namespace grid {
 
+class GridColumn;
 class GridColumns;
 
 // The header of a grid view, from top to bottom: the band captions (when
@@ -51,6 +52,8 @@ signals:
     void filterButtonClicked(int logicalIndex);
     // A caption was dragged up out of the header (towards the group-by box).
     void groupDragRequested(int logicalIndex);
+    // A grouped column was dropped at the visual position (the column count past the last one).
+    void groupedColumnDropped(grid::GridColumn* column, int visualIndex);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -60,6 +63,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     int bandHeight() const;
@@ -67,6 +73,7 @@ private:
     void paintBands(QPainter& painter) const;
     void layoutExtraArea();
     void paintFilterButton(QPainter* painter, const QRect& caption, int logicalIndex) const;
+    GridColumn* droppedGroupedColumn(const QDropEvent* event) const;
 
     const GridColumns* m_columns;
     QStringList m_bandCaptions;

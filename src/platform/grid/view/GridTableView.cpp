@@ -1,7 +1,7 @@
 #include "platform/grid/view/GridTableView.h"
 
-#include "platform/db/dataset/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/filter/FilterRowInput.h"
@@ -141,6 +141,7 @@ void GridTableView::buildLayout()
     m_groupByBox = new GroupByBox(this);
     m_groupByBox->hide();
     connect(m_header, &GridHeader::groupDragRequested, m_groupByBox, &GroupByBox::dragColumn);
+    connect(m_header, &GridHeader::groupedColumnDropped, this, &GridTableView::ungroupAt);
 
     m_footer = new GridFooter(this, m_header);
     m_footer->hide();

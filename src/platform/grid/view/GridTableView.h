@@ -122,9 +122,9 @@ public:
     bool isLoading() const { return m_loading; }
 
     // --- server mode ---
-    // Rows, sorting, filter and footer summaries come from the server-mode
-    // model (its columns must be columns()); null goes back to the data
-    // source. The view stays in grid mode while a model is set.
+    // Rows, sorting, filter, groups and footer summaries come from the
+    // server-mode model (its columns must be columns()); null goes back to
+    // the data source. The view stays in grid mode while a model is set.
     ServerModeModel* serverModel() const;
     void setServerModel(ServerModeModel* model);
 
@@ -269,6 +269,8 @@ public:
     // column hides while grouped.
     void groupBy(GridColumn* column, int level = -1);
     void ungroup(GridColumn* column);
+    // Ungroups the column and shows it at the header's visual position.
+    void ungroupAt(GridColumn* column, int visualIndex);
     // Removes every grouping; the grouped columns become visible.
     void ungroupAll();
     bool isGrouped() const;

@@ -3,6 +3,7 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/model/LocalRowsProxy.h"
+#include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTable_p.h"
 #include "platform/grid/view/GroupByBox.h"
 
@@ -24,8 +25,7 @@ void GridTableView::setGroupByBoxVisible(bool visible)
 
 void GridTableView::groupBy(GridColumn* column, int level)
 {
-    // Server rows are grouped by the server (ServerModeModel::groups), never in the view.
-    if (m_serverModel || m_columns->indexOf(column) < 0) return;
+    if (m_columns->indexOf(column) < 0) return;
     QList<GridColumn*> grouped = m_columns->groupedColumns();
     grouped.removeOne(column);
     grouped.insert(level < 0 || level > grouped.size() ? grouped.size() : level, column);
@@ -36,6 +36,17 @@ void GridTableView::ungroup(GridColumn* column)
 {
     QList<GridColumn*> grouped = m_columns->groupedColumns();
     if (grouped.removeOne(column)) setGrouping(grouped);
+}
+
+void GridTableView::ungroupAt(GridColumn* column, int visualIndex)
+{
+    const int logical = m_columns->indexOf(column);
+    if (logical < 0 || column->groupIndex() < 0) return;
+    ungroup(column);
+    column->setVisible(true);
+    const int from = m_header->visualIndex(logical);
+    const int to = qBound(0, visualIndex > from ? visualIndex - 1 : visualIndex, m_header->count() - 1);
+    if (from >= 0 && from != to) m_header->moveSection(from, to);
 }
 
 void GridTableView::ungroupAll()
@@ -86,7 +97,7 @@ void GridTableView::onGroupingChanged()
     if (m_settingGroups) return;
     const int focused = focusedRow();
     const bool blocksBefore = m_model->blockMode();
-    updateDataMode();
+    if (!m_serverModel) updateDataMode(); // server rows are grouped by the server
     m_groups->regroup();
     if (blocksBefore != m_model->blockMode()) applyFilter();
     applyColumnVisibility();

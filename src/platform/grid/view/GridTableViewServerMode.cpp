@@ -1,5 +1,5 @@
-// The server-mode side of GridTableView: rows, sorting, filter and footer
-// summaries come from a ServerModeModel.
+// The server-mode side of GridTableView: rows, sorting, filter, groups and
+// footer summaries come from a ServerModeModel.
 #include "platform/db/DbError.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/model/LocalRowsProxy.h"
@@ -59,7 +59,7 @@ void GridTableView::setServerModel(ServerModeModel* model)
 int GridTableView::serverFocusedRow() const
 {
     const QModelIndex current = m_table->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return current.isValid() ? tableDatasetRow(current.row()) : -1;
 }
 
 // The moves, refresh and filter row; the record buttons do nothing on a read-only result.

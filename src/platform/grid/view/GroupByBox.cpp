@@ -5,6 +5,7 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/view/GridTableView.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -34,6 +35,8 @@ void GroupByBox::setColumns(const QList<GridColumn*>& grouped)
 {
     qDeleteAll(m_items);
     m_items.clear();
+    m_grouped = grouped;
+    m_pressedItem = -1;
     m_hint->setVisible(grouped.isEmpty());
     for (GridColumn* column : grouped) {
         auto* item = new QFrame(this);
@@ -53,6 +56,7 @@ void GroupByBox::setColumns(const QList<GridColumn*>& grouped)
         ungroup->setAutoRaise(true);
         connect(ungroup, &QToolButton::clicked, m_view, [view = m_view, column] { view->ungroup(column); });
         layout->addWidget(ungroup);
+        item->installEventFilter(this);
         m_layout->insertWidget(int(m_items.size()), item);
         m_items << item;
     }
@@ -69,11 +73,41 @@ int GroupByBox::levelAt(const QPoint& pos) const
 void GroupByBox::dragColumn(int modelColumn)
 {
     if (isHidden() || modelColumn < 0 || modelColumn >= m_view->columns().count()) return;
+    startDrag(m_view->columns().at(modelColumn));
+}
+
+void GroupByBox::startDrag(GridColumn* column)
+{
     auto* mime = new QMimeData;
-    mime->setData(ColumnMimeType, m_view->columns().at(modelColumn)->objectName().toUtf8());
+    mime->setData(ColumnMimeType, column->objectName().toUtf8());
     auto* drag = new QDrag(m_view);
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
+}
+
+// A press and a move on an item start dragging its column.
+bool GroupByBox::eventFilter(QObject* watched, QEvent* event)
+{
+    const int item = int(m_items.indexOf(qobject_cast<QWidget*>(watched)));
+    if (item < 0) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            m_pressedItem = item;
+            m_pressPos = press->globalPosition().toPoint();
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        m_pressedItem = -1;
+    } else if (event->type() == QEvent::MouseMove && m_pressedItem == item) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if ((move->globalPosition().toPoint() - m_pressPos).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            m_pressedItem = -1;
+            startDrag(m_grouped.at(item)); // the drop may rebuild the items
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 GridColumn* GroupByBox::droppedColumn(const QDropEvent* event) const
