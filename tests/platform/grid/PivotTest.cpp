@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -102,6 +103,14 @@ TEST_F(PivotTest, FollowsTheDatasetWhenItReopens)
     EXPECT_EQ(cells(), QStringList{"Grand Total: -"});
     dataset.open();
     EXPECT_EQ(cells().last(), "Grand Total: 35 70 1 106");
+
+    // An edited record is read again once the edit is done.
+    dataset.first();
+    dataset.edit();
+    dataset.fieldByName("TUTAR").setAsFloat(15);
+    dataset.post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells().last(), "Grand Total: 40 70 1 111");
 }
 
 TEST_F(PivotTest, CollapsingAGroupHidesItsChildren)

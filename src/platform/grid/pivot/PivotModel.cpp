@@ -5,6 +5,7 @@
 #include "platform/text/DelphiFormat.h"
 
 #include <QFont>
+#include <QTimer>
 
 namespace grid {
 
@@ -98,6 +99,16 @@ void PivotModel::datasetChanged(db::Dataset&, const db::DatasetChange& change)
     case db::DatasetChange::CurrentChanged:
     case db::DatasetChange::StateChanged:
         return;
+    case db::DatasetChange::RecordChanged:
+    case db::DatasetChange::RecordInserted:
+    case db::DatasetChange::RecordRemoved:
+        // Rows that come one by one are read once, after the last of them.
+        if (m_rebuildPending) return;
+        m_rebuildPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_rebuildPending) rebuild(layout());
+        });
+        return;
     default:
         rebuild(layout());
     }
@@ -111,6 +122,7 @@ void PivotModel::datasetDestroyed(db::Dataset&)
 
 void PivotModel::rebuild(const PivotLayout& layout)
 {
+    m_rebuildPending = false;
     beginResetModel();
     if (m_dataset && m_dataset->isActive())
         m_table = PivotTable(*m_dataset, layout);

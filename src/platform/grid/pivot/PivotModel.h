@@ -13,7 +13,8 @@ namespace grid {
 // group's row shows its subtotal, its children follow while it is
 // expanded, the grand total comes last); every further column is one
 // column group (a path of values) and one data field. Follows the dataset:
-// opening, closing and record changes read it again. Groups start expanded.
+// opening and closing read it again at once, record changes soon after.
+// Groups start expanded.
 class PivotModel : public QAbstractTableModel, private db::DatasetObserver
 {
     Q_OBJECT
@@ -83,6 +84,7 @@ private:
     QSet<QString> m_collapsedColumns;
     std::vector<int> m_rowEntries;
     std::vector<int> m_columnEntries;
+    bool m_rebuildPending = false;
 };
 
 QString pivotSummaryCaption(PivotSummary summary);

@@ -79,6 +79,7 @@ PivotTable::PivotTable(const db::Dataset& dataset, const PivotLayout& layout) : 
     for (const PivotDataField& data : layout.dataFields)
         dataNames << data.fieldName;
     const std::vector<int> dataFields = fieldIndexes(dataset, dataNames);
+    if (layout.isEmpty()) return;
     for (int record = 0; record < dataset.recordCount(); ++record)
         addRecord(dataset, record, rowFields, columnFields, dataFields);
 
