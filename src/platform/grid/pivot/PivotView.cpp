@@ -48,6 +48,7 @@ PivotView::PivotView(QWidget* parent) : QWidget(parent), m_model(new PivotModel(
     layout->addWidget(splitter);
     connectControls();
     refillLists();
+    setExportShown(false);
 }
 
 QListWidget* PivotView::newList(const char* name)
@@ -268,6 +269,11 @@ bool PivotView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PivotView::setExportShown(bool shown)
+{
+    m_export->setVisible(shown);
 }
 
 QString PivotView::exportToXlsx(const QString& path, const QString& title) const

@@ -50,6 +50,8 @@ public:
     void removeField(const QString& fieldName);
     void setSummary(const QString& dataFieldName, PivotSummary summary);
 
+    // "Export to Excel" is shown where a host answers exportRequested().
+    void setExportShown(bool shown);
     // Writes the pivot as it shows to an XLSX file; the name written.
     QString exportToXlsx(const QString& path, const QString& title) const;
 

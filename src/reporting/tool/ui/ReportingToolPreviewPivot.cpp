@@ -11,6 +11,7 @@ QWidget* TFReportingToolPreview::CreatePivotPage()
 {
     cxDBPivotGrid1 = new grid::PivotView(PC);
     cxDBPivotGrid1->setObjectName(QStringLiteral("cxDBPivotGrid1"));
+    cxDBPivotGrid1->setExportShown(true);
     connect(cxDBPivotGrid1, &grid::PivotView::layoutEdited, this, &TFReportingToolPreview::PivotDesignEdited);
     connect(cxDBPivotGrid1, &grid::PivotView::exportRequested, this,
             &TFReportingToolPreview::PivotExcelExecute);

@@ -5,6 +5,7 @@
 #include "platform/db/GuidText.h"
 #include "platform/grid/pivot/PivotModel.h"
 #include "platform/grid/pivot/PivotView.h"
+#include "platform/report/preview/PreviewWidget.h"
 #include "platform/ui/RibbonBar.h"
 #include "platform/xlsx/XlsxReader.h"
 #include "reporting/tool/definition/Report.Designer.h"
@@ -113,6 +114,7 @@ TEST_F(ReportingToolPreviewPivotTest, ThePivotPageShowsTheResultAsTheDefinitionL
     TFReportingToolPreview* Preview = runOnPivot();
     ASSERT_TRUE(Preview);
     EXPECT_EQ(Preview->PC->currentIndex(), TFReportingToolPreview::pgPivot);
+    EXPECT_FALSE(Preview->frxPreview1->hasPages()) << "the engine's layout waits for its own page";
     const grid::PivotModel& Model = Preview->cxDBPivotGrid1->model();
     EXPECT_EQ(Model.layout(), namesByKind());
     EXPECT_EQ(cells(Model), (QStringList{"Bar: 12.5 2", "Oda: 150 2", "Grand Total: 162.5 4"}));
@@ -163,7 +165,9 @@ TEST_F(ReportingToolPreviewPivotTest, ThePivotExportsToTheWorkbookTheUserNames)
     ASSERT_TRUE(Preview);
     RecordedDocumentOpener Recorder;
     ui.answerFile(folder.filePath("Capraz.xls"));
-    Preview->cxDBPivotGrid1->findChild<QPushButton*>("btnPivotExport")->click();
+    auto* Export = Preview->cxDBPivotGrid1->findChild<QPushButton*>("btnPivotExport");
+    ASSERT_TRUE(Export->isVisible());
+    Export->click();
     const QString Written = folder.filePath("Capraz.xlsx");
     ASSERT_TRUE(QFileInfo::exists(Written));
     const xlsx::SheetCells Sheet = xlsx::readFirstSheet(Written);
@@ -183,6 +187,8 @@ TEST_F(ReportingToolPreviewPivotTest, TheDesignFrameLaysThePivotOutOverTheResult
     Frame.Load(report.get());
     EXPECT_EQ(Frame.Pivot->model().layout(), namesByKind());
     EXPECT_FALSE(report->isDesigned());
+    EXPECT_TRUE(Frame.Pivot->findChild<QPushButton*>("btnPivotExport")->isHidden())
+        << "no data to export here";
     Frame.Pivot->removeField("ID");
     PivotLayout Expected = namesByKind();
     Expected.dataFields.removeLast();
