@@ -38,15 +38,15 @@ PivotAxis::PivotAxis()
     m_nodes.push_back(PivotNode{});
 }
 
-int PivotAxis::child(int parent, const QVariant& value, const QString& text)
+int PivotAxis::child(int parent, const QVariant& value, bool& added)
 {
     const PivotNode& parentNode = m_nodes.at(size_t(parent));
     const QString key = parentNode.key + QChar(0x1f) + valueKey(value);
     const auto found = m_byKey.constFind(key);
-    if (found != m_byKey.constEnd()) return *found;
+    added = found == m_byKey.constEnd();
+    if (!added) return *found;
     PivotNode node;
     node.value = value;
-    node.text = text;
     node.key = key;
     node.level = parentNode.level + 1;
     node.parent = parent;
@@ -100,8 +100,9 @@ std::vector<int> PivotTable::path(PivotAxis& axis, const db::Dataset& dataset, i
     std::vector<int> nodes{0};
     for (int field : fields) {
         const QVariant value = field < 0 ? QVariant() : dataset.value(record, field);
-        const QString text = field < 0 ? QString() : formattedValue(dataset.field(field), value, {});
-        nodes.push_back(axis.child(nodes.back(), value, text));
+        bool added = false;
+        nodes.push_back(axis.child(nodes.back(), value, added));
+        if (added && field >= 0) axis.setText(nodes.back(), formattedValue(dataset.field(field), value, {}));
     }
     return nodes;
 }

@@ -32,8 +32,9 @@ public:
     PivotAxis();
     const PivotNode& node(int index) const { return m_nodes.at(size_t(index)); }
     int nodeCount() const { return int(m_nodes.size()); }
-    // The child of parent holding value; added when missing.
-    int child(int parent, const QVariant& value, const QString& text);
+    // The child of parent holding value; added (without its text) when missing.
+    int child(int parent, const QVariant& value, bool& added);
+    void setText(int node, const QString& text) { m_nodes.at(size_t(node)).text = text; }
     // Children ordered by value (nulls first), once every record was read.
     void sortChildren(const std::vector<int>& fieldKinds);
 
