@@ -237,6 +237,17 @@ TEST_F(PivotTest, TheViewPlacesFieldsWithItsButtonsAndKeys)
     EXPECT_EQ(view.model().rowCount(), 5);
     QTest::keyClick(table, Qt::Key_Space);
     EXPECT_EQ(view.model().rowCount(), 7);
+
+    // A click on a column group's header closes it; Enter on one of its cells opens it again.
+    view.placeField("AY", grid::PivotView::Area::Columns);
+    view.placeField("SEHIR", grid::PivotView::Area::Columns);
+    EXPECT_EQ(view.model().columnCount(), 1 + 7);
+    emit table->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(view.model().columnCount(), 1 + 5);
+    EXPECT_TRUE(view.model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().startsWith("+ "));
+    table->setCurrentIndex(view.model().index(0, 1));
+    QTest::keyClick(table, Qt::Key_Enter);
+    EXPECT_EQ(view.model().columnCount(), 1 + 7);
 }
 
 } // namespace
