@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringDecoder>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -209,6 +210,16 @@ private:
     std::unique_ptr<Entry[]> m_entries;
 };
 
+// Stored text as it was written: a byte-order mark at its start stays
+// (QString::fromUtf8 drops it).
+QString storedText(const char* p, int n)
+{
+    if (n < 3 || quint8(p[0]) != 0xEF || quint8(p[1]) != 0xBB || quint8(p[2]) != 0xBF)
+        return QString::fromUtf8(p, n);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(p, n));
+}
+
 // A QVariant holding the text, moved in: Qt 6.4's QVariant copies a QString
 // (one atomic reference taken, and one dropped with the temporary).
 QVariant textVariant(QString&& text)
@@ -227,7 +238,7 @@ class TextMemo
 public:
     QVariant text(const char* p, int n)
     {
-        if (n > maxBytes || skipping()) return textVariant(QString::fromUtf8(p, n));
+        if (n > maxBytes || skipping()) return textVariant(storedText(p, n));
         quint32 hash = 2166136261u;
         for (int i = 0; i < n; ++i)
             hash = (hash ^ quint8(p[i])) * 16777619u;
@@ -240,7 +251,7 @@ public:
         }
         entry.bytes = n;
         std::memcpy(entry.data, p, size_t(n));
-        QString value = QString::fromUtf8(p, n);
+        QString value = storedText(p, n);
         entry.value = value;
         return textVariant(std::move(value));
     }
@@ -332,9 +343,9 @@ QVariant textValue(FieldKind kind, const char* p, int n, DateTimeMemo& dateTimes
     case FieldKind::String:
     case FieldKind::Memo:
     case FieldKind::Unknown:
-        return textVariant(QString::fromUtf8(p, n));
+        return textVariant(storedText(p, n));
     default: {
-        QVariant v(QString::fromUtf8(p, n));
+        QVariant v(storedText(p, n));
         v.convert(fieldKindMetaType(kind));
         return v;
     }

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <stdexcept>
 
 namespace {
@@ -36,11 +37,13 @@ constexpr int MinimumStreamSize = 10;
 
 const char* const StreamColumns[] = {"GRIDDESIGN", "FRDESIGN", "PAGEDESIGN", "PIVOTDESIGN"};
 
-// A stream as the text of its memo column and back: the bytes are UTF-8 text.
+// A stream as the text of its memo column and back: the bytes are UTF-8 text,
+// a byte-order mark at its start included.
 QVariant StreamValue(const QByteArray& Stream)
 {
     if (Stream.size() < MinimumStreamSize) return QVariant(QMetaType(QMetaType::QString));
-    return QString::fromUtf8(Stream);
+    QStringDecoder Decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(Decoder(Stream));
 }
 
 QByteArray StreamFromValue(const QVariant& Value)

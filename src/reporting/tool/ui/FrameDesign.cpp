@@ -9,6 +9,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/model/ServerModeModel.h"
+#include "platform/grid/pivot/PivotView.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/print/PageSetupDialog.h"
 #include "platform/grid/view/GridNavigator.h"
@@ -118,8 +119,9 @@ void TfrmDesign::CreateComponents()
     tabCapraz = new QWidget();
     tabCapraz->setObjectName(QStringLiteral("tabCapraz"));
     DPage->addTab(tabCapraz, QStringLiteral("Çapraz"));
-    Pivot = new QWidget(tabCapraz);
+    Pivot = new grid::PivotView(tabCapraz);
     Pivot->setObjectName(QStringLiteral("Pivot"));
+    connect(Pivot, &grid::PivotView::layoutEdited, this, &TfrmDesign::PivotLayoutEdited);
     (new QVBoxLayout(tabCapraz))->addWidget(Pivot);
 
     auto* ListLayout = new QHBoxLayout(tabListe);
@@ -264,6 +266,13 @@ void TfrmDesign::MarkChanged()
     UpdateActions();
 }
 
+void TfrmDesign::PivotLayoutEdited()
+{
+    if (!FDesigner) return;
+    FDesigner->PivotDesign() = Pivot->saveDesign();
+    MarkChanged();
+}
+
 void TfrmDesign::UpdateActions()
 {
     const bool Has = FDesigner != nullptr;
@@ -304,6 +313,7 @@ void TfrmDesign::CustomizationPopupShow(grid::ColumnCustomizationPopup* APopup)
 void TfrmDesign::FreeView()
 {
     FSelectedCells.clear();
+    Pivot->setDataset(nullptr);
     if (FGridView) {
         FGridView->setServerModel(nullptr);
         FGridView->setDataSource(nullptr);
@@ -406,6 +416,7 @@ void TfrmDesign::Load(TKrvReportDesigner* ADesigner)
         txtReportTitle->setText(FDesigner ? FDesigner->ReportCaption() : QString());
     }
     txtReportId->setText(FDesigner ? db::guidText(FDesigner->ReportId()) : QString());
+    Pivot->loadDesign(FDesigner ? FDesigner->PivotDesign() : QByteArray());
     if (!FDesigner) return;
     MakeView();
     // With SQL the run applies the layout over the fields' columns, so that
@@ -444,6 +455,7 @@ void TfrmDesign::ExecuteQuery()
     FQ->setKeyFieldNames(FQKeyFields);
     FQ->open();
     PrettifyFieldLabels(FQSource.get());
+    Pivot->setDataset(FQ->fields()); // the result's fields, for laying the pivot out
     RefreshGridColumns(FGridView);
     FGridView->setServerModel(FQ);
     LoadGridDesign(FGridView, FDesigner);
@@ -459,6 +471,7 @@ void TfrmDesign::FreeAll()
     FDestroying = true;
     FDesigner = nullptr;
     FreeView();
+    Pivot->loadDesign({});
     FDestroying = false;
     UpdateActions();
 }

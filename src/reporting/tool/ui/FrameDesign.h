@@ -24,6 +24,7 @@ namespace grid {
 class ColumnCustomizationPopup;
 class GridColumn;
 class GridTableView;
+class PivotView;
 class ServerModeModel;
 struct GridHitInfo;
 } // namespace grid
@@ -88,7 +89,7 @@ public:
     QWidget* tabListe;
     QWidget* tabCapraz;
     QWidget* cxGrid1; // holds the view
-    QWidget* Pivot;
+    grid::PivotView* Pivot;
     ui::PropertyTable* cxVerticalGrid1;
     QComboBox* cbKeyFields;
     ui::ButtonEdit* txtReportId;
@@ -195,6 +196,8 @@ private:
     void SetupView();
     void BindColumnProperties();
     void MarkChanged();
+    // The pivot's layout goes into the definition's PivotDesign.
+    void PivotLayoutEdited();
     // The summary entries made again from the view's columns.
     void TakeSummaryItemsFromView();
     void FocusColumnAt(int Index);

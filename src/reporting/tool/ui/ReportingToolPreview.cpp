@@ -126,6 +126,7 @@ void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFil
     FDesigner->SetAdoQuery(QAdo);
     FDesigner->SetFrxPreviewObject(frxPreview1);
     FDesigner->frxR()->setVariableCallback(&TfReportToolDM::frxGetValue);
+    LoadPivotPage();
 
     CreateResultView();
     SetupGridView();
@@ -417,6 +418,7 @@ void TFReportingToolPreview::PCChange(int Index)
         return;
     }
     if (!QAdo->isActive()) OpenQAdo();
+    if (Index == pgPivot) return;
     if (frxPreview1->hasPages()) return;
     if (FDesigner->FastReportDesign().size() <= 10)
         DinamikLazerExecute();

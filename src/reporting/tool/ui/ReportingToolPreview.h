@@ -26,6 +26,7 @@ class ColumnCustomizationPopup;
 class FilterCriteria;
 class GridPrintLink;
 class GridTableView;
+class PivotView;
 class ServerModeModel;
 struct SortedColumn;
 } // namespace grid
@@ -37,7 +38,7 @@ class RibbonBar;
 }
 
 // Runs one report definition and shows its result: a grid that pages,
-// filters and sorts on the server ("Grid"), an empty pivot page ("Çapraz"),
+// filters and sorts on the server ("Grid"), a pivot of the result ("Çapraz"),
 // the report engine's preview of the report's own design or of a layout made
 // from the grid ("Fast-Report") and a read-only sheet of the grid's export
 // ("Korvana Excel"). Prints, exports and keeps five saved views of the grid.
@@ -89,6 +90,8 @@ public:
     QString SpreadsheetFileName() const;
     // The name of the application's timers that open exported files.
     static inline const QString OpenTimerName = QStringLiteral("tmOpenExport");
+    // The save dialog's filter of the Excel exports.
+    static inline const QString ExcelFilter = QStringLiteral("Excel Çalışma Kitabı (*.xls)|*.xls");
 
     // ---- handlers
     void FiltreleExecute();
@@ -122,7 +125,7 @@ public:
     QStackedWidget* PC;
     QWidget* cxGrid1;
     QLineEdit* edGridTitle;
-    QWidget* cxDBPivotGrid1;
+    grid::PivotView* cxDBPivotGrid1;
     report::PreviewWidget* frxPreview1;
     QTableWidget* dxSpreadSheet1;
     QLineEdit* edExcelTitle;
@@ -209,6 +212,14 @@ private:
     void PrepareGridLink(bool ReloadPageSettings);
     bool OnGridOrSheet() const;
     void OpenLater(const QString& FileName);
+
+    // ---- pivot page (ReportingToolPreviewPivot.cpp)
+    QWidget* CreatePivotPage();
+    // The pivot over the result, laid out as the definition's PivotDesign says.
+    void LoadPivotPage();
+    // The user's pivot layout goes into the definitions' PivotDesign.
+    void PivotDesignEdited();
+    void PivotExcelExecute();
 
     // ---- views (ReportingToolPreviewViews.cpp)
     QByteArray SaveViewStream(int N) const;

@@ -48,7 +48,6 @@
 
 namespace {
 
-const QString ExcelFilter = QStringLiteral("Excel Çalışma Kitabı (*.xls)|*.xls");
 const QString WebFilter = QStringLiteral("Web Sayfası (*.html)|*.html");
 const QString SheetFilter = QStringLiteral("MS Excel 2007-2013|*.xlsx|MS Excel 97-2003|*.xls");
 // Exported files open once the export has surely been written out.

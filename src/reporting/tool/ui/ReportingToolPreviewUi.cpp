@@ -115,9 +115,7 @@ void TFReportingToolPreview::CreateComponents()
     PC = new QStackedWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
     PC->addWidget(CreateGridPage());
-    cxDBPivotGrid1 = new QWidget(PC);
-    cxDBPivotGrid1->setObjectName(QStringLiteral("cxDBPivotGrid1"));
-    PC->addWidget(cxDBPivotGrid1);
+    PC->addWidget(CreatePivotPage());
     PC->addWidget(CreateFastReportPage());
     PC->addWidget(CreateExcelPage());
     Layout->addWidget(PC, 1);

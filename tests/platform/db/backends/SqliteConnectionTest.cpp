@@ -271,3 +271,32 @@ TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqliteConnectionTest, TextsComeBackAsTheyWereStoredByteOrderMarkIncluded)
+{
+    connection.execute("CREATE TABLE T (ID INT, S NVARCHAR(10), M NTEXT)");
+    const QString Bom = QString(QChar(0xFEFF));
+    const QString texts[] = {Bom + "kısa", Bom + "<?xml version=\"1.0\"?>\r\n<a>uzun bir metin</a>\r\n", Bom,
+                             "düz"};
+    int id = 0;
+    for (const QString& text : texts)
+        connection.execute("INSERT INTO T VALUES (?, ?, ?)", {++id, text, text});
+    for (const char* column : {"S", "M"}) {
+        SCOPED_TRACE(column);
+        db::Dataset data;
+        data.setConnection(&connection);
+        data.setSql(QStringLiteral("SELECT %1 FROM T ORDER BY ID").arg(QLatin1String(column)));
+        data.open();
+        for (const QString& text : texts) {
+            EXPECT_EQ(data.value(0).toString(), text);
+            data.next();
+        }
+        const auto rows =
+            connection.query(QStringLiteral("SELECT %1 FROM T ORDER BY ID").arg(QLatin1String(column))).rows;
+        EXPECT_EQ(rows.value(0, 0).toString(), texts[0]);
+    }
+}
+
+} // namespace
