@@ -65,7 +65,8 @@ int shortestPageAfterBreak(const TDosOutputSettings& Settings, bool Ticket)
     if (!Ticket) return Settings.LinesPerPage - 1;
     const int first = ticketFirstPage(Settings);
     const int later = first - TicketLaterPageShift;
-    const int rest = (first + TicketLaterPageShift) % later;
+    // In 64 bits: the first page is a typed setting and may be as large as an int holds.
+    const int rest = int((qint64(first) + TicketLaterPageShift) % later);
     return qMin(later, rest == 0 ? later : later - rest);
 }
 

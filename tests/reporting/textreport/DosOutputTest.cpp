@@ -2,6 +2,7 @@
 #include "reporting/textreport/PrinterCodes.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -150,6 +151,9 @@ TEST(DosOutput, PageLengthsThatLeaveNoRoomAfterTheHeaderAreRefusedNamingTheSetti
         << "a header found while paging counts";
     EXPECT_TRUE(PagingRefusal(lines, QString(), QString(), plain(3), false).isEmpty()) << "no header";
     EXPECT_TRUE(PagingRefusal(lines, "T", "S", plain(1), false).isEmpty()) << "no breaks";
+    TDosOutputSettings largest = plain(55);
+    largest.TicketFirstPageLines = std::numeric_limits<int>::max();
+    EXPECT_TRUE(PagingRefusal(lines, "T", "S", largest, true).isEmpty()) << "the largest first page";
 }
 
 TEST(DosOutput, EveryPageThatIsNotRefusedCarriesADataLineAfterTheHeader)
