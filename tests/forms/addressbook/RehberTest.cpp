@@ -118,9 +118,14 @@ TEST_F(RehberTest, TheListShowsTheBookOfTheDataModule)
     EXPECT_EQ(book->DBG->dataset(), FSDM->tRehber.get());
     EXPECT_EQ(FSDM->tRehber->recordCount(), 3);
     QStringList listed;
-    for (grid::GridColumn* column : book->DBG->columns().all())
-        if (column->isVisible()) listed << column->fieldName();
+    QStringList headers;
+    for (grid::GridColumn* column : book->DBG->columns().all()) {
+        if (!column->isVisible()) continue;
+        listed << column->fieldName();
+        headers << column->caption();
+    }
     EXPECT_EQ(listed, QStringList({"ADISOYADI", "FIRMA", "EMAIL", "ISTEL", "CEPTEL", "GRUBU", "GOREVI"}));
+    EXPECT_EQ(headers, QStringList({"Adı Soyadı", "Firma", "e-mail", "İş Tel", "CepTel", "Grubu", "Görevi"}));
     EXPECT_FALSE(book->CariKartlariEkle1->isVisible());
     EXPECT_EQ(book->cbGRUBU->count(), 13);
     EXPECT_TRUE(QFileInfo::exists(QDir(OPTFolder()).filePath("TelGrup.txt")));
