@@ -4,16 +4,12 @@
 // once more when its close kept it, closed and freed. A crash, an exception,
 // a warning Qt prints, a modal window, a message its life is not known to
 // show or an end of the run it is not known to cause fails the window.
-#include "ProgramFixture.h"
+#include "WindowCases.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
-#include "core/security/Rights.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
-#include "platform/ui/Application.h"
-#include "support/FrontOfficeTables.h"
 #include "support/ModalDriver.h"
 #include "support/QtWarningTrap.h"
 
@@ -22,87 +18,11 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
 
-// A window class of the program with what its life needs.
-struct WindowCase
-{
-    const char* ClassName;
-    // Answers to the questions its life asks, in order: 'Y' yes, 'N' no.
-    const char* Answers = "";
-    // Closing it ends the run (a login before anyone logged in).
-    bool EndsRun = false;
-    // Every message its life shows holds this text; without it none is shown.
-    const char* Message = nullptr;
-    // What it reads beyond the program's own tables.
-    void (*Prepare)(ProgramFixture& Program) = nullptr;
-};
-
-void PrintTo(const WindowCase& Case, std::ostream* Out)
-{
-    *Out << Case.ClassName;
-}
-
-// The staying-guest list reads the front office's guests.
-void provideStayingGuests(ProgramFixture& Program)
-{
-    Program.execute(QString::fromLatin1(testsupport::StayingGuestsTable));
-    Program.execute(QStringLiteral("INSERT INTO QFO4_REZKISI (REZKISIID, DURUM, ODANO, ADI) VALUES "
-                                   "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
-}
-
-const WindowCase EveryWindow[] = {
-    {"TFBekle"},
-    {"TFBelge"},
-    {"TFBilgiSor"},
-    {"TFCikti"},
-    {"TFConfig"},
-    {"TFConfirmMsgForm"},
-    {"TFDosCikti"},
-    {"TFDYSec"},
-    // No report chosen: the report file is not found.
-    {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
-    {"TFFormList"},
-    {"TFGrafik"},
-    {"TFHelp"},
-    {"TFKolonD"},
-    {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
-    {"TFLangDict"},
-    {"TFLCSecim"},
-    {"TFLCTuru"},
-    {"TFLog"},
-    // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
-    {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
-    {"TFManual"},
-    {"TFPrnSetup"},
-    {"TFRakamGir"},
-    {"TFRaporTas"},
-    {"TFRehber"},
-    {"TFReportingToolMain"},
-    {"TFReportUserRights"},
-    {"TFRPFSec"},
-    {"TFRSor"},
-    {"TFSabitler"},
-    {"TFSendSMS"},
-    {"TFSifreD"},
-    {"TFSifreGir"},
-    {"TFSIRKETLER"},
-    // The bare older list form has no table of its own.
-    {.ClassName = "TFStdAdo", .Message = "no such table"},
-    {"TFStdBelge"},
-    {"TFStdBelgeTara"},
-    {"TFStdFtp"},
-    {"TFYetkiTDev"},
-    {"TFYTLCevir"},
-};
-
-void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
-{
-    for (const char* answer = Answers; *answer; ++answer)
-        Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
-}
+using windowcases::EveryWindow;
+using windowcases::WindowCase;
 
 // The component names of the cancel and close commands, buttons or actions,
 // in the order they are pressed.
@@ -201,28 +121,20 @@ QStringList unexpectedMessages(const QStringList& Shown, const char* Expected)
     return unexpected;
 }
 
-class WindowLifetimeTest : public testing::TestWithParam<WindowCase>
+void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
+{
+    for (const char* answer = Answers; *answer; ++answer)
+        Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
+}
+
+class WindowLifetimeTest : public windowcases::WindowCaseTest
 {
 protected:
     void SetUp() override
     {
-        ui::setTerminateHook([this] { ++terminations; });
-        program.start();
-        MDIMode = true;
-        RightsActive = false; // no user has logged in: every window may open
-        if (GetParam().Prepare) GetParam().Prepare(program);
-        program.ui->clearRecord();
+        WindowCaseTest::SetUp();
         scriptAnswers(*program.ui, GetParam().Answers);
     }
-    void TearDown() override
-    {
-        MDIMode = false;
-        ui::setTerminateHook({});
-        ui::resetTermination();
-    }
-
-    ProgramFixture program;
-    int terminations = 0;
 };
 
 } // namespace
@@ -231,7 +143,7 @@ TEST(WindowLifetimeTable, ListsEveryRegisteredWindowClass)
 {
     ProgramFixture program;
     QStringList listed;
-    for (const WindowCase& window : EveryWindow)
+    for (const WindowCase& window : EveryWindow())
         listed << QString::fromLatin1(window.ClassName).toUpper();
     listed.sort();
     EXPECT_EQ(listed, RegisteredFormClasses());
@@ -260,7 +172,5 @@ TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
     EXPECT_EQ(terminations > 0, GetParam().EndsRun) << "the run was ended " << terminations << " time(s)";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow),
-                         [](const testing::TestParamInfo<WindowCase>& Info) {
-                             return std::string(Info.param.ClassName);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow()),
+                         windowcases::caseName);

@@ -167,23 +167,26 @@ void TFRehber::CreateMenu()
 
 void TFRehber::CreateCard()
 {
-    // Two columns of fields, so that the card fits a low screen.
+    // Three columns of fields, so that the card fits a low screen.
     auto* columns = new QHBoxLayout(Panel3);
-    auto* first = new QFormLayout;
-    auto* card = new QFormLayout;
-    columns->addLayout(first, 1);
-    columns->addLayout(card, 1);
+    QFormLayout* parts[3];
+    for (QFormLayout*& part : parts) {
+        part = new QFormLayout;
+        columns->addLayout(part, 1);
+    }
     grid::EditorSettings memo;
     memo.kind = grid::EditorKind::Memo;
+    const int perColumn =
+        int(std::count_if(std::begin(RehberFields), std::end(RehberFields),
+                          [](const auto& field) { return *field.Label != 0; })) / 3 + 1;
     int placed = 0;
-    const int half = int(std::count_if(std::begin(RehberFields), std::end(RehberFields),
-                                       [](const auto& field) { return *field.Label != 0; })) / 2;
     for (const auto& field : RehberFields) {
         const QString name = QLatin1String(field.Name);
         if (*field.Label)
-            AddRecordField(placed++ < half ? first : card, dsRehber, name, QString::fromUtf8(field.Label),
+            AddRecordField(parts[placed++ / perColumn], dsRehber, name, QString::fromUtf8(field.Label),
                            isMemo(name) ? memo : grid::EditorSettings{});
     }
+    QFormLayout* card = parts[2];
     cbGRUBU = new QComboBox(Panel3);
     cbGRUBU->setObjectName(QStringLiteral("cbGRUBU"));
     for (const char* group : GroupItems)

@@ -13,6 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -101,9 +102,14 @@ TFFormList::~TFFormList()
 
 void TFFormList::CreateRecordPage()
 {
-    auto* fields = new QFormLayout(Panel3);
+    // The texts beside the check boxes, so that the page fits a low screen.
+    auto* columns = new QHBoxLayout(Panel3);
+    auto* texts = new QFormLayout;
+    auto* fields = new QFormLayout;
+    columns->addLayout(texts, 2);
+    columns->addLayout(fields, 1);
     for (const auto& text : RecordTexts)
-        AddRecordField(fields, dsDBG, QLatin1String(text.Name), QString::fromUtf8(text.Label));
+        AddRecordField(texts, dsDBG, QLatin1String(text.Name), QString::fromUtf8(text.Label));
     grid::EditorSettings check;
     check.kind = grid::EditorKind::CheckBox;
     for (const auto& box : RecordChecks)

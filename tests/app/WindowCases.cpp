@@ -1,0 +1,99 @@
+#include "WindowCases.h"
+
+#include "core/ProgramGlobals.h"
+#include "core/security/Rights.h"
+#include "platform/ui/Application.h"
+#include "support/FrontOfficeTables.h"
+
+namespace windowcases {
+
+void PrintTo(const WindowCase& Case, std::ostream* Out)
+{
+    *Out << Case.ClassName;
+}
+
+namespace {
+
+// The staying-guest list reads the front office's guests.
+void provideStayingGuests(ProgramFixture& Program)
+{
+    Program.execute(QString::fromLatin1(testsupport::StayingGuestsTable));
+    Program.execute(QStringLiteral("INSERT INTO QFO4_REZKISI (REZKISIID, DURUM, ODANO, ADI) VALUES "
+                                   "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
+}
+
+} // namespace
+
+const std::vector<WindowCase>& EveryWindow()
+{
+    static const std::vector<WindowCase> windows = {
+    {"TFBekle"},
+    {"TFBelge"},
+    {"TFBilgiSor"},
+    {"TFCikti"},
+    {"TFConfig"},
+    {"TFConfirmMsgForm"},
+    {"TFDosCikti"},
+    {"TFDYSec"},
+    // No report chosen: the report file is not found.
+    {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
+    {"TFFormList"},
+    {"TFGrafik"},
+    {"TFHelp"},
+    {"TFKolonD"},
+    {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
+    {"TFLangDict"},
+    {"TFLCSecim"},
+    {"TFLCTuru"},
+    {"TFLog"},
+    // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
+    {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
+    {"TFManual"},
+    {"TFPrnSetup"},
+    {"TFRakamGir"},
+    {"TFRaporTas"},
+    {"TFRehber"},
+    {"TFReportingToolMain"},
+    {"TFReportUserRights"},
+    {"TFRPFSec"},
+    {"TFRSor"},
+    {"TFSabitler"},
+    {"TFSendSMS"},
+    {"TFSifreD"},
+    {"TFSifreGir"},
+    {"TFSIRKETLER"},
+    // The bare older list form has no table of its own.
+    {.ClassName = "TFStdAdo", .Message = "no such table"},
+    {"TFStdBelge"},
+    {"TFStdBelgeTara"},
+    {"TFStdFtp"},
+    {"TFYetkiTDev"},
+    {"TFYTLCevir"},
+    };
+    return windows;
+}
+
+
+std::string caseName(const testing::TestParamInfo<WindowCase>& Info)
+{
+    return std::string(Info.param.ClassName);
+}
+
+void WindowCaseTest::SetUp()
+{
+    ui::setTerminateHook([this] { ++terminations; });
+    program.start();
+    MDIMode = true;
+    RightsActive = false; // no user has logged in: every window may open
+    if (GetParam().Prepare) GetParam().Prepare(program);
+    program.ui->clearRecord();
+}
+
+void WindowCaseTest::TearDown()
+{
+    MDIMode = false;
+    ui::setTerminateHook({});
+    ui::resetTermination();
+}
+
+} // namespace windowcases
