@@ -91,6 +91,8 @@ TFFormList::TFFormList(QWidget* Owner) : TFStdDev(Owner)
     tFormDetay->eMasterDetayFilter = QStringLiteral("FORMADI=:FORMADI");
     tFormDetay->setMasterSource(tDBG.get());
     dsFormDetay = new db::DataSource(tFormDetay.get(), this);
+    // Its many columns take their content's width and scroll, not squeezed into the window.
+    DBG->setColumnAutoWidth(false);
     CreateRecordPage();
     CreateDetailPage();
 }

@@ -8,6 +8,8 @@
 #include "reporting/export/DesktopMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
+#include "forms/base/ListFormOutput.h"
+#include "platform/ui/PrinterList.h"
 #include "reporting/queryform/RaporSec.h"
 
 #include "support/ModalDriver.h"
@@ -160,6 +162,33 @@ TEST_F(RaporSecTest, LevelFourSeesNoDesignPanelAndPinnedPrinterComesFromTheSecon
     chooser.FormShow();
     EXPECT_EQ(chooser.CBPrinter->currentText(), QStringLiteral("Nokta"));
     UserLevel = 0;
+}
+
+// The kept chooser's printer box lists the program's printers, as the database chooser's does.
+TEST_F(RaporSecTest, ThePrinterBoxListsTheProgramsPrinters)
+{
+    class TwoPrinters : public ui::PrinterList
+    {
+    public:
+        QStringList printerNames() const override { return {"Lazer", "Nokta"}; }
+        QString defaultPrinterName() const override { return "Lazer"; }
+    } printers;
+    ui::setPrinterList(&printers);
+    QStringList listed;
+    testsupport::onNextModal([&listed](QWidget*) {
+        TFRaporSec* shown = FileReportChooser();
+        for (int i = 0; shown && i < shown->CBPrinter->count(); ++i)
+            listed << shown->CBPrinter->itemText(i);
+        shown->close();
+    });
+    TFileReportChooserRequest request;
+    request.Folder = reports;
+    request.ListDataSet = list;
+    request.DBG = &view;
+    ShowFileReportChooser(request);
+    ReleaseFileReportChooser();
+    ui::setPrinterList(nullptr);
+    EXPECT_EQ(listed, QStringList({"Lazer", "Nokta"}));
 }
 
 } // namespace

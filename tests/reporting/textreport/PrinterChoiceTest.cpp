@@ -14,6 +14,7 @@
 #include "support/ModalDriver.h"
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPointer>
 #include <QTest>
 
@@ -139,4 +140,18 @@ TEST_F(PrinterChoiceTest, AFreeOnCloseWindowOutlivesItsModalShowUntilItsCallerRe
     flushDeferredDeletes();
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(destroyed, 1);
+}
+
+// Idle, the progress bar is not shown (it would look like an empty edit box).
+TEST_F(PrinterChoiceTest, TheProgressBarShowsOnlyWhileItMoves)
+{
+    QPointer<TFDosCikti> dialog = CreateForm<TFDosCikti>();
+    dialog->show();
+    EXPECT_FALSE(dialog->ProgressBar1->isVisible());
+    dialog->ProgressBar1->setValue(40);
+    EXPECT_TRUE(dialog->ProgressBar1->isVisible());
+    dialog->ProgressBar1->setValue(0);
+    EXPECT_FALSE(dialog->ProgressBar1->isVisible());
+    DestroyForm(dialog);
+    flushDeferredDeletes();
 }

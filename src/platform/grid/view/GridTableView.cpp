@@ -110,6 +110,7 @@ void GridTableView::buildLayout()
     m_newItemRow->setObjectName(QStringLiteral("NewItemRow"));
     m_newItemRow->setIndent(4);
     m_newItemRow->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
     m_newItemRow->hide();
 
     m_filterBoxWidget = new QWidget(this);
@@ -162,8 +163,8 @@ void GridTableView::buildLayout()
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         // A section being hidden reports 0; its column keeps its width.
         GridColumn* column = logical < m_columns->count() ? m_columns->at(logical) : nullptr;
-        if (!m_autoWidth && column && column->isVisible() && column->groupIndex() < 0 &&
-            !m_header->isSectionHidden(logical))
+        if (!m_autoWidth && !m_fittingWidths && column && column->isVisible() &&
+            column->groupIndex() < 0 && !m_header->isSectionHidden(logical))
             column->setWidth(size);
         layoutHeaderExtras();
     });
@@ -408,9 +409,8 @@ void GridTableView::applyColumnVisibility()
         const GridColumn* column = m_columns->at(i);
         // A grouped column shows in its group rows instead.
         m_table->setColumnHidden(i, !column->isVisible() || column->groupIndex() >= 0);
-        if (!m_autoWidth && column->isVisible() && m_header->sectionSize(i) != column->width())
-            m_header->resizeSection(i, column->width());
     }
+    fitColumnWidths();
 }
 
 void GridTableView::layoutHeaderExtras()
@@ -490,6 +490,9 @@ bool GridTableView::eventFilter(QObject* watched, QEvent* event)
         appendFromNewItemRow();
         return true;
     }
+    if (watched == m_table->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumnWidths();
     return QWidget::eventFilter(watched, event);
 }
 
