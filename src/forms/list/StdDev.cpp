@@ -66,6 +66,7 @@ TFStdDev::TFStdDev(QWidget* Owner) : TFormML(Owner)
     CreateMenus();
     ConnectHandlers();
     ConnectRecordActions();
+    HideEmptyMenuBar();
     WheelKeys::Attach();
 }
 

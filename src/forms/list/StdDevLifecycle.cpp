@@ -555,7 +555,12 @@ void TFStdDev::ADetayExecute()
 
 void TFStdDev::RecordShow()
 {
-    if (TSR) PC->setCurrentWidget(TSR);
+    if (!TSR) return;
+    PC->setCurrentWidget(TSR);
+    // The keyboard stays usable: a focus left off the page (a saved record's
+    // editor, a closed dialog) goes to its first control.
+    QWidget* focused = QApplication::focusWidget();
+    if (isVisible() && (!focused || !TSR->isAncestorOf(focused))) FocusFirstRecordControl();
 }
 
 // ---- closing --------------------------------------------------------------------------------------

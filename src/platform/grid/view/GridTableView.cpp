@@ -70,6 +70,8 @@ void GridTableView::buildLayout()
     m_header = new GridHeader(m_columns, m_table);
     m_table->setHorizontalHeader(m_header);
     m_table->setModel(m_groups);
+    // Focusing the grid focuses its cells, not the first editor of its filter row.
+    setFocusProxy(m_table);
     disconnect(m_header, &QHeaderView::sectionPressed, m_table, nullptr);
     disconnect(m_header, &QHeaderView::sectionEntered, m_table, nullptr);
     m_table->verticalHeader()->hide();
