@@ -54,7 +54,7 @@ QStringList groupsOffScreen(QWidget* Form, ui::RibbonBar* Bar)
         QApplication::processEvents();
         for (QGroupBox* group : Bar->panel(tab)->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
             QToolButton* dropDown = Bar->collapsedButton(group);
-            QWidget* shown = !group->isHidden() ? static_cast<QWidget*>(group)
+            QWidget* shown = !group->isHidden()                  ? static_cast<QWidget*>(group)
                              : dropDown && !dropDown->isHidden() ? dropDown
                                                                  : nullptr;
             const int right = shown ? shown->mapTo(Form, QPoint(shown->width(), 0)).x() : -1;

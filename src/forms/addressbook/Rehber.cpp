@@ -176,9 +176,9 @@ void TFRehber::CreateCard()
     }
     grid::EditorSettings memo;
     memo.kind = grid::EditorKind::Memo;
-    const int perColumn =
-        int(std::count_if(std::begin(RehberFields), std::end(RehberFields),
-                          [](const auto& field) { return *field.Label != 0; })) / 3 + 1;
+    const auto labelled = std::count_if(std::begin(RehberFields), std::end(RehberFields),
+                                        [](const auto& field) { return *field.Label != 0; });
+    const int perColumn = int(labelled) / 3 + 1;
     int placed = 0;
     for (const auto& field : RehberFields) {
         const QString name = QLatin1String(field.Name);

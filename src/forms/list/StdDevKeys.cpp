@@ -22,7 +22,8 @@ public:
         // After the bar has taken the change in.
         if (Event->type() == QEvent::ActionAdded || Event->type() == QEvent::ActionRemoved ||
             Event->type() == QEvent::ActionChanged)
-            QMetaObject::invokeMethod(this, [this] { follow(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { follow(); }, Qt::QueuedConnection);
         return false;
     }
 

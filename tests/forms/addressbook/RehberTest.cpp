@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WebCase{"HostAndPort", "www.example.com:8080/otel", "http://www.example.com:8080/otel"},
                     WebCase{"LocalhostAndPort", "localhost:8080", "http://localhost:8080"},
                     WebCase{"UpperCaseHttp", "HTTP://example.com/a", "http://example.com/a"},
-                    WebCase{"TelWithDigitsOnly", "tel:123", ""}, WebCase{"SmsWithDigitsAndPath", "sms:123/a", ""},
+                    WebCase{"TelWithDigitsOnly", "tel:123", ""},
+                    WebCase{"SmsWithDigitsAndPath", "sms:123/a", ""},
                     WebCase{"AddressAndPort", "10.0.0.5:8080/otel", "http://10.0.0.5:8080/otel"},
                     WebCase{"SchemeRelative", "//www.example.com/otel", "http://www.example.com/otel"},
                     WebCase{"SchemeRelativeWithoutHost", "///etc/passwd", ""}),
@@ -238,7 +239,8 @@ TEST_F(RehberTest, PrintingRunsTheDesignWrittenIntoTheReportFolder)
     book->EtiketBas1Click();
     EXPECT_TRUE(uiDouble.messageTexts().last().endsWith("RunFR3Report"));
     QStringList runs;
-    ListFormOutput().RunFR3Report = [&](const QString& file, const QList<db::Dataset*>& dataSets, bool, bool) {
+    ListFormOutput().RunFR3Report = [&](const QString& file, const QList<db::Dataset*>& dataSets, bool,
+                                        bool) {
         runs << file + u':' + QString::number(dataSets.value(0) == FSDM->tRehber.get());
     };
     uiDouble.answerNo().answerYes().answerYes();

@@ -5,8 +5,8 @@
 #include "platform/db/dataset/DataSource.h"
 
 #include <QAction>
-#include <QFormLayout>
 #include <QApplication>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
@@ -46,7 +46,6 @@ protected:
         return list;
     }
 };
-
 
 // The texts typed into the list grid's filter row.
 QStringList filterTexts(grid::GridTableView* View)
@@ -106,7 +105,8 @@ TEST_F(StdDevKeysTest, TypingWithAGridCellFocusedStaysOutOfTheFilterRow)
     QTableView* table = form->view->tableView();
     form->view->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), table) << "focusing the grid focuses its cells";
-    table->setCurrentIndex(table->model()->index(1, form->view->columns().indexOf(form->view->columns().byFieldName("ADI"))));
+    table->setCurrentIndex(
+        table->model()->index(1, form->view->columns().indexOf(form->view->columns().byFieldName("ADI"))));
     type("Zey");
     EXPECT_EQ(filterTexts(form->view), QStringList());
     EXPECT_EQ(QApplication::focusWidget(), table);

@@ -547,7 +547,8 @@ TEST_F(GridTableViewTest, ColumnsWithoutStoredWidthsFitTheirContentAndFillTheGri
         int gridWidth;
         bool storeAll;
     };
-    for (const Case& c : {Case{"narrow grid", 150, false}, Case{"wide grid, every width stored", 900, true}}) {
+    for (const Case& c :
+         {Case{"narrow grid", 150, false}, Case{"wide grid, every width stored", 900, true}}) {
         SCOPED_TRACE(c.name);
         column("KODU")->setWidth(40);
         if (c.storeAll)

@@ -1,12 +1,12 @@
 #include "reporting/ReportToolFixture.h"
 
 #include "forms/base/FormFactory.h"
+#include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/soap/client/Bindings.h"
 #include "platform/ui/PrinterList.h"
 #include "reporting/hosts/RaporSecDB.h"
 #include "services/MerozServis.h"
-#include "platform/grid/view/GridTableView.h"
 #include "support/HttpStubServer.h"
 
 #include <QCoreApplication>

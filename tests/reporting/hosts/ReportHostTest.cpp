@@ -5,8 +5,8 @@
 #include "platform/report/data/MemoryDataSet.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/MemoView.h"
-#include "platform/report/model/Units.h"
 #include "platform/report/model/Report.h"
+#include "platform/report/model/Units.h"
 #include "reporting/hosts/FastReport5.h"
 #include "reporting/hosts/TemplateLayout.h"
 

@@ -2,14 +2,14 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "forms/base/ListFormOutput.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
+#include "platform/ui/PrinterList.h"
 #include "reporting/export/DesktopMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
-#include "forms/base/ListFormOutput.h"
-#include "platform/ui/PrinterList.h"
 #include "reporting/queryform/RaporSec.h"
 
 #include "support/ModalDriver.h"

@@ -1,7 +1,7 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/print/CupsRawTarget.h"
@@ -14,8 +14,8 @@
 #include "support/ModalDriver.h"
 
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 
 using testsupport::flushDeferredDeletes;

@@ -1,8 +1,8 @@
 #include "platform/grid/editors/FieldEditor.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
-#include "platform/db/DbError.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/text/WallClock.h"
 #include "platform/ui/ButtonEdit.h"
@@ -228,7 +228,8 @@ bool FieldEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (watched == m_editor && event->type() == QEvent::KeyPress && dateKeyPress(static_cast<QKeyEvent*>(event)))
+    if (watched == m_editor && event->type() == QEvent::KeyPress &&
+        dateKeyPress(static_cast<QKeyEvent*>(event)))
         return true;
     if (watched == m_editor && event->type() == QEvent::FocusOut && m_pending) commit();
     return QWidget::eventFilter(watched, event);

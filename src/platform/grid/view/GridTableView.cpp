@@ -1,7 +1,7 @@
 #include "platform/grid/view/GridTableView.h"
 
-#include "platform/db/dataset/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/filter/FilterRowInput.h"
@@ -165,8 +165,8 @@ void GridTableView::buildLayout()
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         // A section being hidden reports 0; its column keeps its width.
         GridColumn* column = logical < m_columns->count() ? m_columns->at(logical) : nullptr;
-        if (!m_autoWidth && !m_fittingWidths && column && column->isVisible() &&
-            column->groupIndex() < 0 && !m_header->isSectionHidden(logical))
+        if (!m_autoWidth && !m_fittingWidths && column && column->isVisible() && column->groupIndex() < 0 &&
+            !m_header->isSectionHidden(logical))
             column->setWidth(size);
         layoutHeaderExtras();
     });
@@ -492,8 +492,7 @@ bool GridTableView::eventFilter(QObject* watched, QEvent* event)
         appendFromNewItemRow();
         return true;
     }
-    if (watched == m_table->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitColumnWidths();
     return QWidget::eventFilter(watched, event);
 }
