@@ -237,7 +237,7 @@ void TFRaporSec::btnekranClick()
     if (!RaporuYukle()) return;
     // A list in grid mode gets one preview per selected row.
     if (DBG && DBG->gridMode()) {
-        ForEachSelectedRow([this] { FFastReport3->ShowReport(); }, TRowOutput::Screen);
+        ForEachSelectedRow([] { FFastReport3->ShowReport(); }, TRowOutput::Screen);
         return;
     }
     FFastReport3->ShowReport();
