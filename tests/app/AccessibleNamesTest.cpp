@@ -136,26 +136,8 @@ QStringList knownGapsOf(const char* ClassName)
     return gaps;
 }
 
-class AccessibleNamesTest : public testing::TestWithParam<WindowCase>
+class AccessibleNamesTest : public windowcases::WindowCaseTest
 {
-protected:
-    void SetUp() override
-    {
-        ui::setTerminateHook([] {});
-        program.start();
-        MDIMode = true;
-        RightsActive = false;
-        if (GetParam().Prepare) GetParam().Prepare(program);
-        program.ui->clearRecord();
-    }
-    void TearDown() override
-    {
-        MDIMode = false;
-        ui::setTerminateHook({});
-        ui::resetTermination();
-    }
-
-    ProgramFixture program;
 };
 
 } // namespace
@@ -183,7 +165,5 @@ TEST_P(AccessibleNamesTest, EveryFocusableControlHasANameAndNothingOffScreenShow
     testsupport::flushDeferredDeletes();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, AccessibleNamesTest, testing::ValuesIn(EveryWindow()),
-                         [](const testing::TestParamInfo<WindowCase>& Info) {
-                             return std::string(Info.param.ClassName);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryWindow, AccessibleNamesTest, testing::ValuesIn(windowcases::EveryWindow()),
+                         windowcases::caseName);

@@ -421,3 +421,25 @@ INSTANTIATE_TEST_SUITE_P(HeaderOrSchema, ParduneSideFileDamage,
                          [](const testing::TestParamInfo<SideFileDamage>& info) {
                              return std::string(info.param.name);
                          });
+
+// From the keyboard, as the README says: Enter on the button moves on to the
+// next control and writes nothing; Space presses it.
+TEST(Pardune, EnterOnTheButtonMovesOnAndSpacePressesIt)
+{
+    ProgramFixture program;
+    TFPardune& window = program.start();
+    QApplication::setActiveWindow(&window);
+    window.btnEArsiv->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window.btnEArsiv);
+
+    QTest::keyClick(window.btnEArsiv, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), window.btnEArsiv) << "Enter moves to the next control";
+    EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
+
+    window.btnEArsiv->setFocus();
+    QTest::keyClick(window.btnEArsiv, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.btnEArsiv->text(), Activated);
+}

@@ -1,10 +1,16 @@
 #include "WindowCases.h"
 
-#include "ProgramFixture.h"
+#include "core/ProgramGlobals.h"
+#include "core/security/Rights.h"
+#include "platform/ui/Application.h"
 #include "support/FrontOfficeTables.h"
-#include "support/ScriptedUiServices.h"
 
-#include <ostream>
+namespace windowcases {
+
+void PrintTo(const WindowCase& Case, std::ostream* Out)
+{
+    *Out << Case.ClassName;
+}
 
 namespace {
 
@@ -16,65 +22,77 @@ void provideStayingGuests(ProgramFixture& Program)
                                    "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
 }
 
-const WindowCase EveryWindowTable[] = {
-    {"TFBekle"},
-    {"TFBelge"},
-    {"TFBilgiSor"},
-    {"TFCikti"},
-    {"TFConfig"},
-    {"TFConfirmMsgForm"},
-    {"TFDosCikti"},
-    {"TFDYSec"},
-    // No report chosen: the report file is not found.
-    {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
-    {"TFFormList"},
-    {"TFGrafik"},
-    {"TFHelp"},
-    {"TFKolonD"},
-    {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
-    {"TFLangDict"},
-    {"TFLCSecim"},
-    {"TFLCTuru"},
-    {"TFLog"},
-    // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
-    {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
-    {"TFManual"},
-    {"TFPrnSetup"},
-    {"TFRakamGir"},
-    {"TFRaporTas"},
-    {"TFRehber"},
-    {"TFReportingToolMain"},
-    {"TFReportUserRights"},
-    {"TFRPFSec"},
-    {"TFRSor"},
-    {"TFSabitler"},
-    {"TFSendSMS"},
-    {"TFSifreD"},
-    {"TFSifreGir"},
-    {"TFSIRKETLER"},
-    // The bare older list form has no table of its own.
-    {.ClassName = "TFStdAdo", .Message = "no such table"},
-    {"TFStdBelge"},
-    {"TFStdBelgeTara"},
-    {"TFStdFtp"},
-    {"TFYetkiTDev"},
-    {"TFYTLCevir"},
-};
-
 } // namespace
 
-void PrintTo(const WindowCase& Case, std::ostream* Out)
+const std::vector<WindowCase>& EveryWindow()
 {
-    *Out << Case.ClassName;
+    static const std::vector<WindowCase> windows = {
+        {"TFBekle"},
+        {"TFBelge"},
+        {"TFBilgiSor"},
+        {"TFCikti"},
+        {"TFConfig"},
+        {"TFConfirmMsgForm"},
+        {"TFDosCikti"},
+        {"TFDYSec"},
+        // No report chosen: the report file is not found.
+        {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
+        {"TFFormList"},
+        {"TFGrafik"},
+        {"TFHelp"},
+        {"TFKolonD"},
+        {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
+        {"TFLangDict"},
+        {"TFLCSecim"},
+        {"TFLCTuru"},
+        {"TFLog"},
+        // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
+        {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
+        {"TFManual"},
+        {"TFPrnSetup"},
+        {"TFRakamGir"},
+        {"TFRaporTas"},
+        {"TFRehber"},
+        {"TFReportingToolMain"},
+        {"TFReportUserRights"},
+        {"TFRPFSec"},
+        {"TFRSor"},
+        {"TFSabitler"},
+        {"TFSendSMS"},
+        {"TFSifreD"},
+        {"TFSifreGir"},
+        {"TFSIRKETLER"},
+        // The bare older list form has no table of its own.
+        {.ClassName = "TFStdAdo", .Message = "no such table"},
+        {"TFStdBelge"},
+        {"TFStdBelgeTara"},
+        {"TFStdFtp"},
+        {"TFYetkiTDev"},
+        {"TFYTLCevir"},
+    };
+    return windows;
 }
 
-std::span<const WindowCase> EveryWindow()
+std::string caseName(const testing::TestParamInfo<WindowCase>& Info)
 {
-    return EveryWindowTable;
+    return std::string(Info.param.ClassName);
 }
 
-void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
+void WindowCaseTest::SetUp()
 {
-    for (const char* answer = Answers; *answer; ++answer)
-        Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
+    ui::setTerminateHook([this] { ++terminations; });
+    program.start();
+    MDIMode = true;
+    RightsActive = false; // no user has logged in: every window may open
+    if (GetParam().Prepare) GetParam().Prepare(program);
+    program.ui->clearRecord();
 }
+
+void WindowCaseTest::TearDown()
+{
+    MDIMode = false;
+    ui::setTerminateHook({});
+    ui::resetTermination();
+}
+
+} // namespace windowcases

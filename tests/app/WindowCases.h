@@ -1,14 +1,16 @@
 #pragma once
 
-// Every window class registered with the form factory, with what opening it
-// on a fresh program folder needs; the window tests walk this table.
-#include <iosfwd>
-#include <span>
+// The window classes of the program, one row each with what opening and
+// living through it needs, and the fixture that opens them on a fresh
+// program folder.
+#include "ProgramFixture.h"
 
-class ProgramFixture;
-namespace testsupport {
-class ScriptedUiServices;
-}
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace windowcases {
 
 // A window class of the program with what its life needs.
 struct WindowCase
@@ -25,7 +27,22 @@ struct WindowCase
 };
 
 void PrintTo(const WindowCase& Case, std::ostream* Out);
-// One row per registered window class, sorted by class name.
-std::span<const WindowCase> EveryWindow();
-// Scripts the answers of a case's questions ('Y' yes, 'N' no).
-void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers);
+
+// Every window class registered with the form factory.
+const std::vector<WindowCase>& EveryWindow();
+
+std::string caseName(const testing::TestParamInfo<WindowCase>& Info);
+
+// A started program with no user logged in (every window may open), MDI on
+// and the case's tables prepared; counts the ends of the run.
+class WindowCaseTest : public testing::TestWithParam<WindowCase>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ProgramFixture program;
+    int terminations = 0;
+};
+
+} // namespace windowcases

@@ -4,16 +4,12 @@
 // once more when its close kept it, closed and freed. A crash, an exception,
 // a warning Qt prints, a modal window, a message its life is not known to
 // show or an end of the run it is not known to cause fails the window.
-#include "ProgramFixture.h"
 #include "WindowCases.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
-#include "core/security/Rights.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
-#include "platform/ui/Application.h"
 #include "support/ModalDriver.h"
 #include "support/QtWarningTrap.h"
 
@@ -22,9 +18,11 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace {
+
+using windowcases::EveryWindow;
+using windowcases::WindowCase;
 
 // The component names of the cancel and close commands, buttons or actions,
 // in the order they are pressed.
@@ -123,28 +121,20 @@ QStringList unexpectedMessages(const QStringList& Shown, const char* Expected)
     return unexpected;
 }
 
-class WindowLifetimeTest : public testing::TestWithParam<WindowCase>
+void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
+{
+    for (const char* answer = Answers; *answer; ++answer)
+        Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
+}
+
+class WindowLifetimeTest : public windowcases::WindowCaseTest
 {
 protected:
     void SetUp() override
     {
-        ui::setTerminateHook([this] { ++terminations; });
-        program.start();
-        MDIMode = true;
-        RightsActive = false; // no user has logged in: every window may open
-        if (GetParam().Prepare) GetParam().Prepare(program);
-        program.ui->clearRecord();
+        WindowCaseTest::SetUp();
         scriptAnswers(*program.ui, GetParam().Answers);
     }
-    void TearDown() override
-    {
-        MDIMode = false;
-        ui::setTerminateHook({});
-        ui::resetTermination();
-    }
-
-    ProgramFixture program;
-    int terminations = 0;
 };
 
 } // namespace
@@ -183,6 +173,4 @@ TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow()),
-                         [](const testing::TestParamInfo<WindowCase>& Info) {
-                             return std::string(Info.param.ClassName);
-                         });
+                         windowcases::caseName);

@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,31 +33,49 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
 namespace {
 
 const struct
 {
     const char* Name;
-    const char* Label; // card label; "" when the column has no card editor
-    bool Listed;
+    const char* Label;  // card label; "" when the column has no card editor
+    const char* Header; // list column header; "" when not listed
 } RehberFields[] = {
-    {"COUNTER", "", false},           {"ADISOYADI", "Adı Soyadı", true},
-    {"DYERI", "DYERI", false},        {"BABAADI", "BABAADI", false},
-    {"DTARIHI", "DTARIHI", false},    {"CINSIYETI", "", false},
-    {"YAZISMA", "YAZISMA", false},    {"NOT", "NOT", false},
-    {"FIRMA", "Firma", true},         {"ISADRES", "Adresi", false},
-    {"ISADRES2", "ISADRES2", false},  {"ISADRES3", "Şehir / Ülke", false},
-    {"ISPKODU", "Posta Kodu", false}, {"VD", "VDairesi", false},
-    {"VDNO", "VD No", false},         {"EMAIL", "EMAIL", true},
-    {"ISTEL", "ISTEL", true},         {"ISTEL2", "ISTEL2", false},
-    {"ISTEL3", "ISTEL3", false},      {"ISFAXNO", "ISFAXNO", false},
-    {"CEPTEL", "CepTel", true},       {"EVADRES", "Ev Adresi", false},
-    {"EVADRES2", "EVADRES2", false},  {"EVADRES3", "EVADRES3", false},
-    {"EVPKODU", "EVPKODU", false},    {"EVTEL", "EVTEL", false},
-    {"EVFAX", "EVFAX", false},        {"GRUBU", "", true},
-    {"GOREVI", "Görevi", true},       {"ARACTEL", "Araç", false},
-    {"NOTLAR", "Görüşmeler", false},  {"WEB", "WEB", false},
-    {"OzelKod1", "ÖzelKod1", false},  {"OzelKod2", "Özel Kod2", false},
+    {"COUNTER", "", ""},
+    {"ADISOYADI", "Adı Soyadı", "Adı Soyadı"},
+    {"DYERI", "DYERI", ""},
+    {"BABAADI", "BABAADI", ""},
+    {"DTARIHI", "DTARIHI", ""},
+    {"CINSIYETI", "", ""},
+    {"YAZISMA", "YAZISMA", ""},
+    {"NOT", "NOT", ""},
+    {"FIRMA", "Firma", "Firma"},
+    {"ISADRES", "Adresi", ""},
+    {"ISADRES2", "ISADRES2", ""},
+    {"ISADRES3", "Şehir / Ülke", ""},
+    {"ISPKODU", "Posta Kodu", ""},
+    {"VD", "VDairesi", ""},
+    {"VDNO", "VD No", ""},
+    {"EMAIL", "EMAIL", "e-mail"},
+    {"ISTEL", "ISTEL", "İş Tel"},
+    {"ISTEL2", "ISTEL2", ""},
+    {"ISTEL3", "ISTEL3", ""},
+    {"ISFAXNO", "ISFAXNO", ""},
+    {"CEPTEL", "CepTel", "CepTel"},
+    {"EVADRES", "Ev Adresi", ""},
+    {"EVADRES2", "EVADRES2", ""},
+    {"EVADRES3", "EVADRES3", ""},
+    {"EVPKODU", "EVPKODU", ""},
+    {"EVTEL", "EVTEL", ""},
+    {"EVFAX", "EVFAX", ""},
+    {"GRUBU", "", "Grubu"},
+    {"GOREVI", "Görevi", "Görevi"},
+    {"ARACTEL", "Araç", ""},
+    {"NOTLAR", "Görüşmeler", ""},
+    {"WEB", "WEB", ""},
+    {"OzelKod1", "ÖzelKod1", ""},
+    {"OzelKod2", "Özel Kod2", ""},
 };
 
 const char* const GroupItems[] = {"VIP",      "TOP VIP",  "BASIN",      "PROTOKOL", "YURTDISI",
@@ -114,7 +133,8 @@ void TFRehber::CreateColumns()
 {
     for (const auto& field : RehberFields) {
         grid::GridColumn* column = DBG->columns().add(QLatin1String(field.Name));
-        column->setVisible(field.Listed);
+        column->setVisible(*field.Header != 0);
+        column->setCaption(QString::fromUtf8(field.Header));
     }
 }
 
@@ -148,15 +168,26 @@ void TFRehber::CreateMenu()
 
 void TFRehber::CreateCard()
 {
-    auto* card = new QFormLayout(Panel3);
+    // Three columns of fields, so that the card fits a low screen.
+    auto* columns = new QHBoxLayout(Panel3);
+    QFormLayout* parts[3];
+    for (QFormLayout*& part : parts) {
+        part = new QFormLayout;
+        columns->addLayout(part, 1);
+    }
     grid::EditorSettings memo;
     memo.kind = grid::EditorKind::Memo;
+    const auto labelled = std::count_if(std::begin(RehberFields), std::end(RehberFields),
+                                        [](const auto& field) { return *field.Label != 0; });
+    const int perColumn = int(labelled) / 3 + 1;
+    int placed = 0;
     for (const auto& field : RehberFields) {
         const QString name = QLatin1String(field.Name);
         if (*field.Label)
-            AddRecordField(card, dsRehber, name, QString::fromUtf8(field.Label),
+            AddRecordField(parts[placed++ / perColumn], dsRehber, name, QString::fromUtf8(field.Label),
                            isMemo(name) ? memo : grid::EditorSettings{});
     }
+    QFormLayout* card = parts[2];
     cbGRUBU = new QComboBox(Panel3);
     cbGRUBU->setObjectName(QStringLiteral("cbGRUBU"));
     for (const char* group : GroupItems)

@@ -13,6 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -91,6 +92,8 @@ TFFormList::TFFormList(QWidget* Owner) : TFStdDev(Owner)
     tFormDetay->eMasterDetayFilter = QStringLiteral("FORMADI=:FORMADI");
     tFormDetay->setMasterSource(tDBG.get());
     dsFormDetay = new db::DataSource(tFormDetay.get(), this);
+    // Its many columns take their content's width and scroll, not squeezed into the window.
+    DBG->setColumnAutoWidth(false);
     CreateRecordPage();
     CreateDetailPage();
 }
@@ -102,9 +105,14 @@ TFFormList::~TFFormList()
 
 void TFFormList::CreateRecordPage()
 {
-    auto* fields = new QFormLayout(Panel3);
+    // The texts beside the check boxes, so that the page fits a low screen.
+    auto* columns = new QHBoxLayout(Panel3);
+    auto* texts = new QFormLayout;
+    auto* fields = new QFormLayout;
+    columns->addLayout(texts, 2);
+    columns->addLayout(fields, 1);
     for (const auto& text : RecordTexts)
-        AddRecordField(fields, dsDBG, QLatin1String(text.Name), QString::fromUtf8(text.Label));
+        AddRecordField(texts, dsDBG, QLatin1String(text.Name), QString::fromUtf8(text.Label));
     grid::EditorSettings check;
     check.kind = grid::EditorKind::CheckBox;
     for (const auto& box : RecordChecks)

@@ -68,6 +68,7 @@ TFStdDev::TFStdDev(QWidget* Owner) : TFormML(Owner)
     CreateMenus();
     ConnectHandlers();
     ConnectRecordActions();
+    HideEmptyMenuBar();
     WheelKeys::Attach();
 }
 

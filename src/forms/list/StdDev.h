@@ -442,6 +442,10 @@ private:
     bool EditsOnEnter() const;
     QAction* ActionOfDigit(int Digit) const;
     void ConnectRecordActions();
+    // The menu bar shows only while it holds items (an empty one would take Alt).
+    void HideEmptyMenuBar();
+    // Alt with a caption's "&" letter runs its action; true when one ran.
+    bool RunAccelerator(QKeyEvent* Event, int& Key);
     void AEkleUpdate();
     void AYenileUpdate();
     void ASilUpdate();

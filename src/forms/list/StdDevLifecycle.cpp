@@ -24,8 +24,8 @@
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/translation/LangDict.h"
-#include "platform/db/dataset/DataSource.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"
@@ -556,7 +556,12 @@ void TFStdDev::ADetayExecute()
 
 void TFStdDev::RecordShow()
 {
-    if (TSR) PC->setCurrentWidget(TSR);
+    if (!TSR) return;
+    PC->setCurrentWidget(TSR);
+    // The keyboard stays usable: a focus left off the page (a saved record's
+    // editor, a closed dialog) goes to its first control.
+    QWidget* focused = QApplication::focusWidget();
+    if (isVisible() && (!focused || !TSR->isAncestorOf(focused))) FocusFirstRecordControl();
 }
 
 // ---- closing --------------------------------------------------------------------------------------

@@ -42,6 +42,7 @@ void TFStdDev::FormKeyDown(QKeyEvent* Event, int& Key)
     const Qt::KeyboardModifiers modifiers =
         Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (QWidget* focused = QApplication::focusWidget()) SetStatusText(focused->objectName(), 0);
+    if (RunAccelerator(Event, Key)) return;
 
     if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && Key == Qt::Key_F12) {
         RunCalculator();

@@ -1,5 +1,7 @@
 #include "platform/ui/RibbonBar.h"
 
+#include "platform/ui/RibbonPanel.h"
+
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +21,9 @@ QToolButton* newButton(QGroupBox* group)
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setFocusPolicy(Qt::NoFocus);
     group->layout()->addWidget(button);
+    // A button pressed in a dropped-down group closes the drop-down.
+    if (auto* panel = qobject_cast<RibbonPanel*>(group->parentWidget()))
+        QObject::connect(button, &QToolButton::clicked, panel, &RibbonPanel::closePopup);
     return button;
 }
 
@@ -45,11 +50,8 @@ RibbonBar::RibbonBar(QWidget* parent)
 
 int RibbonBar::addTab(const QString& caption, const QString& panelName)
 {
-    auto* panel = new QWidget(m_panels);
+    auto* panel = new RibbonPanel(m_panels);
     panel->setObjectName(panelName);
-    auto* layout = new QHBoxLayout(panel);
-    layout->setContentsMargins(4, 2, 4, 2);
-    layout->addStretch(1);
     // The panel first: the first tab becomes current as it is added.
     m_panels->addWidget(panel);
     return m_tabs->addTab(caption);
@@ -73,13 +75,15 @@ void RibbonBar::setLeadingWidget(QWidget* widget)
 
 QGroupBox* RibbonBar::addGroup(int tab, const QString& caption)
 {
-    QWidget* groups = panel(tab);
-    auto* group = new QGroupBox(caption, groups);
-    auto* layout = new QHBoxLayout(group);
-    layout->setContentsMargins(4, 2, 4, 2);
-    auto* panelLayout = static_cast<QHBoxLayout*>(groups->layout());
-    panelLayout->insertWidget(panelLayout->count() - 1, group);
-    return group;
+    return static_cast<RibbonPanel*>(panel(tab))->addGroup(caption);
+}
+
+QToolButton* RibbonBar::collapsedButton(QGroupBox* group) const
+{
+    for (int tab = 0; tab < count(); ++tab)
+        if (QToolButton* button = static_cast<RibbonPanel*>(panel(tab))->collapsedButton(group))
+            return button;
+    return nullptr;
 }
 
 QToolButton* RibbonBar::addAction(QGroupBox* group, QAction* action)
@@ -119,7 +123,7 @@ void RibbonBar::addWidget(QGroupBox* group, QWidget* widget)
 QToolButton* RibbonBar::button(int tab, const QString& caption) const
 {
     for (QToolButton* button : panel(tab)->findChildren<QToolButton*>())
-        if (button->text() == caption) return button;
+        if (button->text() == caption && button->parentWidget() != panel(tab)) return button;
     return nullptr;
 }
 

@@ -14,7 +14,9 @@ namespace ui {
 
 // A ribbon stand-in: a tab bar over one panel per tab with captioned groups
 // of buttons. The panel follows the current tab; the bar hides itself while
-// no tab is visible. Ribbon buttons take no focus.
+// no tab is visible. Ribbon buttons take no focus. A panel narrower than its
+// groups collapses them from the last one on: a collapsed group shows one
+// drop-down button, captioned like the group, that drops the group down.
 class RibbonBar : public QWidget
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     void addWidget(QGroupBox* group, QWidget* widget);
     // The first button with the caption on the tab's panel; null when none.
     QToolButton* button(int tab, const QString& caption) const;
+    // The drop-down button standing for the group while it is collapsed.
+    QToolButton* collapsedButton(QGroupBox* group) const;
 
     bool isTabVisible(int tab) const;
     void setTabVisible(int tab, bool visible);

@@ -44,13 +44,14 @@ MemoView* AddMemo(Band* Band, const char* Name, const QString& Text, const QRect
 }
 
 void AddStyle(report::Report& Report, const char* Name, double Size, bool Bold, const QColor& Color,
-              bool BottomLine = false)
+              bool BottomLine = false, const QColor& Fill = Qt::transparent)
 {
     report::ReportStyle* style = Report.addStyle(QString::fromLatin1(Name));
     style->setFontName(QStringLiteral("Arial"));
     style->setFontSize(Size);
     if (Bold) style->setFontStyle(report::FontStyle::Bold);
     style->setFontColor(Color);
+    style->setFillColor(Fill);
     if (BottomLine) {
         style->setFrameSides(report::FrameSide::Bottom);
         style->setFrameWidth(2);
@@ -105,7 +106,8 @@ report::DataSet* TReportHost::BoundDataSet(const QString& UserName) const
 void TReportHost::BuildBuiltInDesign(report::Report& Report)
 {
     Report.clear();
-    AddStyle(Report, "Title", 16, true, Qt::white);
+    // White text on a grey fill: on a white page it would not show.
+    AddStyle(Report, "Title", 16, true, Qt::white, false, Qt::gray);
     AddStyle(Report, "Header", 13, true, QColor(0x80, 0, 0));
     AddStyle(Report, "Group header", 13, true, Qt::black);
     AddStyle(Report, "Data", 13, false, Qt::black);
@@ -126,6 +128,7 @@ void TReportHost::BuildBuiltInDesign(report::Report& Report)
         AddMemo(title, "Memo5", QStringLiteral("[Date]\n[Time]"), QRectF(width - 120, 0, 120, 32));
     memo5->setAlign(report::ObjectAlign::Right);
     memo5->setHAlign(report::HAlign::Right);
+    memo5->setStretch(true); // the time under the date whatever the font's height
 
     Band* pageHeader = page->addBand(BandType::PageHeader, QStringLiteral("PageHeader1"));
     pageHeader->setTop(80);

@@ -16,6 +16,7 @@
 #include "platform/report/data/DataSet.h"
 #include "platform/report/model/Report.h"
 #include "platform/ui/NamedButton.h"
+#include "platform/ui/PrinterList.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTime>
@@ -390,7 +390,7 @@ void ShowFileReportChooser(const TFileReportChooserRequest& Request)
     TFRaporSec& chooser = *KeptChooser;
     chooser.SetFolder(Request.Folder);
     chooser.CBPrinter->clear();
-    chooser.CBPrinter->addItems(QPrinterInfo::availablePrinterNames());
+    chooser.CBPrinter->addItems(ui::printerList().printerNames());
     FreeFastReport3();
     ChooserDataSets.clear();
     TFFastReport3::PrepareForm(0);

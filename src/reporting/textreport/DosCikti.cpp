@@ -27,6 +27,10 @@ TFDosCikti::TFDosCikti(QWidget* Owner) : TFormML(Owner)
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
+    // Idle, the bar would look like an empty edit box: it shows only while it moves.
+    ProgressBar1->hide();
+    connect(ProgressBar1, &QProgressBar::valueChanged, ProgressBar1,
+            [bar = ProgressBar1](int Value) { bar->setVisible(Value > bar->minimum()); });
     layout->addWidget(ProgressBar1);
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Ya&zdir"), this);

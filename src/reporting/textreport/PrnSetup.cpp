@@ -52,6 +52,13 @@ TFCikti* openViewer()
     return qobject_cast<TFCikti*>(FindApplicationWindow(QStringLiteral("FCikti")));
 }
 
+// A "..." button says what it chooses, to the eye and to a screen reader.
+void describeFontButton(QPushButton* Button, const QString& Meaning)
+{
+    Button->setToolTip(Meaning);
+    Button->setAccessibleName(Meaning);
+}
+
 } // namespace
 
 TFPrnSetup::TFPrnSetup(QWidget* Owner) : TFSimple(Owner)
@@ -67,6 +74,7 @@ TFPrnSetup::TFPrnSetup(QWidget* Owner) : TFSimple(Owner)
         editableList(QStringLiteral("EkranFontSize"), {"7", "8", "9", "10", "11", "12", "14", "16"}, screen);
     SpeedButton1 = new QPushButton(QStringLiteral("..."), screen);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    describeFontButton(SpeedButton1, QStringLiteral("Ekran Fontunu Seç"));
     screenForm->addRow(QStringLiteral("Font"), EkranFontName);
     screenForm->addRow(QStringLiteral("Büyüklük"), EkranFontSize);
     screenForm->addRow(QString(), SpeedButton1);
@@ -81,6 +89,7 @@ TFPrnSetup::TFPrnSetup(QWidget* Owner) : TFSimple(Owner)
         editableList(QStringLiteral("WinFontSize"), {"7", "8", "9", "10", "11", "12", "14", "16"}, windows);
     SpeedButton2 = new QPushButton(QStringLiteral("..."), windows);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    describeFontButton(SpeedButton2, QStringLiteral("Windows Yazıcı Fontunu Seç"));
     windowsForm->addRow(QStringLiteral("Satır"), WinSatS);
     windowsForm->addRow(QStringLiteral("Font"), WinFontName);
     windowsForm->addRow(QStringLiteral("Büyüklük"), WinFontSize);

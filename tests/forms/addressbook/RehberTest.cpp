@@ -117,9 +117,14 @@ TEST_F(RehberTest, TheListShowsTheBookOfTheDataModule)
     EXPECT_EQ(book->DBG->dataset(), FSDM->tRehber.get());
     EXPECT_EQ(FSDM->tRehber->recordCount(), 3);
     QStringList listed;
-    for (grid::GridColumn* column : book->DBG->columns().all())
-        if (column->isVisible()) listed << column->fieldName();
+    QStringList headers;
+    for (grid::GridColumn* column : book->DBG->columns().all()) {
+        if (!column->isVisible()) continue;
+        listed << column->fieldName();
+        headers << column->caption();
+    }
     EXPECT_EQ(listed, QStringList({"ADISOYADI", "FIRMA", "EMAIL", "ISTEL", "CEPTEL", "GRUBU", "GOREVI"}));
+    EXPECT_EQ(headers, QStringList({"Adı Soyadı", "Firma", "e-mail", "İş Tel", "CepTel", "Grubu", "Görevi"}));
     EXPECT_FALSE(book->CariKartlariEkle1->isVisible());
     EXPECT_EQ(book->cbGRUBU->count(), 13);
     EXPECT_TRUE(QFileInfo::exists(QDir(OPTFolder()).filePath("TelGrup.txt")));
@@ -186,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WebCase{"HostAndPort", "www.example.com:8080/otel", "http://www.example.com:8080/otel"},
                     WebCase{"LocalhostAndPort", "localhost:8080", "http://localhost:8080"},
                     WebCase{"UpperCaseHttp", "HTTP://example.com/a", "http://example.com/a"},
-                    WebCase{"TelWithDigitsOnly", "tel:123", ""}, WebCase{"SmsWithDigitsAndPath", "sms:123/a", ""},
+                    WebCase{"TelWithDigitsOnly", "tel:123", ""},
+                    WebCase{"SmsWithDigitsAndPath", "sms:123/a", ""},
                     WebCase{"AddressAndPort", "10.0.0.5:8080/otel", "http://10.0.0.5:8080/otel"},
                     WebCase{"SchemeRelative", "//www.example.com/otel", "http://www.example.com/otel"},
                     WebCase{"SchemeRelativeWithoutHost", "///etc/passwd", ""}),
@@ -232,7 +238,8 @@ TEST_F(RehberTest, PrintingRunsTheDesignWrittenIntoTheReportFolder)
     book->EtiketBas1Click();
     EXPECT_TRUE(uiDouble.messageTexts().last().endsWith("RunFR3Report"));
     QStringList runs;
-    ListFormOutput().RunFR3Report = [&](const QString& file, const QList<db::Dataset*>& dataSets, bool, bool) {
+    ListFormOutput().RunFR3Report = [&](const QString& file, const QList<db::Dataset*>& dataSets, bool,
+                                        bool) {
         runs << file + u':' + QString::number(dataSets.value(0) == FSDM->tRehber.get());
     };
     uiDouble.answerNo().answerYes().answerYes();

@@ -6,8 +6,11 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/formlist/FormList.h"
+#include "platform/grid/view/GridTableView.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 namespace {
 
@@ -84,3 +87,21 @@ TEST_F(FormListTest, AFailedDeleteLeavesEveryDesignedField)
 }
 
 } // namespace
+
+TEST_F(FormListTest, ItsColumnsAreAsWideAsTheirCaptionsAndScrollInsteadOfSqueezing)
+{
+    TFFormList* list = openList("FMISAFIR");
+    list->resize(900, 600);
+    list->show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = list->DBG->tableView()->horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    int shown = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        ++shown;
+        const QString caption = header->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(i), metrics.horizontalAdvance(caption)) << caption.toStdString();
+    }
+    EXPECT_GT(shown, 30);
+}

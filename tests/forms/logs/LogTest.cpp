@@ -7,8 +7,11 @@
 #include "forms/logs/LogRestore.h"
 #include "platform/db/backends/RecordingBackend.h"
 #include "platform/text/WallClock.h"
+#include "support/QtWarningTrap.h"
 
+#include <QAction>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -212,3 +215,21 @@ TEST(LogDumpTest, OnlyTheOlderFormsValuesLoseTheirQuotes)
 }
 
 } // namespace
+
+// A read-only log offers no adding, saving or deleting, on either page, and
+// building it prints no Qt warning.
+TEST_F(LogTest, AReadOnlyLogOffersNoAddSaveOrDeleteAndBuildsWithoutWarnings)
+{
+    deleteThroughDataset();
+    testsupport::QtWarningTrap trap;
+    TFLog* log = openLog(QString());
+    ASSERT_NE(log, nullptr);
+    QCoreApplication::processEvents();
+    for (int page : {0, 1}) {
+        log->PC->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QAction* action : {log->AEkle, log->AKaydet, log->ASil})
+            EXPECT_FALSE(action->isEnabled()) << page << " " << action->objectName().toStdString();
+    }
+    EXPECT_EQ(trap.warnings(), QStringList());
+}

@@ -590,3 +590,54 @@ TEST_F(OneCursorTest, CancellingOrClosingDropsTheOpenEditorsText)
         EXPECT_EQ(bufferedName(1), "cadde");
     }
 }
+
+// Widths in the known font: a column without a stored width is as wide as
+// its header and its widest shown value; the grid's spare width is shared.
+TEST_F(GridTableViewTest, ColumnsWithoutStoredWidthsFitTheirContentAndFillTheGrid)
+{
+    QTableView* table = view->tableView();
+    QHeaderView* header = table->horizontalHeader();
+    const int kodu = view->columns().indexOf(column("KODU"));
+    const int giris = view->columns().indexOf(column("GIRIS"));
+    const QFontMetrics values = table->fontMetrics();
+    EXPECT_GE(header->sectionSize(giris), values.horizontalAdvance(view->cellText(0, column("GIRIS"))));
+    EXPECT_GE(header->sectionSize(kodu), header->fontMetrics().horizontalAdvance("KODU"));
+
+    const auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i)) sum += header->sectionSize(i);
+        return sum;
+    };
+    EXPECT_EQ(total(), table->viewport()->width()) << "the columns fill the grid";
+
+    struct Case
+    {
+        const char* name;
+        int gridWidth;
+        bool storeAll;
+    };
+    for (const Case& c :
+         {Case{"narrow grid", 150, false}, Case{"wide grid, every width stored", 900, true}}) {
+        SCOPED_TRACE(c.name);
+        column("KODU")->setWidth(40);
+        if (c.storeAll)
+            for (grid::GridColumn* each : view->columns().all())
+                each->setWidth(50);
+        view->resize(c.gridWidth, 400);
+        QCoreApplication::processEvents();
+        const int last = header->logicalIndex(header->count() - 1);
+        if (c.storeAll) {
+            EXPECT_EQ(header->sectionSize(kodu), 50);
+            EXPECT_EQ(total(), table->viewport()->width()) << "the last column takes the rest";
+            EXPECT_GT(header->sectionSize(last), 50);
+            EXPECT_EQ(view->columns().at(last)->width(), 50) << "its stored width stays";
+        } else {
+            EXPECT_EQ(header->sectionSize(kodu), 40) << "a stored width is kept";
+            EXPECT_GE(header->sectionSize(giris),
+                      values.horizontalAdvance(view->cellText(0, column("GIRIS"))))
+                << "a narrow grid scrolls instead of squeezing";
+            EXPECT_GT(total(), table->viewport()->width());
+        }
+    }
+}

@@ -89,3 +89,56 @@ TEST(RibbonBar, ThePanelFollowsTheTabAndTheBarHidesWithoutTabs)
     bar.setTabVisible(2, true);
     EXPECT_TRUE(bar.isVisible());
 }
+
+TEST(RibbonBar, GroupsThatDoNotFitCollapseIntoDropDownsThatKeepEveryButton)
+{
+    QWidget window;
+    auto* bar = new ui::RibbonBar(&window);
+    const int tab = bar->addTab(QStringLiteral("Rapor"));
+    QList<QGroupBox*> groups;
+    QList<QAction*> actions;
+    for (int n = 0; n < 8; ++n) {
+        QGroupBox* group = bar->addGroup(tab, QStringLiteral("Grup %1").arg(n));
+        for (int b = 0; b < 3; ++b) {
+            auto* action = new QAction(QStringLiteral("Uzun Bir Komut %1-%2").arg(n).arg(b), &window);
+            bar->addAction(group, action);
+            actions << action;
+        }
+        groups << group;
+    }
+    const int fullWidth = bar->sizeHint().width();
+    const int narrow = fullWidth / 3;
+    ASSERT_LT(bar->minimumSizeHint().width(), narrow) << "collapsed groups fit a third of the row";
+    window.resize(narrow, 200);
+    bar->setGeometry(0, 0, narrow, bar->sizeHint().height());
+    window.show();
+
+    EXPECT_FALSE(groups.first()->isHidden()) << "the first groups stay expanded";
+    QGroupBox* last = groups.last();
+    EXPECT_TRUE(last->isHidden());
+    QToolButton* dropDown = bar->collapsedButton(last);
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_EQ(dropDown->text(), "Grup 7");
+    for (QGroupBox* group : groups) {
+        const bool expanded = !group->isHidden();
+        EXPECT_NE(expanded, bar->collapsedButton(group)->isVisible()) << group->title().toStdString();
+        const QWidget* shown = expanded ? static_cast<QWidget*>(group) : bar->collapsedButton(group);
+        EXPECT_LE(shown->geometry().right(), narrow) << group->title().toStdString();
+    }
+
+    QSignalSpy triggered(actions.last(), &QAction::triggered);
+    QTest::mouseClick(dropDown, Qt::LeftButton);
+    ASSERT_TRUE(last->isVisible()) << "the drop-down shows the group";
+    QToolButton* inside = last->findChildren<QToolButton*>().last();
+    EXPECT_EQ(inside->defaultAction(), actions.last());
+    QTest::mouseClick(inside, Qt::LeftButton);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_FALSE(last->isVisible()) << "pressing a button closes the drop-down";
+    EXPECT_EQ(last->parentWidget(), bar->panel(tab)) << "the group returns to its panel";
+
+    window.resize(fullWidth + 50, 200);
+    bar->setGeometry(0, 0, fullWidth + 50, bar->sizeHint().height());
+    for (QGroupBox* group : groups)
+        EXPECT_FALSE(group->isHidden()) << "a wide panel expands " << group->title().toStdString();
+}

@@ -1,12 +1,17 @@
 #include "reporting/ReportToolFixture.h"
 
 #include "forms/base/FormFactory.h"
+#include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/soap/client/Bindings.h"
 #include "platform/ui/PrinterList.h"
 #include "reporting/hosts/RaporSecDB.h"
 #include "services/MerozServis.h"
 #include "support/HttpStubServer.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 
@@ -248,3 +253,21 @@ TEST_F(RaporSecDBTest, DesignerSavesInsertOnceThenUpdateAndNeverWriteADeletedRow
 }
 
 } // namespace
+
+// The report list fills the chooser's width: the date column takes what the
+// name's stored width leaves.
+TEST_F(RaporSecDBTest, TheReportListFillsTheChoosersWidth)
+{
+    addDesign("{00000000-0000-0000-0000-000000000001}", "Aylık Satış");
+    TFRaporSecDB& Chooser = chooser();
+    Chooser.resize(535, 400);
+    Chooser.show();
+    QCoreApplication::processEvents();
+    QTableView* Table = Chooser.gridReport->tableView();
+    QHeaderView* Header = Table->horizontalHeader();
+    int Shown = 0;
+    for (int Section = 0; Section < Header->count(); ++Section)
+        if (!Header->isSectionHidden(Section)) Shown += Header->sectionSize(Section);
+    EXPECT_EQ(Shown, Table->viewport()->width());
+    EXPECT_EQ(Header->sectionSize(0), 300) << "the name keeps its width";
+}

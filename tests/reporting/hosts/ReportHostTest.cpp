@@ -3,12 +3,15 @@
 #include "core/ProgramGlobals.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/data/MemoryDataSet.h"
+#include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/MemoView.h"
 #include "platform/report/model/Report.h"
+#include "platform/report/model/Units.h"
 #include "reporting/hosts/FastReport5.h"
 #include "reporting/hosts/TemplateLayout.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 
 namespace {
@@ -165,6 +168,36 @@ TEST_F(ReportHostTest, BuiltInDesignHasTheNamedParts)
         EXPECT_NE(host->fr->findComponent(QString::fromLatin1(name)), nullptr) << name;
     for (const char* style : {"Title", "Header", "Group header", "Data", "Group footer", "Header line"})
         EXPECT_NE(host->fr->style(QString::fromLatin1(style)), nullptr) << style;
+}
+
+// The built-in title reads: its white text lies on a fill, and the date and
+// the time under it both fit their memo.
+TEST_F(ReportHostTest, BuiltInTitleIsLegibleAndShowsTheWholeDateAndTime)
+{
+    std::unique_ptr<TFFastReport5> host(TFFastReport5::PrepareForm({}, QDate(), QDate(), &data));
+    ASSERT_TRUE(host->fr->prepare());
+    ASSERT_FALSE(host->fr->preparedReport()->isEmpty());
+    const report::PreparedPage& page = host->fr->preparedReport()->pages().first();
+    const auto item = [&page](const char* name) -> const report::PreparedItem* {
+        for (const report::PreparedItem& each : page.items)
+            if (each.objectName == QLatin1String(name)) return &each;
+        return nullptr;
+    };
+    const report::PreparedItem* title = item("Memo1");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->fill.alpha(), 0) << "a fill under the white text";
+    EXPECT_NE(title->fill.rgb(), title->font.color.rgb());
+
+    const report::PreparedItem* stamp = item("Memo5");
+    ASSERT_NE(stamp, nullptr);
+    ASSERT_EQ(stamp->text.count(u'\n'), 1) << stamp->text.toStdString();
+    QFont font(stamp->font.family);
+    font.setPointSizeF(stamp->font.size);
+    const QFontMetricsF metrics(font);
+    const double needed =
+        metrics.boundingRect(QRectF(0, 0, stamp->rect.width(), 1e6), Qt::AlignRight, stamp->text).height() +
+        2 * report::kMemoGapY;
+    EXPECT_GE(stamp->rect.height(), needed) << "the time under the date is not cut";
 }
 
 TEST_F(ReportHostTest, DuzenleBuildsColumnsPortraitAndLandscape)

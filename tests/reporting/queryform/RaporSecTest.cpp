@@ -2,9 +2,11 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
+#include "forms/base/ListFormOutput.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
+#include "platform/ui/PrinterList.h"
 #include "reporting/export/DesktopMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
@@ -159,6 +161,33 @@ TEST_F(RaporSecTest, LevelFourSeesNoDesignPanelAndPinnedPrinterComesFromTheSecon
     chooser.CBPrinter->setCurrentIndex(0);
     chooser.FormShow();
     EXPECT_EQ(chooser.CBPrinter->currentText(), QStringLiteral("Nokta"));
+}
+
+// The kept chooser's printer box lists the program's printers, as the database chooser's does.
+TEST_F(RaporSecTest, ThePrinterBoxListsTheProgramsPrinters)
+{
+    class TwoPrinters : public ui::PrinterList
+    {
+    public:
+        QStringList printerNames() const override { return {"Lazer", "Nokta"}; }
+        QString defaultPrinterName() const override { return "Lazer"; }
+    } printers;
+    ui::setPrinterList(&printers);
+    QStringList listed;
+    testsupport::onNextModal([&listed](QWidget*) {
+        TFRaporSec* shown = FileReportChooser();
+        for (int i = 0; shown && i < shown->CBPrinter->count(); ++i)
+            listed << shown->CBPrinter->itemText(i);
+        shown->close();
+    });
+    TFileReportChooserRequest request;
+    request.Folder = reports;
+    request.ListDataSet = list;
+    request.DBG = &view;
+    ShowFileReportChooser(request);
+    ReleaseFileReportChooser();
+    ui::setPrinterList(nullptr);
+    EXPECT_EQ(listed, QStringList({"Lazer", "Nokta"}));
 }
 
 } // namespace

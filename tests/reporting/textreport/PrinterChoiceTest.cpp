@@ -1,7 +1,7 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/DataModuleCreate.h"
+#include "core/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/print/CupsRawTarget.h"
@@ -15,6 +15,7 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 
 using testsupport::flushDeferredDeletes;
@@ -139,4 +140,18 @@ TEST_F(PrinterChoiceTest, AFreeOnCloseWindowOutlivesItsModalShowUntilItsCallerRe
     flushDeferredDeletes();
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(destroyed, 1);
+}
+
+// Idle, the progress bar is not shown (it would look like an empty edit box).
+TEST_F(PrinterChoiceTest, TheProgressBarShowsOnlyWhileItMoves)
+{
+    QPointer<TFDosCikti> dialog = CreateForm<TFDosCikti>();
+    dialog->show();
+    EXPECT_FALSE(dialog->ProgressBar1->isVisible());
+    dialog->ProgressBar1->setValue(40);
+    EXPECT_TRUE(dialog->ProgressBar1->isVisible());
+    dialog->ProgressBar1->setValue(0);
+    EXPECT_FALSE(dialog->ProgressBar1->isVisible());
+    DestroyForm(dialog);
+    flushDeferredDeletes();
 }

@@ -29,6 +29,7 @@ void GridColumn::setCaption(const QString& caption)
 
 void GridColumn::setWidth(int width)
 {
+    m_widthStored = true;
     if (assign(m_width, qMax(0, width))) touch();
 }
 

@@ -43,7 +43,13 @@ public:
     // Position among the view's columns; -1 outside a view.
     int index() const { return m_index; }
     int width() const { return m_width; }
+    // A width set here is stored: the view keeps it.
     void setWidth(int width);
+    // Whether a width was set (by a design, a layout or the user); without
+    // one the view fits the column to its content.
+    bool hasStoredWidth() const { return m_widthStored; }
+    // The width a view gives a column without a stored width; not stored.
+    void setShownWidth(int width) { m_width = qMax(0, width); }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
     // The band (header group) the column sits under; 0 the first.
@@ -96,6 +102,7 @@ private:
     QString m_caption;
     int m_index = -1;
     int m_width = 64;
+    bool m_widthStored = false;
     bool m_visible = true;
     int m_band = 0;
     SortOrder m_sortOrder = SortOrder::None;

@@ -109,6 +109,8 @@ QWidget* createEditorWidget(const EditorSettings& settings, const db::Field* fie
         auto* e = new QDateTimeEdit(parent);
         e->setTimeSpec(Qt::UTC); // wall-clock values: no hour of the day is skipped
         e->setCalendarPopup(true);
+        // The earliest date stands for no date and shows blank.
+        e->setSpecialValueText(QStringLiteral(" "));
         e->setDisplayFormat(settings.dateKind == DateEditorKind::DateTime
                                 ? QStringLiteral("dd.MM.yyyy HH:mm:ss")
                                 : QStringLiteral("dd.MM.yyyy"));
@@ -162,7 +164,7 @@ void setEditorValue(QWidget* editor, const EditorSettings& settings, const QVari
         auto* e = static_cast<QDateTimeEdit*>(editor);
         const QDateTime dt = value.typeId() == QMetaType::QDate ? text::wallClock(value.toDate(), QTime(0, 0))
                                                                 : text::wallClock(value.toDateTime());
-        e->setDateTime(dt.isValid() ? dt : text::wallClock(QDate::currentDate(), QTime(0, 0)));
+        e->setDateTime(dt.isValid() ? dt : e->minimumDateTime());
         break;
     }
     case EditorKind::CheckBox: {
@@ -199,7 +201,9 @@ QVariant editorValue(const QWidget* editor, const EditorSettings& settings)
     case EditorKind::Spin:
         return static_cast<const QDoubleSpinBox*>(editor)->value();
     case EditorKind::Date: {
-        const QDateTime dt = static_cast<const QDateTimeEdit*>(editor)->dateTime();
+        const auto* e = static_cast<const QDateTimeEdit*>(editor);
+        const QDateTime dt = e->dateTime();
+        if (dt == e->minimumDateTime()) return QVariant();
         return settings.dateKind == DateEditorKind::DateTime ? QVariant(dt) : QVariant(dt.date());
     }
     case EditorKind::CheckBox:

@@ -1,10 +1,12 @@
 #include "platform/grid/editors/FieldEditor.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
-#include "platform/db/DbError.h"
 #include "platform/grid/editors/EditorFactory.h"
+#include "platform/text/WallClock.h"
 #include "platform/ui/ButtonEdit.h"
+#include "platform/ui/FocusChain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,6 +97,7 @@ void FieldEditor::connectEditor()
         e->installEventFilter(this);
     } else if (auto* e = qobject_cast<QDateTimeEdit*>(m_editor)) {
         connect(e, &QDateTimeEdit::dateTimeChanged, this, [this] { onUserChange(true); });
+        e->installEventFilter(this);
     } else if (auto* e = qobject_cast<QDoubleSpinBox*>(m_editor)) {
         connect(e, &QDoubleSpinBox::valueChanged, this, [this] { onUserChange(true); });
     } else if (auto* e = qobject_cast<QLineEdit*>(m_editor)) {
@@ -225,8 +228,30 @@ bool FieldEditor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == m_editor && event->type() == QEvent::KeyPress &&
+        dateKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_editor && event->type() == QEvent::FocusOut && m_pending) commit();
     return QWidget::eventFilter(watched, event);
+}
+
+// A date editor: Tab leaves it instead of walking its sections; on an empty
+// date, typing or stepping starts from today.
+bool FieldEditor::dateKeyPress(QKeyEvent* event)
+{
+    auto* e = qobject_cast<QDateTimeEdit*>(m_editor);
+    if (!e) return false;
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        ui::focusNextOutside(this, key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    const bool starts = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Up || key == Qt::Key_Down ||
+                        key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (starts && e->dateTime() == e->minimumDateTime() && !e->isReadOnly())
+        e->setDateTime(text::wallClock(QDate::currentDate(), QTime(0, 0)));
+    return false;
 }
 
 bool FieldEditor::labelVisible() const

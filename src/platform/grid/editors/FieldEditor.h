@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 
 namespace db {
@@ -76,6 +77,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool dateKeyPress(QKeyEvent* event);
 
 private:
     void buildEditor();

@@ -3,6 +3,7 @@
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/grid/view/GroupRowPainter.h"
+#include "platform/ui/FocusChain.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -77,8 +78,42 @@ void GridTable::placeHeaderCornerButton()
 
 void GridTable::keyPressEvent(QKeyEvent* event)
 {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && event->modifiers() & Qt::ControlModifier) {
+        const bool next = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if (leaveGrid(next)) return;
+    }
     if (m_owner->tableKeyPress(event)) return;
     QTableView::keyPressEvent(event);
+}
+
+bool GridTable::focusNextPrevChild(bool next)
+{
+    if (onEdgeCell(next) && leaveGrid(next)) return true;
+    return QTableView::focusNextPrevChild(next);
+}
+
+// The last cell of the last row (the first of the first going back), or no cell at all.
+bool GridTable::onEdgeCell(bool next) const
+{
+    const QModelIndex current = currentIndex();
+    if (!model() || !current.isValid()) return true;
+    const QHeaderView* columns = horizontalHeader();
+    int edgeColumn = -1;
+    for (int visual = 0; visual < columns->count(); ++visual) {
+        const int logical = columns->logicalIndex(next ? columns->count() - 1 - visual : visual);
+        if (!columns->isSectionHidden(logical)) {
+            edgeColumn = logical;
+            break;
+        }
+    }
+    const int edgeRow = next ? model()->rowCount(rootIndex()) - 1 : 0;
+    return current.row() == edgeRow && current.column() == edgeColumn;
+}
+
+bool GridTable::leaveGrid(bool next)
+{
+    return ui::focusNextOutside(m_owner, next);
 }
 
 void GridTable::paintEvent(QPaintEvent* event)

@@ -74,6 +74,8 @@ void GridTableView::buildLayout()
     m_header = new GridHeader(m_columns, m_table);
     m_table->setHorizontalHeader(m_header);
     m_table->setModel(m_groups);
+    // Focusing the grid focuses its cells, not the first editor of its filter row.
+    setFocusProxy(m_table);
     disconnect(m_header, &QHeaderView::sectionPressed, m_table, nullptr);
     disconnect(m_header, &QHeaderView::sectionEntered, m_table, nullptr);
     m_table->verticalHeader()->hide();
@@ -114,6 +116,7 @@ void GridTableView::buildLayout()
     m_newItemRow->setObjectName(QStringLiteral("NewItemRow"));
     m_newItemRow->setIndent(4);
     m_newItemRow->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
     m_newItemRow->hide();
 
     m_filterBoxWidget = new QWidget(this);
@@ -167,7 +170,7 @@ void GridTableView::buildLayout()
     connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         // A section being hidden reports 0; its column keeps its width.
         GridColumn* column = logical < m_columns->count() ? m_columns->at(logical) : nullptr;
-        if (!m_autoWidth && column && column->isVisible() && column->groupIndex() < 0 &&
+        if (!m_autoWidth && !m_fittingWidths && column && column->isVisible() && column->groupIndex() < 0 &&
             !m_header->isSectionHidden(logical))
             column->setWidth(size);
         layoutHeaderExtras();
@@ -413,9 +416,8 @@ void GridTableView::applyColumnVisibility()
         const GridColumn* column = m_columns->at(i);
         // A grouped column shows in its group rows instead.
         m_table->setColumnHidden(i, !column->isVisible() || column->groupIndex() >= 0);
-        if (!m_autoWidth && column->isVisible() && m_header->sectionSize(i) != column->width())
-            m_header->resizeSection(i, column->width());
     }
+    fitColumnWidths();
 }
 
 void GridTableView::layoutHeaderExtras()
@@ -495,6 +497,8 @@ bool GridTableView::eventFilter(QObject* watched, QEvent* event)
         appendFromNewItemRow();
         return true;
     }
+    if (watched == m_table->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitColumnWidths();
     return QWidget::eventFilter(watched, event);
 }
 

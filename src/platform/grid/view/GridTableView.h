@@ -342,6 +342,11 @@ private:
     void updateNavigatorInfo();
     void updateFilterBox();
     void applyColumnVisibility();
+    // Columns without a stored width take their content's width (header and
+    // the first page of values); the grid's spare width goes to them, or to
+    // the last column when every width is stored.
+    void fitColumnWidths();
+    int contentWidth(int logical) const;
     bool tableKeyPress(QKeyEvent* event);
     void appendFromNewItemRow();
     EditorSettings editorSettings(GridColumn* column, int row, bool inFilterRow);
@@ -390,6 +395,7 @@ private:
     bool m_deleting = true;
     bool m_incrementalSearch = false;
     bool m_autoWidth = false;
+    bool m_fittingWidths = false;
     bool m_autoHeight = false;
     GridViewStyles m_styles;
     CellDrawHook m_cellDrawHook;

@@ -8,7 +8,9 @@ namespace grid {
 class GridTableView;
 
 // The item view inside a GridTableView: hands keys to the view first and
-// shows the view's empty text over an empty list. Its row header is a blank
+// shows the view's empty text over an empty list. Tab moves from cell to
+// cell; on the last cell (Shift+Tab on the first) and with Ctrl+Tab anywhere
+// the focus leaves the grid for the next control. Its row header is a blank
 // indicator column; a button set with setHeaderCornerButton() sits in the
 // corner above it, beside the column captions.
 class GridTable : public QTableView
@@ -27,12 +29,16 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
 private:
     void placeHeaderCornerButton();
+    bool onEdgeCell(bool next) const;
+    // Focuses the next (previous) control outside the grid; false when there is none.
+    bool leaveGrid(bool next);
 
     GridTableView* m_owner;
     QPointer<QWidget> m_cornerButton;

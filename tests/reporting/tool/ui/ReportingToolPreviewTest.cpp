@@ -13,14 +13,14 @@
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
-#include "platform/ui/RibbonBar.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/RibbonBar.h"
 #include "platform/xlsx/XlsxReader.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/export/MailForm.h"
 #include "reporting/tool/definition/Report.Designer.h"
-#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/definition/ReportToolDM.h"
+#include "reporting/tool/ui/FrameFilter.h"
+#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/ui/ReportingToolFilter.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -237,6 +238,19 @@ TEST_F(ReportingToolPreviewTest, GridPreviewOutputShowsOnlyThePrintPreview)
     EXPECT_TRUE(PreviewShown);
     testsupport::flushDeferredDeletes();
     EXPECT_TRUE(previews().isEmpty());
+}
+
+TEST_F(ReportingToolPreviewTest, ItsMinimumSizeFitsTheScreenWithEveryRibbonTab)
+{
+    stored("SELECT ID, AD FROM SATIS");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_NE(Preview, nullptr);
+    for (int Tab = 0; Tab < Preview->Ribbon->count(); ++Tab)
+        Preview->Ribbon->setTabVisible(Tab, true);
+    Preview->layout()->activate();
+    const QSize Minimum = Preview->minimumSize().expandedTo(Preview->minimumSizeHint());
+    EXPECT_LE(Minimum.width(), 1280);
+    EXPECT_LE(Minimum.height(), 800);
 }
 
 // The application's pending timers that open exported files.

@@ -1,0 +1,175 @@
+#include "RecordActionsFixture.h"
+
+#include "core/SDM.h"
+#include "forms/base/RecordPage.h"
+#include "platform/db/dataset/DataSource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// The test list with a record page of real editors.
+class TFKeysList : public TFTList
+{
+public:
+    explicit TFKeysList(QWidget* owner = nullptr) : TFTList(owner)
+    {
+        auto* fields = new QFormLayout(Panel3);
+        AddRecordField(fields, view->dataSource(), QStringLiteral("ADI"), QStringLiteral("Adı"));
+        AddRecordField(fields, view->dataSource(), QStringLiteral("TARIH"), QStringLiteral("Tarih"));
+        AddRecordField(fields, view->dataSource(), QStringLiteral("TUTAR"), QStringLiteral("Tutar"));
+    }
+};
+
+class StdDevKeysTest : public RecordActionsFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordActionsFixture::SetUp();
+        RegisterWindowClass<TFKeysList>(QStringLiteral("TFKeysList"));
+    }
+    TFKeysList* openKeys()
+    {
+        QWidget* form = nullptr;
+        OpenForm("TFKeysList", form);
+        auto* list = static_cast<TFKeysList*>(form);
+        QApplication::setActiveWindow(list);
+        QCoreApplication::processEvents();
+        return list;
+    }
+};
+
+// The texts typed into the list grid's filter row.
+QStringList filterTexts(grid::GridTableView* View)
+{
+    QStringList texts;
+    for (QLineEdit* editor : View->findChildren<QLineEdit*>())
+        if (!editor->text().isEmpty()) texts << editor->objectName() + '=' + editor->text();
+    return texts;
+}
+
+// The focused control; a test without one fails where it asks.
+QWidget* focused()
+{
+    QWidget* widget = QApplication::focusWidget();
+    EXPECT_NE(widget, nullptr) << "no control has the focus";
+    return widget ? widget : QApplication::activeWindow();
+}
+
+void type(const char* Text)
+{
+    QTest::keyClicks(focused(), QString::fromUtf8(Text));
+    QCoreApplication::processEvents();
+}
+
+void press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(focused(), Key, Modifiers);
+    QCoreApplication::processEvents();
+}
+
+bool focusIsIn(const QWidget* Widget)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == Widget || Widget->isAncestorOf(focused));
+}
+
+} // namespace
+
+TEST_F(StdDevKeysTest, AltWithACaptionLetterRunsItsActionAndNoEmptyMenuBarTakesAlt)
+{
+    TFKeysList* form = openKeys();
+    EXPECT_TRUE(form->StdMenu->isHidden()) << "a menu bar without items is not shown";
+    ASSERT_EQ(form->AEkle->text(), "&Ekle ");
+    press(Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(form->tDBG->state(), db::DatasetState::Insert) << "Alt+E adds";
+    EXPECT_EQ(filterTexts(form->view), QStringList()) << "nothing is typed into the filter row";
+    form->tDBG->cancel();
+
+    form->StdMenu->addAction(QStringLiteral("Rapor"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->StdMenu->isHidden()) << "a menu bar with an item shows";
+}
+
+TEST_F(StdDevKeysTest, TypingWithAGridCellFocusedStaysOutOfTheFilterRow)
+{
+    TFKeysList* form = openKeys();
+    QTableView* table = form->view->tableView();
+    form->view->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), table) << "focusing the grid focuses its cells";
+    table->setCurrentIndex(
+        table->model()->index(1, form->view->columns().indexOf(form->view->columns().byFieldName("ADI"))));
+    type("Zey");
+    EXPECT_EQ(filterTexts(form->view), QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), table);
+}
+
+TEST_F(StdDevKeysTest, TabLeavesTheGridFromItsLastCellAndCtrlTabFromAnyCell)
+{
+    TFKeysList* form = openKeys();
+    auto* after = new QLineEdit(form->TSG);
+    after->setObjectName(QStringLiteral("AfterGrid"));
+    form->TSG->layout()->addWidget(after);
+    after->show();
+    QTableView* table = form->view->tableView();
+    const QAbstractItemModel* model = table->model();
+    table->setFocus();
+
+    table->setCurrentIndex(model->index(0, 0));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), table) << "Tab moves from cell to cell";
+    EXPECT_EQ(table->currentIndex().column(), 1);
+
+    table->setCurrentIndex(model->index(0, 1));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Ctrl+Tab leaves from any cell";
+
+    table->setFocus();
+    int lastColumn = -1;
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (!table->isColumnHidden(column)) lastColumn = column;
+    table->setCurrentIndex(model->index(model->rowCount() - 1, lastColumn));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab on the last cell leaves the grid";
+}
+
+TEST_F(StdDevKeysTest, TabOnTheRecordPagePassesADateFieldThatStaysEmptyAndEscFromAFieldCancelsANewRecord)
+{
+    TFKeysList* form = openKeys();
+    form->AEkle->trigger();
+    QCoreApplication::processEvents();
+    QWidget* name = form->findChild<QWidget*>(QStringLiteral("eADI"));
+    QWidget* date = form->findChild<QWidget*>(QStringLiteral("eTARIH"));
+    QWidget* amount = form->findChild<QWidget*>(QStringLiteral("eTUTAR"));
+    ASSERT_TRUE(name && date && amount);
+    ASSERT_TRUE(focusIsIn(name));
+    form->tDBG->fieldByName("TID").setValue(6);
+    type("Zeynep");
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(date));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(focusIsIn(amount)) << "Tab does not stick in the date field";
+    type("5");
+    form->AKaydet->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T WHERE TID=6 AND ADI='Zeynep' AND TARIH IS NULL"), 1)
+        << "the untouched date stays empty";
+
+    form->AEkle->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->tDBG->state(), db::DatasetState::Insert);
+    EXPECT_TRUE(focusIsIn(name)) << "the next new record starts at the first field again";
+    type("Vazgec");
+    uiDouble.answer(ui::Answer::Yes); // the record page's cancel asks before it drops the typing
+    press(Qt::Key_Escape);
+    EXPECT_NE(form->tDBG->state(), db::DatasetState::Insert) << "Esc from a field cancels the new record";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 6);
+}
