@@ -233,11 +233,11 @@ TEST_F(CriteriaSqlSqliteTest, PatternCharactersOfACompareValueMatchThemselves)
         QList<int> rows;
     } cases[] = {
         {Eq, "50%", " (ADI  LIKE '50\\%%' ESCAPE '\\')", {1, 3}},
-        {Eq, "50", " (ADI  LIKE '50%' ESCAPE '\\')", {1, 2, 3}},
+        {Eq, "50", " (ADI  LIKE '50%')", {1, 2, 3}},
         {Eq, "a_b", " (ADI  LIKE 'a\\_b%' ESCAPE '\\')", {4}},
         {Eq, "a\\b", " (ADI  LIKE 'a\\\\b%' ESCAPE '\\')", {6}},
         {Eq, "a\\\\", " (ADI  LIKE 'a\\\\\\\\%' ESCAPE '\\')", {7}},
-        {Eq, "A", " (ADI  LIKE 'A%' ESCAPE '\\')", {4, 5, 6, 7, 8}},
+        {Eq, "A", " (ADI  LIKE 'A%')", {4, 5, 6, 7, 8}},
         {FilterOperator::Like, "a_b", " ([ADI] LIKE 'a_b%')", {4, 5, 6, 8}},
         {Ne, "50%", " (ADI <>'50%')", {2, 3, 4, 5, 6, 7, 8}},
     };

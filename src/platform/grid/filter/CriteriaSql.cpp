@@ -59,11 +59,13 @@ QString likeLiteral(const db::SqlDialect& dialect, const QString& text)
     return literal;
 }
 
-// The clause a pattern made by likeLiteral needs after it.
-QString likeEscapeClause(const db::SqlDialect& dialect)
+// The clause a pattern made by likeLiteral from Text needs after it: on
+// SQLite when Text holds a character it escapes.
+QString likeEscapeClause(const db::SqlDialect& dialect, const QString& text)
 {
     if (dialect.kind() == db::SqlDialect::Kind::SqlServer) return {};
-    return QStringLiteral(" ESCAPE '") + likeEscape + QLatin1Char('\'');
+    const bool escaped = text.contains(likeEscape) || text.contains(u'%') || text.contains(u'_');
+    return escaped ? QStringLiteral(" ESCAPE '") + likeEscape + QLatin1Char('\'') : QString();
 }
 
 bool isNonEmptyText(const QVariant& value)
@@ -329,7 +331,7 @@ QString CriteriaSql::textCondition(const FilterItem& item, const QString& column
                                                        : likeLiteral(m_dialect, value.toString()) + wildcard);
         return QStringLiteral(" (") + name + QStringLiteral("  LIKE ") + separator +
                (m_profile.nationalLike ? m_dialect.nationalQuoted(pattern) : m_dialect.quoted(pattern)) +
-               (typedPattern ? QString() : likeEscapeClause(m_dialect)) + QLatin1Char(')');
+               (typedPattern ? QString() : likeEscapeClause(m_dialect, value.toString())) + QLatin1Char(')');
     }
     if (item.op == FilterOperator::NotLike)
         return QStringLiteral(" (") + name + QStringLiteral(" NOT LIKE") + separator +
