@@ -295,8 +295,22 @@ void overwritePage(const QString& path, qint64 page, qint64 pageSize)
 
 } // namespace
 
-TEST(Pardune, ADamagedDatabaseIsReportedOnceByNameAndLeftAsItWas)
+struct DamageCase
 {
+    const char* name;
+    bool header;       // the first 100 bytes overwritten, else the CONFIG table's page
+    const char* cause; // the cause in the message
+};
+
+class DamagedDatabase : public testing::TestWithParam<DamageCase>
+{
+};
+
+// One message at the start names the file, the cause and the check command, in
+// Turkish and without a statement; the press says once that nothing was written.
+TEST_P(DamagedDatabase, IsReportedOnceByNameAndLeftAsItWas)
+{
+    const DamageCase& c = GetParam();
     ProgramFixture program;
     program.start();
     const qint64 root =
@@ -304,26 +318,39 @@ TEST(Pardune, ADamagedDatabaseIsReportedOnceByNameAndLeftAsItWas)
     const qint64 pageSize = program.rows("PRAGMA page_size").value(0).toLongLong();
     program.stop();
     const QString path = program.folder.filePath("DB/KORVANA.db");
-    overwritePage(path, root, pageSize);
+    if (c.header)
+        overwritePage(path, 1, 100);
+    else
+        overwritePage(path, root, pageSize);
     const QByteArray damaged = fileHash(path);
 
     program.ui->clearRecord();
     TFPardune& window = program.start();
     QStringList shown = program.ui->messageTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join("\n---\n").toStdString();
-    EXPECT_TRUE(shown[0].contains("bozuk")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("KORVANA.db")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains("PRAGMA integrity_check")) << shown[0].toStdString();
+    const QString atStart = shown[0];
+    EXPECT_TRUE(atStart.contains(QString::fromUtf8(c.cause))) << atStart.toStdString();
+    EXPECT_TRUE(atStart.contains("KORVANA.db")) << atStart.toStdString();
+    EXPECT_TRUE(atStart.contains("PRAGMA integrity_check")) << atStart.toStdString();
+    for (const char* foreign : {"nothing more", "UPDATE ", "SELECT ", "INSERT "})
+        EXPECT_FALSE(atStart.contains(foreign)) << foreign << ": " << atStart.toStdString();
 
     press(window, 0);
     shown = program.ui->messageTexts();
     ASSERT_EQ(shown.size(), 2) << shown.join("\n---\n").toStdString();
-    EXPECT_TRUE(shown[1].contains("bozuk")) << shown[1].toStdString();
-    EXPECT_TRUE(shown[1].contains("Hiçbir parametre yazılmadı.")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8(c.cause))) << shown[1].toStdString();
+    EXPECT_EQ(shown[1].count("Hiçbir parametre yazılmadı."), 1) << shown[1].toStdString();
+    EXPECT_EQ(shown[1].count(QString::fromUtf8(c.cause)), 1) << shown[1].toStdString();
     EXPECT_EQ(window.btnEArsiv->text(), NotActivated);
     program.stop();
     EXPECT_EQ(fileHash(path), damaged);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pardune, DamagedDatabase,
+    testing::Values(DamageCase{"ConfigPage", false, "bozuk"},
+                    DamageCase{"NotADatabaseHeader", true, "bir SQLite veritabanı değil"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(Pardune, ADamagedSideFileIsNamedAndTheActivationStillWorks)
 {

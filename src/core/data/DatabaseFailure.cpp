@@ -24,7 +24,16 @@ QString databaseNamed(const db::DbError& error)
 QString checkCommand(const db::DbError& error)
 {
     const QString file = error.filePath().isEmpty() ? QStringLiteral("DB/KORVANA.db") : shownPath(error);
-    return QStringLiteral("sqlite3 -readonly \"%1\" -cmd '.load ./korvana_sqlite' 'PRAGMA integrity_check'").arg(file);
+    return QStringLiteral("sqlite3 -readonly \"%1\" -cmd '.load ./korvana_sqlite' 'PRAGMA integrity_check'")
+        .arg(file);
+}
+
+// " bozuk.", or what the file is when it is no database at all.
+QString damage(const db::DbError& error)
+{
+    if (!db::isNotADatabase(error)) return QStringLiteral(" bozuk.");
+    return QStringLiteral(
+        " bir SQLite veritabanı değil (başı bozulmuş ya da eski bir Access dosyası olabilir).");
 }
 
 QString explanation(const db::DbError& error)
@@ -38,8 +47,8 @@ QString explanation(const db::DbError& error)
         return QStringLiteral("Diskte yer kalmadı; ") + databaseNamed(error) +
                QStringLiteral(" büyüyemiyor.");
     case db::DbErrorKind::Damaged:
-        return databaseNamed(error) +
-               QStringLiteral(" bozuk. Program bu çalışmada dosyaya bir şey yazmayacak; dosya olduğu gibi "
+        return databaseNamed(error) + damage(error) +
+               QStringLiteral(" Program bu çalışmada dosyaya bir şey yazmayacak; dosya olduğu gibi "
                               "bırakıldı. Denetlemek için program klasöründe: ") +
                checkCommand(error);
     default:

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -25,11 +26,38 @@ const QLatin1String RowNamespace("#RowsetSchema");
     throw std::runtime_error(message.toStdString());
 }
 
-std::optional<QVariant> integerOf(const QString& Text)
+struct IntegerType
+{
+    QLatin1String name;
+    qlonglong low;
+    qlonglong high;
+};
+
+// The integer data types of the schema and the values each holds.
+const IntegerType* integerType(const QString& Type)
+{
+    static const IntegerType types[] = {
+        {QLatin1String("i1"), -128, 127},
+        {QLatin1String("i2"), -32768, 32767},
+        {QLatin1String("i4"), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()},
+        {QLatin1String("int"), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()},
+        {QLatin1String("i8"), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()},
+        {QLatin1String("ui1"), 0, 255},
+        {QLatin1String("ui2"), 0, 65535},
+        {QLatin1String("ui4"), 0, std::numeric_limits<quint32>::max()},
+        {QLatin1String("ui8"), 0, std::numeric_limits<qint64>::max()},
+    };
+    for (const IntegerType& type : types)
+        if (Type == type.name) return &type;
+    return nullptr;
+}
+
+std::optional<QVariant> integerOf(const IntegerType& Type, const QString& Text)
 {
     bool ok = false;
     const qlonglong value = Text.trimmed().toLongLong(&ok);
-    return ok ? std::optional<QVariant>(value) : std::nullopt;
+    if (!ok || value < Type.low || value > Type.high) return std::nullopt;
+    return QVariant(value);
 }
 
 std::optional<QVariant> numberOf(const QString& Text)
@@ -66,9 +94,8 @@ std::optional<QVariant> dateTimeOf(const QString& Text)
 // text does not read as that type.
 std::optional<QVariant> typedValue(const QString& Type, const QString& Text)
 {
-    static const QStringList integers = {"i1", "i2", "i4", "i8", "ui1", "ui2", "ui4", "ui8", "int"};
     static const QStringList decimals = {"number", "float", "r4", "r8", "fixed.14.4"};
-    if (integers.contains(Type)) return integerOf(Text);
+    if (const IntegerType* integer = integerType(Type)) return integerOf(*integer, Text);
     if (decimals.contains(Type)) return numberOf(Text);
     if (Type == QLatin1String("boolean")) return booleanOf(Text);
     if (Type.startsWith(QLatin1String("dateTime")) || Type == QLatin1String("date")) return dateTimeOf(Text);

@@ -93,6 +93,11 @@ DbError sqliteError(int extendedCode, const QString& message, int systemErrno)
     return DbError(kind, message, {}, extendedCode);
 }
 
+bool isNotADatabase(const DbError& error)
+{
+    return error.kind() == DbErrorKind::Damaged && (error.nativeCode() & 0xff) == SQLITE_NOTADB;
+}
+
 DbError odbcError(const QString& sqlState, int nativeCode, const QString& message)
 {
     // SQL Server error numbers: 2627/2601 duplicate key, 547 constraint conflict, 207 invalid column.

@@ -57,5 +57,7 @@ private:
 DbError sqliteError(int extendedCode, const QString& message, int systemErrno = 0);
 // Classification of an ODBC diagnostic (SQL Server through FreeTDS).
 DbError odbcError(const QString& sqlState, int nativeCode, const QString& message);
+// A Damaged failure of a file that is no SQLite database at all (its header is not one).
+bool isNotADatabase(const DbError& error);
 
 } // namespace db

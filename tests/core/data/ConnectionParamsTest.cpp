@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionStringEditor.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/security/PasswordScramble.h"
 #include "core/util/KrvUtils.h"
 #include "platform/db/ConnectionString.h"
@@ -138,7 +139,9 @@ TEST_F(ConnectionParamsTest, AnOldAccessFileIsReportedAndNeverOverwritten)
         sdm->DB->query("SELECT 1");
         FAIL();
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.text().contains("KORVANA.db"));
+        const QString message = DatabaseFailureText(e);
+        EXPECT_TRUE(message.contains("KORVANA.db")) << message.toStdString();
+        EXPECT_TRUE(message.contains("Access")) << message.toStdString();
     }
     EXPECT_EQ(folder.readFile("DB/KORVANA.db"), jet);
 }

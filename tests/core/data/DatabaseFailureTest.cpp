@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         CauseCase{"Locked", SQLITE_BUSY, "database is locked", "başka bir program tarafından kullanılıyor"},
         CauseCase{"ReadOnly", SQLITE_READONLY, "attempt to write a readonly database", "salt okunur"},
         CauseCase{"Full", SQLITE_FULL, "database or disk is full", "Diskte yer kalmadı"},
-        CauseCase{"Damaged", SQLITE_CORRUPT, "database disk image is malformed", "PRAGMA integrity_check"}),
+        CauseCase{"Damaged", SQLITE_CORRUPT, "database disk image is malformed", "PRAGMA integrity_check"},
+        CauseCase{"NotADatabase", SQLITE_NOTADB, "file is not a database", "bir SQLite veritabanı değil"}),
     [](const testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
 
 TEST(DatabaseFailureText, TheDamageCheckOpensTheFileReadOnly)

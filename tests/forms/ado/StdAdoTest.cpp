@@ -14,6 +14,7 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/dialogs/AlanSec.h"
 #include "forms/dialogs/LCTuru.h"
+#include "forms/dialogs/SifreGir.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
@@ -289,7 +290,9 @@ TEST_F(StdAdoTest, TheColumnChooserOffersTheOtherFieldsAndWritesTheChosenOnes)
     const QStringList before{QStringLiteral("ADI"), QStringLiteral("ADET")};
     form->ApplyChosenColumns(before);
     QStringList offered, shown;
-    testsupport::onNextModal([&](QWidget* modal) {
+    // The password is typed into the password window, whichever test registered it first.
+    RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
+    const auto choose = [&](QWidget* modal) {
         auto* chooser = qobject_cast<TFKolonD*>(modal);
         if (!chooser) {
             ADD_FAILURE() << "no column chooser";
@@ -303,8 +306,18 @@ TEST_F(StdAdoTest, TheColumnChooserOffersTheOtherFieldsAndWritesTheChosenOnes)
         chooser->SrcList->item(offered.indexOf(QStringLiteral("TARIH")))->setSelected(true);
         chooser->IncludeBtnClick();
         chooser->OkBtn->click();
+    };
+    testsupport::onNextModal([&](QWidget* modal) {
+        auto* entry = qobject_cast<TFSifreGir*>(modal);
+        if (!entry) {
+            ADD_FAILURE() << "no password window";
+            modal->close();
+            return;
+        }
+        entry->ESifre->setText(QStringLiteral("Gizli"));
+        entry->BtnPost->click();
+        testsupport::onNextModal(choose);
     });
-    uiDouble.answerText(QStringLiteral("Gizli"));
     form->AlanlarListedenSe1Click();
     EXPECT_EQ(shown, before);
     EXPECT_EQ(offered,

@@ -5,6 +5,7 @@
 #include "platform/text/WallClock.h"
 
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -94,11 +95,46 @@ INSTANTIATE_TEST_SUITE_P(
     Values, AdoXmlUnreadableTest,
     testing::Values(UnreadableCase{"Float", "float", "abc"}, UnreadableCase{"Infinite", "r8", "1e999"},
                     UnreadableCase{"Integer", "i4", "12x"}, UnreadableCase{"Boolean", "boolean", "evet"},
+                    UnreadableCase{"IntAbove32Bits", "int", "99999999999"},
+                    UnreadableCase{"IntBelow32Bits", "int", "-2147483649"},
+                    UnreadableCase{"I4Above", "i4", "2147483648"}, UnreadableCase{"I2Above", "i2", "32768"},
+                    UnreadableCase{"I1Below", "i1", "-129"}, UnreadableCase{"Ui1Above", "ui1", "256"},
+                    UnreadableCase{"Ui1Negative", "ui1", "-1"}, UnreadableCase{"Ui2Above", "ui2", "65536"},
+                    UnreadableCase{"Ui4Above", "ui4", "4294967296"},
+                    UnreadableCase{"I8Above", "i8", "9223372036854775808"},
                     UnreadableCase{"NoSuchDay", "dateTime", "2024-02-30T10:00:00"},
                     UnreadableCase{"NoSuchTime", "dateTime", "2024-02-10T25:00:00"}),
     [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 // A text column whose value the dataset's float field cannot take.
+// The edges of each integer type still read.
+TEST_F(AdoXmlRowsetTest, IntegersAtTheEdgesOfTheirTypeRead)
+{
+    const struct
+    {
+        const char* type;
+        const char* text;
+        qlonglong value;
+    } cases[] = {
+        {"int", "2147483647", 2147483647LL},
+        {"int", "-2147483648", -2147483648LL},
+        {"i2", "-32768", -32768},
+        {"i1", "127", 127},
+        {"ui1", "255", 255},
+        {"ui2", "0", 0},
+        {"ui4", "4294967295", 4294967295LL},
+        {"i8", "-9223372036854775808", std::numeric_limits<qint64>::min()},
+    };
+    for (const auto& c : cases) {
+        QByteArray xml(AdoXml);
+        xml.replace("dt:type='float'", "dt:type='" + QByteArray(c.type) + "'")
+            .replace(" TUTAR='2.5'", " TUTAR='" + QByteArray(c.text) + "'");
+        const TAdoXmlRowset rowset = ReadAdoXmlRowset(write(xml));
+        ASSERT_FALSE(rowset.Rows.isEmpty()) << c.type;
+        EXPECT_EQ(rowset.Rows.first().value("TUTAR"), QVariant(c.value)) << c.type << " " << c.text;
+    }
+}
+
 TEST_F(AdoXmlRowsetTest, AValueItsFieldCannotTakeLoadsNoRow)
 {
     QByteArray xml(AdoXml);

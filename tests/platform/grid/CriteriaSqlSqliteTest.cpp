@@ -214,6 +214,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, CriteriaSqlSqliteRows, ::testing::ValuesIn(rowCa
                              return name;
                          });
 
+// A compared value matches only itself before the wildcard: "%", "_" and the
+// escape character are escaped; a LIKE typed as such keeps its pattern.
+TEST_F(CriteriaSqlSqliteTest, PatternCharactersOfACompareValueMatchThemselves)
+{
+    connection.execute("CREATE TABLE KODLAR (ID INT, ADI NVARCHAR(20))");
+    connection.execute("INSERT INTO KODLAR VALUES (1,'50%'),(2,'500'),(3,'50% indirim'),(4,'a_b'),(5,'axb'),"
+                       "(6,'a\\b'),(7,'a\\\\b'),(8,'aXb')");
+    db::Dataset kodlar{"tKodlar"};
+    kodlar.setConnection(&connection);
+    kodlar.setSql("SELECT * FROM KODLAR");
+    kodlar.open();
+    const struct
+    {
+        FilterOperator op;
+        const char* value;
+        const char* list; // the list form's condition
+        QList<int> rows;
+    } cases[] = {
+        {Eq, "50%", " (ADI  LIKE '50\\%%' ESCAPE '\\')", {1, 3}},
+        {Eq, "50", " (ADI  LIKE '50%')", {1, 2, 3}},
+        {Eq, "a_b", " (ADI  LIKE 'a\\_b%' ESCAPE '\\')", {4}},
+        {Eq, "a\\b", " (ADI  LIKE 'a\\\\b%' ESCAPE '\\')", {6}},
+        {Eq, "a\\\\", " (ADI  LIKE 'a\\\\\\\\%' ESCAPE '\\')", {7}},
+        {Eq, "A", " (ADI  LIKE 'A%')", {4, 5, 6, 7, 8}},
+        {FilterOperator::Like, "a_b", " ([ADI] LIKE 'a_b%')", {4, 5, 6, 8}},
+        {Ne, "50%", " (ADI <>'50%')", {2, 3, 4, 5, 6, 7, 8}},
+    };
+    CriteriaSql list(connection.dialect(), CriteriaSqlProfile::list(false));
+    list.setFields(kodlar);
+    for (const auto& c : cases) {
+        FilterCriteria criteria;
+        criteria.root.addItem("ADI", c.op, {QString::fromUtf8(c.value)});
+        const QString condition = list.condition(criteria);
+        EXPECT_EQ(condition, QString::fromUtf8(c.list)) << c.value;
+        QList<int> rows;
+        for (const auto& row :
+             connection.query("SELECT ID FROM KODLAR WHERE " + condition + " ORDER BY ID").rows)
+            rows << row[0].toInt();
+        EXPECT_EQ(rows, c.rows) << c.value;
+    }
+}
+
 TEST_F(CriteriaSqlSqliteTest, SortTextTakesDataFieldsInSortOrder)
 {
     grid::GridColumns columns;

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -32,6 +33,9 @@ void addFields(CriteriaSql& sql)
     sql.setField("TUTAR", {FieldKind::Currency, {}, {}});
     sql.setField("FIYAT", {FieldKind::Float, {}, {}});
     sql.setField("KAT", {FieldKind::Integer, {}, {}});
+    sql.setField("KISA", {FieldKind::SmallInt, {}, {}});
+    sql.setField("BAYT", {FieldKind::Word, {}, {}});
+    sql.setField("UZUN", {FieldKind::LargeInt, {}, {}});
     sql.setField("AKTIF", {FieldKind::Boolean, {}, {}});
     sql.setField("TARIH", {FieldKind::Date, {}, {}});
     sql.setField("GIRIS", {FieldKind::DateTime, {}, {}});
@@ -258,6 +262,31 @@ TEST(CriteriaSqlTest, ContainsSearchOffAndInactiveCriteria)
     EXPECT_EQ(sql.condition(criteria), "");
 }
 
+// Whole numbers at the edges of their integer kind are written as before.
+TEST(CriteriaSqlTest, IntegersAtTheEdgesOfTheirKindAreWritten)
+{
+    const struct
+    {
+        const char* field;
+        QVariant value;
+        const char* list;
+    } cases[] = {
+        {"KAT", qlonglong(2147483647), " (KAT >='2147483647')"},
+        {"KAT", -2147483648LL, " (KAT >='-2147483648')"},
+        {"KAT", 3.0, " (KAT >='3')"},
+        {"KISA", -32768, " (KISA >='-32768')"},
+        {"BAYT", 255, " (BAYT >='255')"},
+        {"UZUN", std::numeric_limits<qlonglong>::max(), " (UZUN >='9223372036854775807')"},
+    };
+    CriteriaSql sql(db::SqlDialect::sqlServer(), CriteriaSqlProfile::list(false));
+    addFields(sql);
+    for (const auto& c : cases) {
+        FilterCriteria criteria;
+        criteria.root.addItem(c.field, FilterOperator::GreaterEqual, {c.value});
+        EXPECT_EQ(sql.condition(criteria), QString::fromUtf8(c.list)) << c.field;
+    }
+}
+
 TEST(CriteriaSqlTest, RefusedValuesNameTheColumn)
 {
     struct Bad
@@ -277,6 +306,32 @@ TEST(CriteriaSqlTest, RefusedValuesNameTheColumn)
         {"SAAT", Eq, {"25:99"}, "Column SAAT: '25:99' is not a valid time"},
         {"GIRIS", FilterOperator::Between, {march1}, "Column GIRIS: BETWEEN needs two values"},
         {"YOK", Eq, {"x"}, "Column YOK: no such field in the list"},
+        {"KAT",
+         Eq,
+         {qlonglong(99999999999)},
+         "Column KAT: '99999999999' does not fit a field of kind Integer"},
+        {"KAT",
+         Eq,
+         {qlonglong(-2147483649)},
+         "Column KAT: '-2147483649' does not fit a field of kind Integer"},
+        {"KAT", Eq, {"99999999999"}, "Column KAT: '99999999999' does not fit a field of kind Integer"},
+        {"KAT", Eq, {1.5}, "Column KAT: '1.5' is not a valid whole number"},
+        {"KAT", Eq, {"1,5"}, "Column KAT: '1,5' is not a valid whole number"},
+        {"KAT", Eq, {"abc"}, "Column KAT: 'abc' is not a valid number"},
+        {"KAT", FilterOperator::InList, {1, 2.5}, "Column KAT: '2.5' is not a valid whole number"},
+        {"KAT",
+         FilterOperator::Between,
+         {1, 1e10},
+         "Column KAT: '1e+10' does not fit a field of kind Integer"},
+        {"KISA", Eq, {32768}, "Column KISA: '32768' does not fit a field of kind SmallInt"},
+        {"KISA", Eq, {-32769}, "Column KISA: '-32769' does not fit a field of kind SmallInt"},
+        {"BAYT", Eq, {256}, "Column BAYT: '256' does not fit a field of kind Word"},
+        {"BAYT", Eq, {-1}, "Column BAYT: '-1' does not fit a field of kind Word"},
+        {"UZUN", Eq, {1e19}, "Column UZUN: '1e+19' does not fit a field of kind LargeInt"},
+        {"UZUN",
+         Eq,
+         {"9223372036854775808"},
+         "Column UZUN: '9223372036854775808' does not fit a field of kind LargeInt"},
         {"IKIANAHTAR",
          Eq,
          {"x"},

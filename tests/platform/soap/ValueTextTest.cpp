@@ -3,6 +3,7 @@
 #include "platform/soap/values/TypeTraits.h"
 #include "platform/soap/values/XmlNode.h"
 #include "support/XmlCompare.h"
+#include "support/ZoneScope.h"
 
 #include <QLocale>
 
@@ -134,7 +135,16 @@ TEST(ValueText, DatesMustBeDaysOfTheCalendar)
         {"2024-02-29", true, true},
         {"2000-02-29", true, true},
         {"2024-04-30+03:00", true, true},
-        {"12000-02-29", true, true},
+        {"0001-01-01", true, true},
+        {"9999-12-31Z", true, true},
+        // Lexical dates beyond the years 1 to 9999 are no date the program holds.
+        {"0000-01-01", true, false},
+        {"-0044-03-15", true, false},
+        {"12024-01-01", true, false},
+        {"12000-02-29", true, false},
+        {"0000-01-01T00:00:00Z", false, false},
+        {"-0001-12-31T10:00:00", false, false},
+        {"10000-01-01T00:00:00", false, false},
         {"2024-04-31T10:00:00", false, false},
         {"2023-02-29T00:00:00Z", false, false},
         {"2024-06-31T24:00:00", false, false},
@@ -152,6 +162,32 @@ TEST(ValueText, DatesMustBeDaysOfTheCalendar)
             accepted = false;
         }
         EXPECT_EQ(accepted, c.valid) << c.text;
+        if (!accepted) continue;
+        const bool held = c.date ? XsDate(text).toDate().isValid() : XsDateTime(text).toDateTime().isValid();
+        EXPECT_TRUE(held) << c.text;
+    }
+}
+
+// A date-time without an offset is a wall-clock value: no zone of the machine
+// moves it or drops it in a spring-forward hour; "Z" and offsets stay instants.
+TEST(ValueText, DateTimesWithoutAnOffsetAreWallClockValues)
+{
+    for (const char* zone : {"UTC", "America/New_York"}) {
+        testsupport::ZoneScope scope(zone);
+        const QDateTime gap = XsDateTime(QStringLiteral("2024-03-10T02:30:00")).toDateTime();
+        ASSERT_TRUE(gap.isValid()) << zone;
+        EXPECT_EQ(gap.date(), QDate(2024, 3, 10)) << zone;
+        EXPECT_EQ(gap.time(), QTime(2, 30)) << zone;
+        const QDateTime midnight = XsDateTime(QStringLiteral("2024-11-03T24:00:00")).toDateTime();
+        EXPECT_EQ(midnight.date(), QDate(2024, 11, 4)) << zone;
+        EXPECT_EQ(midnight.time(), QTime(0, 0)) << zone;
+        const QDateTime zulu = XsDateTime(QStringLiteral("2024-03-10T02:30:00Z")).toDateTime();
+        EXPECT_EQ(zulu.toSecsSinceEpoch(),
+                  QDateTime(QDate(2024, 3, 10), QTime(2, 30), Qt::UTC).toSecsSinceEpoch())
+            << zone;
+        const QDateTime offset = XsDateTime(QStringLiteral("2024-03-10T02:30:00-05:00")).toDateTime();
+        EXPECT_EQ(offset.offsetFromUtc(), -5 * 3600) << zone;
+        EXPECT_EQ(offset.toSecsSinceEpoch(), zulu.toSecsSinceEpoch() + 5 * 3600) << zone;
     }
 }
 

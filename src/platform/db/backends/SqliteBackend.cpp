@@ -633,11 +633,10 @@ void SqliteBackend::checkDatabaseFile(const QString& filePath)
             QStringLiteral("Veritabanı dosyası okunamıyor: %1").arg(QDir::toNativeSeparators(filePath)));
     if (!startsAsSqliteFile(file)) {
         if (isDamagedFile(filePath)) throw damagedFileError(filePath);
-        throw DbError(
-            DbErrorKind::Configuration,
-            QStringLiteral(
-                "%1 bir SQLite veritabanı değil (eski bir Access dosyası olabilir); dosyaya dokunulmadı.")
-                .arg(QDir::toNativeSeparators(filePath)));
+        // SQLite's own text; the operator's message comes from the failure's kind and file.
+        DbError error = sqliteError(SQLITE_NOTADB, QStringLiteral("file is not a database"));
+        error.setFilePath(filePath);
+        throw error;
     }
 }
 
@@ -649,7 +648,7 @@ bool SqliteBackend::isDamagedFile(const QString& filePath)
 DbError SqliteBackend::damagedFileError(const QString& filePath)
 {
     DbError error(DbErrorKind::Damaged,
-                  QStringLiteral("database disk image is malformed; nothing more is written to it"), {},
+                  QStringLiteral("database disk image is malformed"), {},
                   SQLITE_CORRUPT);
     error.setFilePath(filePath);
     return error;

@@ -9,8 +9,6 @@
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/WallClock.h"
 
-#include <limits>
-
 namespace db {
 
 const QVariant& Field::value() const
@@ -135,26 +133,6 @@ QDateTime dateTimeFrom(const QVariant& value)
         return dateTimeFromText(value.toString().trimmed());
     default:
         return {};
-    }
-}
-
-struct IntegerRange
-{
-    qlonglong low;
-    qlonglong high;
-};
-
-IntegerRange integerRange(FieldKind kind)
-{
-    switch (kind) {
-    case FieldKind::SmallInt:
-        return {-32768, 32767};
-    case FieldKind::Word:
-        return {0, 255};
-    case FieldKind::Integer:
-        return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    default:
-        return {std::numeric_limits<qlonglong>::min(), std::numeric_limits<qlonglong>::max()};
     }
 }
 

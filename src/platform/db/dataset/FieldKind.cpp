@@ -2,6 +2,7 @@
 #include "platform/db/dataset/FieldKindSet.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace db {
 
@@ -25,6 +26,20 @@ QMetaType fieldKindMetaType(FieldKind kind)
 #include "platform/db/dataset/FieldKinds.def"
     }
     return {};
+}
+
+IntegerRange integerRange(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::SmallInt:
+        return {-32768, 32767};
+    case FieldKind::Word:
+        return {0, 255};
+    case FieldKind::Integer:
+        return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    default:
+        return {std::numeric_limits<qlonglong>::min(), std::numeric_limits<qlonglong>::max()};
+    }
 }
 
 bool isIntegerKind(FieldKind kind)

@@ -21,4 +21,12 @@ bool isIntegerKind(FieldKind kind);
 bool isFloatKind(FieldKind kind);
 bool isTextKind(FieldKind kind);
 
+// The values an integer kind holds (64 bits for the others).
+struct IntegerRange
+{
+    qlonglong low;
+    qlonglong high;
+};
+IntegerRange integerRange(FieldKind kind);
+
 } // namespace db

@@ -38,25 +38,47 @@ QString withWildcard(const QString& text)
     return text.endsWith(wildcard) ? text : text + wildcard;
 }
 
+const QChar likeEscape = QLatin1Char('\\');
+
 // A typed value as plain text inside a LIKE pattern: on SQL Server each of
-// "[", "%" and "_" in brackets, so that it matches only itself.
+// "[", "%" and "_" in brackets, on SQLite each of "%", "_" and the escape
+// character after the escape character (see likeEscapeClause).
 QString likeLiteral(const db::SqlDialect& dialect, const QString& text)
 {
-    if (dialect.kind() != db::SqlDialect::Kind::SqlServer) return text;
+    const bool sqlServer = dialect.kind() == db::SqlDialect::Kind::SqlServer;
     QString literal;
     literal.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'[' || c == u'%' || c == u'_')
+        if (sqlServer && (c == u'[' || c == u'%' || c == u'_'))
             literal += QLatin1Char('[') + c + QLatin1Char(']');
+        else if (!sqlServer && (c == likeEscape || c == u'%' || c == u'_'))
+            literal += QString(likeEscape) + c;
         else
             literal += c;
     }
     return literal;
 }
 
+// The clause a pattern made by likeLiteral from Text needs after it: on
+// SQLite when Text holds a character it escapes.
+QString likeEscapeClause(const db::SqlDialect& dialect, const QString& text)
+{
+    if (dialect.kind() == db::SqlDialect::Kind::SqlServer) return {};
+    const bool escaped = text.contains(likeEscape) || text.contains(u'%') || text.contains(u'_');
+    return escaped ? QStringLiteral(" ESCAPE '") + likeEscape + QLatin1Char('\'') : QString();
+}
+
 bool isNonEmptyText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString && !value.toString().isEmpty();
+}
+
+// Values compared with an integer field are whole numbers the field can hold.
+void checkIntegerValues(const FilterItem& item, db::FieldKind kind)
+{
+    if (!db::isIntegerKind(kind) || isPattern(item.op)) return;
+    for (const QVariant& value : item.values)
+        if (!value.isNull()) integerValue(value, item.fieldName, kind);
 }
 
 [[noreturn]] void refuse(const QString& column, const QString& what)
@@ -173,6 +195,7 @@ QString CriteriaSql::lookupCondition(const FilterItem& item, const CriteriaSqlFi
 QString CriteriaSql::fieldCondition(const FilterItem& item, const QString& column, db::FieldKind kind,
                                     const QString& displayFormat) const
 {
+    checkIntegerValues(item, kind);
     if (isListOperator(item.op)) return valueListCondition(item, column, kind);
     if (isRangeOperator(item.op)) {
         if (item.values.size() < 2 || item.values.at(0).isNull() || item.values.at(1).isNull())
@@ -302,12 +325,13 @@ QString CriteriaSql::textCondition(const FilterItem& item, const QString& column
     const bool text = isNonEmptyText(value);
     if (text && item.op != FilterOperator::NotEqual && item.op != FilterOperator::NotLike) {
         // Only a LIKE typed as such keeps the value's own pattern characters.
-        const QString typed =
-            item.op == FilterOperator::Like ? value.toString() : likeLiteral(m_dialect, value.toString());
-        const QString pattern = prefix + withWildcard(typed);
+        const bool typedPattern = item.op == FilterOperator::Like;
+        // An escaped value never ends in a wildcard of its own.
+        const QString pattern = prefix + (typedPattern ? withWildcard(value.toString())
+                                                       : likeLiteral(m_dialect, value.toString()) + wildcard);
         return QStringLiteral(" (") + name + QStringLiteral("  LIKE ") + separator +
                (m_profile.nationalLike ? m_dialect.nationalQuoted(pattern) : m_dialect.quoted(pattern)) +
-               QLatin1Char(')');
+               (typedPattern ? QString() : likeEscapeClause(m_dialect, value.toString())) + QLatin1Char(')');
     }
     if (item.op == FilterOperator::NotLike)
         return QStringLiteral(" (") + name + QStringLiteral(" NOT LIKE") + separator +

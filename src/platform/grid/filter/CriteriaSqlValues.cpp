@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace grid::criteriasql {
 
@@ -49,6 +51,50 @@ double numberValue(const QVariant& value, const QString& column)
     const double d = value.toDouble(&ok);
     if (!ok || !std::isfinite(d) || value.typeId() == QMetaType::Bool) refuse(column, value, "number");
     return d;
+}
+
+namespace {
+
+std::optional<qlonglong> wholeNumberOf(const QVariant& value, const QString& column)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::UChar:
+        return value.toLongLong();
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > quint64(std::numeric_limits<qlonglong>::max())) return std::nullopt;
+        return value.toLongLong();
+    case QMetaType::QString: {
+        bool ok = false;
+        const qlonglong whole = value.toString().trimmed().toLongLong(&ok);
+        if (ok) return whole;
+        break;
+    }
+    default:
+        break;
+    }
+    const double number = numberValue(value, column);
+    if (number != std::trunc(number)) refuse(column, value, "whole number");
+    // Beyond 64 bits (2^63 and more either way).
+    if (std::fabs(number) >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<qlonglong>(number);
+}
+
+} // namespace
+
+qlonglong integerValue(const QVariant& value, const QString& column, db::FieldKind kind)
+{
+    const std::optional<qlonglong> whole = wholeNumberOf(value, column);
+    const db::IntegerRange range = db::integerRange(kind);
+    if (!whole || *whole < range.low || *whole > range.high)
+        throw CriteriaSqlError(QStringLiteral("Column %1: '%2' does not fit a field of kind %3")
+                                   .arg(column, value.toString(), db::fieldKindName(kind))
+                                   .toStdString());
+    return *whole;
 }
 
 QString numberText(double value)

@@ -5,6 +5,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include "platform/db/dataset/FieldKind.h"
+
 namespace db {
 class SqlDialect;
 }
@@ -15,6 +17,8 @@ namespace grid::criteriasql {
 
 // A number, or a text of one ("12,5" and "12.5" both give 12.5).
 double numberValue(const QVariant& value, const QString& column);
+// A whole number within the values of the integer kind.
+qlonglong integerValue(const QVariant& value, const QString& column, db::FieldKind kind);
 // A number as SQL reads it: "." decimals, no exponent.
 QString numberText(double value);
 bool booleanValue(const QVariant& value, const QString& column);

@@ -5,6 +5,8 @@
 #include "platform/soap/values/XsDuration.h"
 #include "platform/soap/values/XsTime.h"
 
+#include "platform/text/WallClock.h"
+
 #include <QRegularExpression>
 
 namespace soap {
@@ -21,24 +23,15 @@ bool matches(const QRegularExpression& re, const QString& text)
     return re.match(text).hasMatch();
 }
 
-bool isLeapYear(const QString& year)
-{
-    // 10000 is a multiple of 400: the last four digits decide.
-    const int y = year.right(4).toInt();
-    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-}
-
-// The day of a text that starts with a date matched by kDate exists in its month.
+// The text starts with a day the program holds: a year of four digits from
+// 0001 (no sign, not 0000) and a day that exists in its month.
 bool isCalendarDay(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("\\A-?(\\d{4,})-(\\d\\d)-(\\d\\d)"));
+    static const QRegularExpression re(QStringLiteral("\\A(\\d{4})-(\\d\\d)-(\\d\\d)(?!\\d)"));
     const auto m = re.match(text);
     if (!m.hasMatch()) return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int month = m.captured(2).toInt();
-    const int day = m.captured(3).toInt();
-    const int last = month == 2 && isLeapYear(m.captured(1)) ? 29 : days[month - 1];
-    return day <= last;
+    const int year = m.captured(1).toInt();
+    return year >= 1 && QDate(year, m.captured(2).toInt(), m.captured(3).toInt()).isValid();
 }
 
 } // namespace
@@ -102,10 +95,10 @@ QDateTime XsDateTime::toDateTime() const
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const int ms = (m.captured(7) + QStringLiteral("000")).left(3).toInt();
     const QTime time(m.captured(4).toInt() % 24, m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    QDateTime dt(date, time);
-    if (m.captured(8) == QLatin1String("Z")) {
-        dt.setTimeSpec(Qt::UTC);
-    } else if (!m.captured(8).isEmpty()) {
+    // Without an offset the value is a wall-clock date and time, which no zone
+    // of the machine moves; like one with "Z" it is carried as UTC.
+    QDateTime dt = text::wallClock(date, time);
+    if (!m.captured(8).isEmpty() && m.captured(8) != QLatin1String("Z")) {
         const int offset = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
         dt.setOffsetFromUtc(m.captured(9) == QLatin1String("-") ? -offset : offset);
     }

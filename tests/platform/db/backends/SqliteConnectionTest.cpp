@@ -57,8 +57,10 @@ TEST_F(SqliteConnectionTest, ANonSqliteFileIsReportedByNameAndLeftAlone)
         connection.execute("SELECT 1");
         FAIL() << "opened a non-SQLite file";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
-        EXPECT_TRUE(e.text().contains("KORVANA.db")) << e.text().toStdString();
+        // A failure of the file's state: the operator's message names the file.
+        EXPECT_EQ(e.kind(), DbErrorKind::Damaged);
+        EXPECT_TRUE(db::isNotADatabase(e));
+        EXPECT_TRUE(e.filePath().endsWith("DB/KORVANA.db")) << e.filePath().toStdString();
     }
     EXPECT_EQ(folder.readFile("DB/KORVANA.db"), jet);
 }
