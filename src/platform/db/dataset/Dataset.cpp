@@ -1,13 +1,14 @@
 #include "platform/db/dataset/Dataset.h"
 
-#include "platform/db/dataset/CachedUpdates.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/dataset/CachedUpdates.h"
+#include "platform/db/dataset/ChunkedFetch.h"
 #include "platform/db/dataset/DatasetFilter.h"
 #include "platform/db/dataset/DatasetWriter.h"
-#include "platform/db/DbError.h"
 #include "platform/db/dataset/MasterLink.h"
-#include "platform/db/sql/NamedParameters.h"
 #include "platform/db/dataset/ValueComparison.h"
+#include "platform/db/sql/NamedParameters.h"
 #include "platform/stop/SilentAbort.h"
 
 #include <algorithm>
@@ -116,11 +117,8 @@ QString Dataset::boundCommandText(QVariantList& parameters) const
 void Dataset::open()
 {
     if (isActive()) return;
-    doBeforeOpen(); // may assign the connection
-    if (!m_connection)
-        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
     QVariantList parameters;
-    const QString text = boundCommandText(parameters);
+    const QString text = beginOpen(parameters);
     ResultSet result = m_connection->query(text, parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
     buildFields(result.columns);
     m_records.clear();
@@ -129,6 +127,21 @@ void Dataset::open()
     m_records.reserve(size_t(m_store.size()));
     for (std::size_t r = 0; r < m_store.size(); ++r)
         m_records.push_back(Record{m_nextRecordId++, m_store.row(r)});
+    finishOpen();
+}
+
+// The before-open step and the command text with its parameters.
+QString Dataset::beginOpen(QVariantList& parameters)
+{
+    doBeforeOpen(); // may assign the connection
+    if (!m_connection)
+        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
+    return boundCommandText(parameters);
+}
+
+// From the fetched records on: browse state, the local filter, the after-open steps.
+void Dataset::finishOpen()
+{
     m_state = DatasetState::Browse;
     m_current = 0;
     if (m_filtered && !m_filterText.trimmed().isEmpty()) {
@@ -151,6 +164,7 @@ void Dataset::open()
 void Dataset::close()
 {
     if (!isActive()) return;
+    if (isFetching()) m_fetch->end();
     finishControlInput(PendingInput::Discard);
     doBeforeClose();
     discardEditBuffer();
@@ -875,10 +889,10 @@ void Dataset::enableControls()
     if (--m_controlsDisabled == 0) notify(DatasetChange::Reset);
 }
 
-void Dataset::notify(DatasetChange::Kind kind, int row)
+void Dataset::notify(DatasetChange::Kind kind, int row, int count)
 {
     if (m_observers.empty() || m_controlsDisabled > 0) return;
-    const DatasetChange change{kind, row};
+    const DatasetChange change{kind, row, count};
     const std::vector<DatasetObserver*> observers = m_observers;
     for (DatasetObserver* observer : observers)
         if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
