@@ -86,9 +86,11 @@ public:
 
     void open();
     // Opens as open() does, but reads the rows a chunk at a time: the first
-    // chunk before it returns, every further one from the event loop, so that
-    // windows repaint and react while rows arrive. The records fetched so far
-    // are browsable and recordCount() grows; observers get RecordsAppended.
+    // chunk (chunkRows) before it returns, every further one from the event
+    // loop, so that windows repaint and react while rows arrive. A further
+    // chunk is as large as all rows before it: views that lay out all their
+    // rows again at every chunk do so a few times only. The records fetched so
+    // far are browsable and recordCount() grows; observers get RecordsAppended.
     // events.fetchProgress follows every chunk, events.fetchComplete ends the
     // fetch. close() ends a running fetch without either.
     void openInChunks(int chunkRows = defaultFetchChunk);
@@ -96,6 +98,9 @@ public:
     bool isFetching() const;
     // Ends a running fetch; the records that came stay.
     void stopFetch();
+    // Reads the rest of a running fetch now, chunk by chunk with its events
+    // (for work that needs every row).
+    void finishFetch();
     void close();
     bool isActive() const { return m_state != DatasetState::Inactive; }
 

@@ -43,6 +43,12 @@ void Dataset::stopFetch()
     if (isFetching()) endFetch(FetchEnd::Stopped);
 }
 
+void Dataset::finishFetch()
+{
+    while (isFetching())
+        fetchNextChunk();
+}
+
 void Dataset::endFetch(FetchEnd end)
 {
     m_fetch->end();
@@ -55,7 +61,7 @@ void Dataset::fetchNextChunk()
     const std::size_t from = m_store.size();
     bool more = false;
     try {
-        more = m_fetch->cursor().fetch(m_store, m_fetch->chunkRows());
+        more = m_fetch->cursor().fetch(m_store, std::max(m_fetch->chunkRows(), m_fetch->fetched()));
     } catch (...) {
         m_fetch->addFetched(int(m_store.size() - from));
         adoptRows(from);

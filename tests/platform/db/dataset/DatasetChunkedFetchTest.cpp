@@ -92,7 +92,7 @@ TEST_F(DatasetChunkedFetchTest, TheFirstChunkComesBeforeTheOpenReturnsAndTheRest
     EXPECT_EQ(ends.front(), FetchEnd::Finished);
     EXPECT_FALSE(dataset.isFetching());
     EXPECT_EQ(dataset.recordCount(), Rows);
-    EXPECT_GT(seenWhileFetching, 5);
+    EXPECT_EQ(seenWhileFetching, 4); // 40,000, 80,000, 160,000 and the last 140,000
     EXPECT_TRUE(progressRises());
     EXPECT_EQ(progress.back(), Rows);
     expectTheFirstRowsInOrder();
@@ -159,7 +159,7 @@ TEST_F(DatasetChunkedFetchTest, ClosingInAProgressHandlerEndsTheFetch)
     QTimer::singleShot(50, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_FALSE(dataset.isActive());
-    EXPECT_EQ(progress, (std::vector<int>{1000, 2000, 3000, 4000}));
+    EXPECT_EQ(progress, (std::vector<int>{1000, 2000, 4000})); // each chunk as large as the rows before it
     EXPECT_TRUE(ends.empty());
 }
 
