@@ -181,6 +181,7 @@ void Dataset::close()
         m_closedFields.push_back(std::move(f));
     m_fields.clear();
     m_fieldIndex.clear();
+    m_upperNames.clear();
     m_current = 0;
     m_eof = m_bof = true;
     doOnStateChange();
@@ -195,6 +196,7 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
     m_closedFields.clear();
     m_fields.clear();
     m_fieldIndex.clear();
+    m_upperNames.clear();
     for (int i = 0; i < columns.size(); ++i) {
         auto reused = std::find_if(previous.begin(), previous.end(), [&](const std::unique_ptr<Field>& f) {
             return f && f->name().compare(columns[i].name, Qt::CaseInsensitive) == 0;
@@ -206,9 +208,11 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
             m_fields.push_back(std::make_unique<Field>(*this, columns[i], i));
         }
     }
+    for (const ColumnInfo& column : columns)
+        m_upperNames.push_back(column.name.toUpper());
     // Backwards, so that a later duplicate name does not hide the first.
     for (int i = int(columns.size()) - 1; i >= 0; --i)
-        m_fieldIndex.insert(columns[i].name.toUpper(), i);
+        m_fieldIndex.insert(m_upperNames[size_t(i)], i);
 }
 
 void Dataset::requireActive(const char* action) const
@@ -307,8 +311,15 @@ void Dataset::setRecNo(int recNo)
 
 // --- Fields and values -------------------------------------------------------
 
+// A grid asks for every cell it shows: an upper-cased name is found among
+// few fields without hashing or copying it.
 Field* Dataset::findField(const QString& name) const
 {
+    constexpr std::size_t scanned = 32;
+    if (m_upperNames.size() <= scanned) {
+        const auto same = std::find(m_upperNames.begin(), m_upperNames.end(), name);
+        if (same != m_upperNames.end()) return m_fields[size_t(same - m_upperNames.begin())].get();
+    }
     const auto it = m_fieldIndex.constFind(name.toUpper());
     return it == m_fieldIndex.cend() ? nullptr : m_fields[*it].get();
 }

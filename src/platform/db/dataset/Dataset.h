@@ -308,6 +308,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Field>> m_closedFields; // kept for their settings until the next open
     QHash<QString, int> m_fieldIndex;                   // upper-cased name -> index
+    std::vector<QString> m_upperNames;                  // by index
 
     // The record being edited or inserted.
     std::vector<QVariant> m_editValues;
