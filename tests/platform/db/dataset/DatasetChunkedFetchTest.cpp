@@ -131,6 +131,20 @@ TEST_F(DatasetChunkedFetchTest, AStopHalfWayKeepsTheRowsThatCameAndASecondOpenSt
     expectTheFirstRowsInOrder();
 }
 
+TEST_F(DatasetChunkedFetchTest, FinishingTheFetchReadsTheRestAtOnce)
+{
+    dataset.openInChunks(1000);
+    ASSERT_TRUE(dataset.isFetching());
+    dataset.finishFetch();
+    EXPECT_FALSE(dataset.isFetching());
+    EXPECT_EQ(dataset.recordCount(), Rows);
+    EXPECT_EQ(ends, std::vector<FetchEnd>{FetchEnd::Finished});
+    EXPECT_EQ(progress.back(), Rows);
+    EXPECT_TRUE(progressRises());
+    dataset.finishFetch(); // nothing more to read
+    EXPECT_EQ(ends.size(), 1u);
+}
+
 TEST_F(DatasetChunkedFetchTest, ClosingMidFetchEndsItWithoutAnotherCallback)
 {
     dataset.openInChunks(1000);

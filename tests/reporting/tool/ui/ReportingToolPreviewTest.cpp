@@ -197,6 +197,19 @@ TEST_F(ReportingToolPreviewTest, TheQueryFetchesInChunksAndDurdurKeepsTheRowsTha
     EXPECT_FALSE(Preview->SBarProgress->isVisible());
     EXPECT_EQ(Preview->FGridView->visibleRowCount(), Rows);
     EXPECT_EQ(Preview->FGridView->footerText(Preview->FGridView->columns().byFieldName("ID")), "450015000");
+    closePreviews();
+
+    // An output that needs every row waits for the rest of the fetch.
+    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    Preview = run();
+    ASSERT_TRUE(Preview);
+    ASSERT_TRUE(Preview->QAdo->isFetching());
+    QFile::remove(Preview->SpreadsheetFileName());
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgExcel);
+    EXPECT_FALSE(Preview->QAdo->isFetching());
+    EXPECT_FALSE(Preview->SBarProgress->isVisible());
+    EXPECT_EQ(Preview->dxSpreadSheet1->rowCount(), Rows + 1);
+    QFile::remove(Preview->SpreadsheetFileName());
 }
 
 TEST_F(ReportingToolPreviewTest, TheColumnChooserListsTheCaptionsAndTheToolsActOnEveryColumn)
