@@ -95,7 +95,9 @@ void Dataset::adoptRows(std::size_t fromStoreRow)
         m_eof = false;
     }
     notify(DatasetChange::RecordsAppended, firstRow, added);
-    if (firstRow == 0) doAfterScroll();
+    if (firstRow > 0) return;
+    notify(DatasetChange::CurrentChanged, 0);
+    doAfterScroll();
 }
 
 } // namespace db
