@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/backends/RecordingBackend.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
@@ -197,6 +199,31 @@ TEST_F(DatasetChunkedFetchTest, ASmallResultEndsWithinTheOpenAndAFilterSeesEvery
     EXPECT_EQ(dataset.fieldByName("ID").asInteger(), 1991); // the cursor is on the first that came
     dataset.setFiltered(false);
     EXPECT_EQ(dataset.recordCount(), 2500);
+}
+
+// An engine that cannot step (SQL Server here) runs the statement once and
+// hands its rows out in the same chunks.
+TEST(RecordingChunkedFetchTest, AnEngineWithoutCursorsRunsTheStatementOnceAndHandsOutChunks)
+{
+    db::Connection connection("DB");
+    auto recording = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+    auto* backend = recording.get();
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 25; ++i)
+        rows.push_back({i, QStringLiteral("Oda %1").arg(i)});
+    backend->answer("FROM ODA", db::ResultSet::fromValues({"ID", "ADI"}, rows));
+    connection.setBackend(std::move(recording));
+    db::Dataset q("q");
+    q.setConnection(&connection);
+    q.setSql("SELECT ID, ADI FROM ODA WITH(NOLOCK)");
+    std::vector<int> progress;
+    q.events.fetchProgress = [&](db::Dataset&, int fetched) { progress.push_back(fetched); };
+    q.openInChunks(10);
+    EXPECT_EQ(q.recordCount(), 10);
+    q.finishFetch();
+    EXPECT_EQ(progress, (std::vector<int>{10, 20, 25}));
+    EXPECT_EQ(q.value(24, 1).toString(), "Oda 25");
+    EXPECT_EQ(backend->statements(), QStringList{"SELECT ID, ADI FROM ODA WITH(NOLOCK)"});
 }
 
 } // namespace
