@@ -111,13 +111,25 @@ QString TDDSet::updateTableName() const
 
 bool TDDSet::CloseOpen()
 {
+    CloseForRebuild();
+    open();
+    return isActive();
+}
+
+bool TDDSet::CloseOpenInChunks()
+{
+    CloseForRebuild();
+    openInChunks();
+    return isActive();
+}
+
+void TDDSet::CloseForRebuild()
+{
     close();
     if (!eFilter.isEmpty() && !eTableName.isEmpty() && !eNotClrCT) {
         setSql({});
         FBuiltCommandText.clear();
     }
-    open();
-    return isActive();
 }
 
 QString TDDSet::commandText() const

@@ -86,6 +86,8 @@ public:
     QString TableNameFind() const;
     // Closes and opens again, rebuilding the SELECT; whether it is open.
     bool CloseOpen();
+    // CloseOpen with the rows read a chunk at a time (Dataset::openInChunks).
+    bool CloseOpenInChunks();
     // Opens (when closed) and widens narrow columns: true. When opening fails
     // the missing columns are added (AlterTable opens at its end): false.
     bool OpenFix();
@@ -149,6 +151,9 @@ protected:
 
 private:
     friend class TDDTransaction;
+
+    // Closes; a SELECT built from the properties is built again at the next open.
+    void CloseForRebuild();
 
     // Posting steps.
     void UseMainConnectionWhenNone();

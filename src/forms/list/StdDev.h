@@ -89,6 +89,7 @@ public:
     virtual void BtnVazgecClick();
     virtual void RecordShow();
     virtual void RecordNoShow();
+    void ShowRecordInfo();
     virtual void PCChange();
     virtual void ADetayExecute();
     virtual void Filitrele();
@@ -356,6 +357,8 @@ public:
     bool KayitSayfasiAktif = false;
     QString DETAYTABLO, DETAYKEY, MASTERKEY;
     QString FormMaxKayitSayisi;
+    // The list opens for the first time: its rows come a chunk at a time.
+    bool FFirstListOpen = false;
     QString CTSG, CTSR, CTSD;
     QString StdKayitFormCaption, StdDetayFormCaption;
     QString TarihFilitrelemeAlani;

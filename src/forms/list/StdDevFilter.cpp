@@ -118,14 +118,20 @@ void TFStdDev::ApplyListConditions(const QString& User, const QString& Branch)
         tGrid->eFilterUser = User;
         tGrid->eFilterSube = Branch;
         try {
-            tGrid->CloseOpen();
+            if (FFirstListOpen)
+                tGrid->CloseOpenInChunks();
+            else
+                tGrid->CloseOpen();
         } catch (const db::DbError&) {
             // opened again below, which reports the error
         }
     }
     if (!tGrid->isActive()) {
         try {
-            tGrid->open();
+            if (FFirstListOpen)
+                tGrid->openInChunks();
+            else
+                tGrid->open();
         } catch (const db::DbError& e) {
             ShowMsg(e.text());
             try {

@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -412,6 +413,12 @@ void TFStdDev::OpenListDataSet()
         tGrid->setFiltered(false);
         tGrid->setFilterText(QString());
         try {
+            FFirstListOpen = true;
+            // The count grows while the rows come.
+            tGrid->events.fetchProgress = [this](db::Dataset& List, int) {
+                if (&List == tGrid) ShowRecordInfo();
+            };
+            const auto FirstOpenDone = qScopeGuard([this] { FFirstListOpen = false; });
             Filitrele();
         } catch (const std::exception& e) {
             const QString message = QString::fromUtf8(e.what());

@@ -165,14 +165,20 @@ void TFStdDev::RecordNoShow()
         UpdateNavigationActions();
         return;
     }
+    ShowRecordInfo();
+    // The record and detail pages follow the list's current record.
+    if (FtRec && OnRecordPage()) FtRec->CloseOpen();
+    if (tDetay && OnDetailPage()) tDetay->CloseOpen();
+}
+
+// "current / count" and the navigation actions.
+void TFStdDev::ShowRecordInfo()
+{
     // A record being inserted is counted already; it is the last one.
     const int count = tGrid->recordCount();
     const bool newRecord = tGrid->state() == db::DatasetState::Insert;
     mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(newRecord ? count : tGrid->recNo()).arg(count));
     UpdateNavigationActions();
-    // The record and detail pages follow the list's current record.
-    if (FtRec && OnRecordPage()) FtRec->CloseOpen();
-    if (tDetay && OnDetailPage()) tDetay->CloseOpen();
 }
 
 void TFStdDev::UpdateNavigationActions()

@@ -129,6 +129,13 @@ ResultSet Connection::query(const QString& sql, const QVariantList& params, int 
     return run(sql, [&] { return m_backend->query(sql, params, timeout); });
 }
 
+std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVariantList& params,
+                                                  int timeoutSeconds)
+{
+    const int timeout = timeoutSeconds < 0 ? m_commandTimeout : timeoutSeconds;
+    return run(sql, [&] { return m_backend->openCursor(sql, params, timeout); });
+}
+
 qint64 Connection::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     const int timeout = timeoutSeconds < 0 ? m_commandTimeout : timeoutSeconds;

@@ -65,6 +65,10 @@ public:
     QString defaultDatabase() const;
 
     ResultSet query(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = -1);
+    // A query whose rows are read from the cursor a chunk at a time; the
+    // statement handlers see its opening.
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantList& params = {},
+                                          int timeoutSeconds = -1);
     qint64 execute(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = -1);
     // Runs a batch unless another program holds the database: then false at
     // once, without waiting. Other errors are thrown.

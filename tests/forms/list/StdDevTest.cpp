@@ -152,6 +152,36 @@ TEST_F(StdDevTest, OpenedThroughTheRouterItListsItsTableAndKeepsItsFormRow)
     EXPECT_EQ(again->tDBG->recordCount(), 10);
 }
 
+// The first open reads the list a chunk at a time: the window is there with
+// the first rows and the counter grows while the rest come; a new filter
+// opens the list at once.
+TEST_F(StdDevTest, TheFirstOpenFillsTheListInChunksAndTheCounterFollows)
+{
+    constexpr int Rows = 20000;
+    StdRecordCount = QStringLiteral("50000");
+    FSDM->DB->execute(
+        QStringLiteral("INSERT INTO KISI WITH RECURSIVE N(I) AS (SELECT 11 UNION ALL SELECT I + 1 "
+                       "FROM N WHERE I < %1) SELECT I, 'Ad' || I, 'Soyad', '1990-01-01' FROM N")
+            .arg(Rows));
+    TFKisiler* form = open();
+    ASSERT_NE(form, nullptr);
+    TDDSet& list = *form->tDBG;
+    EXPECT_TRUE(list.isFetching());
+    EXPECT_EQ(list.recordCount(), db::Dataset::defaultFetchChunk);
+    EXPECT_EQ(form->mnuRecInfo->text(), "1 / 1000");
+    for (int i = 0; i < 1000 && list.isFetching(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(list.isFetching());
+    EXPECT_EQ(list.recordCount(), Rows);
+    EXPECT_EQ(form->mnuRecInfo->text(), QStringLiteral("1 / %1").arg(Rows));
+    list.last();
+    EXPECT_EQ(list.fieldByName("KISIID").asInteger(), Rows);
+
+    open(0, "KISIID<=5");
+    EXPECT_FALSE(list.isFetching());
+    EXPECT_EQ(list.recordCount(), 5);
+}
+
 TEST_F(StdDevTest, StatusTextsAndTheRecordCounterFollowTheList)
 {
     TFKisiler* form = open();

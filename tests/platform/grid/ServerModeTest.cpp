@@ -142,6 +142,36 @@ TEST_F(ServerModeTest, SummariesAndGroupsAreComputedByTheServer)
     EXPECT_TRUE(statements.last().contains("GROUP BY T.[KAT] ORDER BY T.[KAT]"));
 }
 
+// A summary already read is asked of the server again after a new filter or a
+// refresh, in the model and in the view's footer.
+TEST_F(ServerModeTest, ASummaryReadBeforeIsQueriedAgainAfterFilterAndRefresh)
+{
+    EXPECT_EQ(model.summary("KAT", SummaryKind::Sum), QVariant(qlonglong(30)));
+    countWhere("ID", FilterOperator::Between, {2, 4});
+    EXPECT_EQ(model.summary("KAT", SummaryKind::Sum), QVariant(qlonglong(5)));
+    connection.execute("UPDATE ODA SET KAT = 7 WHERE ID = 3");
+    model.refresh();
+    EXPECT_EQ(model.summary("KAT", SummaryKind::Sum), QVariant(qlonglong(10)));
+
+    grid::GridTableView view;
+    grid::ServerModeModel viewModel(&view.columns());
+    viewModel.setConnection(&connection);
+    viewModel.setSql("SELECT ID, KODU, FIYAT FROM ODA");
+    viewModel.open();
+    view.setServerModel(&viewModel);
+    grid::GridColumn* price = view.columns().byFieldName("FIYAT");
+    price->setSummary(grid::SummaryPosition::Footer, grid::SummarySetting{SummaryKind::Sum, "#,##0.00"});
+    view.resize(400, 300);
+    view.show();
+    EXPECT_EQ(view.footerText(price), "531,40");
+    view.setFilterRowText(view.columns().byFieldName("KODU"), "B%");
+    EXPECT_EQ(view.footerText(price), "0,20");
+    connection.execute("UPDATE ODA SET FIYAT = 1 WHERE ID = 3");
+    viewModel.refresh();
+    EXPECT_EQ(view.footerText(price), "1,10");
+    view.setServerModel(nullptr);
+}
+
 TEST_F(ServerModeTest, ABadSelectLeavesTheModelClosed)
 {
     model.setSql("SELECT NOPE FROM ODA");

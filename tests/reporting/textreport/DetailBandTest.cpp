@@ -59,6 +59,26 @@ TEST_F(DetailBandTest, GroupBreaksCountAndTotalEachGroup)
                                 " Listelenen    3", " "}));
 }
 
+// The group key stands after the totalled column: the row that starts a new
+// group is already added when the break is written, and belongs to the new group.
+TEST_F(DetailBandTest, AGroupKeyAfterTheTotalledColumnTotalsOnlyItsOwnRows)
+{
+    exec({"CREATE TABLE T (GRUP NVARCHAR(5), ADI NVARCHAR(20), TUTAR FLOAT)",
+          "INSERT INTO T VALUES ('A', 'x', 1.5)", "INSERT INTO T VALUES ('A', 'y', 2)",
+          "INSERT INTO T VALUES ('B', 'z', 3)", "INSERT INTO T VALUES ('C', 'w', 10)"});
+    const QStringList out =
+        expand({"{[ADI          ] [~1TUTAR  ] [^GRUP]}"}, 0, open("SELECT * FROM T ORDER BY GRUP, ADI"));
+    auto groupTotal = [](int count, const QString& t) {
+        return QString(" Adet : %1").arg(count, 4) + blanks(5) + t.rightJustified(11) + blanks(9);
+    };
+    QStringList totals;
+    for (const QString& line : out)
+        if (line.startsWith(" Adet :")) totals << line;
+    EXPECT_EQ(totals, QStringList({groupTotal(2, "3,5"), groupTotal(1, "3,0"), groupTotal(1, "10,0")}));
+    EXPECT_TRUE(out.contains(blanks(17) + QString("16,5").rightJustified(11) + blanks(9)))
+        << out.join('\n').toStdString();
+}
+
 TEST_F(DetailBandTest, ComputedColumnsAndRunningDifferences)
 {
     exec({"CREATE TABLE T (A FLOAT, B FLOAT)", "INSERT INTO T VALUES (10, 4)", "INSERT INTO T VALUES (4, 0)",

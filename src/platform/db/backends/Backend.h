@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/backends/ResultSet.h"
+#include "platform/db/backends/RowCursor.h"
 
 #include <QString>
 #include <QVariantList>
@@ -29,6 +30,14 @@ public:
     // Runs a batch; the first result that has columns is returned fully
     // fetched, every other result is consumed. params bind to "?" in order.
     virtual ResultSet query(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
+    // Runs a query whose rows are then read from the cursor a chunk at a
+    // time. By default the whole result is fetched here and handed out from
+    // memory; an engine that can step keeps its statement open instead.
+    virtual std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantList& params,
+                                                  int timeoutSeconds)
+    {
+        return RowCursor::overResult(query(sql, params, timeoutSeconds));
+    }
     // Runs a batch without records; returns the rows affected (-1 when unknown).
     virtual qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) = 0;
 

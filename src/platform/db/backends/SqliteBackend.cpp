@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/backends/LocalTimeZone.h"
 #include "platform/db/backends/SqliteExtensions.h"
+#include "platform/db/backends/SqliteValues_p.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/WallClock.h"
 
@@ -16,7 +17,6 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QStringDecoder>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -45,397 +45,32 @@ DbError lastError(sqlite3* handle)
     return error;
 }
 
-// "NVARCHAR(50)" -> String of 50; "DECIMAL(18,2)" -> BCD 18,2.
-ColumnInfo columnFromDeclaredType(const QString& name, const QString& declared)
-{
-    ColumnInfo column;
-    column.name = name;
-    const QString type = declared.trimmed().toUpper();
-    const qsizetype open = type.indexOf(QLatin1Char('('));
-    const QString base = (open < 0 ? type : type.left(open)).trimmed();
-    if (open >= 0) {
-        const QStringList numbers = type.mid(open + 1).remove(QLatin1Char(')')).split(QLatin1Char(','));
-        column.precision = numbers.value(0).trimmed().toInt();
-        column.scale = numbers.value(1).trimmed().toInt();
-    }
-    struct Mapping
-    {
-        const char* name;
-        FieldKind kind;
-    };
-    static const Mapping mappings[] = {
-        {"SMALLINT", FieldKind::SmallInt},
-        {"INT", FieldKind::Integer},
-        {"INTEGER", FieldKind::Integer},
-        {"TINYINT", FieldKind::Word},
-        {"BIT", FieldKind::Boolean},
-        {"BOOLEAN", FieldKind::Boolean},
-        {"FLOAT", FieldKind::Float},
-        {"REAL", FieldKind::Float},
-        {"DOUBLE", FieldKind::Float},
-        {"MONEY", FieldKind::Currency},
-        {"SMALLMONEY", FieldKind::Currency},
-        {"DECIMAL", FieldKind::BCD},
-        {"NUMERIC", FieldKind::BCD},
-        {"DATE", FieldKind::Date},
-        {"TIME", FieldKind::Time},
-        {"DATETIME", FieldKind::DateTime},
-        {"SMALLDATETIME", FieldKind::DateTime},
-        {"DATETIME2", FieldKind::DateTime},
-        {"TIMESTAMP", FieldKind::DateTime},
-        {"BIGINT", FieldKind::LargeInt},
-        {"CHAR", FieldKind::String},
-        {"NCHAR", FieldKind::String},
-        {"VARCHAR", FieldKind::String},
-        {"NVARCHAR", FieldKind::String},
-        {"TEXT", FieldKind::Memo},
-        {"NTEXT", FieldKind::Memo},
-        {"MEMO", FieldKind::Memo},
-        {"UNIQUEIDENTIFIER", FieldKind::String},
-    };
-    column.kind = FieldKind::Unknown;
-    for (const Mapping& m : mappings)
-        if (base == QLatin1String(m.name)) {
-            column.kind = m.kind;
-            break;
-        }
-    if (column.kind == FieldKind::String) {
-        column.size = base == QLatin1String("UNIQUEIDENTIFIER") ? 38 : column.precision;
-        if (column.size == 0 && open >= 0) // NVARCHAR(MAX)
-            column.kind = FieldKind::Memo;
-        column.precision = 0;
-    }
-    return column;
-}
-
-ColumnInfo describeColumn(sqlite3* handle, sqlite3_stmt* statement, int i)
-{
-    const QString name = QString::fromUtf8(sqlite3_column_name(statement, i));
-    const char* declared = sqlite3_column_decltype(statement, i);
-    ColumnInfo column = columnFromDeclaredType(name, declared ? QString::fromUtf8(declared) : QString());
-    const char* table = sqlite3_column_table_name(statement, i);
-    const char* origin = sqlite3_column_origin_name(statement, i);
-    if (table && origin && isIntegerKind(column.kind)) {
-        const char* type = nullptr;
-        const char* collation = nullptr;
-        int notNull = 0, primaryKey = 0, autoIncrement = 0;
-        if (sqlite3_table_column_metadata(handle, sqlite3_column_database_name(statement, i), table, origin,
-                                          &type, &collation, &notNull, &primaryKey,
-                                          &autoIncrement) == SQLITE_OK &&
-            autoIncrement) {
-            column.kind = FieldKind::AutoInc;
-            column.autoIncrement = true;
-        }
-    }
-    return column;
-}
-
-// An expression without a declared type takes the kind of its first value.
-FieldKind kindOfStorage(int storage)
-{
-    switch (storage) {
-    case SQLITE_INTEGER:
-        return FieldKind::LargeInt;
-    case SQLITE_FLOAT:
-        return FieldKind::Float;
-    case SQLITE_BLOB:
-        return FieldKind::Memo;
-    default:
-        return FieldKind::String;
-    }
-}
-
-int digits(const char* p, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        v = v * 10 + (p[i] - '0');
-    }
-    return v;
-}
-
-// "yyyy-mm-dd[ hh:mm[:ss[.zzz]]]" split without the cost of a general parser;
-// false for texts of another form.
-bool splitDateTime(const char* p, int n, QDate& date, QTime& time)
-{
-    if (n < 10 || p[4] != '-' || p[7] != '-') return false;
-    date = QDate(digits(p, 4), digits(p + 5, 2), digits(p + 8, 2));
-    if (n == 10) {
-        time = QTime(0, 0);
-        return true;
-    }
-    if (n < 16 || (p[10] != ' ' && p[10] != 'T') || p[13] != ':') return false;
-    const int second = n >= 19 && p[16] == ':' ? digits(p + 17, 2) : 0;
-    const int ms = n >= 23 && p[19] == '.' ? digits(p + 20, 3) : 0;
-    time = QTime(digits(p + 11, 2), digits(p + 14, 2), second, ms < 0 ? 0 : ms);
-    return date.isValid() && time.isValid();
-}
-
-QDateTime parseDateTimeText(const char* p, int n)
-{
-    return text::wallClockFromIsoText(QString::fromUtf8(p, n));
-}
-
-// Wall-clock date-times of one fetch by their date and time: stored values
-// repeat (dates at midnight, stamps of one batch), so equal values are made
-// once and copied.
-class DateTimeMemo
+// While it lives, a statement of the connection that runs past the time-out
+// (seconds; 0 for none) is stopped.
+class ScopedDeadline
 {
 public:
-    QDateTime dateTime(const char* p, int n)
+    ScopedDeadline(sqlite3* handle, int timeoutSeconds)
+        : m_handle(handle), m_limitMs(qint64(timeoutSeconds) * 1000)
     {
-        QDate date;
-        QTime time;
-        if (!splitDateTime(p, n, date, time)) return parseDateTimeText(p, n);
-        if (!date.isValid()) return {};
-        const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
-        if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
-        Entry& entry = m_entries[(quint64(key) * 0x9E3779B97F4A7C15ull) >> (64 - sizeBits)];
-        if (!entry.value.isValid() || entry.key != key) {
-            entry.key = key;
-            entry.value = text::wallClock(date, time);
-        }
-        return entry.value;
+        if (timeoutSeconds <= 0) return;
+        m_timer.start();
+        sqlite3_progress_handler(handle, 10000, &ScopedDeadline::check, this);
     }
+    ~ScopedDeadline() { sqlite3_progress_handler(m_handle, 0, nullptr, nullptr); }
+    ScopedDeadline(const ScopedDeadline&) = delete;
+    ScopedDeadline& operator=(const ScopedDeadline&) = delete;
 
 private:
-    static constexpr int sizeBits = 9;
-    static constexpr std::size_t size = std::size_t(1) << sizeBits;
-    struct Entry
-    {
-        qint64 key = 0;
-        QDateTime value;
-    };
-    std::unique_ptr<Entry[]> m_entries;
-};
-
-// Stored text as it was written: a byte-order mark at its start stays
-// (QString::fromUtf8 drops it).
-QString storedText(const char* p, int n)
-{
-    if (n < 3 || quint8(p[0]) != 0xEF || quint8(p[1]) != 0xBB || quint8(p[2]) != 0xBF)
-        return QString::fromUtf8(p, n);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(QByteArrayView(p, n));
-}
-
-// A QVariant holding the text, moved in: Qt 6.4's QVariant copies a QString
-// (one atomic reference taken, and one dropped with the temporary).
-QVariant textVariant(QString&& text)
-{
-    QVariant v{QMetaType::fromType<QString>()};
-    static_cast<QString*>(v.data())->swap(text);
-    return v;
-}
-
-// Short texts of one column by their bytes: codes and names repeat down a
-// column, and equal texts then share one string instead of each taking its
-// own. A column whose texts do not repeat (a window of lookups mostly
-// missing) skips the memo for a while and then tries it again.
-class TextMemo
-{
-public:
-    QVariant text(const char* p, int n)
-    {
-        if (n > maxBytes || skipping()) return textVariant(storedText(p, n));
-        quint32 hash = 2166136261u;
-        for (int i = 0; i < n; ++i)
-            hash = (hash ^ quint8(p[i])) * 16777619u;
-        if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
-        Entry& entry = m_entries[hash & (size - 1)];
-        countLookup();
-        if (entry.bytes == n && std::memcmp(entry.data, p, size_t(n)) == 0) {
-            ++m_hits;
-            return QVariant(entry.value);
-        }
-        entry.bytes = n;
-        std::memcpy(entry.data, p, size_t(n));
-        QString value = storedText(p, n);
-        entry.value = value;
-        return textVariant(std::move(value));
-    }
-
-private:
-    static constexpr int maxBytes = 24;
-    static constexpr std::size_t size = 256;
-    static constexpr int window = 1024;        // lookups judged together
-    static constexpr int skippedTexts = 16384; // texts made without the memo after a poor window
-    struct Entry
-    {
-        int bytes = -1;
-        char data[maxBytes];
-        QString value;
-    };
-
-    bool skipping()
-    {
-        if (m_skip == 0) return false;
-        --m_skip;
-        return true;
-    }
-    void countLookup()
-    {
-        if (++m_lookups < window) return;
-        if (m_hits * 8 < window) m_skip = skippedTexts;
-        m_lookups = m_hits = 0;
-    }
-
-    std::unique_ptr<Entry[]> m_entries;
-    int m_lookups = 0;
-    int m_hits = 0;
-    int m_skip = 0;
-};
-
-// What one fetch keeps to make equal values once.
-struct FetchMemo
-{
-    explicit FetchMemo(int columns) : texts(size_t(columns)) {}
-    DateTimeMemo dateTimes;
-    std::vector<TextMemo> texts; // by column
-};
-
-QDate parseDate(const char* p, int n)
-{
-    QDate date;
-    QTime time;
-    return splitDateTime(p, n, date, time) ? date : parseDateTimeText(p, n).date();
-}
-
-QTime parseTime(const char* p, int n)
-{
-    if (n >= 8 && p[2] == ':' && p[5] == ':') return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
-    QDate date;
-    QTime time;
-    return splitDateTime(p, n, date, time) ? time : parseDateTimeText(p, n).time();
-}
-
-QVariant integerValue(FieldKind kind, sqlite3_int64 v)
-{
-    switch (kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::Word:
-        return QVariant(int(v));
-    case FieldKind::Boolean:
-        return QVariant(v != 0);
-    case FieldKind::Float:
-    case FieldKind::Currency:
-    case FieldKind::BCD:
-        return QVariant(double(v));
-    case FieldKind::String:
-    case FieldKind::Memo:
-        return textVariant(QString::number(v));
-    default:
-        return QVariant(qlonglong(v));
-    }
-}
-
-QVariant textValue(FieldKind kind, const char* p, int n, DateTimeMemo& dateTimes)
-{
-    switch (kind) {
-    case FieldKind::Date:
-        return QVariant(parseDate(p, n));
-    case FieldKind::DateTime:
-        return QVariant(dateTimes.dateTime(p, n));
-    case FieldKind::Time:
-        return QVariant(parseTime(p, n));
-    case FieldKind::String:
-    case FieldKind::Memo:
-    case FieldKind::Unknown:
-        return textVariant(storedText(p, n));
-    default: {
-        QVariant v(storedText(p, n));
-        v.convert(fieldKindMetaType(kind));
-        return v;
-    }
-    }
-}
-
-// One column of the current row, read through its value object: one
-// sqlite3_column_* call per column (each takes the connection's mutex and
-// checks for a failed allocation), the rest plain reads of the value.
-// The value object is not protected by a mutex: a connection is used by
-// one thread at a time.
-QVariant columnValue(sqlite3_stmt* statement, int i, FieldKind kind, FetchMemo& memo)
-{
-    sqlite3_value* value = sqlite3_column_value(statement, i);
-    const auto text = [value] { return reinterpret_cast<const char*>(sqlite3_value_text(value)); };
-    if (kind == FieldKind::String || kind == FieldKind::Memo) { // text whatever its storage class
-        const char* p = text();
-        return p ? memo.texts[size_t(i)].text(p, sqlite3_value_bytes(value)) : QVariant();
-    }
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER:
-        return integerValue(kind, sqlite3_value_int64(value));
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_value_double(value);
-        if (isIntegerKind(kind) || kind == FieldKind::Boolean) return integerValue(kind, sqlite3_int64(v));
-        return QVariant(v);
-    }
-    case SQLITE_BLOB: {
-        const void* p = sqlite3_value_blob(value);
-        return QVariant(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(value)));
-    }
-    default: {
-        const char* p = text();
-        return textValue(kind, p, sqlite3_value_bytes(value), memo.dateTimes);
-    }
-    }
-}
-
-void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
-{
-    if (value.isNull()) {
-        sqlite3_bind_null(statement, index);
-        return;
-    }
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        sqlite3_bind_int64(statement, index, value.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(statement, index, value.toDouble());
-        return;
-    case QMetaType::QDate:
-        break;
-    case QMetaType::QDateTime: {
-        const QByteArray text =
-            value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    default:
-        break;
-    }
-    const QByteArray text = value.metaType().id() == QMetaType::QDate
-                                ? value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8()
-                                : value.toString().toUtf8();
-    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
-
-// Stops a statement that runs past its time-out.
-struct Deadline
-{
-    QElapsedTimer timer;
-    qint64 limitMs;
     static int check(void* self)
     {
-        auto* d = static_cast<Deadline*>(self);
-        return d->timer.elapsed() > d->limitMs ? 1 : 0;
+        auto* d = static_cast<ScopedDeadline*>(self);
+        return d->m_timer.elapsed() > d->m_limitMs ? 1 : 0;
     }
+
+    sqlite3* m_handle;
+    qint64 m_limitMs;
+    QElapsedTimer m_timer;
 };
 
 // A statement that changes the schema: never kept, and the kept statements are
@@ -527,14 +162,12 @@ private:
     QHash<QString, std::list<Entry>::iterator> m_index;
 };
 
-namespace {
-
 // One statement while it runs: taken from the cache or prepared, and given
 // back to the cache when done. A statement that failed is finalized instead.
-class Statement
+class SqliteStatement
 {
 public:
-    Statement(sqlite3* handle, SqliteStatementCache& cache, const QString& sql)
+    SqliteStatement(sqlite3* handle, SqliteStatementCache& cache, const QString& sql)
         : m_handle(handle), m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
     {
         if (m_statement) return;
@@ -544,7 +177,7 @@ public:
             throw lastError(handle);
         m_changesSchema = changesSchema(sql);
     }
-    ~Statement()
+    ~SqliteStatement()
     {
         if (!m_statement) return; // the text held no statement
         if (m_failed || m_changesSchema)
@@ -553,10 +186,11 @@ public:
             m_cache.put(m_sql, m_statement);
         if (m_changesSchema) m_cache.clear();
     }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     sqlite3_stmt* get() const { return m_statement; }
+    const QString& text() const { return m_sql; }
 
     // False when done; throws on an error.
     bool step()
@@ -571,37 +205,83 @@ public:
 private:
     sqlite3* m_handle;
     SqliteStatementCache& m_cache;
-    const QString m_sql; // a copy: callers may pass a temporary
+    QString m_sql;
     sqlite3_stmt* m_statement = nullptr;
     bool m_changesSchema = false;
     bool m_failed = false;
 };
 
-// Columns are described once the first step has run: a kept statement that
-// SQLite compiled again after a schema change has its new columns only then.
-void fetchAll(sqlite3* handle, Statement& statement, ResultSet& result)
+namespace {
+
+void fetchAll(sqlite3* handle, SqliteStatement& statement, ResultSet& result)
 {
-    sqlite3_stmt* s = statement.get();
     bool hasRow = statement.step();
-    const int count = sqlite3_column_count(s);
-    QList<FieldKind> kinds;
-    for (int i = 0; i < count; ++i) {
-        ColumnInfo column = describeColumn(handle, s, i);
-        if (hasRow && column.kind == FieldKind::Unknown && sqlite3_column_type(s, i) != SQLITE_NULL)
-            column.kind = kindOfStorage(sqlite3_column_type(s, i));
-        kinds.append(column.kind);
-        result.columns.append(std::move(column));
-    }
-    result.rows.setWidth(count);
-    FetchMemo memo(count);
-    for (; hasRow; hasRow = statement.step()) {
-        QVariant* values = result.rows.append();
-        for (int i = 0; i < count; ++i) // the row's values are null and own nothing: built over them
-            new (&values[i]) QVariant(columnValue(s, i, kinds[i], memo));
-    }
+    SqliteRowReader reader(handle, statement.get(), hasRow);
+    result.columns = reader.columns();
+    result.rows.setWidth(int(result.columns.size()));
+    for (; hasRow; hasRow = statement.step())
+        reader.readRow(result.rows);
 }
 
 } // namespace
+
+// A query's open statement, stepped a chunk at a time. Closing the backend
+// ends it: a fetch after that is a connection error.
+class SqliteBackend::Cursor : public RowCursor
+{
+public:
+    Cursor(SqliteBackend& backend, std::unique_ptr<SqliteStatement> statement, bool hasRow,
+           int timeoutSeconds)
+        : m_backend(&backend), m_statement(std::move(statement)), m_hasRow(hasRow),
+          m_timeoutSeconds(timeoutSeconds), m_reader(backend.m_handle, m_statement->get(), hasRow),
+          m_text(m_statement->text())
+    {
+        backend.m_cursors.push_back(this);
+        if (!m_hasRow) release();
+    }
+    ~Cursor() override { release(); }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const QList<ColumnInfo>& columns() const override { return m_reader.columns(); }
+
+    bool fetch(RowStore& rows, int maxRows) override
+    {
+        if (!m_hasRow) return false;
+        if (!m_backend) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
+        const ScopedDeadline deadline(m_backend->m_handle, m_timeoutSeconds);
+        try {
+            for (int n = 0; n < maxRows && m_hasRow; ++n) {
+                m_reader.readRow(rows);
+                m_hasRow = m_statement->step();
+            }
+        } catch (DbError& error) {
+            m_backend->noteFailure(error, m_text);
+            m_hasRow = false;
+            release();
+            throw;
+        }
+        if (!m_hasRow) release(); // the statement goes back at once
+        return m_hasRow;
+    }
+
+    // Frees the statement; the cursor fetches nothing more.
+    void release()
+    {
+        m_statement.reset();
+        if (!m_backend) return;
+        std::erase(m_backend->m_cursors, this);
+        m_backend = nullptr;
+    }
+
+private:
+    SqliteBackend* m_backend;
+    std::unique_ptr<SqliteStatement> m_statement;
+    bool m_hasRow;
+    int m_timeoutSeconds;
+    SqliteRowReader m_reader;
+    QString m_text;
+};
 
 SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
     : m_filePath(filePath), m_attached(attached), m_files(filePath, attached),
@@ -758,6 +438,8 @@ void SqliteBackend::refuseStatementsOnUnattachedFiles(const QString& sql) const
 
 void SqliteBackend::close()
 {
+    while (!m_cursors.empty())
+        m_cursors.back()->release();
     m_statements->clear(); // the handle cannot close while statements are left
     if (m_handle && !m_files.damagedSchemas().isEmpty()) {
         keepDamagedFileUntouched();
@@ -784,7 +466,7 @@ QString SqliteBackend::databaseName() const
 
 void SqliteBackend::runUnnoted(const QString& sql)
 {
-    Statement statement(m_handle, *m_statements, sql);
+    SqliteStatement statement(m_handle, *m_statements, sql);
     while (statement.step()) {
     }
 }
@@ -802,17 +484,7 @@ void SqliteBackend::runPlain(const QString& sql)
 ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
-    Deadline deadline{QElapsedTimer(), qint64(timeoutSeconds) * 1000};
-    if (timeoutSeconds > 0) {
-        deadline.timer.start();
-        sqlite3_progress_handler(m_handle, 10000, &Deadline::check, &deadline);
-    }
-    struct ProgressReset
-    {
-        sqlite3* handle;
-        ~ProgressReset() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
-    } reset{m_handle};
-
+    const ScopedDeadline deadline(m_handle, timeoutSeconds);
     ResultSet result;
     result.rowsAffected = 0;
     runStatements(sql, params, result);
@@ -830,19 +502,8 @@ void SqliteBackend::runStatements(const QString& sql, const QVariantList& params
 void SqliteBackend::runStatement(const QString& text, const QVariantList& params, int& nextParam,
                                  ResultSet& result)
 {
-    std::optional<Statement> statement;
-    try {
-        statement.emplace(m_handle, *m_statements, text);
-    } catch (DbError& error) {
-        if (!isFileStateKind(error.kind())) refuseStatementsOnUnattachedFiles(text);
-        noteFailure(error, text);
-        throw;
-    }
+    const std::unique_ptr<SqliteStatement> statement = prepare(text, params, nextParam);
     const bool mayWrite = sqlite3_stmt_readonly(statement->get()) == 0;
-    if (mayWrite) refuseWritesToDamagedFiles(text);
-    const int wanted = sqlite3_bind_parameter_count(statement->get());
-    for (int p = 1; p <= wanted; ++p)
-        bindValue(statement->get(), p, params.value(nextParam++));
     try {
         if (sqlite3_column_count(statement->get()) > 0 && !result.hasColumns()) {
             fetchAll(m_handle, *statement, result);
@@ -857,9 +518,55 @@ void SqliteBackend::runStatement(const QString& text, const QVariantList& params
     }
 }
 
+std::unique_ptr<SqliteStatement> SqliteBackend::prepare(const QString& text, const QVariantList& params,
+                                                        int& nextParam)
+{
+    std::unique_ptr<SqliteStatement> statement;
+    try {
+        statement = std::make_unique<SqliteStatement>(m_handle, *m_statements, text);
+    } catch (DbError& error) {
+        if (!isFileStateKind(error.kind())) refuseStatementsOnUnattachedFiles(text);
+        noteFailure(error, text);
+        throw;
+    }
+    if (sqlite3_stmt_readonly(statement->get()) == 0) refuseWritesToDamagedFiles(text);
+    const int wanted = sqlite3_bind_parameter_count(statement->get());
+    for (int p = 1; p <= wanted; ++p)
+        bindSqliteValue(statement->get(), p, params.value(nextParam++));
+    return statement;
+}
+
 ResultSet SqliteBackend::query(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     return run(sql, params, timeoutSeconds);
+}
+
+// One read-only statement keeps its statement open; a batch, or a statement
+// that may write, is run at once.
+std::unique_ptr<RowCursor> SqliteBackend::openCursor(const QString& sql, const QVariantList& params,
+                                                     int timeoutSeconds)
+{
+    if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
+    const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
+    if (statements.size() != 1) return Backend::openCursor(sql, params, timeoutSeconds);
+    std::unique_ptr<SqliteStatement> statement;
+    bool hasRow = false;
+    {
+        const ScopedDeadline deadline(m_handle, timeoutSeconds);
+        int nextParam = 0;
+        statement = prepare(statements.first(), params, nextParam);
+        if (sqlite3_column_count(statement->get()) == 0 || sqlite3_stmt_readonly(statement->get()) == 0) {
+            statement.reset();
+            return Backend::openCursor(sql, params, timeoutSeconds);
+        }
+        try {
+            hasRow = statement->step();
+        } catch (DbError& error) {
+            noteFailure(error, statements.first());
+            throw;
+        }
+    }
+    return std::make_unique<Cursor>(*this, std::move(statement), hasRow, timeoutSeconds);
 }
 
 qint64 SqliteBackend::execute(const QString& sql, const QVariantList& params, int timeoutSeconds)
@@ -897,7 +604,7 @@ void SqliteBackend::claimMainWriteLock()
     // BEGIN IMMEDIATE would lock every attached file as well.
     qint64 value = 0;
     {
-        Statement version(m_handle, *m_statements, QStringLiteral("PRAGMA main.user_version"));
+        SqliteStatement version(m_handle, *m_statements, QStringLiteral("PRAGMA main.user_version"));
         if (version.step()) value = sqlite3_column_int64(version.get(), 0);
     }
     runPlain(QStringLiteral("PRAGMA main.user_version = %1").arg(value));

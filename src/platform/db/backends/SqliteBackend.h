@@ -6,11 +6,13 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
 namespace db {
 
+class SqliteStatement;
 class SqliteStatementCache;
 
 // SQLite through Qt's QSQLITE driver; statements run on the driver's sqlite3
@@ -30,6 +32,8 @@ public:
     QString databaseName() const override;
 
     ResultSet query(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantList& params,
+                                          int timeoutSeconds) override;
     qint64 execute(const QString& sql, const QVariantList& params, int timeoutSeconds) override;
 
     void beginTransaction() override;
@@ -48,9 +52,13 @@ public:
     static bool isDamagedFile(const QString& filePath);
 
 private:
+    class Cursor;
+
     ResultSet run(const QString& sql, const QVariantList& params, int timeoutSeconds);
     void runStatements(const QString& sql, const QVariantList& params, ResultSet& result);
     void runStatement(const QString& text, const QVariantList& params, int& nextParam, ResultSet& result);
+    // One statement of a batch, its "?" bound from params[nextParam] on.
+    std::unique_ptr<SqliteStatement> prepare(const QString& text, const QVariantList& params, int& nextParam);
     void runPlain(const QString& sql);
     // Takes the write lock of the main file inside an open deferred transaction.
     void claimMainWriteLock();
@@ -84,6 +92,7 @@ private:
     QSqlDatabase m_database;
     sqlite3* m_handle = nullptr;
     std::unique_ptr<SqliteStatementCache> m_statements;
+    std::vector<Cursor*> m_cursors; // open cursors, ended when the connection closes
 };
 
 } // namespace db

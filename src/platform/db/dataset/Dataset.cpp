@@ -1,13 +1,14 @@
 #include "platform/db/dataset/Dataset.h"
 
-#include "platform/db/dataset/CachedUpdates.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/dataset/CachedUpdates.h"
+#include "platform/db/dataset/ChunkedFetch.h"
 #include "platform/db/dataset/DatasetFilter.h"
 #include "platform/db/dataset/DatasetWriter.h"
-#include "platform/db/DbError.h"
 #include "platform/db/dataset/MasterLink.h"
-#include "platform/db/sql/NamedParameters.h"
 #include "platform/db/dataset/ValueComparison.h"
+#include "platform/db/sql/NamedParameters.h"
 #include "platform/stop/SilentAbort.h"
 
 #include <algorithm>
@@ -116,11 +117,8 @@ QString Dataset::boundCommandText(QVariantList& parameters) const
 void Dataset::open()
 {
     if (isActive()) return;
-    doBeforeOpen(); // may assign the connection
-    if (!m_connection)
-        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
     QVariantList parameters;
-    const QString text = boundCommandText(parameters);
+    const QString text = beginOpen(parameters);
     ResultSet result = m_connection->query(text, parameters, m_commandTimeout > 0 ? m_commandTimeout : -1);
     buildFields(result.columns);
     m_records.clear();
@@ -129,6 +127,21 @@ void Dataset::open()
     m_records.reserve(size_t(m_store.size()));
     for (std::size_t r = 0; r < m_store.size(); ++r)
         m_records.push_back(Record{m_nextRecordId++, m_store.row(r)});
+    finishOpen();
+}
+
+// The before-open step and the command text with its parameters.
+QString Dataset::beginOpen(QVariantList& parameters)
+{
+    doBeforeOpen(); // may assign the connection
+    if (!m_connection)
+        throw DbError(DbErrorKind::Configuration, QStringLiteral("%1: bağlantı atanmamış.").arg(m_name));
+    return boundCommandText(parameters);
+}
+
+// From the fetched records on: browse state, the local filter, the after-open steps.
+void Dataset::finishOpen()
+{
     m_state = DatasetState::Browse;
     m_current = 0;
     if (m_filtered && !m_filterText.trimmed().isEmpty()) {
@@ -151,6 +164,7 @@ void Dataset::open()
 void Dataset::close()
 {
     if (!isActive()) return;
+    if (isFetching()) m_fetch->end();
     finishControlInput(PendingInput::Discard);
     doBeforeClose();
     discardEditBuffer();
@@ -167,6 +181,7 @@ void Dataset::close()
         m_closedFields.push_back(std::move(f));
     m_fields.clear();
     m_fieldIndex.clear();
+    m_upperNames.clear();
     m_current = 0;
     m_eof = m_bof = true;
     doOnStateChange();
@@ -181,6 +196,7 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
     m_closedFields.clear();
     m_fields.clear();
     m_fieldIndex.clear();
+    m_upperNames.clear();
     for (int i = 0; i < columns.size(); ++i) {
         auto reused = std::find_if(previous.begin(), previous.end(), [&](const std::unique_ptr<Field>& f) {
             return f && f->name().compare(columns[i].name, Qt::CaseInsensitive) == 0;
@@ -192,9 +208,11 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
             m_fields.push_back(std::make_unique<Field>(*this, columns[i], i));
         }
     }
+    for (const ColumnInfo& column : columns)
+        m_upperNames.push_back(column.name.toUpper());
     // Backwards, so that a later duplicate name does not hide the first.
     for (int i = int(columns.size()) - 1; i >= 0; --i)
-        m_fieldIndex.insert(columns[i].name.toUpper(), i);
+        m_fieldIndex.insert(m_upperNames[size_t(i)], i);
 }
 
 void Dataset::requireActive(const char* action) const
@@ -293,8 +311,15 @@ void Dataset::setRecNo(int recNo)
 
 // --- Fields and values -------------------------------------------------------
 
+// A grid asks for every cell it shows: an upper-cased name is found among
+// few fields without hashing or copying it.
 Field* Dataset::findField(const QString& name) const
 {
+    constexpr std::size_t scanned = 32;
+    if (m_upperNames.size() <= scanned) {
+        const auto same = std::find(m_upperNames.begin(), m_upperNames.end(), name);
+        if (same != m_upperNames.end()) return m_fields[size_t(same - m_upperNames.begin())].get();
+    }
     const auto it = m_fieldIndex.constFind(name.toUpper());
     return it == m_fieldIndex.cend() ? nullptr : m_fields[*it].get();
 }
@@ -875,10 +900,10 @@ void Dataset::enableControls()
     if (--m_controlsDisabled == 0) notify(DatasetChange::Reset);
 }
 
-void Dataset::notify(DatasetChange::Kind kind, int row)
+void Dataset::notify(DatasetChange::Kind kind, int row, int count)
 {
     if (m_observers.empty() || m_controlsDisabled > 0) return;
-    const DatasetChange change{kind, row};
+    const DatasetChange change{kind, row, count};
     const std::vector<DatasetObserver*> observers = m_observers;
     for (DatasetObserver* observer : observers)
         if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())

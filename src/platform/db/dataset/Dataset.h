@@ -18,6 +18,7 @@
 namespace db {
 
 class CachedUpdates;
+class ChunkedFetch;
 struct ColumnValues;
 class DatasetFilter;
 class DatasetWriter;
@@ -84,6 +85,22 @@ public:
     DatasetEvents events;
 
     void open();
+    // Opens as open() does, but reads the rows a chunk at a time: the first
+    // chunk (chunkRows) before it returns, every further one from the event
+    // loop, so that windows repaint and react while rows arrive. A further
+    // chunk is as large as all rows before it: views that lay out all their
+    // rows again at every chunk do so a few times only. The records fetched so
+    // far are browsable and recordCount() grows; observers get RecordsAppended.
+    // events.fetchProgress follows every chunk, events.fetchComplete ends the
+    // fetch. close() ends a running fetch without either.
+    void openInChunks(int chunkRows = defaultFetchChunk);
+    static constexpr int defaultFetchChunk = 1000;
+    bool isFetching() const;
+    // Ends a running fetch; the records that came stay.
+    void stopFetch();
+    // Reads the rest of a running fetch now, chunk by chunk with its events
+    // (for work that needs every row).
+    void finishFetch();
     void close();
     bool isActive() const { return m_state != DatasetState::Inactive; }
 
@@ -246,7 +263,12 @@ private:
     QVariant namedParameterValue(const QString& name) const;
     void buildFields(const QList<ColumnInfo>& columns);
     void setState(DatasetState state);
-    void notify(DatasetChange::Kind kind, int row = -1);
+    void notify(DatasetChange::Kind kind, int row = -1, int count = 1);
+    QString beginOpen(QVariantList& parameters);
+    void finishOpen();
+    void adoptRows(std::size_t fromStoreRow);
+    void fetchNextChunk();
+    void endFetch(FetchEnd end);
     void finishControlInput(PendingInput what);
     void moveTo(int index);
     void beginNewRecord(int position);
@@ -286,6 +308,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<std::unique_ptr<Field>> m_closedFields; // kept for their settings until the next open
     QHash<QString, int> m_fieldIndex;                   // upper-cased name -> index
+    std::vector<QString> m_upperNames;                  // by index
 
     // The record being edited or inserted.
     std::vector<QVariant> m_editValues;
@@ -316,6 +339,7 @@ private:
     std::vector<DatasetObserver*> m_observers;
     int m_controlsDisabled = 0;
     std::unique_ptr<MasterLink> m_masterLink;
+    std::unique_ptr<ChunkedFetch> m_fetch; // made at the first chunked open
 };
 
 } // namespace db

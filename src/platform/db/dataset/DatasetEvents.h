@@ -25,6 +25,15 @@ enum class PostErrorAction
     Retry
 };
 
+// How the fetch of a chunked open ended: every row came, stopFetch() ended
+// it, or reading a chunk failed (the error is raised after the handler).
+enum class FetchEnd
+{
+    Finished,
+    Stopped,
+    Failed
+};
+
 // The handlers forms and data modules hang on a dataset. The dataset calls
 // them from its virtual steps (Dataset::doBeforeOpen() and the rest); an
 // exception thrown from a before-handler cancels the action and propagates,
@@ -54,6 +63,11 @@ struct DatasetEvents
     // A write of post() or deleteRecord() failed; without a handler the error is raised.
     std::function<PostErrorAction(Dataset&, const DbError&)> onPostError;
     Handler onStateChange;
+    // A chunked open: the rows fetched so far, after every chunk (the first
+    // one before the open returns).
+    std::function<void(Dataset&, int fetched)> fetchProgress;
+    // Once, when the fetch of a chunked open ends (not when close() ends it).
+    std::function<void(Dataset&, FetchEnd)> fetchComplete;
 };
 
 } // namespace db

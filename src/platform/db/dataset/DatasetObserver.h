@@ -25,9 +25,11 @@ struct DatasetChange
         RecordInserted,
         RecordRemoved,
         StateChanged,
+        RecordsAppended, // count records from row on came at the end (a chunked open)
     };
     Kind kind;
     int row = -1;
+    int count = 1;
 };
 
 // Follows a dataset without keeping any state of its own: every value is read

@@ -76,6 +76,16 @@ void GridDataModel::fetchAll()
     endInsertRows();
 }
 
+// Rows that came at the end of a chunked open: shown at once, in grid mode up to the first block.
+void GridDataModel::appendRows()
+{
+    const int shown = m_blockMode ? qMin(availableRows(), qMax(m_loadedRows, m_blockSize)) : availableRows();
+    if (shown <= m_loadedRows) return;
+    beginInsertRows({}, m_loadedRows, shown - 1);
+    m_loadedRows = shown;
+    endInsertRows();
+}
+
 int GridDataModel::availableRows() const
 {
     return isActive() ? dataset()->recordCount() : 0;
@@ -104,6 +114,9 @@ void GridDataModel::onDataChanged(const db::DatasetChange& change)
             ++m_loadedRows;
             endInsertRows();
         }
+        break;
+    case db::DatasetChange::RecordsAppended:
+        appendRows();
         break;
     case db::DatasetChange::RecordRemoved:
         if (change.row >= 0 && change.row < m_loadedRows) {

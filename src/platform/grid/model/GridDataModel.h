@@ -94,6 +94,7 @@ private:
     void onDataChanged(const db::DatasetChange& change);
     void resetAll();
     int availableRows() const;
+    void appendRows();
     QVariant checkState(const GridColumn& column, const db::Field& field, const QVariant& value) const;
     QVariant storedCheckValue(const GridColumn& column, const QVariant& state) const;
 

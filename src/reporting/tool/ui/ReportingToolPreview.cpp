@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -59,6 +60,8 @@ TFReportingToolPreview::TFReportingToolPreview(QWidget* Owner) : TFormML(Owner)
     FQAdo = std::make_unique<db::Dataset>(QStringLiteral("QAdo"));
     QAdo = FQAdo.get();
     QAdo->events.beforeOpen = [this](db::Dataset& Query) { Query.setSql(AdoQuerySql()); };
+    QAdo->events.fetchProgress = [this](db::Dataset&, int Fetched) { QAdoFetchProgress(Fetched); };
+    QAdo->events.fetchComplete = [this](db::Dataset&, db::FetchEnd) { QAdoFetchComplete(); };
     CreateComponents();
 }
 
@@ -317,10 +320,39 @@ void TFReportingToolPreview::OpenQ()
     Q->open();
 }
 
-// The dataset fetches every row in one blocking call: there is no progress to show.
+// The rows come a chunk at a time while the window stays live; status panel
+// 1 shows the fetch with its stop button until the last row came.
 void TFReportingToolPreview::OpenQAdo()
 {
-    QAdo->open();
+    SBarProgress->show();
+    pbReport->setRange(0, 0);
+    try {
+        QAdo->openInChunks();
+    } catch (...) {
+        QAdoFetchComplete();
+        throw;
+    }
+    if (!QAdo->isFetching()) QAdoFetchComplete();
+    UpdateActions();
+}
+
+void TFReportingToolPreview::QAdoFetchProgress(int Fetched)
+{
+    pbReport->setValue(Fetched);
+}
+
+void TFReportingToolPreview::QAdoFetchComplete()
+{
+    if (!FBusy) SBarProgress->hide();
+    pbReport->setRange(0, 100);
+    pbReport->reset();
+    UpdateActions();
+}
+
+// Outputs that need every row wait for the rest of a running fetch.
+void TFReportingToolPreview::FetchRemainingRows()
+{
+    QAdo->finishFetch();
 }
 
 void TFReportingToolPreview::ReopenQAdo()

@@ -188,6 +188,9 @@ private:
     void ApplyColumnRules();
     void OpenQ();
     void OpenQAdo();
+    void QAdoFetchProgress(int Fetched);
+    void QAdoFetchComplete();
+    void FetchRemainingRows();
     void ReopenQAdo();
     void ServerLoadError(const QString& Message);
     QString KeyFieldFor(const QStringList& FieldList) const;

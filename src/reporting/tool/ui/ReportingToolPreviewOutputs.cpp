@@ -99,6 +99,7 @@ void TFReportingToolPreview::OzelTasarimExecute()
     if (FBusy || !FDesigner || FDesigner->FastReportDesign().size() <= 10) return;
     actOzelTasarim->setChecked(true);
     CancelPreview();
+    FetchRemainingRows();
     report::Report& Report = *FDesigner->frxR();
     try {
         FDesigner->LoadFRDesign(Report);
@@ -116,6 +117,7 @@ void TFReportingToolPreview::RunDynamicLayout(int AFRReportType)
     if (FBusy || !FDesigner || !FGridView) return;
     (AFRReportType == 0 ? actDinamikLazer : actDinamikNokta)->setChecked(true);
     CancelPreview();
+    FetchRemainingRows();
     frxPreview1->clear();
     TfReportToolDM& DM = fReportToolDM();
     DM.DBG = FGridView;
@@ -170,6 +172,7 @@ void TFReportingToolPreview::CancelPreview()
 
 void TFReportingToolPreview::DurdurExecute()
 {
+    QAdo->stopFetch();
     CancelPreview();
 }
 
@@ -259,6 +262,7 @@ void TFReportingToolPreview::OpenLater(const QString& FileName)
 
 void TFReportingToolPreview::PrepareGridLink(bool ReloadPageSettings)
 {
+    FetchRemainingRows();
     if (ReloadPageSettings) LoadPageDesign(CompPrinter, FDesigner);
     CompPrinter->setView(FGridView);
     CompPrinter->pageSettings().title = FDesigner->ReportCaption();
@@ -316,6 +320,7 @@ void TFReportingToolPreview::ExcelExecute()
         if (!Written.isEmpty()) OpenLater(Written);
         return;
     }
+    FetchRemainingRows();
     grid::GridExportOptions Options;
     Options.title = FDesigner->ReportCaption();
     OpenLater(grid::exportGrid(*FGridView, Path, grid::GridExportFormat::Xlsx, Options));
@@ -326,6 +331,7 @@ void TFReportingToolPreview::WebExecute()
     if (!FGridView || PC->currentIndex() != pgGrid) return;
     const QString Path = AskFile(actWeb->text(), WebFilter);
     if (Path.isEmpty()) return;
+    FetchRemainingRows();
     grid::GridExportOptions Options;
     Options.title = FDesigner->ReportCaption();
     OpenLater(grid::exportGrid(*FGridView, Path, grid::GridExportFormat::Html, Options));
@@ -365,6 +371,7 @@ void TFReportingToolPreview::LoadSpreadsheet(bool Force)
     if (!FGridView || !FDesigner) return;
     const QString FileName = SpreadsheetFileName();
     if (Force || !QFileInfo::exists(FileName)) {
+        FetchRemainingRows();
         grid::GridExportOptions Options;
         Options.typedValues = false;
         Options.title = FDesigner->ReportCaption();

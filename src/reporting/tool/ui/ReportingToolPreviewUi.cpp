@@ -291,7 +291,7 @@ void TFReportingToolPreview::UpdateActions()
     actOzelTasarim->setEnabled(!FBusy && HasDesign);
     actDinamikLazer->setEnabled(!FBusy);
     actDinamikNokta->setEnabled(!FBusy);
-    actDurdur->setEnabled(FBusy);
+    actDurdur->setEnabled(FBusy || QAdo->isFetching());
     actFiltrele->setEnabled(!FBusy);
     actGridMod->setVisible(FGridView && !ServerMode());
     actGridMod->setChecked(FGridView && FGridView->gridMode());

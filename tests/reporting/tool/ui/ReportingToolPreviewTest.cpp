@@ -153,6 +153,66 @@ TEST_F(ReportingToolPreviewTest, KeyFieldsChooseServerModeElseTheQueryInGridMode
     }
 }
 
+// The query's rows come a chunk at a time while the window stays live: panel 1
+// shows the fetch with "Durdur", which ends it and keeps the rows that came.
+TEST_F(ReportingToolPreviewTest, TheQueryFetchesInChunksAndDurdurKeepsTheRowsThatCame)
+{
+    constexpr int Rows = 30000;
+    exec({"CREATE TABLE BUYUK (ID INTEGER, AD NVARCHAR(30))",
+          QStringLiteral("INSERT INTO BUYUK WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+                         "WHERE I < %1) SELECT I, 'Misafir' FROM C")
+              .arg(Rows)});
+    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    db::Dataset& Data = *Preview->QAdo;
+    EXPECT_TRUE(Data.isFetching());
+    EXPECT_TRUE(Preview->SBarProgress->isVisible());
+    EXPECT_TRUE(Preview->actDurdur->isEnabled());
+    const int First = Data.recordCount();
+    EXPECT_GT(First, 0);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_GT(Data.recordCount(), First);
+    Preview->actDurdur->trigger();
+    EXPECT_FALSE(Data.isFetching());
+    EXPECT_FALSE(Preview->SBarProgress->isVisible());
+    EXPECT_FALSE(Preview->actDurdur->isEnabled());
+    const int Kept = Data.recordCount();
+    EXPECT_LT(Kept, Rows);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Data.recordCount(), Kept);
+    EXPECT_EQ(Data.value(Kept - 1, 0).toInt(), Kept);
+    closePreviews();
+
+    // All rows in the grid: they show as they come, the footer sums every one.
+    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    report->GridDesign() = "[ID]\r\nSummary.FooterKind=1\r\nSummary.FooterFormat=0\r\n";
+    Preview = run();
+    ASSERT_TRUE(Preview);
+    EXPECT_FALSE(Preview->FGridView->gridMode());
+    EXPECT_TRUE(Preview->QAdo->isFetching());
+    for (int i = 0; i < 1000 && Preview->QAdo->isFetching(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(Preview->QAdo->isFetching());
+    EXPECT_FALSE(Preview->SBarProgress->isVisible());
+    EXPECT_EQ(Preview->FGridView->visibleRowCount(), Rows);
+    EXPECT_EQ(Preview->FGridView->footerText(Preview->FGridView->columns().byFieldName("ID")), "450015000");
+    closePreviews();
+
+    // An output that needs every row waits for the rest of the fetch.
+    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    Preview = run();
+    ASSERT_TRUE(Preview);
+    ASSERT_TRUE(Preview->QAdo->isFetching());
+    QFile::remove(Preview->SpreadsheetFileName());
+    Preview->Ribbon->setCurrentIndex(TFReportingToolPreview::pgExcel);
+    EXPECT_FALSE(Preview->QAdo->isFetching());
+    EXPECT_FALSE(Preview->SBarProgress->isVisible());
+    EXPECT_EQ(Preview->dxSpreadSheet1->rowCount(), Rows + 1);
+    QFile::remove(Preview->SpreadsheetFileName());
+}
+
 TEST_F(ReportingToolPreviewTest, TheColumnChooserListsTheCaptionsAndTheToolsActOnEveryColumn)
 {
     for (const char* KeyFields : {"ID", ""}) {
