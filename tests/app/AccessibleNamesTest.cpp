@@ -63,7 +63,6 @@ struct KnownGap
 };
 
 const KnownGap StillMissing[] = {
-    {"TFConfig", "shown: QMenuBar StdMenu"},
     {"TFConfirmMsgForm", "unnamed: QScrollArea cxScrollBox1"},
     {"TFConfirmMsgForm", "unnamed: QScrollArea cxScrollBox2"},
     {"TFFilitre", "unnamed: QTabWidget PC"},
@@ -93,11 +92,9 @@ const KnownGap StillMissing[] = {
     {"TFFilitre", "unnamed: QComboBox GruplaE"},
     {"TFFilitre", "unnamed: QLineEdit "},
     {"TFFilitre", "unnamed: QLineEdit ESS"},
-    {"TFFormList", "shown: QMenuBar StdMenu"},
     {"TFGrafik", "unnamed: QChartView GChart"},
     {"TFGrafik", "unnamed: QWidget "},
     {"TFHelp", "unnamed: QPlainTextEdit HelpText"},
-    {"TFKONAKLAYANMISAFIR", "shown: QMenuBar StdMenu"},
     {"TFLogin2", "unnamed: QTabBar PCForms"},
     {"TFManual", "unnamed: QToolButton LOGO"},
     {"TFManual", "unnamed: QLineEdit EAra"},
@@ -112,11 +109,8 @@ const KnownGap StillMissing[] = {
     {"TFRaporTas", "unnamed: QLineEdit "},
     {"TFRaporTas", "unnamed: QLineEdit EBaslik"},
     {"TFRaporTas", "unnamed: QPlainTextEdit MM"},
-    {"TFReportUserRights", "shown: QMenuBar StdMenu"},
     {"TFReportingToolMain", "unnamed: QLineEdit txtSearch"},
     {"TFSIRKETLER", "unnamed: QPlainTextEdit MSIRKETCS"},
-    {"TFSIRKETLER", "shown: QMenuBar StdMenu"},
-    {"TFSabitler", "shown: QMenuBar StdMenu"},
     {"TFStdAdo", "unnamed: QToolButton LOGO"},
     {"TFStdAdo", "unnamed: QToolButton RapImg"},
     {"TFStdAdo", "unnamed: QTabWidget PC"},

@@ -7,8 +7,11 @@
 
 namespace grid {
 
+// The header's width and that of the values shown; in server mode the header's
+// alone, since measuring values would fetch pages from the server.
 int GridTableView::contentWidth(int logical) const
 {
+    if (serverModel()) return m_header->sectionSizeHint(logical);
     return qMax(m_table->sizeHintForColumn(logical), m_header->sectionSizeHint(logical));
 }
 

@@ -171,7 +171,8 @@ TEST_F(ReportingToolPreviewTest, TheQueryFetchesInChunksAndDurdurKeepsTheRowsTha
     EXPECT_TRUE(Preview->actDurdur->isEnabled());
     const int First = Data.recordCount();
     EXPECT_GT(First, 0);
-    for (int i = 0; i < 3; ++i)
+    // Until the next chunk has come.
+    for (int i = 0; i < 100 && Data.recordCount() == First; ++i)
         QCoreApplication::processEvents();
     EXPECT_GT(Data.recordCount(), First);
     Preview->actDurdur->trigger();
