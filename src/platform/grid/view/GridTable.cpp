@@ -3,6 +3,7 @@
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/grid/view/GroupRowPainter.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -77,8 +78,10 @@ void GridTable::placeHeaderCornerButton()
 
 void GridTable::keyPressEvent(QKeyEvent* event)
 {
-    if (m_owner->tableKeyPress(event)) return;
-    QTableView::keyPressEvent(event);
+    // A key whose handler failed is used up.
+    bool handled = true;
+    ui::runGuarded([&] { handled = m_owner->tableKeyPress(event); });
+    if (!handled) QTableView::keyPressEvent(event);
 }
 
 void GridTable::paintEvent(QPaintEvent* event)
