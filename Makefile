@@ -13,10 +13,12 @@ FUZZ_SECONDS ?= 60
 
 ASAN_DIR ?= build-asan
 # Stop at the first report; leaks are checked at exit, with the suppressions of
-# one-time allocations in the system's libraries.
+# one-time allocations in the system's libraries. Allocation stacks are unwound
+# fully: the system's libraries keep no frame pointers, and a suppression
+# matches only a frame the stack reaches.
 ASAN_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0
 
 .PHONY: all deps configure build run test bench clang fuzz asan clean
 

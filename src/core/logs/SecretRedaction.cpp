@@ -170,7 +170,7 @@ private:
 QString RedactConnectionStrings(const QString& Text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((\b(?:PWD|Password)\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|)"
+        QStringLiteral(R"((\b(?:PWD|Password)\s*=\s*)(\{(?:[^}]++|\}\})*+\}|"(?:[^"]++|"")*+"|'(?:[^']++|'')*+'|)"
                        R"([^\s;'"][^;'"\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = Text;

@@ -18,6 +18,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -145,7 +146,7 @@ void TFRehber::CreateMenu()
         auto* action = new QAction(QString::fromUtf8(Caption), this);
         action->setObjectName(QLatin1String(Name));
         Menu->addAction(action);
-        connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         return action;
     };
     QMenu* print = StdMenu->addMenu(QStringLiteral("&1 Adres Yazdır"));
@@ -209,9 +210,9 @@ void TFRehber::CreateCard()
     btnGrup->setToolTip(QStringLiteral("Grup Listesi"));
     for (QPushButton* button : {btnWeb, btnEmail, btnGrup})
         card->addRow(button);
-    connect(btnWeb, &QPushButton::clicked, this, [this] { btnWebClick(); });
-    connect(btnEmail, &QPushButton::clicked, this, [this] { btnEmailClick(); });
-    connect(btnGrup, &QPushButton::clicked, this, [this] { btnGrupClick(); });
+    connect(btnWeb, &QPushButton::clicked, this, ui::guarded([this] { btnWebClick(); }));
+    connect(btnEmail, &QPushButton::clicked, this, ui::guarded([this] { btnEmailClick(); }));
+    connect(btnGrup, &QPushButton::clicked, this, ui::guarded([this] { btnGrupClick(); }));
 }
 
 // The combo shows the field of the current entry; a choice or a typed text
@@ -231,8 +232,8 @@ void TFRehber::BindCombo(QComboBox* Combo, const QString& Field)
         if (!entry->isEditing()) entry->edit();
         entry->fieldByName(Field).setValue(Combo->currentText());
     };
-    connect(Combo, &QComboBox::textActivated, this, store);
-    connect(Combo->lineEdit(), &QLineEdit::editingFinished, this, store);
+    connect(Combo, &QComboBox::textActivated, this, ui::guarded(store));
+    connect(Combo->lineEdit(), &QLineEdit::editingFinished, this, ui::guarded(store));
 }
 
 QString TFRehber::CurrentText(const QString& Field) const
@@ -377,16 +378,16 @@ void TFRehber::btnGrupClick()
     const QString file = QDir(OPTFolder()).filePath(GroupFile);
     if (FGroupEditor) return; // one editor at a time
     FGroupEditor = new QProcess(this);
-    connect(FGroupEditor, &QProcess::finished, this, [this] {
-        FGroupEditor->deleteLater();
-        FGroupEditor = nullptr;
-        LoadComboItems(cbGRUBU, GroupFile);
-    });
-    connect(FGroupEditor, &QProcess::errorOccurred, this, [this](QProcess::ProcessError Error) {
-        if (Error != QProcess::FailedToStart) return;
-        ShowWarning(QStringLiteral("Program başlatılamadı: ") + NotepadProgram());
-        FGroupEditor->deleteLater();
-        FGroupEditor = nullptr;
-    });
+    connect(FGroupEditor, &QProcess::finished, this, ui::guarded([this] {
+                FGroupEditor->deleteLater();
+                FGroupEditor = nullptr;
+                LoadComboItems(cbGRUBU, GroupFile);
+            }));
+    connect(FGroupEditor, &QProcess::errorOccurred, this, ui::guarded([this](QProcess::ProcessError Error) {
+                if (Error != QProcess::FailedToStart) return;
+                ShowWarning(QStringLiteral("Program başlatılamadı: ") + NotepadProgram());
+                FGroupEditor->deleteLater();
+                FGroupEditor = nullptr;
+            }));
     FGroupEditor->start(NotepadProgram(), {file});
 }

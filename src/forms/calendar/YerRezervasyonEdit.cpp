@@ -100,8 +100,8 @@ void TFYerRezervasyonEdit::AddLabels()
     Label6 = newLabel(gbTaskComplete, "Label6", "Durum");
     // The task captions of the layout give way to the editor's own.
     auto* task = static_cast<QBoxLayout*>(gbTaskComplete->layout());
-    task->replaceWidget(lbTaskComplete, Label5);
-    task->replaceWidget(lbTaskStatus, Label6);
+    delete task->replaceWidget(lbTaskComplete, Label5);
+    delete task->replaceWidget(lbTaskStatus, Label6);
     lbTaskComplete->hide();
     lbTaskStatus->hide();
 }

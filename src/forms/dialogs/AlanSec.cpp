@@ -110,7 +110,7 @@ void TFAlanSec::MoveSelected(QListWidget* List, QListWidget* Items)
 {
     for (int i = 0; i < List->count();) {
         if (List->item(i)->isSelected()) {
-            Items->addItem(List->takeItem(i)->text());
+            Items->addItem(List->takeItem(i));
             continue;
         }
         ++i;
@@ -146,7 +146,7 @@ void TFAlanSec::ExcludeBtnClick()
 void TFAlanSec::MoveAll(QListWidget* From, QListWidget* To)
 {
     while (From->count() > 0)
-        To->addItem(From->takeItem(0)->text());
+        To->addItem(From->takeItem(0));
     SetButtons();
 }
 

@@ -7,6 +7,7 @@
 #include "core/util/FileUtils.h"
 #include "platform/net/FtpError.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 #include "services/ftp/FtpEnvironment.h"
 #include "services/ftp/FtpLocalPaths.h"
 #include "services/ftp/SetupArchive.h"
@@ -95,7 +96,7 @@ TFStdFtp::TFStdFtp(QWidget* Owner) : TFormML(Owner)
     layout->addWidget(Image1, 0, Qt::AlignHCenter);
     layout->addWidget(pnlStatus);
     ftp.setOptions({30000, 15000});
-    connect(btnKapat, &QPushButton::clicked, this, &TFStdFtp::btnKapatClick);
+    connect(btnKapat, &QPushButton::clicked, this, ui::guarded([this] { btnKapatClick(); }));
 }
 
 TFStdFtp::~TFStdFtp()

@@ -14,6 +14,7 @@
 #include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
 #include "services/sms/SmsRecipientGrid.h"
 #include "services/sms/SmsTexts.h"
@@ -144,10 +145,11 @@ TFSendSMS::TFSendSMS(QWidget* Owner) : TFormML(Owner)
         options.keepCookies = true;
         return options;
     }());
-    connect(btnGetCreditOriginator, &QPushButton::clicked, this, &TFSendSMS::btnGetCreditOriginatorClick);
-    connect(btnSend, &QPushButton::clicked, this, &TFSendSMS::btnSendClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFSendSMS::BitBtn1Click);
-    connect(BtnVazgec, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(btnGetCreditOriginator, &QPushButton::clicked, this,
+            ui::guarded([this] { btnGetCreditOriginatorClick(); }));
+    connect(btnSend, &QPushButton::clicked, this, ui::guarded([this] { btnSendClick(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
 }
 
 void TFSendSMS::BuildPage1()

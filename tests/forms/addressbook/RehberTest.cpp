@@ -225,6 +225,10 @@ TEST_F(RehberTest, TheSmsWindowReadsTheSelectedRowsOfTheBook)
     uiDouble.answerYes();
     EXPECT_THROW(book->SMSGonder1Click(), std::runtime_error);
     EXPECT_EQ(uiDouble.asked().last().text, "2 Adet Seçili Kayıda SMS Gönderilecektir. Emin misiniz ? ");
+    // From its menu entry, the failure ends in its message.
+    uiDouble.answerYes();
+    EXPECT_NO_THROW(book->SMSGonder1->trigger());
+    EXPECT_EQ(uiDouble.messageTexts().last(), "SMS gönderme formu (TFSendSMS) bu programda bulunmuyor.");
     RegisterWindowClass<TFSmsDouble>(QStringLiteral("TFSendSMS"));
     uiDouble.answerYes();
     book->SMSGonder1Click();

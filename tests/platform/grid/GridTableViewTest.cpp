@@ -3,6 +3,8 @@
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridNavigator.h"
+#include "support/QtWarningTrap.h"
+#include "support/ScriptedUiServices.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
 
 namespace {
 
@@ -292,6 +295,41 @@ TEST_F(GridTableViewTest, BooleanFieldsShowCheckBoxesUnlessTheColumnGivesWords)
     gorur->setEditor(words);
     EXPECT_EQ(model->data(cell(0), Qt::DisplayRole).toString(), "Evet");
     EXPECT_EQ(model->data(cell(0), Qt::CheckStateRole), QVariant());
+}
+
+TEST_F(GridTableViewTest, AFailingHandlerOfAGridEventEndsThereWithItsMessage)
+{
+    // The event that ran the handler is delivered to its end: Qt's frames are not unwound.
+    testsupport::ScriptedUiServices uiDouble;
+    testsupport::QtWarningTrap warnings;
+    auto fail = [](const char* text) { throw std::runtime_error(text); };
+    QObject::connect(view.get(), &GridTableView::cellClicked, view.get(),
+                     [&](int, grid::GridColumn*) { fail("Tıklama reddedildi."); });
+    QObject::connect(view.get(), &GridTableView::navigatorButtonClicked, view.get(),
+                     [&](int, bool*) { fail("Düğme reddedildi."); });
+    QObject::connect(view.get(), &GridTableView::editKeyDown, view.get(),
+                     [&](grid::GridColumn*, QKeyEvent* key, bool, grid::EditorKind, bool*) {
+                         if (key->key() == Qt::Key_F2) fail("Tuş reddedildi.");
+                     });
+    dataset.events.beforeInsert = [&](db::Dataset&) { fail("Ekleme reddedildi."); };
+    view->setNavigatorVisible(true);
+    QCoreApplication::processEvents();
+    QTableView* table = view->tableView();
+
+    const QPoint kodu = table->visualRect(cell(1, "KODU")).center();
+    EXPECT_NO_THROW(QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, kodu));
+    EXPECT_NO_THROW(
+        QTest::mouseClick(view->navigator()->button(int(grid::NavigatorButton::Last)), Qt::LeftButton));
+    EXPECT_EQ(dataset.recNo(), 2);
+    EXPECT_NO_THROW(QTest::keyClick(table, Qt::Key_Insert));
+    EXPECT_EQ(dataset.state(), db::DatasetState::Browse);
+    table->edit(cell(2, "ADI"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NO_THROW(QTest::keyClick(editor, Qt::Key_F2));
+    EXPECT_EQ(uiDouble.messageTexts(), QStringList({"Tıklama reddedildi.", "Düğme reddedildi.",
+                                                    "Ekleme reddedildi.", "Tuş reddedildi."}));
+    EXPECT_EQ(warnings.warnings(), QStringList());
 }
 
 TEST_F(GridTableViewTest, SelectionIsKeptByBookmarkCopiedAndDeleted)

@@ -148,6 +148,11 @@ TEST_F(SendSMSTest, DefaultGatewayReportFillsCreditAndOriginators)
     EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
     EXPECT_TRUE(form->txtCredit->text().isEmpty());
     EXPECT_EQ(uiDouble.messageTexts().last(), QStringLiteral("Rapor bilgisi işlenemiyor. (397)"));
+    // From its button, the stop ends the click after its message.
+    server.answer("150");
+    uiDouble.clearRecord();
+    EXPECT_NO_THROW(form->btnGetCreditOriginator->click());
+    EXPECT_EQ(uiDouble.messageTexts(), QStringList{QStringLiteral("Rapor bilgisi işlenemiyor. (397)")});
 }
 
 TEST_F(SendSMSTest, SingleSendValidatesInOrder)

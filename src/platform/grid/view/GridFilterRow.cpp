@@ -1,6 +1,7 @@
 #include "platform/grid/view/GridFilterRow.h"
 
 #include "platform/grid/columns/GridColumn.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -103,8 +104,10 @@ bool GridFilterRow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         bool handled = false;
-        if (GridColumn* column = columnOf(watched))
-            emit keyPressed(column, static_cast<QKeyEvent*>(event), &handled);
+        GridColumn* column = columnOf(watched);
+        if (column &&
+            !ui::runGuarded([&] { emit keyPressed(column, static_cast<QKeyEvent*>(event), &handled); }))
+            return true;
         if (handled) return true;
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         updateInfo();

@@ -7,6 +7,7 @@
 #include "platform/grid/model/GroupingProxy.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/grid/view/GroupRowPainter.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -136,9 +137,11 @@ bool GridItemDelegate::eventFilter(QObject* editor, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* column = qobject_cast<GridColumn*>(editor->property("gridColumn").value<QObject*>());
         bool handled = false;
-        if (column)
-            emit m_view->editKeyDown(column, static_cast<QKeyEvent*>(event), false,
-                                     EditorKind(editor->property("gridKind").toInt()), &handled);
+        if (column && !ui::runGuarded([&] {
+                emit m_view->editKeyDown(column, static_cast<QKeyEvent*>(event), false,
+                                         EditorKind(editor->property("gridKind").toInt()), &handled);
+            }))
+            return true;
         if (handled) return true;
     }
     return QStyledItemDelegate::eventFilter(editor, event);

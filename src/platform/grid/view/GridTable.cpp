@@ -4,6 +4,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/grid/view/GroupRowPainter.h"
 #include "platform/ui/FocusChain.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -83,8 +84,10 @@ void GridTable::keyPressEvent(QKeyEvent* event)
         const bool next = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
         if (leaveGrid(next)) return;
     }
-    if (m_owner->tableKeyPress(event)) return;
-    QTableView::keyPressEvent(event);
+    // A key whose handler failed is used up.
+    bool handled = true;
+    ui::runGuarded([&] { handled = m_owner->tableKeyPress(event); });
+    if (!handled) QTableView::keyPressEvent(event);
 }
 
 bool GridTable::focusNextPrevChild(bool next)

@@ -16,6 +16,7 @@
 #include "platform/grid/view/GridTable_p.h"
 #include "platform/grid/view/GroupByBox.h"
 #include "platform/grid/view/LayoutBarrier.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -135,11 +136,11 @@ void GridTableView::buildLayout()
 
     m_navigator = new GridNavigator(this);
     m_navigator->hide();
-    connect(m_navigator, &GridNavigator::buttonClicked, this, [this](int index) {
-        bool handled = false;
-        emit navigatorButtonClicked(index, &handled);
-        if (!handled) runNavigatorButton(index);
-    });
+    connect(m_navigator, &GridNavigator::buttonClicked, this, ui::guarded([this](int index) {
+                bool handled = false;
+                emit navigatorButtonClicked(index, &handled);
+                if (!handled) runNavigatorButton(index);
+            }));
 
     m_groupByBox = new GroupByBox(this);
     m_groupByBox->hide();
@@ -176,16 +177,16 @@ void GridTableView::buildLayout()
         layoutHeaderExtras();
     });
     connect(m_header, &QHeaderView::sectionMoved, this, [this] { layoutHeaderExtras(); });
-    connect(m_table, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-        if (m_groups->rowKind(i.row()) == GroupingProxy::GroupRow)
-            m_groups->setExpanded(i.row(), !m_groups->isExpanded(i.row()));
-        else if (tableDatasetRow(i.row()) >= 0)
-            emit cellClicked(tableDatasetRow(i.row()), m_columns->at(i.column()));
-    });
-    connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (tableDatasetRow(i.row()) >= 0)
-            emit cellDoubleClicked(tableDatasetRow(i.row()), m_columns->at(i.column()));
-    });
+    connect(m_table, &QAbstractItemView::clicked, this, ui::guarded([this](const QModelIndex& i) {
+                if (m_groups->rowKind(i.row()) == GroupingProxy::GroupRow)
+                    m_groups->setExpanded(i.row(), !m_groups->isExpanded(i.row()));
+                else if (tableDatasetRow(i.row()) >= 0)
+                    emit cellClicked(tableDatasetRow(i.row()), m_columns->at(i.column()));
+            }));
+    connect(m_table, &QAbstractItemView::doubleClicked, this, ui::guarded([this](const QModelIndex& i) {
+                if (tableDatasetRow(i.row()) >= 0)
+                    emit cellDoubleClicked(tableDatasetRow(i.row()), m_columns->at(i.column()));
+            }));
     setEditing(true);
 }
 

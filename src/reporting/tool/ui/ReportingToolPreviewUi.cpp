@@ -7,6 +7,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RibbonBar.h"
 #include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/ui/ReportingToolFilter.h"
@@ -241,24 +242,35 @@ void TFReportingToolPreview::CreateStatusBar(QWidget* Bar)
 
 void TFReportingToolPreview::ConnectActions()
 {
-    connect(Ribbon, &ui::RibbonBar::currentChanged, this, &TFReportingToolPreview::PCChange);
-    connect(RibbonApplicationButton, &QToolButton::clicked, this, &TFReportingToolPreview::RedesignExecute);
-    connect(actFiltrele, &QAction::triggered, this, &TFReportingToolPreview::FiltreleExecute);
-    connect(actOnizle, &QAction::triggered, this, &TFReportingToolPreview::OnizleExecute);
-    connect(actYazdir, &QAction::triggered, this, &TFReportingToolPreview::YazdirExecute);
-    connect(actExcel, &QAction::triggered, this, &TFReportingToolPreview::ExcelExecute);
-    connect(actWeb, &QAction::triggered, this, &TFReportingToolPreview::WebExecute);
-    connect(actPDF, &QAction::triggered, this, &TFReportingToolPreview::PDFExecute);
-    connect(actMail, &QAction::triggered, this, &TFReportingToolPreview::MailExecute);
-    connect(actSayfaAyarlari, &QAction::triggered, this, &TFReportingToolPreview::SayfaAyarlariExecute);
-    connect(actGorunumKaydet, &QAction::triggered, this, &TFReportingToolPreview::GorunumKaydetExecute);
+    // Each handler ends its own exception: none unwinds through Qt.
+    const auto handler = [this](void (TFReportingToolPreview::*Execute)()) {
+        return ui::guarded([this, Execute] { (this->*Execute)(); });
+    };
+    connect(Ribbon, &ui::RibbonBar::currentChanged, this,
+            ui::guarded([this](int Index) { PCChange(Index); }));
+    connect(RibbonApplicationButton, &QToolButton::clicked, this,
+            handler(&TFReportingToolPreview::RedesignExecute));
+    connect(actFiltrele, &QAction::triggered, this, handler(&TFReportingToolPreview::FiltreleExecute));
+    connect(actOnizle, &QAction::triggered, this, handler(&TFReportingToolPreview::OnizleExecute));
+    connect(actYazdir, &QAction::triggered, this, handler(&TFReportingToolPreview::YazdirExecute));
+    connect(actExcel, &QAction::triggered, this, handler(&TFReportingToolPreview::ExcelExecute));
+    connect(actWeb, &QAction::triggered, this, handler(&TFReportingToolPreview::WebExecute));
+    connect(actPDF, &QAction::triggered, this, handler(&TFReportingToolPreview::PDFExecute));
+    connect(actMail, &QAction::triggered, this, handler(&TFReportingToolPreview::MailExecute));
+    connect(actSayfaAyarlari, &QAction::triggered, this,
+            handler(&TFReportingToolPreview::SayfaAyarlariExecute));
+    connect(actGorunumKaydet, &QAction::triggered, this,
+            handler(&TFReportingToolPreview::GorunumKaydetExecute));
     for (QAction* View : actGorunum)
-        connect(View, &QAction::triggered, this, [this, View] { GorunumExecute(View->data().toInt()); });
+        connect(View, &QAction::triggered, this,
+                ui::guarded([this, View] { GorunumExecute(View->data().toInt()); }));
     connect(actKapat, &QAction::triggered, this, &QWidget::close);
-    connect(actOzelTasarim, &QAction::triggered, this, &TFReportingToolPreview::OzelTasarimExecute);
-    connect(actDinamikLazer, &QAction::triggered, this, &TFReportingToolPreview::DinamikLazerExecute);
-    connect(actDinamikNokta, &QAction::triggered, this, &TFReportingToolPreview::DinamikNoktaExecute);
-    connect(actDurdur, &QAction::triggered, this, &TFReportingToolPreview::DurdurExecute);
+    connect(actOzelTasarim, &QAction::triggered, this, handler(&TFReportingToolPreview::OzelTasarimExecute));
+    connect(actDinamikLazer, &QAction::triggered, this,
+            handler(&TFReportingToolPreview::DinamikLazerExecute));
+    connect(actDinamikNokta, &QAction::triggered, this,
+            handler(&TFReportingToolPreview::DinamikNoktaExecute));
+    connect(actDurdur, &QAction::triggered, this, handler(&TFReportingToolPreview::DurdurExecute));
     connect(actIlkSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::firstPage);
     connect(actOncekiSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::priorPage);
     connect(actSonrakiSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::nextPage);
@@ -269,13 +281,15 @@ void TFReportingToolPreview::ConnectActions()
     // The zoom box follows after the change is done (a posted update).
     connect(frxPreview1, &report::PreviewWidget::zoomChanged, this, &TFReportingToolPreview::ShowZoom,
             Qt::QueuedConnection);
-    connect(edPage, &QLineEdit::returnPressed, this, &TFReportingToolPreview::PageBoxEntered);
-    connect(cbZoom, &QComboBox::textActivated, this, &TFReportingToolPreview::ZoomBoxEntered);
+    connect(edPage, &QLineEdit::returnPressed, this, handler(&TFReportingToolPreview::PageBoxEntered));
+    connect(cbZoom, &QComboBox::textActivated, this,
+            ui::guarded([this](const QString& Text) { ZoomBoxEntered(Text); }));
     connect(cbZoom->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { ZoomBoxEntered(cbZoom->currentText()); });
-    connect(actYenidenYukle, &QAction::triggered, this, [this] { LoadSpreadsheet(true); });
-    connect(actExcelKaydet, &QAction::triggered, this, &TFReportingToolPreview::SpreadsheetKaydetExecute);
-    connect(actGridMod, &QAction::triggered, this, &TFReportingToolPreview::GridModExecute);
+            ui::guarded([this] { ZoomBoxEntered(cbZoom->currentText()); }));
+    connect(actYenidenYukle, &QAction::triggered, this, ui::guarded([this] { LoadSpreadsheet(true); }));
+    connect(actExcelKaydet, &QAction::triggered, this,
+            handler(&TFReportingToolPreview::SpreadsheetKaydetExecute));
+    connect(actGridMod, &QAction::triggered, this, handler(&TFReportingToolPreview::GridModExecute));
     connect(actTumSutunlariGizle, &QAction::triggered, this,
             [this] { SetAllColumnsVisible(FGridView, false); });
     connect(actTumSutunlariGoster, &QAction::triggered, this,

@@ -488,7 +488,8 @@ TEST_F(ReportingToolPreviewMailTest, MailSendsThePagesAsPdfAskingTheRecipientAnd
     EXPECT_FALSE(QFileInfo::exists(Pdf)) << "removed after sending";
 
     testsupport::onNextModal([](QWidget* Modal) { qobject_cast<TFMailForm*>(Modal)->BtnPost->click(); });
-    EXPECT_THROW(Preview->actMail->trigger(), stop::SilentAbort);
+    // The stop ends the action's handler: it does not unwind through Qt.
+    EXPECT_NO_THROW(Preview->actMail->trigger());
     EXPECT_EQ(account->server().messages().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(Pdf)) << "removed also when the form stops the sending";
 }
