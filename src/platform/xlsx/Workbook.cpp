@@ -6,7 +6,9 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace xlsx {
@@ -182,7 +184,9 @@ int Workbook::styleIndex(const CellStyle& style)
 QString Workbook::save(const QString& fileName) const
 {
     const QString path = xlsxFileName(fileName);
-    const QByteArray native = QFile::encodeName(path);
+    // Written beside the file, then moved over it: a failure leaves what was there.
+    const QString partial = path + QStringLiteral(".partial");
+    const QByteArray native = QFile::encodeName(partial);
     lxw_workbook* book = workbook_new(native.constData());
     if (!book) throw XlsxError(QStringLiteral("cannot create %1").arg(path));
     try {
@@ -191,12 +195,18 @@ QString Workbook::save(const QString& fileName) const
             writeSheet(book, *sheet, formats);
     } catch (...) {
         workbook_close(book);
-        QFile::remove(path);
+        QFile::remove(partial);
         throw;
     }
     const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR)
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(partial);
         throw XlsxError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
+    }
+    if (std::rename(native.constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        throw XlsxError(QStringLiteral("cannot write %1").arg(path));
+    }
     return path;
 }
 

@@ -38,13 +38,15 @@ class StreamWriter
 public:
     void line(const QString& Text, bool Bold) { items.append({TViewerPrintItem::Kind::Line, Text, Bold}); }
     void formFeed() { items.append({TViewerPrintItem::Kind::FormFeed, QString(), false}); }
+    void pageEnd() { items.append({TViewerPrintItem::Kind::PageEnd, QString(), false}); }
     QList<TViewerPrintItem> items;
 };
 
-bool hasFormFeed(const QList<TViewerPrintItem>& Items)
+bool isPaged(const QList<TViewerPrintItem>& Items)
 {
-    return std::any_of(Items.begin(), Items.end(),
-                       [](const TViewerPrintItem& Item) { return Item.kind == TViewerPrintItem::Kind::FormFeed; });
+    return std::any_of(Items.begin(), Items.end(), [](const TViewerPrintItem& Item) {
+        return Item.kind != TViewerPrintItem::Kind::Line;
+    });
 }
 
 QString pageFooter(int Index, int PageLength)
@@ -103,6 +105,7 @@ QList<TViewerPrintItem> PrintViewerText(const QStringList& Lines, int PageLength
         }
         out.line(QStringLiteral(" ___________"), bold);
         out.line(pageFooter(i, p), bold);
+        out.pageEnd();
     }
     return out.items;
 }
@@ -129,7 +132,7 @@ int LongestViewerSheet(const QList<TViewerPrintItem>& Items)
     int longest = 0;
     int lines = 0;
     for (const TViewerPrintItem& item : Items) {
-        if (item.kind == TViewerPrintItem::Kind::FormFeed) {
+        if (item.kind != TViewerPrintItem::Kind::Line) {
             lines = 0;
             continue;
         }
@@ -155,7 +158,7 @@ void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, co
     const int naturalHeight = QFontMetrics(normal, &Printer).lineSpacing();
     int lineHeight = std::min(naturalHeight, pageHeight / (sheetLines + 1));
     if (lineHeight < fontPixels) {
-        if (hasFormFeed(Items))
+        if (isPaged(Items))
             throw std::runtime_error(
                 QStringLiteral("%1 satırlık bir sayfa %2 punto yazıyla kağıda sığmıyor: \"Windows "
                                "Çıktısında Satır Sayısı\" ya da \"Windows Çıktısındaki Font Büyüklüğü\" "
@@ -169,6 +172,7 @@ void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, co
     if (!painter.isActive()) return;
     int y = lineHeight;
     for (const TViewerPrintItem& item : Items) {
+        if (item.kind == TViewerPrintItem::Kind::PageEnd) continue;
         if (item.kind == TViewerPrintItem::Kind::FormFeed || y > pageHeight) {
             Printer.newPage();
             y = lineHeight;

@@ -16,7 +16,9 @@ struct TViewerPrintItem
     enum class Kind
     {
         Line,
-        FormFeed
+        FormFeed,
+        // The end of the last page of a paged stream (nothing is printed).
+        PageEnd
     };
     Kind kind = Kind::Line;
     QString text;
@@ -44,9 +46,9 @@ bool AskLandscape(const QStringList& Lines, bool Landscape, int Limit, int FontS
 int LongestViewerSheet(const QList<TViewerPrintItem>& Items);
 
 // Paints the stream on Printer in FontName/FontSize, one sheet per page of
-// the stream (a new sheet at every form feed), its lines spaced to fit the
-// longest page. A page that cannot fit at that font size is refused
+// a paged stream (a new sheet at every form feed), its lines spaced to fit
+// the longest page. A page that cannot fit at that font size is refused
 // (std::runtime_error naming the line count and the size) before anything
-// is printed.
+// is printed. A stream without pages flows on at the font's spacing.
 void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, const QString& FontName,
                      int FontSize, bool FixedPitch);

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 #include "platform/grid/export/GridExport.h"
+#include "platform/grid/export/XlsxSheetWriter.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -207,3 +209,14 @@ TEST_F(ExportAndPrintTest, PrintAndExportsShowTheGroupsExpanded)
 }
 
 } // namespace
+
+TEST(XlsxSheetNames, ACaptionWithApostrophesAroundItStillNamesItsSheet)
+{
+    QTemporaryDir dir;
+    for (const char* caption : {"'Rapor'", "Müşteri'ler", "''", "[Satış]:*?/\\"}) {
+        grid::XlsxSheetWriter writer(dir.filePath("a.xlsx"), QString::fromUtf8(caption));
+        writer.writeText(0, 0, "x");
+        EXPECT_NO_THROW(writer.close()) << caption;
+        EXPECT_TRUE(QFile::exists(dir.filePath("a.xlsx"))) << caption;
+    }
+}

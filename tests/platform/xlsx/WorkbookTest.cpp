@@ -5,6 +5,8 @@
 #include "support/TempFolder.h"
 #include "support/ZipParts.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace xlsx;
@@ -84,4 +86,25 @@ TEST(Workbook, AnUnwritableFileIsAnError)
     Workbook book;
     book.addSheet("Korvana").setText(0, 0, "x");
     EXPECT_THROW(book.save("/nonexistent-folder/x.xlsx"), XlsxError);
+}
+
+TEST(Workbook, AFailedSaveLeavesTheFileThatWasThere)
+{
+    testsupport::TempFolder folder;
+    const QString path = folder.filePath("rapor.xlsx");
+    Workbook good;
+    good.addSheet("Korvana").setText(0, 0, "eski");
+    ASSERT_EQ(good.save(path), path);
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    Workbook bad;
+    bad.addSheet("'Rapor'").setText(0, 0, "yeni"); // a name the writer refuses
+    EXPECT_THROW(bad.save(path), XlsxError);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"rapor.xlsx"})) << "nothing left beside it";
 }

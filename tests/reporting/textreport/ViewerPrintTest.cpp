@@ -158,4 +158,8 @@ TEST(ViewerPrint, APageThatCannotFitItsSheetIsRefusedBeforeAnythingPrints)
     refused = false;
     EXPECT_EQ(pdfPages(PrintViewerText(report(230, 2), 75, 1), 30, &refused), 0) << "no PDF begun";
     EXPECT_TRUE(refused);
+    refused = false;
+    EXPECT_EQ(pdfPages(PrintViewerText(report(230, 2), 300, 1), 9, &refused), 0)
+        << "one page of 300 lines, without a form feed, is one sheet or nothing";
+    EXPECT_TRUE(refused);
 }

@@ -13,6 +13,11 @@ QString validSheetName(const QString& requested)
     QString name = requested;
     for (QChar bad : QStringLiteral("[]:*?/\\"))
         name.replace(bad, QLatin1Char('_'));
+    // A sheet name may not begin or end with an apostrophe.
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
     return name.trimmed().isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
