@@ -63,6 +63,10 @@ GridTableView::~GridTableView()
 {
     // The model must not follow the source while the widgets go.
     m_model->setDataSource(nullptr);
+    // The view stops watching its parts before they go: a part's viewport is
+    // still sending events while its scroll area is half destroyed.
+    m_newItemRow->removeEventFilter(this);
+    m_table->viewport()->removeEventFilter(this);
     // The parts call back into the view while they hide: they go while it is whole.
     QList<QPointer<QWidget>> parts;
     for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) parts.append(part);
