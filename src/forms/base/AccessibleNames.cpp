@@ -11,7 +11,9 @@ namespace {
 bool isAnnounced(QWidget& Control)
 {
     const QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&Control);
-    return node && !node->text(QAccessible::Name).trimmed().isEmpty();
+    // The cache can hold the entry of a widget freed at this address: not this control's.
+    if (!node || node->object() != &Control) return !Control.accessibleName().trimmed().isEmpty();
+    return !node->text(QAccessible::Name).trimmed().isEmpty();
 }
 
 // A control that stands for a part of the window rather than one value.

@@ -8,6 +8,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/db/sql/TableDefinition.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -57,9 +58,10 @@ TFManual::TFManual(QWidget* Owner) : TFStdAdo(Owner)
     // The picture is read and written on its own (the list holds texts only).
     tDBG->eColumns = QStringLiteral("KONUID,KONUNO,KONU,SAYFANO,METIN");
     tDBG->eOrder = QStringLiteral("KONUNO");
-    BitBtn22->disconnect();
+    // Only its click changes; the button keeps its other connections.
+    disconnect(BitBtn22, &QPushButton::clicked, nullptr, nullptr);
     BitBtn22->setText(QStringLiteral("Hafızadan Al"));
-    connect(BitBtn22, &QPushButton::clicked, this, [this] { SatirSil(); });
+    connect(BitBtn22, &QPushButton::clicked, this, ui::guarded([this] { SatirSil(); }));
     CreateTopicPages();
     connect(dsDBG, &db::DataSource::dataChanged, this, [this] { ShowPicture(); });
     connect(dsDBG, &db::DataSource::activeChanged, this, [this] { ShowPicture(); });

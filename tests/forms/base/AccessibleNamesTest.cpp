@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -46,4 +48,25 @@ TEST(NameControlsForScreenReaders, NamesOnlyWhatIsNotAnnouncedByHintOrCaption)
     EXPECT_EQ(announced(pages), "Misafir Listesi");
     EXPECT_EQ(announced(list), "Misafir Listesi");
     EXPECT_EQ(announced(bare), ""); // a value box gets its name from its label, never a guess
+}
+
+// The accessibility cache keeps the entry of a widget that lost its
+// connections before it went; a new control at the freed address must not be
+// read through that entry.
+TEST(NameControlsForScreenReaders, AControlAtTheAddressOfAFreedOneIsReadAsItself)
+{
+    alignas(QLineEdit) unsigned char place[sizeof(QLineEdit)];
+    auto* going = new (place) QLineEdit;
+    QAccessible::queryAccessibleInterface(going);
+    going->disconnect();
+    going->~QLineEdit();
+
+    QWidget window;
+    auto* reused = new (place) QLineEdit(&window);
+    const auto freeReused = qScopeGuard([reused] { reused->~QLineEdit(); });
+    const QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(reused);
+    if (entry && entry->object() == reused) GTEST_SKIP() << "the cache kept no entry for the freed widget";
+    reused->setToolTip(QStringLiteral("Tutar"));
+    NameControlsForScreenReaders(&window);
+    EXPECT_EQ(reused->accessibleName(), "Tutar");
 }
