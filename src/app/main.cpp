@@ -2,11 +2,13 @@
 #include "app/ProgramStart.h"
 #include "app/TerminationSignal.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FontDatabaseWarmUp.h"
 #include "platform/ui/StartProbe.h"
 
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
+    const ui::FontDatabaseWarmUp fonts;
     InstallTerminationHandler();
     SetProgramGlobals();
     RegisterLayers();

@@ -37,9 +37,13 @@ int SeedOnSqlite(db::Connection& Connection, const QString& Table, const QString
 // Runs under the write lock: the UPDATE takes it before it reads.
 int TakeOnSqlite(db::Connection& Connection, const QString& Table, const QString& KeyField)
 {
-    const db::ResultSet advanced = Connection.query(
-        QStringLiteral("UPDATE SAYACLAR SET SIRANO=SIRANO+1 WHERE TABLENAME=? RETURNING SIRANO-1"), {Table});
-    if (!advanced.rows.empty() && !advanced.rows[0][0].isNull()) return advanced.rows[0][0].toInt();
+    // An UPDATE and a SELECT: RETURNING would build a temporary table per number.
+    if (Connection.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO=SIRANO+1 WHERE TABLENAME=?"), {Table}) >
+        0) {
+        const db::ResultSet advanced =
+            Connection.query(QStringLiteral("SELECT SIRANO-1 FROM SAYACLAR WHERE TABLENAME=?"), {Table});
+        if (!advanced.rows.empty() && !advanced.rows[0][0].isNull()) return advanced.rows[0][0].toInt();
+    }
     const int id = SeedOnSqlite(Connection, Table, KeyField);
     Connection.execute(QStringLiteral("INSERT OR REPLACE INTO SAYACLAR (TABLENAME,SIRANO) VALUES (?,?)"),
                        {Table, id + 1});
@@ -47,8 +51,7 @@ int TakeOnSqlite(db::Connection& Connection, const QString& Table, const QString
 }
 
 // Runs Take inside an immediate write transaction (or the caller's open one).
-template <class Take>
-auto UnderWriteLock(db::Connection& Connection, Take take)
+template <class Take> auto UnderWriteLock(db::Connection& Connection, Take take)
 {
     if (Connection.inTransaction()) return take();
     Connection.execute(QStringLiteral("BEGIN IMMEDIATE"));

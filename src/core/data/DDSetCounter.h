@@ -15,7 +15,7 @@ class Connection;
 // row then holds the number after the one handed out.
 //
 // SQL Server: the counter procedure SPREADID2. SQLite: an immediate write
-// transaction (or the caller's open one) with UPDATE ... RETURNING. A failure,
+// transaction (or the caller's open one): the UPDATE, then the number read. A failure,
 // or an answer without a number, is a db::DbError.
 int SayacBul(db::Connection& Connection, const QString& Table, const QString& KeyField);
 

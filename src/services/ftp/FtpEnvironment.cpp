@@ -6,9 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QNetworkInterface>
 #include <QThread>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 
 namespace stdFtp {
 
@@ -109,21 +110,44 @@ void SetInternetProbe(TInternetProbe Probe)
     probe = std::move(Probe);
 }
 
+namespace {
+
+// An IPv4 address in any form the socket library reads (dotted, shortened,
+// octal, hexadecimal) within 127.0.0.0/8.
+bool IsLoopbackAddress(const QString& Name)
+{
+    const QByteArray text = Name.toLatin1();
+    in_addr address{};
+    if (text.isEmpty() || text.contains(' ') || text.contains('\t') ||
+        inet_aton(text.constData(), &address) == 0)
+        return false;
+    return (ntohl(address.s_addr) >> 24) == 127;
+}
+
+// An interface that is up and running, not the loopback, with an address.
+bool HasUsableInterface()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        const unsigned flags = entry->ifa_flags;
+        if ((flags & IFF_LOOPBACK) || !(flags & IFF_UP) || !(flags & IFF_RUNNING) || !entry->ifa_addr)
+            continue;
+        found = entry->ifa_addr->sa_family == AF_INET || entry->ifa_addr->sa_family == AF_INET6;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+} // namespace
+
 bool DefaultInternetProbe(const QString& Host)
 {
     const QString name = Host.section(u':', 0, 0).trimmed();
-    if (name.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-        QHostAddress(name).isLoopback())
+    if (name.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || IsLoopbackAddress(name))
         return true;
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& i : interfaces) {
-        const auto flags = i.flags();
-        if (flags.testFlag(QNetworkInterface::IsLoopBack) || !flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning))
-            continue;
-        if (!i.addressEntries().isEmpty()) return true;
-    }
-    return false;
+    return HasUsableInterface();
 }
 
 bool InternetVar()

@@ -327,8 +327,7 @@ bool SqliteBackend::isDamagedFile(const QString& filePath)
 
 DbError SqliteBackend::damagedFileError(const QString& filePath)
 {
-    DbError error(DbErrorKind::Damaged,
-                  QStringLiteral("database disk image is malformed"), {},
+    DbError error(DbErrorKind::Damaged, QStringLiteral("database disk image is malformed"), {},
                   SQLITE_CORRUPT);
     error.setFilePath(filePath);
     return error;
@@ -491,10 +490,20 @@ ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int
     return result;
 }
 
+QStringList SqliteBackend::statementsOf(const QString& sql)
+{
+    constexpr qsizetype KeptBatches = 256;
+    if (const auto known = m_batches.constFind(sql); known != m_batches.cend()) return *known;
+    QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
+    if (m_batches.size() >= KeptBatches) m_batches.clear();
+    m_batches.insert(sql, statements);
+    return statements;
+}
+
 void SqliteBackend::runStatements(const QString& sql, const QVariantList& params, ResultSet& result)
 {
     int nextParam = 0;
-    const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
+    const QStringList statements = statementsOf(sql);
     for (const QString& text : statements)
         runStatement(text, params, nextParam, result);
 }
@@ -547,7 +556,7 @@ std::unique_ptr<RowCursor> SqliteBackend::openCursor(const QString& sql, const Q
                                                      int timeoutSeconds)
 {
     if (!isOpen()) throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"));
-    const QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
+    const QStringList statements = statementsOf(sql);
     if (statements.size() != 1) return Backend::openCursor(sql, params, timeoutSeconds);
     std::unique_ptr<SqliteStatement> statement;
     bool hasRow = false;

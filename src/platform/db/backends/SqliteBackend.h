@@ -3,6 +3,7 @@
 #include "platform/db/backends/Backend.h"
 #include "platform/db/backends/SqliteSchemaFiles.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
@@ -56,6 +57,9 @@ private:
 
     ResultSet run(const QString& sql, const QVariantList& params, int timeoutSeconds);
     void runStatements(const QString& sql, const QVariantList& params, ResultSet& result);
+    // The statements of a batch as the engine runs them (the fixed idioms
+    // rewritten, split at its semicolons); kept for the texts run again.
+    QStringList statementsOf(const QString& sql);
     void runStatement(const QString& text, const QVariantList& params, int& nextParam, ResultSet& result);
     // One statement of a batch, its "?" bound from params[nextParam] on.
     std::unique_ptr<SqliteStatement> prepare(const QString& text, const QVariantList& params, int& nextParam);
@@ -92,7 +96,8 @@ private:
     QSqlDatabase m_database;
     sqlite3* m_handle = nullptr;
     std::unique_ptr<SqliteStatementCache> m_statements;
-    std::vector<Cursor*> m_cursors; // open cursors, ended when the connection closes
+    QHash<QString, QStringList> m_batches; // statementsOf, by batch text
+    std::vector<Cursor*> m_cursors;        // open cursors, ended when the connection closes
 };
 
 } // namespace db

@@ -116,6 +116,7 @@ bool SqliteSchemaFiles::isDamaged(const QString& schema) const
 
 QStringList SqliteSchemaFiles::damagedSchemas() const
 {
+    if (damagedFiles().isEmpty()) return {};
     QStringList damaged;
     for (const QString& schema : schemas())
         if (isDamaged(schema)) damaged.append(schema);
@@ -129,8 +130,7 @@ bool SqliteSchemaFiles::isAttached(const QString& schema) const
 
 bool SqliteSchemaFiles::quickCheckFindsDamage(const QString& schema) const
 {
-    const QByteArray text =
-        "PRAGMA \"" + schema.toUtf8().replace('"', "\"\"") + "\".quick_check(1)";
+    const QByteArray text = "PRAGMA \"" + schema.toUtf8().replace('"', "\"\"") + "\".quick_check(1)";
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &statement, nullptr);
     bool healthy = code == SQLITE_OK;
@@ -170,6 +170,7 @@ QStringList SqliteSchemaFiles::locateDamage(const QString& sql)
 
 bool SqliteSchemaFiles::isDamagedFile(const QString& filePath)
 {
+    if (damagedFiles().isEmpty()) return false;
     return damagedFiles().contains(absolutePath(filePath));
 }
 

@@ -543,6 +543,8 @@ ColumnValues Dataset::keyValues(const QVariant* values)
 ColumnValues Dataset::insertValues(const QVariant* values)
 {
     ColumnValues row;
+    row.columns.reserve(fieldCount());
+    row.values.reserve(fieldCount());
     for (int i = 0; i < fieldCount(); ++i)
         if (!values[i].isNull() && isWritableField(i)) row.add(field(i).name(), values[i]);
     return row;

@@ -167,16 +167,28 @@ void DatasetWriter::requireOneRow(qint64 rowsAffected, const char* action) const
                           .arg(m_tableName, QString::fromLatin1(action)));
 }
 
+const QString& DatasetWriter::insertSql(const QStringList& columns)
+{
+    const SqlDialect& dialect = m_connection.dialect();
+    if (m_insertDialect == &dialect && m_insertDialectKind == int(dialect.kind()) && !m_insertSql.isEmpty() &&
+        m_insertColumns == columns)
+        return m_insertSql;
+    m_insertSql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableReference(dialect, m_tableName))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(tableReference(dialect, m_tableName),
+                       quotedNames(dialect, columns).join(QLatin1Char(',')), placeholders(columns.size()));
+    m_insertDialect = &dialect;
+    m_insertDialectKind = int(dialect.kind());
+    m_insertColumns = columns;
+    return m_insertSql;
+}
+
 QVariant DatasetWriter::insertRow(const ColumnValues& row)
 {
     loadCatalog();
-    const QString sql =
-        row.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
-                            .arg(tableReference(m_connection.dialect(), m_tableName))
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(tableReference(m_connection.dialect(), m_tableName),
-                                 quotedNames(m_connection.dialect(), row.columns).join(QLatin1Char(',')),
-                                 placeholders(row.columns.size()));
+    const QString sql = insertSql(row.columns);
     const auto identity =
         std::find_if(m_columns->begin(), m_columns->end(), [](auto& c) { return c.identity; });
     if (identity == m_columns->end() || row.columns.contains(identity->name, Qt::CaseInsensitive)) {

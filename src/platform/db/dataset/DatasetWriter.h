@@ -11,6 +11,7 @@
 namespace db {
 
 class Connection;
+class SqlDialect;
 
 // Column names with their values, in the same order.
 struct ColumnValues
@@ -70,10 +71,17 @@ private:
     const TableColumn* findColumn(const QString& name);
     QString whereClause(const ColumnValues& key, QVariantList& parameters) const;
     void requireOneRow(qint64 rowsAffected, const char* action) const;
+    // The INSERT text of a column list; the last one is kept (rows of one
+    // dataset mostly insert the same columns).
+    const QString& insertSql(const QStringList& columns);
 
     Connection& m_connection;
     QString m_tableName;
     std::optional<std::vector<TableColumn>> m_columns;
+    const SqlDialect* m_insertDialect = nullptr;
+    int m_insertDialectKind = -1;
+    QStringList m_insertColumns;
+    QString m_insertSql;
 };
 
 } // namespace db
