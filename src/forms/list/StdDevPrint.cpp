@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -218,12 +219,7 @@ void TFStdDev::AListeleExecute()
 {
     auto afterScroll = tDBG->events.afterScroll;
     tDBG->events.afterScroll = {};
-    struct TRestore
-    {
-        TFStdDev* form;
-        std::function<void(db::Dataset&)> afterScroll;
-        ~TRestore() { form->tDBG->events.afterScroll = afterScroll; }
-    } restore{this, afterScroll};
+    const auto restore = qScopeGuard([this, afterScroll] { tDBG->events.afterScroll = afterScroll; });
     dxStdCPLink1->setView(AktifTblView ? AktifTblView.data() : DBG);
     grid::PageSettings page = dxStdCPLink1->pageSettings();
     page.title = windowTitle();
@@ -282,17 +278,11 @@ void TFStdDev::AElExcelExecute()
 {
     TDDSet* dataSet = AktifTable ? AktifTable : tDBG.get();
     grid::GridTableView* view = AktifTblView ? AktifTblView.data() : DBG;
-    HourglassOn();
-    struct TRestore
-    {
-        TDDSet* dataSet;
-        ~TRestore()
-        {
-            for (int i = 0; i < dataSet->fieldCount(); ++i)
-                dataSet->field(i).setVisible(true);
-            HourglassOff();
-        }
-    } restore{dataSet};
+    const HourglassScope hourglass;
+    const auto restore = qScopeGuard([dataSet] {
+        for (int i = 0; i < dataSet->fieldCount(); ++i)
+            dataSet->field(i).setVisible(true);
+    });
     for (int i = 0; i < dataSet->fieldCount(); ++i)
         if (const grid::GridColumn* column = view->columns().byFieldName(dataSet->field(i).name()))
             dataSet->field(i).setVisible(column->isVisible());

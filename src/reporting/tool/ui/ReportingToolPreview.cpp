@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -331,12 +332,9 @@ void TFReportingToolPreview::OpenQAdo()
 {
     SBarProgress->show();
     pbReport->setRange(0, 0);
-    try {
-        QAdo->openInChunks();
-    } catch (...) {
-        QAdoFetchComplete();
-        throw;
-    }
+    auto completeOnFailure = qScopeGuard([this] { QAdoFetchComplete(); });
+    QAdo->openInChunks();
+    completeOnFailure.dismiss();
     if (!QAdo->isFetching()) QAdoFetchComplete();
     UpdateActions();
 }
