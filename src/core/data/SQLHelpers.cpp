@@ -1,14 +1,12 @@
 // The data module's SQL routines: statement runners on the scratch datasets,
 // row tests, separate queries, scalar lookups and the error reporting.
-#include "core/config/ConfigFlag.h"
-#include "core/config/ConfigInteger.h"
-#include "core/logs/ErrorLog.h"
-#include "core/messages/MessageDialogs.h"
 #include "core/data/SQLHelpers.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/config/ConfigFlag.h"
+#include "core/config/ConfigInteger.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/logs/ErrorLog.h"
@@ -18,8 +16,8 @@
 #include "core/windows/StatusBar.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sql/QueryText.h"
-#include "platform/text/DelphiFormat.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/DelphiFormat.h"
 
 #include <QGuiApplication>
 
@@ -295,7 +293,7 @@ QString SQLLookupString(const QString& SQL, db::Connection* Connection)
         return lookUp<QString>(SQL, Connection, [](const db::Field& f) { return f.asString(); });
     } catch (const db::DbError& e) {
         reportStatementError(e, QStringLiteral("DB : ") + ConnectionDatabaseName(&connectionOr(Connection)) +
-                       QStringLiteral(" SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
+                                    QStringLiteral(" SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
         return {};
     }
 }
