@@ -14,6 +14,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/windows/StatusBar.h"
+#include "core/windows/WaitForms.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sql/QueryText.h"
 #include "platform/stop/SilentAbort.h"
@@ -25,25 +26,6 @@ namespace {
 
 constexpr int SeparateQueryTimeout = 3000;
 const QString QueryFailed = QStringLiteral("Query Calismadi");
-
-// The SQL-wait cursor while a routine runs, the arrow afterwards.
-class SqlWaitCursor
-{
-public:
-    SqlWaitCursor() : m_active(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_active) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~SqlWaitCursor()
-    {
-        if (m_active) QGuiApplication::restoreOverrideCursor();
-    }
-    SqlWaitCursor(const SqlWaitCursor&) = delete;
-    SqlWaitCursor& operator=(const SqlWaitCursor&) = delete;
-
-private:
-    bool m_active;
-};
 
 db::Connection& connectionOr(db::Connection* Connection)
 {

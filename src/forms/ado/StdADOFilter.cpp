@@ -38,12 +38,6 @@ namespace {
 
 const QString HesapKodu = QStringLiteral("HESAPKODU");
 
-struct Hourglass
-{
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-};
-
 QString sqlFieldName(const QString& Name)
 {
     return Name.compare(HesapKodu, Qt::CaseInsensitive) == 0 ? QStringLiteral("KODU") : Name;
@@ -207,7 +201,7 @@ void TFStdAdo::PostBeforeFilter()
 void TFStdAdo::Filitrele()
 {
     PostBeforeFilter();
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     const QString sortField = SortFieldName();
     const QString user = UserCondition();
     AllFilter = joinedConditions({tDBG->eFilter, user, EkFilitre->text()});
@@ -242,7 +236,8 @@ void TFStdAdo::PFilterDblClick()
 void TFStdAdo::TabGChange()
 {
     if (TabG->currentIndex() < 0) return;
-    TabFilitresi = FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
+    TabFilitresi =
+        FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
     Filitrele();
 }
 

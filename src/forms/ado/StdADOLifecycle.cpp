@@ -39,13 +39,6 @@
 
 namespace {
 
-// The hourglass while a step runs.
-struct Hourglass
-{
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-};
-
 bool isConnectionError(const QString& Text)
 {
     return Text.contains(QLatin1String("Bağlantı ")) || Text.toUpper().contains(QLatin1String("CONNECTION"));
@@ -86,7 +79,7 @@ QString TFStdAdo::Name7() const
 
 void TFStdAdo::FormShow()
 {
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     TabFilitresi.clear();
     TarihFilitresi.clear();
     AllTab = LanguageCode == QLatin1String("tr") ? QStringLiteral("&0 HEPSI") : QStringLiteral("&0 ALL");
@@ -307,7 +300,7 @@ void TFStdAdo::FormDeactivate()
 
 void TFStdAdo::PCChange()
 {
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     if (TDDSet* detail = DetailDataSet()) {
         if (OnDetailPage()) {
             try {
@@ -367,7 +360,7 @@ void TFStdAdo::RecordShow()
     PCChange();
     TDDSet* lines = RecordLinesDataSet();
     if (!lines) return;
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     try {
         tAcikRD = lines->isActive();
         lines->open();

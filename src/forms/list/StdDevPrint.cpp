@@ -158,11 +158,7 @@ void TFStdDev::ReportClick()
                   Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return;
     tDBG->disableControls();
-    struct TEnable
-    {
-        db::Dataset* dataSet;
-        ~TEnable() { dataSet->enableControls(); }
-    } enable{tDBG.get()};
+    const auto enable = qScopeGuard([dataSet = tDBG.get()] { dataSet->enableControls(); });
     ReportTitleText = caption;
     Registered(ListFormOutput().PrintTextReport, "PrintTextReport")(
         objectName().left(8) + QStringLiteral(".Lst"), tDBG.get(), tDBG.get(), QString());
