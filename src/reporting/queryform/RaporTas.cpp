@@ -54,7 +54,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <memory>
 
 TFRaporTas* FRaporTas = nullptr;
 
@@ -869,9 +868,11 @@ void StoreEnglishTranslation(const QString& Key, const QString& Translation)
 
 void ShowLegacyDesigner(const QString& CommandText)
 {
-    const std::unique_ptr<TFRaporTas> designer(FRaporTas ? FRaporTas
-                                                         : new TFRaporTas(QApplication::activeWindow()));
-    FRaporTas = designer.get();
-    designer->MM->appendPlainText(CommandText);
-    designer->ShowModal();
+    if (!FRaporTas) FRaporTas = new TFRaporTas(QApplication::activeWindow());
+    const auto free = qScopeGuard([] {
+        delete FRaporTas;
+        FRaporTas = nullptr;
+    });
+    FRaporTas->MM->appendPlainText(CommandText);
+    FRaporTas->ShowModal();
 }
