@@ -11,6 +11,7 @@
 #include "core/messages/InputDialogs.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/messages/TranslateSentence.h"
 #include "core/security/Passwords.h"
 #include "core/util/FileUtils.h"
 #include "core/util/TextUtils.h"
