@@ -7,7 +7,7 @@
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/util/KrvUtils.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
 

@@ -13,7 +13,7 @@
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sql/QueryText.h"

@@ -10,7 +10,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoExtraFilter.h"

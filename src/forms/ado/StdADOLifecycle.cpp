@@ -16,7 +16,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/translation/LangDict.h"
 #include "platform/db/dataset/DataSource.h"

@@ -20,7 +20,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/translation/LangDict.h"

@@ -6,7 +6,7 @@
 #include "core/data/DDSet.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormRouter.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "forms/list/ListFormKeys.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/grid/editors/FieldEditor.h"
