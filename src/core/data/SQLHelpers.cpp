@@ -7,7 +7,7 @@
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
 #include "core/config/ConfigInteger.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/logs/ErrorLog.h"
 #include "core/logs/SQLMonitor.h"

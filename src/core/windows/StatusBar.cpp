@@ -2,7 +2,9 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/ConnectionParams.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"
 #include "core/util/FileUtils.h"

@@ -5,6 +5,7 @@
 #include "core/config/Config.h"
 #include "core/config/ConfigInteger.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/logs/AuditLog.h"
