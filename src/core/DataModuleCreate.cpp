@@ -10,6 +10,7 @@
 #include "core/config/ConfigInteger.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/schema/DMSetupTablo.h"

@@ -6,6 +6,7 @@
 #include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLLiterals.h"
 #include "platform/scheduler/SchedulerClasses.h"
 

@@ -7,12 +7,13 @@
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/util/KrvUtils.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -195,14 +196,9 @@ TConfigWriteGroup::TConfigWriteGroup()
     if (activeGroup) throw std::logic_error("a configuration write group is already open");
     const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct CursorReset
-    {
-        bool active;
-        ~CursorReset()
-        {
-            if (active) QGuiApplication::restoreOverrideCursor();
-        }
-    } reset{gui};
+    const auto reset = qScopeGuard([gui] {
+        if (gui) QGuiApplication::restoreOverrideCursor();
+    });
     FSDM->DB->beginWriteTransaction(BusyWaitMs, waitForBusyDatabase);
     activeGroup = this;
 }

@@ -7,6 +7,7 @@
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
 #include "core/data/SQLHelpers.h"
@@ -153,11 +154,6 @@ void RefuseMissingDatabaseFile(const QString& Database)
 }
 
 // "Data Source=" up to the next ";" or the end.
-QString dataSourceOf(const QString& connectionString)
-{
-    return db::ConnectionString::parse(connectionString).value(QStringLiteral("Data Source"));
-}
-
 // Installation.Ini, kept owner-only; null when it is missing or unreadable.
 std::unique_ptr<ini::IniFile> openInstallationFile()
 {
@@ -317,21 +313,12 @@ bool SQLServerDatabaseExists(const QString& Name)
     }
 }
 
-QString ConnectionDatabaseName(const db::Connection* Connection)
-{
-    if (!Connection) return {};
-    const QString database = Connection->defaultDatabase();
-    if (!database.isEmpty()) return database;
-    const QString source = dataSourceOf(Connection->connectionString());
-    return QFileInfo(QString(source).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-}
-
 QString ServerNameOfMainConnection()
 {
     const QString connectionString = FSDM ? FSDM->DB->connectionString() : QString();
     if (connectionString.isEmpty() || !connectionString.contains(QLatin1String("Data Source=")))
         return QStringLiteral("No Database Selected");
-    return dataSourceOf(connectionString);
+    return ConnectionDataSource(connectionString);
 }
 
 QString SiblingDatabaseFileName(const QString& Name)

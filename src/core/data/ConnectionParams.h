@@ -18,7 +18,6 @@ QString DefaultServerName();
 void ListSQLServerInstances(QStringList& List);
 QString ReadStoredPassword();
 bool SQLServerDatabaseExists(const QString& Name);
-QString ConnectionDatabaseName(const db::Connection* Connection);
 QString ServerNameOfMainConnection();
 QString EditConnectionString();
 // The installation settings beside the executable (Installation.Ini, owner-only):

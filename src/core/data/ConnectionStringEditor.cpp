@@ -1,8 +1,8 @@
 #include "core/data/ConnectionStringEditor.h"
 
-#include "core/windows/FormClasses.h"
-#include "core/SDM.h"
+#include "core/data/Connections.h"
 #include "core/messages/Translate.h"
+#include "core/windows/FormClasses.h"
 #include "platform/db/ConnectionString.h"
 
 #include <QComboBox>
@@ -83,7 +83,8 @@ QString TConnectionStringEditor::ConnectionString() const
 
 QString EditConnectionString()
 {
-    const QString current = FSDM ? FSDM->DB->connectionString() : QString();
+    const TKorvanaDB* main = MainConnection();
+    const QString current = main ? main->connectionString() : QString();
     TConnectionStringEditor editor(current, ApplicationMainForm());
     return editor.exec() == QDialog::Accepted ? editor.ConnectionString() : current;
 }

@@ -1,10 +1,10 @@
 #include "core/data/DDSet.h"
 
+#include "core/data/Connections.h"
 #include "core/data/DDSetCounter.h"
 #include "core/data/DDTransaction.h"
 #include "core/data/KorvanaDB.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/SDM.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sql/SqlDialect.h"
 
@@ -70,7 +70,7 @@ QString FieldTypeName(db::FieldKind Kind)
 
 TDDSet::TDDSet(const QString& Name) : db::Dataset(Name)
 {
-    if (FSDM && FSDM->DB) setConnection(FSDM->DB);
+    if (TKorvanaDB* main = MainConnection()) setConnection(main);
 }
 
 TDDSet::~TDDSet()
@@ -144,8 +144,8 @@ QString TDDSet::commandText() const
 void TDDSet::UseMainConnectionWhenNone()
 {
     if (connection()) return;
-    if (FSDM && FSDM->DB)
-        setConnection(FSDM->DB);
+    if (TKorvanaDB* main = MainConnection())
+        setConnection(main);
     else
         ShowMsg(QStringLiteral("FSDM.DB bulunamadı; %1 bağlantısız açılamaz.").arg(name()));
 }

@@ -1,7 +1,7 @@
 #include "core/data/DatabaseFailure.h"
 
 #include "core/messages/MessageDialogs.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "platform/db/DbError.h"
 
 #include <QDir>

@@ -1,25 +1,24 @@
 // The data module's SQL routines: statement runners on the scratch datasets,
 // row tests, separate queries, scalar lookups and the error reporting.
-#include "core/config/ConfigFlag.h"
-#include "core/config/ConfigInteger.h"
-#include "core/logs/ErrorLog.h"
-#include "core/messages/MessageDialogs.h"
 #include "core/data/SQLHelpers.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
-#include "core/data/ConnectionParams.h"
+#include "core/config/ConfigFlag.h"
+#include "core/config/ConfigInteger.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/logs/ErrorLog.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
+#include "core/windows/WaitForms.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sql/QueryText.h"
-#include "platform/text/DelphiFormat.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/DelphiFormat.h"
 
 #include <QGuiApplication>
 
@@ -27,25 +26,6 @@ namespace {
 
 constexpr int SeparateQueryTimeout = 3000;
 const QString QueryFailed = QStringLiteral("Query Calismadi");
-
-// The SQL-wait cursor while a routine runs, the arrow afterwards.
-class SqlWaitCursor
-{
-public:
-    SqlWaitCursor() : m_active(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_active) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    }
-    ~SqlWaitCursor()
-    {
-        if (m_active) QGuiApplication::restoreOverrideCursor();
-    }
-    SqlWaitCursor(const SqlWaitCursor&) = delete;
-    SqlWaitCursor& operator=(const SqlWaitCursor&) = delete;
-
-private:
-    bool m_active;
-};
 
 db::Connection& connectionOr(db::Connection* Connection)
 {
@@ -295,7 +275,7 @@ QString SQLLookupString(const QString& SQL, db::Connection* Connection)
         return lookUp<QString>(SQL, Connection, [](const db::Field& f) { return f.asString(); });
     } catch (const db::DbError& e) {
         reportStatementError(e, QStringLiteral("DB : ") + ConnectionDatabaseName(&connectionOr(Connection)) +
-                       QStringLiteral(" SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
+                                    QStringLiteral(" SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
         return {};
     }
 }

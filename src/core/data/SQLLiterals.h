@@ -5,17 +5,14 @@
 #include <QString>
 #include <QTime>
 
-// Literal builders for SQL text in the dialect of the connection mode, the
-// business date and small date helpers.
+// Literal builders for SQL text in the dialect of the connection mode and
+// small date helpers.
 
 QString QuotedSQL(const QString& Text);
 QString SQLDateValue(const QDate& Date);
 QString SQLDateValue(const QDateTime& Date);
 QString SQLDateTimeValue(const QDateTime& DateTime);
 QString SQLTimeLiteral(const QString& Format, const QTime& Time);
-QString SQLProgramDate();
-// The business date (table PTARIH).
-QDate ProgramDate();
 
 QDate ParseDDMMYYYY(const QString& Text);
 QDate FirstDayOfMonth(const QDate& Date);

@@ -1,5 +1,6 @@
 // The data module's shared suite datasets and the handlers hung on them.
 #include "core/SDM.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"

@@ -7,7 +7,7 @@
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/sql/SqlDialect.h"

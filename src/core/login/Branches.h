@@ -9,8 +9,8 @@ class Dataset;
 
 // Branch state of the logged-in user, set by the login from the user's row
 // and table SUBELER; empty until someone logs in. UserBranchId,
-// UserBranchCodes and BranchFilter are declared with the connection globals
-// (core/SDM.h).
+// UserBranchCodes and BranchFilter are declared with the program globals
+// (core/ProgramGlobals.h).
 extern QString UserBranchCode;   // SUBEKODU of the user's own branch
 extern QString UserBranchName;   // SUBEADI of the user's own branch
 extern QString UserCostCentres;  // MASRAFMERKEZLERI of the user

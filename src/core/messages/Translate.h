@@ -24,12 +24,6 @@ QString Translate(const QString& Text, int Kind = tkScreenText);
 // text::FormatError.
 QString TranslateFmt(const QString& Fmt, const QVariantList& Args, int Kind = tkScreenText);
 
-// The translation of a whole sentence into language LangCode from the
-// sentence tables of the setup database (LANGSENT, LANGSENTD); Sentence
-// itself when either is empty, when the sentence has no row for the language
-// or when its translation is blank.
-QString TranslateSentence(const QString& Sentence, const QString& LangCode);
-
 // Formats Fmt with Args in the program's locale (text::FormatError on a mismatch).
 QString FormatText(const QString& Fmt, const QVariantList& Args);
 // Formats Translated with Args; when its placeholders do not fit, Source

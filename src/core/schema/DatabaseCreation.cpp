@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/IniValues.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParams_p.h"
 #include "core/data/DatabaseFailure.h"

@@ -1,12 +1,12 @@
 #include "core/startup/DatabaseFiles.h"
 
 #include "core/ProgramGlobals.h"
-#include "core/SDM.h"
 #include "core/config/IniValues.h"
 #include "core/config/ProgramFolders.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParamsMessages.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/data/Connections.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DatabaseCreation.h"
 #include "core/util/FileUtils.h"
@@ -78,7 +78,7 @@ void openEmbeddedMainDatabase()
 {
     if (SQLServerMode) return;
     try {
-        FSDM->DB->open();
+        MainConnection()->open();
     } catch (const db::DbError&) {
     }
 }

@@ -5,13 +5,14 @@
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/FormClasses.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -98,19 +99,6 @@ QString balanceMark(double Amount, const QString& ZeroMark)
     return ZeroMark;
 }
 
-// Clears DeletingItems however the cascade ends.
-struct DeletingItemsScope
-{
-    DeletingItemsScope()
-    {
-        if (FSDM) FSDM->DeletingItems = true;
-    }
-    ~DeletingItemsScope()
-    {
-        if (FSDM) FSDM->DeletingItems = false;
-    }
-};
-
 } // namespace
 
 double BakiyeHesapla(db::Dataset& DataSet, const QString& BField, const QString& AField)
@@ -166,7 +154,8 @@ void FormatBalanceBA(int Decimals, QString& Result, double Amount)
 {
     // The mark follows the value shown: a rest below the last decimal is "0,00 (-)".
     const double shown = std::round(Amount * std::pow(10.0, std::max(0, Decimals)));
-    Result = numberText(shown == 0 ? 0.0 : std::fabs(Amount), Decimals) + balanceMark(shown, QStringLiteral(" (-)"));
+    Result = numberText(shown == 0 ? 0.0 : std::fabs(Amount), Decimals) +
+             balanceMark(shown, QStringLiteral(" (-)"));
 }
 
 bool DetailVar(db::Dataset& DTable)
@@ -184,7 +173,11 @@ bool DetailVar(db::Dataset& DTable)
 
 void DeleteDetails(db::Dataset& DTable)
 {
-    DeletingItemsScope deleting;
+    if (FSDM) FSDM->DeletingItems = true;
+    // Cleared however the cascade ends.
+    const auto deleting = qScopeGuard([] {
+        if (FSDM) FSDM->DeletingItems = false;
+    });
     const bool wasOpen = DTable.isActive();
     if (!wasOpen) DTable.open();
     if (DTable.masterSource()) {

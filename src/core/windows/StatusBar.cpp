@@ -2,12 +2,14 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/ConnectionParams.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"
 #include "core/util/FileUtils.h"
 #include "core/util/GetCurrencyRate.h"
-#include "core/windows/FormClasses.h"
+#include "core/windows/StatusText.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 
@@ -22,71 +24,46 @@ namespace {
 
 QString branchPart()
 {
-    QString part = UserBranchCode.isEmpty() ? QStringLiteral(" All Branches ")
-                                            : QStringLiteral(" Branch : ") + UserBranchCode + QLatin1Char(' ');
-    if (!UserBranchCodes.isEmpty())
-        part += QStringLiteral(" Branches : ") + UserBranchCodes;
+    QString part = UserBranchCode.isEmpty()
+                       ? QStringLiteral(" All Branches ")
+                       : QStringLiteral(" Branch : ") + UserBranchCode + QLatin1Char(' ');
+    if (!UserBranchCodes.isEmpty()) part += QStringLiteral(" Branches : ") + UserBranchCodes;
     return part;
 }
 
 QWidget* mainImage()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("MainImage"))
-            return window;
-        if (auto* image = window->findChild<QWidget*>(QStringLiteral("MainImage")))
-            return image;
+        if (window->objectName() == QLatin1String("MainImage")) return window;
+        if (auto* image = window->findChild<QWidget*>(QStringLiteral("MainImage"))) return image;
     }
     return nullptr;
 }
 
 } // namespace
 
-QLabel* StatusPanel(QWidget* StatusBar, int PanelIndex)
-{
-    if (!StatusBar || PanelIndex < 0)
-        return nullptr;
-    const QList<QLabel*> panels = StatusBar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    return PanelIndex < panels.size() ? panels.at(PanelIndex) : nullptr;
-}
-
-void SetStatusText(const QString& Text, int PanelIndex)
-{
-    try {
-        const QString text = (PanelIndex == 0 && MultiLanguage) ? QString() : Text;
-        for (const QString& name : {QStringLiteral("FMain"), QStringLiteral("FMainS")}) {
-            QWidget* window = FindApplicationWindow(name);
-            QWidget* bar = window ? window->findChild<QWidget*>(QStringLiteral("SB")) : nullptr;
-            if (QLabel* panel = StatusPanel(bar, PanelIndex)) {
-                panel->setText(text);
-                panel->repaint();
-            }
-        }
-    } catch (...) {
-        // A missing window, bar or panel never breaks the caller.
-    }
-}
-
 void UpdateStatusBar()
 {
     const text::FormatSettings& settings = text::FormatSettings::turkish();
-    const QString date = text::formatDateTime(settings.shortDateFormat, QDateTime(ProgramDate(), QTime()), settings);
-    const QString user = (FSDM ? FSDM->User : QString()) + QStringLiteral(" (") + QString::number(UserLevel)
-                         + QStringLiteral(") Logged In ");
+    const QString date =
+        text::formatDateTime(settings.shortDateFormat, QDateTime(ProgramDate(), QTime()), settings);
+    const QString user = (FSDM ? FSDM->User : QString()) + QStringLiteral(" (") + QString::number(UserLevel) +
+                         QStringLiteral(") Logged In ");
     QString line;
     QString pictureName;
     if (!SelectedDatabaseName.isEmpty()) {
         pictureName = SelectedDatabaseName;
-        line = date + QStringLiteral(" : ") + user + SelectedDatabaseName + branchPart() + MainCurrencyCode
-               + QLatin1Char(' ') + LanguageCode;
+        line = date + QStringLiteral(" : ") + user + SelectedDatabaseName + branchPart() + MainCurrencyCode +
+               QLatin1Char(' ') + LanguageCode;
     } else if (SQLServerMode) {
         pictureName = FSDM ? ConnectionDatabaseName(FSDM->DB) : QString();
-        line = date + QStringLiteral(" : ") + user + pictureName + branchPart() + QLatin1Char(' ') + MainCurrencyCode
-               + QLatin1Char(' ') + LanguageCode.toUpper() + QStringLiteral(" Ver : ") + ProgramVersion;
+        line = date + QStringLiteral(" : ") + user + pictureName + branchPart() + QLatin1Char(' ') +
+               MainCurrencyCode + QLatin1Char(' ') + LanguageCode.toUpper() + QStringLiteral(" Ver : ") +
+               ProgramVersion;
     } else {
         pictureName = ServerNameOfMainConnection();
-        line = date + QStringLiteral(" : ") + user + pictureName + QLatin1Char(' ') + MainCurrencyCode
-               + QLatin1Char(' ') + LanguageCode;
+        line = date + QStringLiteral(" : ") + user + pictureName + QLatin1Char(' ') + MainCurrencyCode +
+               QLatin1Char(' ') + LanguageCode;
     }
     SetStatusText(line, 1);
 

@@ -1,8 +1,8 @@
 #include "core/windows/WaitForms.h"
 
+#include "core/messages/Translate.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/LoadingForm.h"
-#include "core/messages/Translate.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,14 +42,24 @@ void HourglassOff()
     TFLoadingForm::CloseWait();
 }
 
+SqlWaitCursor::SqlWaitCursor()
+    : m_active(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (m_active) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+SqlWaitCursor::~SqlWaitCursor()
+{
+    if (m_active) QGuiApplication::restoreOverrideCursor();
+}
+
 void ShowWaitForm(const QString& Text)
 {
     try {
         QWidget* form = FindApplicationWindow(WaitFormName);
         if (!form) {
             form = CreateFormOfClass(WaitFormClass);
-            if (!form)
-                return;
+            if (!form) return;
             form->setObjectName(WaitFormName);
         }
         form->show();
@@ -62,8 +72,7 @@ void ShowWaitForm(const QString& Text)
 void UpdateWaitForm(const QString& Text)
 {
     try {
-        if (QWidget* form = FindApplicationWindow(WaitFormName))
-            setWaitText(form, Text);
+        if (QWidget* form = FindApplicationWindow(WaitFormName)) setWaitText(form, Text);
     } catch (...) {
     }
 }

@@ -17,6 +17,20 @@ public:
     HourglassScope& operator=(const HourglassScope&) = delete;
 };
 
+// The SQL-wait cursor for the life of a scope, the arrow afterwards; nothing
+// without a GUI application.
+class SqlWaitCursor
+{
+public:
+    SqlWaitCursor();
+    ~SqlWaitCursor();
+    SqlWaitCursor(const SqlWaitCursor&) = delete;
+    SqlWaitCursor& operator=(const SqlWaitCursor&) = delete;
+
+private:
+    bool m_active;
+};
+
 // The second please-wait window, the application's window "FBekle" (class
 // TFBekle of the forms layer, created by class name). None of these three
 // ever throws.

@@ -10,7 +10,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoExtraFilter.h"
@@ -37,12 +37,6 @@
 namespace {
 
 const QString HesapKodu = QStringLiteral("HESAPKODU");
-
-struct Hourglass
-{
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-};
 
 QString sqlFieldName(const QString& Name)
 {
@@ -207,7 +201,7 @@ void TFStdAdo::PostBeforeFilter()
 void TFStdAdo::Filitrele()
 {
     PostBeforeFilter();
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     const QString sortField = SortFieldName();
     const QString user = UserCondition();
     AllFilter = joinedConditions({tDBG->eFilter, user, EkFilitre->text()});
@@ -242,7 +236,8 @@ void TFStdAdo::PFilterDblClick()
 void TFStdAdo::TabGChange()
 {
     if (TabG->currentIndex() < 0) return;
-    TabFilitresi = FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
+    TabFilitresi =
+        FilterTabCondition(dialectOf(*tDBG), FilitrelemeAlani, TabG->tabText(TabG->currentIndex()));
     Filitrele();
 }
 

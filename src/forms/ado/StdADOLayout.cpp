@@ -11,7 +11,7 @@
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "forms/ado/AdoLayoutValue.h"
 #include "forms/ado/AdoRequiredFields.h"
 #include "forms/dialogs/AlanSec.h"

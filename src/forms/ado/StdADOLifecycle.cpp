@@ -16,7 +16,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/translation/LangDict.h"
 #include "platform/db/dataset/DataSource.h"
@@ -38,13 +38,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The hourglass while a step runs.
-struct Hourglass
-{
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-};
 
 bool isConnectionError(const QString& Text)
 {
@@ -86,7 +79,7 @@ QString TFStdAdo::Name7() const
 
 void TFStdAdo::FormShow()
 {
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     TabFilitresi.clear();
     TarihFilitresi.clear();
     AllTab = LanguageCode == QLatin1String("tr") ? QStringLiteral("&0 HEPSI") : QStringLiteral("&0 ALL");
@@ -307,7 +300,7 @@ void TFStdAdo::FormDeactivate()
 
 void TFStdAdo::PCChange()
 {
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     if (TDDSet* detail = DetailDataSet()) {
         if (OnDetailPage()) {
             try {
@@ -367,7 +360,7 @@ void TFStdAdo::RecordShow()
     PCChange();
     TDDSet* lines = RecordLinesDataSet();
     if (!lines) return;
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     try {
         tAcikRD = lines->isActive();
         lines->open();

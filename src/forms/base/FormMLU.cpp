@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSet>
 #include <QShowEvent>
 #include <QWidgetAction>
@@ -502,11 +503,7 @@ void TFormML::LabelMouseDown(QObject* Sender, QMouseEvent*)
         PlaceNodes(control);
         inReposition = false;
     }
-    struct HideAtEnd
-    {
-        TFormML* form;
-        ~HideAtEnd() { form->HideNodes(); }
-    } hideAtEnd{this};
+    const auto hideAtEnd = qScopeGuard([this] { HideNodes(); });
     EtiketOku(Sender);
 }
 

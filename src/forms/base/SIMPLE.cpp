@@ -8,7 +8,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/TextUtils.h"
 #include "core/windows/FormTabs.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"

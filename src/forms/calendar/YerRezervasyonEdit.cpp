@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -138,11 +139,8 @@ void TFYerRezervasyonEdit::TakeGuest(const QString& Subject, const QString& Loca
 
 void TFYerRezervasyonEdit::btnMisafirClick()
 {
-    struct ListOpen
-    {
-        ListOpen(TFYerRezervasyonEdit* Editor) { FYerRezervasyonEdit = Editor; }
-        ~ListOpen() { FYerRezervasyonEdit = nullptr; }
-    } listOpen(this);
+    FYerRezervasyonEdit = this;
+    const auto listClosed = qScopeGuard([] { FYerRezervasyonEdit = nullptr; });
     FGuestTaken = false;
     QWidget* list = nullptr;
     ShowSelectForm(QStringLiteral("TFKONAKLAYANMISAFIR"), list, QString());

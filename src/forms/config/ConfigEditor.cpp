@@ -1,7 +1,7 @@
 #include "forms/config/ConfigEditor.h"
 
 #include "core/config/ConfigCache.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DDSet.h"
 
 #include <QLabel>

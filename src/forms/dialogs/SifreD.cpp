@@ -8,6 +8,7 @@
 #include "core/security/Passwords.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/UpperCaseTyping.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -22,18 +23,6 @@ namespace {
 [[noreturn]] void refuse(const QString& Message)
 {
     throw std::runtime_error(Translate(Message, tkMessage).toStdString());
-}
-
-// Keeps an edit's text in upper case as it is typed.
-void makeUpperCase(QLineEdit* Edit)
-{
-    QObject::connect(Edit, &QLineEdit::textEdited, Edit, [Edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int cursor = Edit->cursorPosition();
-        Edit->setText(upper);
-        Edit->setCursorPosition(cursor);
-    });
 }
 
 } // namespace
@@ -59,7 +48,7 @@ QLineEdit* TFSifreD::AddEdit(const QString& Name, const QString& Label, bool Pas
     auto* edit = new QLineEdit(Panel3);
     edit->setObjectName(Name);
     if (Password) edit->setEchoMode(QLineEdit::Password);
-    makeUpperCase(edit);
+    ui::setUpperCaseTyping(edit, true);
     auto* label = new QLabel(Label, Panel3);
     label->setObjectName(QStringLiteral("Label") + Name);
     label->setBuddy(edit);

@@ -30,14 +30,6 @@
 
 namespace {
 
-struct Hourglass
-{
-    Hourglass() { HourglassOn(); }
-    ~Hourglass() { HourglassOff(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 const db::SqlDialect& dialectOf(const db::Dataset* DataSet)
 {
     if (DataSet && DataSet->connection()) return DataSet->connection()->dialect();
@@ -85,7 +77,7 @@ void TFStdDev::ConnectFilterHandlers()
 
 void TFStdDev::Filitrele()
 {
-    Hourglass hourglass;
+    const HourglassScope hourglass;
     tGrid = ListViewDataSet();
     if (AP == 0 && tGrid->isEditing() && tGrid->modified()) {
         try {

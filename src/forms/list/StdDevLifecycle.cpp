@@ -20,7 +20,7 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/FormTabs.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/base/ComponentWalk.h"
 #include "forms/translation/LangDict.h"
@@ -74,13 +74,6 @@ QString cut(const QString& Text, int Size)
 {
     return QuotedSQL(Text.left(Size));
 }
-
-// The SQL-wait cursor while a page switch opens its datasets.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString number(double Value)
 {
@@ -330,11 +323,7 @@ void TFStdDev::tRecBeforeInsert(db::Dataset& DataSet)
 
 void TFStdDev::FormShow()
 {
-    HourglassOn();
-    struct HourglassAtEnd
-    {
-        ~HourglassAtEnd() { HourglassOff(); }
-    } hourglassAtEnd;
+    const HourglassScope hourglass;
     ApplyPrintTexts();
     ApplyStoredSize();
     if (executableIsGQT()) PlaceUnderMainWindow();
@@ -531,7 +520,8 @@ void TFStdDev::PCChange()
 {
     for (const char* name : {"BBGruplama", "BBAltBilgi", "BBGrupAltBilgi", "BBGFilitre"})
         if (auto* button = findChild<QAction*>(QLatin1String(name))) button->setVisible(OnListPage());
-    WaitCursor wait;
+    // The SQL-wait cursor while a page switch opens its datasets.
+    const SqlWaitCursor wait;
     PStdT->setVisible((OnListPage() && TarihFiltresiAktif) || OnDetailPage());
     if (OnDetailPage() && !DETAYTABLO.isEmpty() && tDetay) tDetay->CloseOpen();
     if (tDetay) {

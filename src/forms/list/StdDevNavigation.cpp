@@ -6,7 +6,7 @@
 #include "core/data/DDSet.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/windows/FormRouter.h"
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "forms/list/ListFormKeys.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/grid/editors/FieldEditor.h"
@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -197,11 +198,7 @@ void TFStdDev::SaveBeforeMoving()
 {
     if (ModuleId != 16 || !OnListPage() || !tGrid || tGrid->state() == db::DatasetState::Browse) return;
     Browser = true;
-    struct BrowserOff
-    {
-        bool& Flag;
-        ~BrowserOff() { Flag = false; }
-    } browserOff{Browser};
+    const auto browserOff = qScopeGuard([this] { Browser = false; });
     AKaydetExecute();
 }
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScopeGuard>
 #include <stdexcept>
 
 namespace {
@@ -40,11 +41,6 @@ bool isStockHeader(const QString& Header)
 {
     return Header == QLatin1String("Stok Adı") || Header == QLatin1String("Stok Kodu");
 }
-
-struct HideWaitAtEnd
-{
-    ~HideWaitAtEnd() { HideWaitForm(); }
-};
 
 // One paste: the target, its headers and the stock lookup.
 class PasteRun
@@ -187,7 +183,7 @@ void TFStdDev::ExceldenOku(const QString& ClipboardText)
     if (!target->isActive()) target->open();
     PasteRun run(*this, view, *target, lineGrid);
     ShowWaitForm(QStringLiteral("Excelden Veriler Okunuyor"));
-    HideWaitAtEnd hideWait;
+    const auto hideWait = qScopeGuard(HideWaitForm);
     if (withHeaders) run.SetHeaders(SplitPasteLine(lines.first()));
     for (int i = withHeaders ? 1 : 0; i < lines.size(); ++i) {
         const QStringList cells = SplitPasteLine(lines[i]);

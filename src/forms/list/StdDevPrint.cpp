@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -157,11 +158,7 @@ void TFStdDev::ReportClick()
                   Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
         return;
     tDBG->disableControls();
-    struct TEnable
-    {
-        db::Dataset* dataSet;
-        ~TEnable() { dataSet->enableControls(); }
-    } enable{tDBG.get()};
+    const auto enable = qScopeGuard([dataSet = tDBG.get()] { dataSet->enableControls(); });
     ReportTitleText = caption;
     Registered(ListFormOutput().PrintTextReport, "PrintTextReport")(
         objectName().left(8) + QStringLiteral(".Lst"), tDBG.get(), tDBG.get(), QString());
@@ -218,12 +215,7 @@ void TFStdDev::AListeleExecute()
 {
     auto afterScroll = tDBG->events.afterScroll;
     tDBG->events.afterScroll = {};
-    struct TRestore
-    {
-        TFStdDev* form;
-        std::function<void(db::Dataset&)> afterScroll;
-        ~TRestore() { form->tDBG->events.afterScroll = afterScroll; }
-    } restore{this, afterScroll};
+    const auto restore = qScopeGuard([this, afterScroll] { tDBG->events.afterScroll = afterScroll; });
     dxStdCPLink1->setView(AktifTblView ? AktifTblView.data() : DBG);
     grid::PageSettings page = dxStdCPLink1->pageSettings();
     page.title = windowTitle();
@@ -282,17 +274,11 @@ void TFStdDev::AElExcelExecute()
 {
     TDDSet* dataSet = AktifTable ? AktifTable : tDBG.get();
     grid::GridTableView* view = AktifTblView ? AktifTblView.data() : DBG;
-    HourglassOn();
-    struct TRestore
-    {
-        TDDSet* dataSet;
-        ~TRestore()
-        {
-            for (int i = 0; i < dataSet->fieldCount(); ++i)
-                dataSet->field(i).setVisible(true);
-            HourglassOff();
-        }
-    } restore{dataSet};
+    const HourglassScope hourglass;
+    const auto restore = qScopeGuard([dataSet] {
+        for (int i = 0; i < dataSet->fieldCount(); ++i)
+            dataSet->field(i).setVisible(true);
+    });
     for (int i = 0; i < dataSet->fieldCount(); ++i)
         if (const grid::GridColumn* column = view->columns().byFieldName(dataSet->field(i).name()))
             dataSet->field(i).setVisible(column->isVisible());

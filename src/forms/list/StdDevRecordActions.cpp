@@ -318,11 +318,7 @@ void TFStdDev::BtnVazgecClick()
 
 void TFStdDev::KapatExecute()
 {
-    HourglassOn();
-    struct HourglassAtEnd
-    {
-        ~HourglassAtEnd() { HourglassOff(); }
-    } hourglassAtEnd;
+    const HourglassScope hourglass;
     if (OnListPage()) {
         if (Modal || !closesInMemory())
             close();

@@ -5,7 +5,7 @@
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/ConfigInteger.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"

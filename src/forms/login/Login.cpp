@@ -21,6 +21,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/UpperCaseTyping.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -42,20 +43,6 @@ QPushButton* button(const QString& Name, QWidget* Parent)
     auto* b = new QPushButton(Parent);
     b->setObjectName(Name);
     return b;
-}
-
-void setUpperCase(QLineEdit* Edit, bool Upper)
-{
-    QObject::disconnect(Edit, &QLineEdit::textEdited, Edit, nullptr);
-    if (!Upper) return;
-    QObject::connect(Edit, &QLineEdit::textEdited, Edit, [Edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int cursor = Edit->cursorPosition();
-        Edit->setText(upper);
-        Edit->setCursorPosition(cursor);
-    });
-    Edit->setText(Edit->text().toUpper());
 }
 
 QTimer* idleTimer()
@@ -164,8 +151,8 @@ void TFLogin::SetCaptions()
 
 void TFLogin::UserKoduSifreCharCaseAyarla()
 {
-    setUpperCase(EUserKodu, !WebLoginActive);
-    setUpperCase(ESifre, !WebLoginActive);
+    ui::setUpperCaseTyping(EUserKodu, !WebLoginActive);
+    ui::setUpperCaseTyping(ESifre, !WebLoginActive);
 }
 
 void TFLogin::FormShow()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace net {
 
@@ -142,31 +143,28 @@ void FtpClient::connectTo(const QString& host, const QString& user, const QStrin
     fresh->password = password.toUtf8();
     m_handle = std::move(fresh);
     m_utf8 = m_mlsd = false;
-    try {
-        Call login;
-        login.url = "ftp://" + m_host.toUtf8() + "/";
-        login.commands = {"*FEAT"}; // a server without FEAT still logs in
-        perform(login);
-        char* entry = nullptr;
-        if (curl_easy_getinfo(m_handle->curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
-            m_handle->entryPath = cleanRemote(QString::fromUtf8(entry), true);
-        for (const QByteArray& reply : login.replies) {
-            const QByteArray feature = reply.toUpper();
-            if (feature == "UTF8") m_utf8 = true;
-            if (feature.startsWith("MLST")) m_mlsd = true;
-        }
-        // A server that lists UTF8 speaks it (RFC 2640); some wait for OPTS, others refuse it.
-        if (m_utf8) {
-            try {
-                runCommands({QStringLiteral("OPTS UTF8 ON")});
-            } catch (const FtpError&) {
-            }
-        }
-        m_current = m_handle->entryPath;
-    } catch (...) {
-        m_handle.reset();
-        throw;
+    auto dropOnFailure = qScopeGuard([this] { m_handle.reset(); });
+    Call login;
+    login.url = "ftp://" + m_host.toUtf8() + "/";
+    login.commands = {"*FEAT"}; // a server without FEAT still logs in
+    perform(login);
+    char* entry = nullptr;
+    if (curl_easy_getinfo(m_handle->curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+        m_handle->entryPath = cleanRemote(QString::fromUtf8(entry), true);
+    for (const QByteArray& reply : login.replies) {
+        const QByteArray feature = reply.toUpper();
+        if (feature == "UTF8") m_utf8 = true;
+        if (feature.startsWith("MLST")) m_mlsd = true;
     }
+    // A server that lists UTF8 speaks it (RFC 2640); some wait for OPTS, others refuse it.
+    if (m_utf8) {
+        try {
+            runCommands({QStringLiteral("OPTS UTF8 ON")});
+        } catch (const FtpError&) {
+        }
+    }
+    m_current = m_handle->entryPath;
+    dropOnFailure.dismiss();
 }
 
 void FtpClient::disconnect()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -27,14 +28,9 @@ QString reminderWindowClassName();
 template <class T> void setEventEditorClass(const QString& className)
 {
     setEventEditorClass(className, [](Event& event, QWidget* parent) -> EventEditor* {
-        auto* editor = new T(event, parent);
-        try {
-            editor->create();
-        } catch (...) {
-            delete editor;
-            throw;
-        }
-        return editor;
+        std::unique_ptr<T> editor(new T(event, parent));
+        editor->create();
+        return editor.release();
     });
 }
 template <class T> void setReminderWindowClass(const QString& className)

@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdio>
@@ -189,24 +190,20 @@ QString Workbook::save(const QString& fileName) const
     const QByteArray native = QFile::encodeName(partial);
     lxw_workbook* book = workbook_new(native.constData());
     if (!book) throw XlsxError(QStringLiteral("cannot create %1").arg(path));
-    try {
+    auto removePartial = qScopeGuard([&partial] { QFile::remove(partial); });
+    {
+        auto closeBook = qScopeGuard([book] { workbook_close(book); });
         FormatCache formats(book, *this);
         for (const auto& sheet : m_sheets)
             writeSheet(book, *sheet, formats);
-    } catch (...) {
-        workbook_close(book);
-        QFile::remove(partial);
-        throw;
+        closeBook.dismiss();
     }
     const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(partial);
+    if (error != LXW_NO_ERROR)
         throw XlsxError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
-    }
-    if (std::rename(native.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
+    if (std::rename(native.constData(), QFile::encodeName(path).constData()) != 0)
         throw XlsxError(QStringLiteral("cannot write %1").arg(path));
-    }
+    removePartial.dismiss();
     return path;
 }
 

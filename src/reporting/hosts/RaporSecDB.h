@@ -160,8 +160,8 @@ private:
     void OpenNewDesign(const QString& Name);
     void FreeHosts();
 
-    TFFastReport5* FFastReport5Dsg = nullptr;
-    TFFastReport5* frf = nullptr;
+    QPointer<TFFastReport5> FFastReport5Dsg;
+    QPointer<TFFastReport5> frf;
     report::Report* FFrx = nullptr;
     int FLastPrinterIndex = -1;
 };

@@ -19,17 +19,9 @@
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QTableView>
+#include <memory>
 
 namespace {
-
-// Report data sets over the caller's datasets, freed with the host that reads them.
-report::DataSet* hostDataSet(TFFastReport5* Host, db::Dataset* DataSet)
-{
-    if (!DataSet) return nullptr;
-    auto* Adapter = new MasterDataSet(DataSet);
-    QObject::connect(Host, &QObject::destroyed, [Adapter] { delete Adapter; });
-    return Adapter;
-}
 
 // A host with the chooser's data sets, ids and (zero) date range.
 TFFastReport5* makeHost(const QStringList& Ids, const QDate& From, const QDate& To, db::Dataset* T1,
@@ -39,7 +31,8 @@ TFFastReport5* makeHost(const QStringList& Ids, const QDate& From, const QDate& 
     const char* const Links[] = {"frDB", "frDB2", "frDB3"};
     db::Dataset* Sets[] = {T1, T2, T3};
     for (int N = 0; N < 3; ++N)
-        if (Sets[N]) Host->BindDataSet(QLatin1String(Links[N]), hostDataSet(Host, Sets[N]));
+        if (Sets[N])
+            Host->BindOwnedDataSet(QLatin1String(Links[N]), std::make_unique<MasterDataSet>(Sets[N]));
     return Host;
 }
 
@@ -66,7 +59,6 @@ TFFastReport5* TFRaporSecDB::GetReportDesigner()
     FFastReport5Dsg = makeHost(FRecordIds, FFilterDate1, FFilterDate2, FtFR, FtFR2, FtFR3);
     FFastReport5Dsg->SetDesignerSaveHook(
         [this](report::Report& Report, bool SaveAs) { return frxDesigner1SaveReport(Report, SaveAs); });
-    connect(FFastReport5Dsg, &QObject::destroyed, this, [this] { FFastReport5Dsg = nullptr; });
     return FFastReport5Dsg;
 }
 
@@ -77,10 +69,8 @@ report::Report* TFRaporSecDB::GetDesignReport()
 
 void TFRaporSecDB::FreeHosts()
 {
-    delete FFastReport5Dsg;
-    FFastReport5Dsg = nullptr;
-    delete frf;
-    frf = nullptr;
+    delete FFastReport5Dsg.data();
+    delete frf.data();
     FFrx = nullptr;
 }
 

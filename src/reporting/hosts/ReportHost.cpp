@@ -98,6 +98,12 @@ void TReportHost::BindDataSet(const QString& UserName, report::DataSet* DataSet)
     fr->setDataSet(UserName, DataSet);
 }
 
+void TReportHost::BindOwnedDataSet(const QString& UserName, std::unique_ptr<report::DataSet> DataSet)
+{
+    BindDataSet(UserName, DataSet.get());
+    FOwnedDataSets.push_back(std::move(DataSet));
+}
+
 report::DataSet* TReportHost::BoundDataSet(const QString& UserName) const
 {
     return fr->dataSet(UserName);

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace report {
 class DataSet;
@@ -41,6 +43,8 @@ public:
     // Binds a report data-set link ("frDB" ... "frDB7", "Subeler"); nullptr unbinds.
     void BindDataSet(const QString& UserName, report::DataSet* DataSet);
     report::DataSet* BoundDataSet(const QString& UserName) const;
+    // Binds a data set the host keeps until it goes.
+    void BindOwnedDataSet(const QString& UserName, std::unique_ptr<report::DataSet> DataSet);
 
     // Replaces the design by the built-in one.
     void LoadBuiltInDesign();
@@ -106,4 +110,5 @@ private:
     TMailExportInfo FMailExport;
     SaveHook FDesignerSaveHook;
     bool FScriptCleared = false;
+    std::vector<std::unique_ptr<report::DataSet>> FOwnedDataSets;
 };

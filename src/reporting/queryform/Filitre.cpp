@@ -8,6 +8,7 @@
 #include "core/config/ConfigFlag.h"
 #include "core/config/ConfigInteger.h"
 #include "core/config/ProgramFolders.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"

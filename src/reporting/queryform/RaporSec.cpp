@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTime>
@@ -36,7 +37,7 @@
 
 namespace {
 
-TFRaporSec* KeptChooser = nullptr;
+QPointer<TFRaporSec> KeptChooser;
 // Per-report printers, as CONFIG said when the chooser was last shown.
 bool PerReportPrinterMode = false;
 // Adapters of the list form's data sets for the current print.
@@ -135,10 +136,7 @@ TFRaporSec::TFRaporSec(QWidget* Owner) : TFSimple(Owner)
     connect(RFLB, &QListWidget::currentRowChanged, this, [this] { RFLBChange(); });
 }
 
-TFRaporSec::~TFRaporSec()
-{
-    if (KeptChooser == this) KeptChooser = nullptr;
-}
+TFRaporSec::~TFRaporSec() = default;
 
 void TFRaporSec::SetFolder(const QString& Folder)
 {
@@ -413,6 +411,5 @@ void ShowFileReportChooser(const TFileReportChooserRequest& Request)
 
 void ReleaseFileReportChooser()
 {
-    delete KeptChooser;
-    KeptChooser = nullptr;
+    delete KeptChooser.data();
 }

@@ -1,7 +1,8 @@
 #include "reporting/textreport/TextReport.h"
 
 #include "core/ProgramGlobals.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionDatabaseName.h"
+#include "core/data/ProgramDate.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "reporting/SettingValues.h"

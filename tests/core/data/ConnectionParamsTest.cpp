@@ -1,6 +1,7 @@
 #include "DataModuleFixture.h"
 
 #include "core/ProgramGlobals.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionStringEditor.h"
 #include "core/data/DatabaseFailure.h"

@@ -2,7 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DDSet.h"
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"

@@ -1,8 +1,8 @@
 #include "RecordActionsFixture.h"
 
-#include "core/SDM.h"
 #include "forms/base/RecordPage.h"
 #include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QAction>
 #include <QApplication>

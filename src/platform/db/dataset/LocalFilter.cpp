@@ -1,9 +1,10 @@
 #include "platform/db/dataset/LocalFilter.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/sql/SqlTokenizer.h"
 #include "platform/db/dataset/ValueComparison.h"
+#include "platform/db/sql/SqlTokenizer.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <vector>
 
@@ -318,7 +319,8 @@ private:
 
     std::unique_ptr<FilterNode> parseNot()
     {
-        const NestingGuard guard(*this);
+        if (++m_depth > kMaxDepth) failAt(peek(), QStringLiteral("expression nested too deeply"));
+        const auto leave = qScopeGuard([this] { --m_depth; });
         if (takeKeyword("NOT")) return negation(parseNot());
         // Parentheses group conditions; operands are never parenthesised.
         if (peek().isSymbol("(")) {
@@ -330,19 +332,6 @@ private:
         }
         return parseComparison();
     }
-
-    // Bounds the recursion of NOT and parentheses.
-    struct NestingGuard
-    {
-        static constexpr int kMaxDepth = 200;
-        explicit NestingGuard(Parser& parser) : m_parser(parser)
-        {
-            if (++m_parser.m_depth > kMaxDepth)
-                m_parser.failAt(m_parser.peek(), QStringLiteral("expression nested too deeply"));
-        }
-        ~NestingGuard() { --m_parser.m_depth; }
-        Parser& m_parser;
-    };
 
     std::unique_ptr<FilterNode> parseComparison()
     {
@@ -479,6 +468,8 @@ private:
     const QString& m_expression;
     std::vector<Token> m_tokens;
     std::size_t m_next = 0;
+    // Bounds the recursion of NOT and parentheses.
+    static constexpr int kMaxDepth = 200;
     int m_depth = 0;
 };
 

@@ -3,8 +3,8 @@
 #include "forms/base/FormFactory.h"
 #include "platform/db/GuidText.h"
 #include "platform/ui/NamedButton.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/definition/Report.Designer.h"
+#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 
@@ -164,7 +164,7 @@ void TFReportingToolFilter::btnTasarlaClick()
     SetModalResult(mrCancel);
 }
 
-bool TFReportingToolFilter::ShowFilterForm(TfrmFilter*& AFilter, bool AShowReportFormat)
+bool TFReportingToolFilter::ShowFilterForm(TfrmFilter* AFilter, bool AShowReportFormat)
 {
     if (!AFilter || !AFilter->Designer()) return false;
     std::unique_ptr<TFReportingToolFilter> Form(CreateForm<TFReportingToolFilter>());

@@ -23,7 +23,7 @@ public:
 
     // True when the window was closed with "Tamam"; the frame's settings are
     // then copied back into AFilter.
-    static bool ShowFilterForm(TfrmFilter*& AFilter, bool AShowReportFormat);
+    static bool ShowFilterForm(TfrmFilter* AFilter, bool AShowReportFormat);
 
     // Output panel or "Tamam"/"Vazgeç" panel; the filter frame prepared for
     // AFilter's definition with its settings.

@@ -15,10 +15,10 @@
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
 #include "platform/ui/RibbonBar.h"
-#include "reporting/tool/ui/FrameFilter.h"
-#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/definition/ReportToolDM.h"
 #include "reporting/tool/definition/ReportingGridSql.h"
+#include "reporting/tool/ui/FrameFilter.h"
+#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/ui/ReportingToolFilter.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 
@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -75,8 +76,7 @@ TFReportingToolPreview::~TFReportingToolPreview()
         Q = nullptr;
     }
     FreeGridView(FGridView);
-    if (FFilter) FFilter->FreeAll();
-    delete FFilter;
+    ReleaseFilter();
     FOwnDesigner.reset();
 }
 
@@ -113,7 +113,8 @@ void TFReportingToolPreview::Run(TKrvReportDesigner* ADesigner, TfrmFilter* AFil
         FOwnDesigner = std::make_unique<TKrvReportDesigner>();
         FOwnDesigner->CopyFrom(*ADesigner);
         FDesigner = FOwnDesigner.get();
-        FFilter = new TfrmFilter;
+        ReleaseFilter();
+        FFilter = std::make_unique<TfrmFilter>();
         FFilter->hide();
         FFilter->PrepareFilter(FDesigner);
         FFilter->AssingSettings(AFilter);
@@ -165,11 +166,16 @@ void TFReportingToolPreview::SetFinalSql(const QString& Value)
     FFinalSql = TKrvReportDesigner::ExpandBusinessDateMacro(Value);
 }
 
-void TFReportingToolPreview::SetFilter(TfrmFilter* AFilter)
+void TFReportingToolPreview::ReleaseFilter()
 {
     if (FFilter) FFilter->FreeAll();
-    delete FFilter;
-    FFilter = new TfrmFilter(this);
+    FFilter.reset();
+}
+
+void TFReportingToolPreview::SetFilter(TfrmFilter* AFilter)
+{
+    ReleaseFilter();
+    FFilter = std::make_unique<TfrmFilter>(this);
     FFilter->hide();
     FFilter->PrepareFilter(FDesigner);
     FFilter->AssingSettings(AFilter);
@@ -192,7 +198,7 @@ bool TFReportingToolPreview::ServerMode() const
 void TFReportingToolPreview::CreateResultView()
 {
     if (!FDesigner->KeyFields().trimmed().isEmpty()) {
-        SetFinalSql(WrapSqlWithFilter(FOrgDesigner->GetSql(), FFilter));
+        SetFinalSql(WrapSqlWithFilter(FOrgDesigner->GetSql(), FFilter.get()));
         FGridView = CreateServerModeView(cxGrid1);
         Q = new grid::ServerModeModel(&FGridView->columns(), this);
         Q->setConnection(FDesigner->Cnn());
@@ -201,7 +207,7 @@ void TFReportingToolPreview::CreateResultView()
                 Qt::QueuedConnection);
         return;
     }
-    SetFinalSql(WrapSqlWithFilter(FDesigner->GetSql(), FFilter));
+    SetFinalSql(WrapSqlWithFilter(FDesigner->GetSql(), FFilter.get()));
     FGridView = CreateDBTableView(cxGrid1, QAdo);
     dsAdo = FGridView->dataSource();
 }
@@ -326,12 +332,9 @@ void TFReportingToolPreview::OpenQAdo()
 {
     SBarProgress->show();
     pbReport->setRange(0, 0);
-    try {
-        QAdo->openInChunks();
-    } catch (...) {
-        QAdoFetchComplete();
-        throw;
-    }
+    auto completeOnFailure = qScopeGuard([this] { QAdoFetchComplete(); });
+    QAdo->openInChunks();
+    completeOnFailure.dismiss();
     if (!QAdo->isFetching()) QAdoFetchComplete();
     UpdateActions();
 }
@@ -417,8 +420,8 @@ void TFReportingToolPreview::GridModExecute()
 void TFReportingToolPreview::FiltreleExecute()
 {
     if (FBusy || !FDesigner) return;
-    if (!TFReportingToolFilter::ShowFilterForm(FFilter, false)) return;
-    const QString Sql = WrapSqlWithFilter(FDesigner->GetSql(), FFilter);
+    if (!TFReportingToolFilter::ShowFilterForm(FFilter.get(), false)) return;
+    const QString Sql = WrapSqlWithFilter(FDesigner->GetSql(), FFilter.get());
     if (PC->currentIndex() == pgGrid && ServerMode()) {
         Q->close();
         SetFinalSql(Sql);
@@ -473,6 +476,6 @@ void TFReportingToolPreview::RedesignExecute()
 {
     if (FBusy || !FDesigner || !TFReportingToolMain::ReportDesignAllowed()) return;
     TFReportingToolMain::DesignReport(FDesigner, QStringLiteral("DIVEROVIVI"));
-    ShowReport(FDesigner, FFilter, FDesigner->SelectedReportType, true);
+    ShowReport(FDesigner, FFilter.get(), FDesigner->SelectedReportType, true);
     close();
 }

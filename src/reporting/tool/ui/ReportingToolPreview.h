@@ -69,7 +69,7 @@ public:
     // The SQL that runs; writing expands the business-date macro.
     QString FinalSql() const { return FFinalSql; }
     void SetFinalSql(const QString& Value);
-    TfrmFilter* Filter() const { return FFilter; }
+    TfrmFilter* Filter() const { return FFilter.get(); }
     // A new frame owned by the window, prepared for Designer, with AFilter's settings.
     void SetFilter(TfrmFilter* AFilter);
     TKrvReportDesigner* Designer() const { return FDesigner; }
@@ -169,6 +169,9 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    // Frees the filter frame with its datasets.
+    void ReleaseFilter();
+
     // ---- building (ReportingToolPreviewUi.cpp)
     void CreateComponents();
     QAction* NewAction(const char* Name, const QString& Caption);
@@ -234,7 +237,7 @@ private:
     TKrvReportDesigner* FDesigner = nullptr;
     std::unique_ptr<TKrvReportDesigner> FOwnDesigner;
     TKrvReportDesigner* FOrgDesigner = nullptr;
-    TfrmFilter* FFilter = nullptr;
+    std::unique_ptr<TfrmFilter> FFilter;
     QString FGridFilter;
     QString FGridOrder;
     QString FFinalSql;

@@ -1,7 +1,6 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportToolFixture.h"
 
-#include "core/SDM.h"
 #include "platform/db/GuidText.h"
 #include "platform/grid/pivot/PivotModel.h"
 #include "platform/grid/pivot/PivotView.h"

@@ -1,4 +1,4 @@
-#include "core/windows/StatusBar.h"
+#include "core/windows/StatusText.h"
 #include "core/ProgramGlobals.h"
 
 #include <QLabel>
