@@ -261,6 +261,7 @@ private:
     void ApplyOpeningPage();
     void RemovePage(QWidget* Page);
     void ApplySearchField();
+    void NameSearchBox();
     void CentrePanel3();
     void SetCaptionBar(const QString& Text);
     void ShowPage(QWidget* Page);
