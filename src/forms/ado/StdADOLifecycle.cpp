@@ -93,6 +93,7 @@ void TFStdAdo::FormShow()
     BtnVazgec->setVisible(true);
     AlanlariOku();
     OpenListOnShow();
+    WriteFittedListWidths();
     OpenRecordLinesOnShow();
     FocusOpeningPage();
     Secildi = false;

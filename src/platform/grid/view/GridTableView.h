@@ -111,6 +111,9 @@ public:
     // The visible columns from left to right as the header shows them (the
     // user may have dragged them).
     QList<GridColumn*> visibleColumnsInShownOrder() const;
+    // The width Column's content takes: its header and the first page of
+    // values (what a column without a stored width is fitted to).
+    int contentWidth(const GridColumn* column) const;
     // One column per field of the open dataset, when the view has none.
     void createColumnsForFields();
     GridDataModel* dataModel() const { return m_model; }
