@@ -351,6 +351,8 @@ private:
     void fitColumnWidths();
     int contentWidth(int logical) const;
     bool tableKeyPress(QKeyEvent* event);
+    // Up on the first row (or with no row) focuses the filter row's editor of the current column.
+    bool enterFilterRowFromFirstRow(QKeyEvent* event);
     void appendFromNewItemRow();
     EditorSettings editorSettings(GridColumn* column, int row, bool inFilterRow);
     void reportError(const QString& message);
