@@ -52,10 +52,8 @@ void collectShownHidden(QAccessibleInterface* Node, QStringList& Found, int Dept
         collectShownHidden(Node->child(i), Found, Depth + 1);
 }
 
-// What the windows still lack, by class: "unnamed: <class> <objectName>" for a
-// focusable control without a name, "shown: ..." for one the tree reports
-// as showing outside its window. A fixed gap is taken off this table; a new
-// one fails the window.
+// What the windows still lack, by class. A fixed gap is taken off this
+// table; a new one fails the window.
 struct KnownGap
 {
     const char* ClassName;
@@ -63,63 +61,9 @@ struct KnownGap
 };
 
 const KnownGap StillMissing[] = {
-    {"TFConfirmMsgForm", "unnamed: QScrollArea cxScrollBox1"},
-    {"TFConfirmMsgForm", "unnamed: QScrollArea cxScrollBox2"},
-    {"TFFilitre", "unnamed: QTabWidget PC"},
-    {"TFFilitre", "unnamed: QComboBox TableCB0"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger0"},
-    {"TFFilitre", "unnamed: QLineEdit Edeger0s"},
-    {"TFFilitre", "unnamed: QComboBox TableCB1"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger1"},
-    {"TFFilitre", "unnamed: QLineEdit Edeger1s"},
-    {"TFFilitre", "unnamed: QComboBox TableCB2"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger2"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger2s"},
-    {"TFFilitre", "unnamed: QComboBox TableCB3"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger3"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger3s"},
-    {"TFFilitre", "unnamed: QComboBox TableCB4"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger4"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger4s"},
-    {"TFFilitre", "unnamed: QComboBox TableCB5"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger5"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger5s"},
-    {"TFFilitre", "unnamed: QComboBox TableCB6"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger6"},
-    {"TFFilitre", "unnamed: QLineEdit EDeger6s"},
-    {"TFFilitre", "unnamed: QComboBox OrderByEdit"},
-    {"TFFilitre", "unnamed: QLineEdit "},
-    {"TFFilitre", "unnamed: QComboBox GruplaE"},
-    {"TFFilitre", "unnamed: QLineEdit "},
-    {"TFFilitre", "unnamed: QLineEdit ESS"},
-    {"TFGrafik", "unnamed: QChartView GChart"},
-    {"TFGrafik", "unnamed: QWidget "},
-    {"TFHelp", "unnamed: QPlainTextEdit HelpText"},
-    {"TFLogin2", "unnamed: QTabBar PCForms"},
-    {"TFManual", "unnamed: QToolButton LOGO"},
-    {"TFManual", "unnamed: QLineEdit EAra"},
-    {"TFManual", "shown: QMenuBar StdMenu"},
-    {"TFPrnSetup", "unnamed: QLineEdit "},
-    {"TFPrnSetup", "unnamed: QLineEdit "},
-    {"TFPrnSetup", "unnamed: QLineEdit "},
-    {"TFPrnSetup", "unnamed: QLineEdit "},
+    // A window without a caption (as designed) gives its tab on the main
+    // window's bar no name, and the bar is announced by its current tab.
     {"TFRSor", "unnamed: QTabBar PCForms"},
-    {"TFRakamGir", "unnamed: QLineEdit edtTutar"},
-    {"TFRaporTas", "unnamed: QComboBox tableCB"},
-    {"TFRaporTas", "unnamed: QLineEdit "},
-    {"TFRaporTas", "unnamed: QLineEdit EBaslik"},
-    {"TFRaporTas", "unnamed: QPlainTextEdit MM"},
-    {"TFReportingToolMain", "unnamed: QLineEdit txtSearch"},
-    {"TFSIRKETLER", "unnamed: QPlainTextEdit MSIRKETCS"},
-    {"TFStdAdo", "unnamed: QToolButton LOGO"},
-    {"TFStdAdo", "unnamed: QToolButton RapImg"},
-    {"TFStdAdo", "unnamed: QTabWidget PC"},
-    {"TFStdAdo", "unnamed: QLineEdit EAra"},
-    {"TFStdAdo", "shown: QMenuBar StdMenu"},
-    {"TFStdBelgeTara", "unnamed: QComboBox CB_TARAYICISec"},
-    {"TFStdBelgeTara", "unnamed: QLineEdit EFormAdi"},
-    {"TFStdFtp", "unnamed: QPlainTextEdit mmGeldi"},
-    {"TFStdFtp", "unnamed: QPlainTextEdit mmGelmedi"},
 };
 
 QStringList knownGapsOf(const char* ClassName)
@@ -154,6 +98,8 @@ TEST_P(AccessibleNamesTest, EveryFocusableControlHasANameAndNothingOffScreenShow
         gaps << QStringLiteral("unnamed: ") + control;
     for (const QString& control : shownHidden)
         gaps << QStringLiteral("shown: ") + control;
+    // "unnamed: <class> <objectName>" for a focusable control without a name,
+    // "shown: ..." for one the tree reports as showing outside its window.
     EXPECT_EQ(gaps, knownGapsOf(GetParam().ClassName));
     if (form) DestroyForm(form);
     testsupport::flushDeferredDeletes();

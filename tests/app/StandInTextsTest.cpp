@@ -11,6 +11,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/scheduler/EventEditor.h"
 #include "platform/scheduler/SchedulerTexts.h"
+#include "platform/ui/StandardButtonTexts.h"
 #include "platform/ui/TextTable.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -29,6 +31,26 @@ void resetStandInTexts()
 {
     grid::resetGridTexts();
     scheduler::schedulerTexts().reset();
+    ui::standardButtonTexts().reset();
+}
+
+// The texts of Qt's standard buttons, in the table's order, as a button box
+// holding all of them shows them.
+QStringList standardButtonTexts()
+{
+    QDialogButtonBox box;
+    QStringList texts;
+    for (const QDialogButtonBox::StandardButton button : ui::standardButtons())
+        texts << box.addButton(button)->text();
+    return texts;
+}
+
+QStringList tableTexts(const char* ui::TextEntry::*Language)
+{
+    QStringList texts;
+    for (const ui::TextEntry& entry : ui::standardButtonTexts().entries())
+        texts << QString::fromUtf8(entry.*Language);
+    return texts;
 }
 
 } // namespace
@@ -41,7 +63,8 @@ TEST(StandInTexts, TheFirstStartShipsEveryStandInTextInTurkish)
     const QString path = program.folder.filePath(QStringLiteral("DB/Turkce.ini"));
     ASSERT_TRUE(QFile::exists(path));
     const ini::IniFile file(path);
-    for (const ui::TextTable* table : {&grid::gridTexts(), &scheduler::schedulerTexts()}) {
+    for (const ui::TextTable* table :
+         {&grid::gridTexts(), &scheduler::schedulerTexts(), &ui::standardButtonTexts()}) {
         for (const ui::TextEntry& entry : table->entries()) {
             const QString key = QString::fromLatin1(entry.resourceName);
             const QString turkish = file.readString(QStringLiteral("1055"), key, QString());
@@ -100,4 +123,24 @@ TEST(StandInTexts, WithTurkishFormsSwitchedOffTheEnglishDefaultsStay)
     program.start();
     EXPECT_EQ(grid::gridText(grid::GridText::NavigatorFirst), "First record");
     EXPECT_EQ(scheduler::schedulerText(scheduler::SchedulerText::Ok), "OK");
+    EXPECT_EQ(standardButtonTexts(), tableTexts(&ui::TextEntry::english));
+}
+
+TEST(StandInTexts, QtsStandardButtonsSpeakTurkishInATurkishInstallationOnly)
+{
+    const auto reset = qScopeGuard(resetStandInTexts);
+    EXPECT_EQ(standardButtonTexts(), tableTexts(&ui::TextEntry::english))
+        << "the table's English is Qt's own";
+    ProgramFixture program;
+    program.start();
+    EXPECT_EQ(standardButtonTexts(),
+              (QStringList{"Tamam", "Kaydet", "Tümünü Kaydet", "Aç", "&Evet", "&Tümüne Evet", "&Hayır",
+                           "Tümüne H&ayır", "Durdur", "Yeniden Dene", "Yoksay", "Kapat", "İptal", "Kaydetme",
+                           "Yardım", "Uygula", "Sıfırla", "Varsayılanlara Dön"}));
+    QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text(), "&Evet");
+    EXPECT_EQ(question.button(QMessageBox::No)->text(), "&Hayır");
+
+    resetStandInTexts();
+    EXPECT_EQ(standardButtonTexts(), tableTexts(&ui::TextEntry::english)) << "English again";
 }

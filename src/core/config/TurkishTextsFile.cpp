@@ -4,6 +4,7 @@
 #include "core/util/FileUtils.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/scheduler/SchedulerTexts.h"
+#include "platform/ui/StandardButtonTexts.h"
 #include "platform/ui/TextTable.h"
 
 #include <QDir>
@@ -16,9 +17,9 @@ namespace {
 
 const int TurkishLocale = 1055;
 
-std::array<ui::TextTable*, 2> standInTables()
+std::array<ui::TextTable*, 3> standInTables()
 {
-    return {&grid::gridTexts(), &scheduler::schedulerTexts()};
+    return {&grid::gridTexts(), &scheduler::schedulerTexts(), &ui::standardButtonTexts()};
 }
 
 QByteArray turkishTexts()
@@ -51,4 +52,5 @@ void LoadStandInTexts(const QString& Path, int Locale)
 {
     for (ui::TextTable* table : standInTables())
         table->load(Path, Locale);
+    ui::translateStandardButtons();
 }

@@ -35,7 +35,7 @@ public:
         connect(this, &QTabBar::tabCloseRequested, this, [this](int Index) { FormTabCanClose(Index); });
         MainForm->installEventFilter(this);
         AlignToBottom();
-        show();
+        setVisible(count() > 0);
     }
 
     QWidget* FormAt(int Index) const
@@ -52,6 +52,8 @@ public:
     {
         FForms.insert(0, Form);
         insertTab(0, QString());
+        Form->installEventFilter(this);
+        NameTabAfterForm(Form);
     }
     void RemoveFormTabAt(int Index)
     {
@@ -64,7 +66,28 @@ protected:
     {
         if (Watched == parent() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
             AlignToBottom();
+        if (Event->type() == QEvent::WindowTitleChange) NameTabAfterForm(qobject_cast<QWidget*>(Watched));
         return QTabBar::eventFilter(Watched, Event);
+    }
+
+    // A bar without tabs is not shown (nor reached by Tab).
+    void tabInserted(int Index) override
+    {
+        QTabBar::tabInserted(Index);
+        setVisible(true);
+    }
+    void tabRemoved(int Index) override
+    {
+        QTabBar::tabRemoved(Index);
+        setVisible(count() > 0);
+    }
+
+    // A screen reader announces a tab (and the bar by its current tab) by
+    // its window's caption, also while the tab's own text is cut or empty.
+    void NameTabAfterForm(QWidget* Form)
+    {
+        const int index = IndexOf(Form);
+        if (index >= 0) setAccessibleTabName(index, Form->windowTitle());
     }
 
     // The hint of a tab is its window's caption.

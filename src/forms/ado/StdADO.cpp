@@ -6,6 +6,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/MenuBarFollower.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,12 +47,15 @@ QWidget* newBar(QWidget* Parent, const char* Name, int Height)
     return bar;
 }
 
+// A clickable picture of the caption bar: the mouse's, no tab stop (its
+// actions are in the pop-up menu).
 QToolButton* newImage(QWidget* Parent, const char* Name, const char* Hint)
 {
     auto* button = new QToolButton(Parent);
     button->setObjectName(QLatin1String(Name));
     button->setToolTip(QString::fromUtf8(Hint));
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -94,6 +98,7 @@ void TFStdAdo::CreateComponents()
     StdMenu = new QMenuBar(this);
     StdMenu->setObjectName(QStringLiteral("StdMenu"));
     layout->setMenuBar(StdMenu);
+    ui::hideWhileEmpty(StdMenu);
     CreateCaptionBar();
     layout->addWidget(Panel1);
 
@@ -125,6 +130,8 @@ void TFStdAdo::CreateCaptionBar()
     RapImg = newImage(Panel1, "RapImg", "Rapor Hazırlamak İçin Tıklayınız");
     SBHelp = newImage(Panel1, "SBHelp", "");
     SBHelp->setText(QStringLiteral("?"));
+    // The one way to the help window: a tab stop.
+    SBHelp->setFocusPolicy(Qt::TabFocus);
     bar->addWidget(LOGO);
     bar->addWidget(CaptionBar, 1);
     for (QToolButton* image : {LogImage, GuvenlikImage, RapImg, SBHelp})
@@ -251,6 +258,7 @@ void TFStdAdo::CreateButtons()
     Name->setAutoDefault(false);                                                                             \
     if (Bar->layout()) Bar->layout()->addWidget(Name);
 #include "forms/ado/StdADOButtons.def"
+    NameSearchBox();
     SelectRecBYKCHE->hide();
     btncevir->hide();
     static_cast<QHBoxLayout*>(GBALt->layout())->insertWidget(2, BBul);

@@ -261,6 +261,7 @@ private:
     void ApplyOpeningPage();
     void RemovePage(QWidget* Page);
     void ApplySearchField();
+    void NameSearchBox();
     void CentrePanel3();
     void SetCaptionBar(const QString& Text);
     void ShowPage(QWidget* Page);
@@ -273,6 +274,9 @@ private:
 
     // Layout file steps.
     void WriteLayoutFromGrid(ini::IniFile& File);
+    // A layout written from columns without a stored width takes their
+    // content's widths once the list shows its rows.
+    void WriteFittedListWidths();
     void ReadListColumns(ini::IniFile& File);
     void ReadGridSection(ini::IniFile& File, grid::GridTableView* View, const QString& Section,
                          const QColor& TitleColour, bool KeepOpen);
@@ -311,6 +315,8 @@ private:
     QLineEdit* FocusedPlainEdit() const;
     QDateEdit* DatePicker() const;
     bool FInFilter = false;
+    // The layout file was written from columns the grid fits to their content.
+    bool FListWidthsToWrite = false;
 };
 
 // The sort, lookup and calculated colours and the filter-row colours.

@@ -166,6 +166,7 @@ void TFStdAdo::WriteLayoutFromGrid(ini::IniFile& File)
     for (grid::GridColumn* column : DBG->columns().all()) {
         const db::Field* field = tDBG->findField(column->fieldName());
         const QString label = field ? field->displayLabel() : column->caption();
+        FListWidthsToWrite = FListWidthsToWrite || !column->hasStoredWidth();
         File.writeString(Alanlar, column->fieldName(),
                          label + QLatin1Char(',') + QString::number(column->width()));
         if (field && (field->isRequired() ||
@@ -173,6 +174,19 @@ void TFStdAdo::WriteLayoutFromGrid(ini::IniFile& File)
             File.writeString(ZorunluAlanlarSection, column->fieldName(),
                              column->caption().isEmpty() ? label : column->caption());
         PrepareColumn(DBG, column);
+    }
+}
+
+void TFStdAdo::WriteFittedListWidths()
+{
+    if (!FListWidthsToWrite) return;
+    FListWidthsToWrite = false;
+    ini::IniFile file(TnmFileName());
+    for (grid::GridColumn* column : DBG->columns().all()) {
+        if (column->hasStoredWidth() || !file.valueExists(Alanlar, column->fieldName())) continue;
+        TAdoLayoutValue value = TAdoLayoutValue::Parse(file.readString(Alanlar, column->fieldName(), {}));
+        value.Width = DBG->contentWidth(column);
+        file.writeString(Alanlar, column->fieldName(), value.ToString());
     }
 }
 

@@ -86,6 +86,7 @@ void TFStdAdo::FormShow()
     BtnVazgec->setVisible(true);
     AlanlariOku();
     OpenListOnShow();
+    WriteFittedListWidths();
     OpenRecordLinesOnShow();
     FocusOpeningPage();
     Secildi = false;
@@ -221,6 +222,13 @@ void TFStdAdo::ApplySearchField()
     LBul->setText(field);
     const QString title = columns.isEmpty() ? QString() : columns.first()->caption();
     BBul->setText((MultiLanguage ? QStringLiteral("&Find ") : QStringLiteral("&Bul  ")) + title);
+    NameSearchBox();
+}
+
+void TFStdAdo::NameSearchBox()
+{
+    // The search box has no label: a screen reader names it by its button.
+    EAra->setAccessibleName(QString(BBul->text()).remove(QLatin1Char('&')).simplified());
 }
 
 void TFStdAdo::CentrePanel3()

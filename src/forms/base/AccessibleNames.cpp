@@ -1,25 +1,58 @@
 #include "forms/base/AccessibleNames.h"
 
-#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
 
 // What a screen reader announces now: the control's name, its own text or its label's.
-bool isAnnounced(QWidget& Control)
+QString announcedName(QWidget& Control)
 {
     const QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&Control);
     // The cache can hold the entry of a widget freed at this address: not this control's.
-    if (!node || node->object() != &Control) return !Control.accessibleName().trimmed().isEmpty();
-    return !node->text(QAccessible::Name).trimmed().isEmpty();
+    if (!node || node->object() != &Control) return Control.accessibleName().trimmed();
+    return node->text(QAccessible::Name).trimmed();
 }
 
-// A control that stands for a part of the window rather than one value.
+// A control that stands for a part of the window rather than one value:
+// page controls, tab bars, lists, memos and scroll boxes.
 bool isWindowPart(const QWidget& Control)
 {
-    return qobject_cast<const QTabWidget*>(&Control) || qobject_cast<const QAbstractItemView*>(&Control);
+    return qobject_cast<const QTabWidget*>(&Control) || qobject_cast<const QTabBar*>(&Control) ||
+           qobject_cast<const QAbstractScrollArea*>(&Control);
+}
+
+// The control Control is an inner part of: the combo box or spin box of a
+// text editor, the list, memo or chart of a viewport.
+QWidget* innerPartOwner(const QWidget& Control)
+{
+    QWidget* parent = Control.parentWidget();
+    if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return parent;
+    auto* area = qobject_cast<QAbstractScrollArea*>(parent);
+    return area && area->viewport() == &Control ? area : nullptr;
+}
+
+// The tab's text when Control is a page of a page control.
+QString pageCaption(const QWidget& Control)
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(Control.parentWidget());
+    const auto* pages = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+    const int index = pages ? pages->indexOf(const_cast<QWidget*>(&Control)) : -1;
+    return index < 0 ? QString() : QString(pages->tabText(index)).remove(QLatin1Char('&'));
+}
+
+QString nameFor(QWidget& Control, const QString& Caption)
+{
+    if (!Control.toolTip().isEmpty()) return Control.toolTip();
+    if (QWidget* owner = innerPartOwner(Control)) return announcedName(*owner);
+    if (const QString page = pageCaption(Control); !page.isEmpty()) return page;
+    return isWindowPart(Control) ? Caption : QString();
 }
 
 } // namespace
@@ -27,11 +60,10 @@ bool isWindowPart(const QWidget& Control)
 void NameControlsForScreenReaders(QWidget* Window)
 {
     const QString caption = Window->windowTitle();
+    // Parents come before their children: an editor's box is named first.
     for (QWidget* control : Window->findChildren<QWidget*>()) {
-        if (!(control->focusPolicy() & Qt::TabFocus) || isAnnounced(*control)) continue;
-        if (!control->toolTip().isEmpty())
-            control->setAccessibleName(control->toolTip());
-        else if (isWindowPart(*control) && !caption.isEmpty())
-            control->setAccessibleName(caption);
+        if (!(control->focusPolicy() & Qt::TabFocus) || !announcedName(*control).isEmpty()) continue;
+        const QString name = nameFor(*control, caption);
+        if (!name.isEmpty()) control->setAccessibleName(name);
     }
 }

@@ -4,6 +4,8 @@ class QWidget;
 
 // Names for a screen reader the focusable controls of Window that neither
 // carry a name nor have a label bound to them: a control with a hint is
-// named by its hint; the window's page controls and lists by the
-// window's caption. TFormML runs it after every FormShow.
+// named by its hint, an inner part (a combo's text editor, a view's
+// viewport) by the control it belongs to, a page by its tab; the window's
+// page controls, tab bars, lists, memos and scroll boxes by the window's
+// caption. TFormML runs it after every show, also after a failed FormShow.
 void NameControlsForScreenReaders(QWidget* Window);

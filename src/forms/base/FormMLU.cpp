@@ -423,8 +423,9 @@ void TFormML::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
     if (Event->spontaneous()) return;
+    ui::runGuarded([this] { FormShow(); });
+    // Also after a show step that failed: the window is on screen all the same.
     ui::runGuarded([this] {
-        FormShow();
         FitControlsToText(this);
         NameControlsForScreenReaders(this);
     });

@@ -29,6 +29,8 @@ TFRakamGir::TFRakamGir(QWidget* Owner) : TFormML(Owner)
     edtTutar->setObjectName(QStringLiteral("edtTutar"));
     edtTutar->setReadOnly(true);
     edtTutar->setAlignment(Qt::AlignRight);
+    // The amount is the one value of the window: named by its caption.
+    edtTutar->setAccessibleName(windowTitle());
     layout->addWidget(edtTutar);
 
     auto* pad = new QGridLayout;

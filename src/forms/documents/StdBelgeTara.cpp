@@ -58,6 +58,7 @@ TFStdBelgeTara::TFStdBelgeTara(QWidget* Owner) : TFormML(Owner)
     Label7->installEventFilter(this);
     CB_TARAYICISec = new QComboBox(this);
     CB_TARAYICISec->setObjectName(QStringLiteral("CB_TARAYICISec"));
+    Label7->setBuddy(CB_TARAYICISec);
     top->addWidget(Label7);
     top->addWidget(CB_TARAYICISec, 1);
     btntara = barButton(QStringLiteral("btntara"), QStringLiteral("Tara"), this);
@@ -73,6 +74,7 @@ TFStdBelgeTara::TFStdBelgeTara(QWidget* Owner) : TFormML(Owner)
     EFormAdi->setObjectName(QStringLiteral("EFormAdi"));
     btnkaydet = barButton(QStringLiteral("btnkaydet"), QStringLiteral("Kaydet"), this);
     btnKapat = barButton(QStringLiteral("btnKapat"), QStringLiteral("Kapat"), this);
+    nameLabel->setBuddy(EFormAdi);
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(EFormAdi, 1);
     nameRow->addWidget(btnkaydet);

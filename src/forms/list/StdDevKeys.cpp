@@ -1,43 +1,12 @@
 #include "forms/list/StdDev.h"
 
+#include "platform/ui/MenuBarFollower.h"
+
 #include <QAction>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMenuBar>
 
 namespace {
-
-// Shows the menu bar while it holds items.
-class MenuBarFollower : public QObject
-{
-public:
-    explicit MenuBarFollower(QMenuBar* Bar) : QObject(Bar), FBar(Bar)
-    {
-        Bar->installEventFilter(this);
-        follow();
-    }
-    bool eventFilter(QObject*, QEvent* Event) override
-    {
-        // After the bar has taken the change in.
-        if (Event->type() == QEvent::ActionAdded || Event->type() == QEvent::ActionRemoved ||
-            Event->type() == QEvent::ActionChanged)
-            QMetaObject::invokeMethod(
-                this, [this] { follow(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void follow()
-    {
-        bool anyShown = false;
-        for (const QAction* action : FBar->actions())
-            anyShown = anyShown || action->isVisible();
-        FBar->setVisible(anyShown);
-    }
-
-    QMenuBar* FBar;
-};
 
 // An action the user can reach now: enabled, visible, and shown by a widget on screen.
 bool reachable(const QAction& Action)
@@ -53,7 +22,7 @@ bool reachable(const QAction& Action)
 
 void TFStdDev::HideEmptyMenuBar()
 {
-    new MenuBarFollower(StdMenu);
+    ui::hideWhileEmpty(StdMenu);
 }
 
 bool TFStdDev::RunAccelerator(QKeyEvent* Event, int& Key)

@@ -61,6 +61,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace Filitre {
 QString ReportSql;
@@ -178,12 +179,15 @@ TFFilitre::TFFilitre(QWidget* Owner) : TFormML(Owner)
     GruplaE->setObjectName(QStringLiteral("GruplaE"));
     GruplaE->setEditable(true);
     ESS = ValueEdit(Rapor, QStringLiteral("ESS"));
-    options->addWidget(new QLabel(QStringLiteral("Göre &Sırala"), Rapor), 0, 0);
-    options->addWidget(OrderByEdit, 0, 1);
-    options->addWidget(new QLabel(QStringLiteral("Göre Grupla"), Rapor), 1, 0);
-    options->addWidget(GruplaE, 1, 1);
-    options->addWidget(new QLabel(QStringLiteral("Sayfadaki Satır Sayısı"), Rapor), 2, 0);
-    options->addWidget(ESS, 2, 1);
+    int option = 0;
+    const std::pair<const char*, QWidget*> labelled[] = {
+        {"Göre &Sırala", OrderByEdit}, {"Göre Grupla", GruplaE}, {"Sayfadaki Satır Sayısı", ESS}};
+    for (const auto& [caption, control] : labelled) {
+        auto* label = new QLabel(QString::fromUtf8(caption), Rapor);
+        label->setBuddy(control);
+        options->addWidget(label, option, 0);
+        options->addWidget(control, option++, 1);
+    }
     reportPage->addLayout(options);
     GroupBox7 = new QGroupBox(QStringLiteral("Ek Koşullar"), Rapor);
     GroupBox7->setObjectName(QStringLiteral("GroupBox7"));
@@ -262,6 +266,12 @@ void TFFilitre::CreateConditionRows(QWidget* Parent)
             rows->addWidget(widget, i, column++);
         for (QLineEdit* edit : {EDeger[i], EDegerS[i]})
             edit->installEventFilter(this);
+        // The rows have no labels: a screen reader names their parts as the
+        // filter frame's column headers do, with the row's number.
+        const QString row = QLatin1Char(' ') + QString::number(i + 1);
+        TableCB[i]->setAccessibleName(QStringLiteral("Alan Adı") + row);
+        EDeger[i]->setAccessibleName(QStringLiteral("İlk Değer") + row);
+        EDegerS[i]->setAccessibleName(QStringLiteral("Son Değer") + row);
     }
     static_cast<QBoxLayout*>(Parent->layout())->addLayout(rows);
 }

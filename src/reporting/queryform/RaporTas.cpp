@@ -107,10 +107,12 @@ TFRaporTas::TFRaporTas(QWidget* Owner) : TFormML(Owner), ds(new db::DataSource(t
     resize(900, 640);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Tablo :"), this));
+    auto* tableLabel = new QLabel(QStringLiteral("Tablo :"), this);
+    bar->addWidget(tableLabel);
     tableCB = new QComboBox(this);
     tableCB->setObjectName(QStringLiteral("tableCB"));
     tableCB->setEditable(true);
+    tableLabel->setBuddy(tableCB);
     bar->addWidget(tableCB, 1);
     BitBtn2 = new QPushButton(QStringLiteral("Tablo Yapısı "), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
@@ -122,6 +124,8 @@ TFRaporTas::TFRaporTas(QWidget* Owner) : TFormML(Owner), ds(new db::DataSource(t
     CBOto->setObjectName(QStringLiteral("CBOto"));
     EBaslik = new QLineEdit(this);
     EBaslik->setObjectName(QStringLiteral("EBaslik"));
+    // The title edit has no label: named as the save step asks for it.
+    EBaslik->setAccessibleName(QStringLiteral("Rapor Adı/Başlığı"));
     for (QWidget* widget : std::initializer_list<QWidget*>{BitBtn2, BtnAlanSec, cb1, CBOto, EBaslik})
         bar->addWidget(widget);
     layout->addLayout(bar);

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <numeric>
 
 using testsupport::flushDeferredDeletes;
 
@@ -182,6 +184,56 @@ TEST_F(StdAdoTest, TheFirstShowWritesTheLayoutAndTheSecondReadsIt)
     EXPECT_EQ(form->FilterEdit(QStringLiteral("ADET"))->x(), 13 + 121);
     EXPECT_FALSE(form->FilterEdit(QStringLiteral("TID"))) << "only the file's columns have filter edits";
     EXPECT_EQ(form->LBul->text(), QStringLiteral("ADI"));
+}
+
+// The list grid's shown widths, in column order.
+QList<int> shownWidths(grid::GridTableView* View)
+{
+    QList<int> widths;
+    for (int i = 0; i < View->columns().count(); ++i)
+        widths << View->tableView()->horizontalHeader()->sectionSize(i);
+    return widths;
+}
+
+int sum(const QList<int>& Widths)
+{
+    return std::accumulate(Widths.begin(), Widths.end(), 0);
+}
+
+TEST_F(StdAdoTest, ColumnsWithoutAStoredWidthTakeTheirContentsAndTheListFillsItsWidth)
+{
+    FSDM->DB->execute("UPDATE T SET ADI = 'Ankaralı Zeynep Hanım ve Ailesi' WHERE TID = 2");
+    TFTestAdo* form = open();
+    ASSERT_TRUE(form);
+    form->resize(1100, 700);
+    QCoreApplication::processEvents();
+    grid::GridTableView* view = form->DBG;
+    const int viewport = view->tableView()->viewport()->width();
+    grid::GridColumn* adi = view->columns().byFieldName(QStringLiteral("ADI"));
+    const int adiContent = view->contentWidth(adi);
+    EXPECT_GT(adiContent, view->tableView()->horizontalHeader()->sectionSizeHint(adi->index()))
+        << "the longest value is wider than the title";
+    EXPECT_GE(shownWidths(view).at(adi->index()), adiContent);
+    EXPECT_EQ(sum(shownWidths(view)), viewport) << "the first show fills the grid";
+
+    // The layout file keeps the content's widths, not a default.
+    QStringList written;
+    for (grid::GridColumn* column : view->columns().all())
+        written << column->fieldName() + QLatin1Char('=') +
+                       ini::IniFile(tnmPath()).readString(QStringLiteral("Alanlar"), column->fieldName(), {});
+    EXPECT_TRUE(written.contains(QStringLiteral("ADI=ADI,%1").arg(adiContent)))
+        << written.join(' ').toStdString();
+    closeAll();
+
+    form = open();
+    form->resize(1100, 700);
+    QCoreApplication::processEvents();
+    view = form->DBG;
+    adi = view->columns().byFieldName(QStringLiteral("ADI"));
+    EXPECT_EQ(adi->width(), adiContent) << "read back as stored";
+    EXPECT_EQ(shownWidths(view).at(adi->index()), adiContent);
+    EXPECT_EQ(sum(shownWidths(view)), view->tableView()->viewport()->width())
+        << "the last column takes what the stored widths leave";
 }
 
 TEST_F(StdAdoTest, TheFirstLayoutListsTheColumnsTheServerDoesNotFill)

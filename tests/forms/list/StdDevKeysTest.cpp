@@ -173,3 +173,36 @@ TEST_F(StdDevKeysTest, TabOnTheRecordPagePassesADateFieldThatStaysEmptyAndEscFro
     EXPECT_NE(form->tDBG->state(), db::DatasetState::Insert) << "Esc from a field cancels the new record";
     EXPECT_EQ(count("SELECT COUNT(*) FROM T"), 6);
 }
+
+TEST_F(StdDevKeysTest, DownLeavesTheFilterRowForTheCellsWhereTypingStaysAndUpFromTheFirstRowReturns)
+{
+    TFKeysList* form = openKeys();
+    QTableView* table = form->view->tableView();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "FilterRowEditor_DBGTID")
+        << "the opening page focuses the filter row's first column";
+    press(Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), table) << "Down goes to the cells";
+    type("Zey");
+    EXPECT_EQ(filterTexts(form->view), QStringList()) << "typing in a cell stays out of the filter row";
+
+    table->setCurrentIndex(
+        table->model()->index(0, form->view->columns().indexOf(form->view->columns().byFieldName("ADI"))));
+    press(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "FilterRowEditor_DBGADI")
+        << "Up from the first row: the filter editor of the focused cell's column";
+    type("An");
+    EXPECT_EQ(filterTexts(form->view), QStringList{"FilterRowEditor_DBGADI=An"});
+}
+
+TEST_F(StdDevKeysTest, TypingInAReadOnlyListWithACellFocusedStaysOutOfTheFilterRow)
+{
+    TFKeysList* form = openKeys();
+    form->view->setEditing(false);
+    QTableView* table = form->view->tableView();
+    form->view->setFocus();
+    table->setCurrentIndex(
+        table->model()->index(1, form->view->columns().indexOf(form->view->columns().byFieldName("ADI"))));
+    type("Zey");
+    EXPECT_EQ(filterTexts(form->view), QStringList());
+    EXPECT_EQ(QApplication::focusWidget(), table);
+}

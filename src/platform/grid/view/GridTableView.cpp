@@ -69,8 +69,10 @@ GridTableView::~GridTableView()
     m_table->viewport()->removeEventFilter(this);
     // The parts call back into the view while they hide: they go while it is whole.
     QList<QPointer<QWidget>> parts;
-    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) parts.append(part);
-    for (const QPointer<QWidget>& part : parts) delete part.data();
+    for (QWidget* part : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        parts.append(part);
+    for (const QPointer<QWidget>& part : parts)
+        delete part.data();
 }
 
 void GridTableView::buildLayout()
@@ -464,6 +466,7 @@ void GridTableView::reportError(const QString& message)
 bool GridTableView::tableKeyPress(QKeyEvent* event)
 {
     if (groupRowKeyPress(event)) return true;
+    if (enterFilterRowFromFirstRow(event)) return true;
     db::Dataset* d = dataset();
     if (!d || !d->isActive()) return false;
     try {

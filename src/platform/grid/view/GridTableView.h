@@ -111,6 +111,9 @@ public:
     // The visible columns from left to right as the header shows them (the
     // user may have dragged them).
     QList<GridColumn*> visibleColumnsInShownOrder() const;
+    // The width Column's content takes: its header and the first page of
+    // values (what a column without a stored width is fitted to).
+    int contentWidth(const GridColumn* column) const;
     // One column per field of the open dataset, when the view has none.
     void createColumnsForFields();
     GridDataModel* dataModel() const { return m_model; }
@@ -348,6 +351,8 @@ private:
     void fitColumnWidths();
     int contentWidth(int logical) const;
     bool tableKeyPress(QKeyEvent* event);
+    // Up on the first row (or with no row) focuses the filter row's editor of the current column.
+    bool enterFilterRowFromFirstRow(QKeyEvent* event);
     void appendFromNewItemRow();
     EditorSettings editorSettings(GridColumn* column, int row, bool inFilterRow);
     void reportError(const QString& message);

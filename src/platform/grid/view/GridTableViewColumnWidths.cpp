@@ -15,6 +15,12 @@ int GridTableView::contentWidth(int logical) const
     return qMax(m_table->sizeHintForColumn(logical), m_header->sectionSizeHint(logical));
 }
 
+int GridTableView::contentWidth(const GridColumn* column) const
+{
+    const int logical = m_columns->indexOf(column);
+    return logical < 0 ? 0 : contentWidth(logical);
+}
+
 void GridTableView::fitColumnWidths()
 {
     // A grid not on screen keeps its widths until it shows: fitting reads its rows.

@@ -8,10 +8,12 @@
 #include "platform/grid/model/LocalRowsProxy.h"
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridHeader.h"
+#include "platform/grid/view/GridTable_p.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace grid {
 
@@ -206,6 +208,24 @@ void GridTableView::onFilterRowKey(GridColumn* column, QKeyEvent* event, bool* h
     const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
     const EditorSettings settings = editorSettings(column, -1, true);
     emit editKeyDown(column, event, true, effectiveEditorKind(settings, field), handled);
+    // Down that nobody used (a date editor's moves its date) goes back to the cells.
+    if (!*handled && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
+        m_table->setFocus(Qt::OtherFocusReason);
+        *handled = true;
+    }
+}
+
+bool GridTableView::enterFilterRowFromFirstRow(QKeyEvent* event)
+{
+    if (!m_filterRowShown || event->key() != Qt::Key_Up || event->modifiers() != Qt::NoModifier) return false;
+    const QModelIndex current = m_table->currentIndex();
+    if (current.isValid() && current.row() > 0) return false;
+    const int logical = current.isValid() ? current.column() : m_header->logicalIndex(0);
+    QLineEdit* editor =
+        logical >= 0 && logical < m_columns->count() ? m_filterRow->editor(m_columns->at(logical)) : nullptr;
+    if (!editor || !editor->isVisible()) return false;
+    editor->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void GridTableView::updateFilterBox()

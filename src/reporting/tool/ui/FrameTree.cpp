@@ -1,15 +1,15 @@
 #include "reporting/tool/ui/FrameTree.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/TurkishText.h"
+#include "reporting/tool/definition/Report.Designer.h"
+#include "reporting/tool/definition/ReportTreeRights.h"
 #include "reporting/tool/ui/FrameDesign.h"
 #include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/FrameTreeView.h"
-#include "reporting/tool/definition/Report.Designer.h"
-#include "reporting/tool/definition/ReportTreeRights.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 
 #include <QAction>
@@ -122,6 +122,8 @@ QWidget* TfrmTree::CreateSearchBar()
     Layout->setContentsMargins(0, 0, 0, 0);
     txtSearch = new QLineEdit(Bar);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    // No label beside it: a screen reader announces what it does.
+    txtSearch->setAccessibleName(QStringLiteral("Ara"));
     btnSearchNext = new QPushButton(QStringLiteral("Sonraki"), Bar);
     btnSearchNext->setObjectName(QStringLiteral("btnSearchNext"));
     btnSearchClear = new QPushButton(QStringLiteral("X"), Bar);
