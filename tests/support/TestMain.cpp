@@ -4,6 +4,8 @@
 #include "support/KnownFont.h"
 #include "support/ModalDriver.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +26,10 @@ class PendingModalStepCheck : public ::testing::EmptyTestEventListener
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A temporary folder of this run's own: test programs run side by side
+    // (one per time zone) and would meet in the user's temporary files.
+    QTemporaryDir runTemp;
+    if (runTemp.isValid()) qputenv("TMPDIR", QFile::encodeName(runTemp.path()));
     ui::Application app(argc, argv);
     testsupport::useKnownFont();
     ::testing::InitGoogleTest(&argc, argv);
