@@ -1,9 +1,9 @@
 // The posting steps of the suite's dataset: new records, the insert, edit and
 // delete gates, stamps, normalisation, the audit rows and the change tracking
 // of the unit of work.
-#include "core/data/DatabaseFailure.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDTransaction.h"
+#include "core/data/DatabaseFailure.h"
 #include "core/data/KorvanaDB.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
@@ -27,10 +27,9 @@ constexpr db::FieldKindSet ZeroedKinds =
 
 // The first "ID" of the upper-cased name is its last two characters
 // (SUBEID qualifies, IDNO and IDXID do not).
-bool EndsInFirstId(const QString& Name)
+bool EndsInFirstId(const QString& UpperName)
 {
-    const QString upper = Name.toUpper();
-    return upper.length() >= 2 && upper.indexOf(QLatin1String("ID")) == upper.length() - 2;
+    return UpperName.length() >= 2 && UpperName.indexOf(QLatin1String("ID")) == UpperName.length() - 2;
 }
 
 // Old and new as the unit of work compares them: two NULLs are equal, otherwise the texts.
@@ -63,7 +62,7 @@ bool TDDSet::CountersFirstField() const
 {
     if (fieldCount() == 0) return false;
     const db::Field& first = field(0);
-    return !first.isAutoIncrement() && EndsInFirstId(first.name()) && IsIntegerField(first);
+    return !first.isAutoIncrement() && EndsInFirstId(upperFieldName(0)) && IsIntegerField(first);
 }
 
 // ---- new record
@@ -102,7 +101,8 @@ void TDDSet::ApplyDefaultsOfUnitOfWork()
 void TDDSet::FillBranch(bool OnlyWhenNull)
 {
     const TKorvanaDB* korvana = KorvanaConnection();
-    db::Field* branch = findField(QStringLiteral("SUBEID"));
+    static const QString Branch = QStringLiteral("SUBEID");
+    db::Field* branch = findField(Branch);
     if (!korvana || !branch || korvana->eSUBEID.isEmpty()) return;
     if (OnlyWhenNull && !branch->isNull()) return;
     branch->setAsString(korvana->eSUBEID);
@@ -170,15 +170,18 @@ void TDDSet::Stamp(bool Inserting)
     if (eSubeZorunlu) FillBranch(true);
     if (korvana->eUserID() == 0) return;
     const QDateTime now = QDateTime::currentDateTime();
-    const auto stamp = [this, korvana, &now](const char* UserField, const char* DateField) {
-        if (db::Field* user = findField(QLatin1String(UserField)); user && user->isNull())
+    const auto stamp = [this, korvana, &now](const QString& UserField, const QString& DateField) {
+        if (db::Field* user = findField(UserField); user && user->isNull())
             user->setAsInteger(korvana->eUserID());
-        if (db::Field* date = findField(QLatin1String(DateField))) date->setAsDateTime(now);
+        if (db::Field* date = findField(DateField)) date->setAsDateTime(now);
     };
+    // Upper-case names: found without upper-casing them per post.
+    static const QString AddUser = QStringLiteral("ADD_USERID"), AddDate = QStringLiteral("ADD_DATE"),
+                         EditUser = QStringLiteral("EDIT_USERID"), EditDate = QStringLiteral("EDIT_DATE");
     if (Inserting)
-        stamp("ADD_USERID", "ADD_DATE");
+        stamp(AddUser, AddDate);
     else
-        stamp("EDIT_USERID", "EDIT_DATE");
+        stamp(EditUser, EditDate);
 }
 
 void TDDSet::Normalise()
@@ -190,7 +193,7 @@ void TDDSet::Normalise()
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
             } else if (ZeroedKinds.contains(f.kind()) && f.isNull() &&
-                       !f.name().toUpper().contains(QLatin1String("ID"))) {
+                       !upperFieldName(i).contains(QLatin1String("ID"))) {
                 f.setAsInteger(0);
             }
         }

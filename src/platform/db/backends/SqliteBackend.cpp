@@ -115,19 +115,20 @@ public:
     SqliteStatementCache(const SqliteStatementCache&) = delete;
     SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
 
-    // The kept statement of this text, or null.
-    sqlite3_stmt* take(const QString& sql)
+    // The kept statement of this text, or null; columns gets what was known of its columns.
+    sqlite3_stmt* take(const QString& sql, SqliteColumnMemo& columns)
     {
         const auto found = m_index.constFind(sql);
         if (found == m_index.cend()) return nullptr;
         const auto entry = *found;
         sqlite3_stmt* statement = entry->statement;
+        columns = std::move(entry->columns);
         m_index.erase(found);
         m_entries.erase(entry);
         return statement;
     }
 
-    void put(const QString& sql, sqlite3_stmt* statement)
+    void put(const QString& sql, sqlite3_stmt* statement, SqliteColumnMemo&& columns)
     {
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
@@ -135,7 +136,7 @@ public:
             sqlite3_finalize(statement);
             return;
         }
-        m_entries.push_front({sql, statement});
+        m_entries.push_front({sql, statement, std::move(columns)});
         m_index.insert(sql, m_entries.begin());
         if (m_entries.size() > capacity) {
             m_index.remove(m_entries.back().sql);
@@ -157,6 +158,7 @@ private:
     {
         QString sql;
         sqlite3_stmt* statement;
+        SqliteColumnMemo columns;
     };
     std::list<Entry> m_entries; // most recently used first
     QHash<QString, std::list<Entry>::iterator> m_index;
@@ -168,7 +170,7 @@ class SqliteStatement
 {
 public:
     SqliteStatement(sqlite3* handle, SqliteStatementCache& cache, const QString& sql)
-        : m_handle(handle), m_cache(cache), m_sql(sql), m_statement(cache.take(sql))
+        : m_handle(handle), m_cache(cache), m_sql(sql), m_statement(cache.take(sql, m_columns))
     {
         if (m_statement) return;
         const QByteArray text = sql.toUtf8();
@@ -183,7 +185,7 @@ public:
         if (m_failed || m_changesSchema)
             sqlite3_finalize(m_statement);
         else
-            m_cache.put(m_sql, m_statement);
+            m_cache.put(m_sql, m_statement, std::move(m_columns));
         if (m_changesSchema) m_cache.clear();
     }
     SqliteStatement(const SqliteStatement&) = delete;
@@ -191,6 +193,8 @@ public:
 
     sqlite3_stmt* get() const { return m_statement; }
     const QString& text() const { return m_sql; }
+    // What is known of the columns, kept with the statement.
+    SqliteColumnMemo& columns() { return m_columns; }
 
     // False when done; throws on an error.
     bool step()
@@ -206,6 +210,7 @@ private:
     sqlite3* m_handle;
     SqliteStatementCache& m_cache;
     QString m_sql;
+    SqliteColumnMemo m_columns; // before m_statement: take() fills it
     sqlite3_stmt* m_statement = nullptr;
     bool m_changesSchema = false;
     bool m_failed = false;
@@ -216,7 +221,7 @@ namespace {
 void fetchAll(sqlite3* handle, SqliteStatement& statement, ResultSet& result)
 {
     bool hasRow = statement.step();
-    SqliteRowReader reader(handle, statement.get(), hasRow);
+    SqliteRowReader reader(handle, statement.get(), hasRow, &statement.columns());
     result.columns = reader.columns();
     result.rows.setWidth(int(result.columns.size()));
     for (; hasRow; hasRow = statement.step())
@@ -233,7 +238,8 @@ public:
     Cursor(SqliteBackend& backend, std::unique_ptr<SqliteStatement> statement, bool hasRow,
            int timeoutSeconds)
         : m_backend(&backend), m_statement(std::move(statement)), m_hasRow(hasRow),
-          m_timeoutSeconds(timeoutSeconds), m_reader(backend.m_handle, m_statement->get(), hasRow),
+          m_timeoutSeconds(timeoutSeconds),
+          m_reader(backend.m_handle, m_statement->get(), hasRow, &m_statement->columns()),
           m_text(m_statement->text())
     {
         backend.m_cursors.push_back(this);

@@ -191,6 +191,56 @@ void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, pattern && likeMatches(*pattern, foldedText(argv[1])));
 }
 
+// The value KEEPVALUE(x) last noted on a connection, for KEPTVALUE() to give
+// back: a statement that reads and changes a row in one step (a counter's
+// UPDATE) hands the value it read to the next statement without a second
+// lookup of the row.
+struct KeptValue
+{
+    sqlite3_value* value = nullptr;
+    ~KeptValue() { sqlite3_value_free(value); }
+};
+
+void destroyKeptValue(void* kept)
+{
+    delete static_cast<KeptValue*>(kept);
+}
+
+// KEEPVALUE(x): notes x and returns it.
+void keepValue(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* kept = static_cast<KeptValue*>(sqlite3_user_data(context));
+    sqlite3_value* copy = sqlite3_value_dup(argv[0]);
+    if (!copy) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    sqlite3_value_free(kept->value);
+    kept->value = copy;
+    sqlite3_result_value(context, argv[0]);
+}
+
+// KEPTVALUE(): the value last noted (NULL when none).
+void keptValue(sqlite3_context* context, int, sqlite3_value**)
+{
+    const auto* kept = static_cast<const KeptValue*>(sqlite3_user_data(context));
+    if (kept->value)
+        sqlite3_result_value(context, kept->value);
+    else
+        sqlite3_result_null(context);
+}
+
+bool registerKeptValue(sqlite3* handle)
+{
+    auto* kept = new KeptValue;
+    // The slot goes with KEEPVALUE (also when its registration fails).
+    if (sqlite3_create_function_v2(handle, "KEEPVALUE", 1, SQLITE_UTF8, kept, keepValue, nullptr, nullptr,
+                                   destroyKeptValue) != SQLITE_OK)
+        return false;
+    return sqlite3_create_function_v2(handle, "KEPTVALUE", 0, SQLITE_UTF8, kept, keptValue, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
+
 struct FunctionRow
 {
     const char* name;
@@ -218,7 +268,7 @@ bool registerSqliteExtensions(sqlite3* handle)
                                         nullptr, nullptr, nullptr) == SQLITE_OK &&
              ok;
     }
-    return ok;
+    return registerKeptValue(handle) && ok;
 }
 
 } // namespace db

@@ -399,16 +399,38 @@ struct SqliteRowReader::Memo : FetchMemo
     using FetchMemo::FetchMemo;
 };
 
-SqliteRowReader::SqliteRowReader(sqlite3* handle, sqlite3_stmt* statement, bool hasRow)
+namespace {
+
+QList<ColumnInfo> describeColumns(sqlite3* handle, sqlite3_stmt* statement, int count)
+{
+    QList<ColumnInfo> columns;
+    columns.reserve(count);
+    for (int i = 0; i < count; ++i)
+        columns.append(describeColumn(handle, statement, i));
+    return columns;
+}
+
+} // namespace
+
+SqliteRowReader::SqliteRowReader(sqlite3* handle, sqlite3_stmt* statement, bool hasRow,
+                                 SqliteColumnMemo* memo)
     : m_statement(statement)
 {
     const int count = sqlite3_column_count(statement);
+    const int compiledAt = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (memo && memo->compiledAt == compiledAt && memo->columns.size() == count) {
+        m_columns = memo->columns;
+    } else {
+        m_columns = describeColumns(handle, statement, count);
+        if (memo) *memo = {m_columns, compiledAt};
+    }
+    m_kinds.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        ColumnInfo column = describeColumn(handle, statement, i);
-        if (hasRow && column.kind == FieldKind::Unknown && sqlite3_column_type(statement, i) != SQLITE_NULL)
-            column.kind = kindOfStorage(sqlite3_column_type(statement, i));
-        m_kinds.push_back(column.kind);
-        m_columns.append(std::move(column));
+        // Read through the constant list: a shared list is copied only when a kind changes.
+        if (hasRow && std::as_const(m_columns)[i].kind == FieldKind::Unknown &&
+            sqlite3_column_type(statement, i) != SQLITE_NULL)
+            m_columns[i].kind = kindOfStorage(sqlite3_column_type(statement, i));
+        m_kinds.push_back(std::as_const(m_columns)[i].kind);
     }
     m_memo = std::make_unique<Memo>(count);
 }

@@ -11,6 +11,14 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// The described columns of a kept statement, valid while SQLite has not
+// compiled the statement again.
+struct SqliteColumnMemo
+{
+    QList<ColumnInfo> columns;
+    int compiledAt = -1;
+};
+
 // Reads the rows of a stepped SQLite statement as typed values. The columns
 // are described once the first step has run (a kept statement that SQLite
 // compiled again after a schema change has its new columns only then); equal
@@ -19,7 +27,8 @@ class SqliteRowReader
 {
 public:
     // hasRow: the first step gave a row (an expression's kind comes from it).
-    SqliteRowReader(sqlite3* handle, sqlite3_stmt* statement, bool hasRow);
+    // A kept statement's memo spares describing its columns again.
+    SqliteRowReader(sqlite3* handle, sqlite3_stmt* statement, bool hasRow, SqliteColumnMemo* memo = nullptr);
     ~SqliteRowReader();
     SqliteRowReader(const SqliteRowReader&) = delete;
     SqliteRowReader& operator=(const SqliteRowReader&) = delete;

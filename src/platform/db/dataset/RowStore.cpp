@@ -165,6 +165,7 @@ void RowStore::append(const QVariantList& values)
 
 void RowStore::clear()
 {
+    if (m_chunks.empty() && m_rows.capacity() == 0) return; // holds nothing: the pool is not touched
     if (m_width <= valuesPerChunk)
         recycle(m_chunks, std::size_t(m_usedInChunk) * std::size_t(qMax(m_width, 1)));
     else
