@@ -3,6 +3,7 @@
 // through the model, against a bare sqlite3 loop reading the same SELECT's
 // first 1,000 rows (numbers as numbers, texts as QString).
 #include "RatioReporter.h"
+#include "ReportTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/dataset/DataSource.h"
@@ -30,13 +31,7 @@ struct Fixture
     Fixture()
     {
         connection.setConnectionString(db::ConnectionString::jetFile(file));
-        connection.execute("CREATE TABLE RAPOR (ID INTEGER PRIMARY KEY, KOD INT, ADI NVARCHAR(40), "
-                           "TUTAR MONEY, TARIH DATETIME)");
-        connection.execute(
-            QStringLiteral("INSERT INTO RAPOR WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
-                           "WHERE I < %1) SELECT I, I % 1000, 'Misafir ' || I || ' çğış', (I % 977) * 0.25, "
-                           "printf('2024-03-%02d 10:00:00', 1 + I % 28) FROM N")
-                .arg(rowCount));
+        bench::createReportTable(connection, QStringLiteral("RAPOR"), rowCount);
     }
 };
 

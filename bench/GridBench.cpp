@@ -5,6 +5,7 @@
 // grouping by a 1,000-value column with a footer sum, against a bare walk
 // summing per value.
 #include "RatioReporter.h"
+#include "ReportTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/dataset/DataSource.h"
@@ -33,16 +34,7 @@ struct Fixture
     Fixture()
     {
         connection.setConnectionString(db::ConnectionString::jetFile(dir.filePath("GRID.db")));
-        connection.execute(
-            "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, KOD INT, ADI NVARCHAR(40), TUTAR MONEY, "
-            "TARIH DATETIME)");
-        connection.beginTransaction();
-        for (int i = 1; i <= rowCount; ++i)
-            connection.execute(
-                "INSERT INTO BENCH VALUES (?,?,?,?,?)",
-                {i, i % 1000, QStringLiteral("Misafir %1 çğış").arg(i), (i % 977) * 0.25,
-                 QStringLiteral("2024-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'))});
-        connection.commit();
+        bench::createReportTable(connection, QStringLiteral("BENCH"), rowCount);
     }
 };
 
