@@ -27,9 +27,10 @@ constexpr db::FieldKindSet ZeroedKinds =
 
 // The first "ID" of the upper-cased name is its last two characters
 // (SUBEID qualifies, IDNO and IDXID do not).
-bool EndsInFirstId(const QString& UpperName)
+bool EndsInFirstId(const QString& Name)
 {
-    return UpperName.length() >= 2 && UpperName.indexOf(QLatin1String("ID")) == UpperName.length() - 2;
+    const QString upper = Name.toUpper();
+    return upper.length() >= 2 && upper.indexOf(QLatin1String("ID")) == upper.length() - 2;
 }
 
 // Old and new as the unit of work compares them: two NULLs are equal, otherwise the texts.
@@ -62,7 +63,7 @@ bool TDDSet::CountersFirstField() const
 {
     if (fieldCount() == 0) return false;
     const db::Field& first = field(0);
-    return !first.isAutoIncrement() && EndsInFirstId(upperFieldName(0)) && IsIntegerField(first);
+    return !first.isAutoIncrement() && EndsInFirstId(first.name()) && IsIntegerField(first);
 }
 
 // ---- new record
@@ -101,8 +102,7 @@ void TDDSet::ApplyDefaultsOfUnitOfWork()
 void TDDSet::FillBranch(bool OnlyWhenNull)
 {
     const TKorvanaDB* korvana = KorvanaConnection();
-    static const QString Branch = QStringLiteral("SUBEID");
-    db::Field* branch = findField(Branch);
+    db::Field* branch = findField(QStringLiteral("SUBEID"));
     if (!korvana || !branch || korvana->eSUBEID.isEmpty()) return;
     if (OnlyWhenNull && !branch->isNull()) return;
     branch->setAsString(korvana->eSUBEID);
@@ -193,7 +193,7 @@ void TDDSet::Normalise()
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
             } else if (ZeroedKinds.contains(f.kind()) && f.isNull() &&
-                       !upperFieldName(i).contains(QLatin1String("ID"))) {
+                       !f.name().toUpper().contains(QLatin1String("ID"))) {
                 f.setAsInteger(0);
             }
         }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/db/backends/ResultSet.h"
 #include "platform/db/dataset/DatasetEvents.h"
 #include "platform/db/dataset/DatasetObserver.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/LocalFilter.h"
 #include "platform/db/dataset/LocateMatch.h"
+#include "platform/db/backends/ResultSet.h"
 
 #include <QHash>
 #include <QPointer>
@@ -152,8 +152,6 @@ public:
     // Throws DbError (MissingColumn) naming the dataset and the field.
     Field& fieldByName(const QString& name) const;
     QStringList fieldNames() const;
-    // The field's name upper-cased (as names are compared).
-    const QString& upperFieldName(int index) const { return m_upperNames.at(size_t(index)); }
 
     // The value of a column in the current record (null when there is none);
     // valid until the cursor moves, the value changes or the dataset closes.
