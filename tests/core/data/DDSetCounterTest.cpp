@@ -38,6 +38,16 @@ TEST_F(CounterTest, ARowWithoutNumberIsSeededAgain)
     EXPECT_EQ(sirano(*this, "T"), 14);
 }
 
+TEST_F(CounterTest, ANumberTakenForOneTableIsNeverTheFirstOfAnother)
+{
+    exec("UPDATE T SET TID = 41");
+    EXPECT_EQ(SayacBul(*sdm->DB, "T", "TID"), 42);
+    EXPECT_EQ(SayacBul(*sdm->DB, "T", "TID"), 43);
+    EXPECT_EQ(SayacBul(*sdm->DB, "YOKTABLO", "ID"), 1);
+    EXPECT_EQ(SayacBul(*sdm->DB, "T", "TID"), 44);
+    EXPECT_EQ(SayacBul(*sdm->DB, "YOKTABLO", "ID"), 2);
+}
+
 TEST_F(CounterTest, InsideAnOpenTransactionTheCounterJoinsIt)
 {
     sdm->DB->beginTransaction();

@@ -128,6 +128,25 @@ TEST_F(SqliteConnectionTest, TurkishCollationAndFunctions)
               QDate::currentDate().toString("yyyy-MM-dd"));
 }
 
+TEST_F(SqliteConnectionTest, AKeptValueIsGivenBackOnItsOwnConnectionOnly)
+{
+    EXPECT_TRUE(connection.query("SELECT KEPTVALUE()").rows.value(0, 0).isNull()); // nothing kept yet
+    connection.execute("CREATE TABLE C (K NVARCHAR(10), N INT)");
+    connection.execute("INSERT INTO C VALUES ('A', 41), ('B', NULL)");
+    connection.execute("UPDATE C SET N=KEEPVALUE(N)+1 WHERE K='A'");
+    EXPECT_EQ(connection.query("SELECT KEPTVALUE()").rows.value(0, 0).toInt(), 41);
+    EXPECT_EQ(connection.query("SELECT N FROM C WHERE K='A'").rows.value(0, 0).toInt(), 42);
+    EXPECT_EQ(connection.query("SELECT KEEPVALUE('metin')").rows.value(0, 0), "metin");
+    EXPECT_EQ(connection.query("SELECT KEPTVALUE()").rows.value(0, 0), "metin");
+    connection.execute("UPDATE C SET N=KEEPVALUE(N)+1 WHERE K='B'");
+    EXPECT_TRUE(connection.query("SELECT KEPTVALUE()").rows.value(0, 0).isNull()); // a kept NULL
+
+    Connection other{"OTHER"}; // the same file on a connection of its own
+    other.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/DB\\KORVANA.db"));
+    connection.execute("SELECT KEEPVALUE(7)");
+    EXPECT_TRUE(other.query("SELECT KEPTVALUE()").rows.value(0, 0).isNull());
+}
+
 TEST_F(SqliteConnectionTest, LikeFoldsTurkishLettersAsTheCollationDoes)
 {
     connection.execute("CREATE TABLE U (ID INT, AD NVARCHAR(15))");
