@@ -39,13 +39,42 @@ bool TStringCache::Clear()
 
 namespace {
 
+using SectionValues = QHash<QString, QString>;
+
 // The configuration values by section and key beside the joined store, so
 // that a cached read needs no joined key. Holds only pairs whose joined key
 // is in configStore() with the same value; the routines below keep both.
-QHash<QString, QHash<QString, QString>>& configBySection()
+struct ConfigBySection
 {
-    static QHash<QString, QHash<QString, QString>> values;
+    QHash<QString, SectionValues> sections;
+    // The section the last read found (reads come in runs of one section);
+    // dropped at every change, which may move it.
+    QString lastName;
+    const SectionValues* last = nullptr;
+};
+
+ConfigBySection& configBySection()
+{
+    static ConfigBySection values;
     return values;
+}
+
+QHash<QString, SectionValues>& sectionsToChange()
+{
+    ConfigBySection& values = configBySection();
+    values.last = nullptr;
+    return values.sections;
+}
+
+const SectionValues* sectionValues(const QString& Section)
+{
+    ConfigBySection& values = configBySection();
+    if (values.last && values.lastName == Section) return values.last;
+    const auto found = values.sections.constFind(Section);
+    if (found == values.sections.cend()) return nullptr;
+    values.lastName = Section;
+    values.last = &found.value();
+    return values.last;
 }
 
 TStringCache& configStore()
@@ -78,9 +107,7 @@ QString ConfigCacheKey(const QString& Section, const QString& Key)
 bool FindCachedConfig(const QString& Section, const QString& Key, QString& Value)
 {
     if (!configStore().Exists()) return false;
-    const auto& bySection = configBySection();
-    const auto section = bySection.constFind(Section);
-    if (section != bySection.cend()) {
+    if (const SectionValues* section = sectionValues(Section)) {
         const auto entry = section->constFind(Key);
         if (entry != section->cend()) {
             Value = *entry;
@@ -98,7 +125,7 @@ void CacheConfigValue(const QString& Section, const QString& Key, const QString&
     QString existing;
     if (configStore().Find(joined, existing)) return;
     configStore().AddIfMissing(joined, Value);
-    configBySection()[Section].insert(Key, Value);
+    sectionsToChange()[Section].insert(Key, Value);
 }
 
 bool GetCachedConfig(const QString& Section, const QString& Key, QString& Value)
@@ -114,7 +141,7 @@ void RemoveCachedConfig(const QString& Section, const QString& Key)
 {
     const QString joined = ConfigCacheKey(Section, Key);
     configStore().Remove(joined);
-    auto& bySection = configBySection();
+    auto& bySection = sectionsToChange();
     for (qsizetype at = joined.indexOf(u' '); at >= 0; at = joined.indexOf(u' ', at + 1)) {
         const auto section = bySection.find(joined.left(at));
         if (section == bySection.end()) continue;
@@ -125,7 +152,7 @@ void RemoveCachedConfig(const QString& Section, const QString& Key)
 
 bool ClearConfigCache()
 {
-    configBySection().clear();
+    sectionsToChange().clear();
     return configStore().Clear();
 }
 

@@ -269,6 +269,30 @@ TEST(ConfigCacheTest, CachedReadsOnlyWhileParametersAreKeptInMemory)
     ClearConfigCache();
 }
 
+// Reads of one section in a row, with other sections cached, removed and cleared between them.
+TEST(ConfigCacheTest, ASectionReadAgainAfterOtherSectionsChangedGivesItsOwnValues)
+{
+    ClearConfigCache();
+    CacheConfigValue(QStringLiteral("Genel"), QStringLiteral("A"), QStringLiteral("1"));
+    QString value;
+    ASSERT_TRUE(FindCachedConfig(QStringLiteral("Genel"), QStringLiteral("A"), value));
+    for (int i = 0; i < 500; ++i) // the table of sections grows and moves its entries
+        CacheConfigValue(QStringLiteral("Bolum %1").arg(i), QStringLiteral("A"), QString::number(i));
+    ASSERT_TRUE(FindCachedConfig(QStringLiteral("Genel"), QStringLiteral("A"), value));
+    EXPECT_EQ(value, QStringLiteral("1"));
+    ASSERT_TRUE(FindCachedConfig(QStringLiteral("Bolum 7"), QStringLiteral("A"), value));
+    EXPECT_EQ(value, QStringLiteral("7"));
+    EXPECT_FALSE(FindCachedConfig(QStringLiteral("Genel"), QStringLiteral("B"), value));
+
+    RemoveCachedConfig(QStringLiteral("Genel"), QStringLiteral("A"));
+    EXPECT_FALSE(FindCachedConfig(QStringLiteral("Genel"), QStringLiteral("A"), value));
+    CacheConfigValue(QStringLiteral("Genel"), QStringLiteral("A"), QStringLiteral("2"));
+    ASSERT_TRUE(FindCachedConfig(QStringLiteral("Genel"), QStringLiteral("A"), value));
+    EXPECT_EQ(value, QStringLiteral("2"));
+    ClearConfigCache();
+    EXPECT_FALSE(FindCachedConfig(QStringLiteral("Genel"), QStringLiteral("A"), value));
+    EXPECT_FALSE(FindCachedConfig(QStringLiteral("Bolum 7"), QStringLiteral("A"), value));
+}
 
 // The cache is keyed by "<section> <key>": pairs that join to the same text share one entry.
 TEST(ConfigCacheTest, PairsWithTheSameJoinedKeyShareOneEntry)
