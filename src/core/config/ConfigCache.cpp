@@ -69,7 +69,10 @@ QHash<QString, SectionValues>& sectionsToChange()
 const SectionValues* sectionValues(const QString& Section)
 {
     ConfigBySection& values = configBySection();
-    if (values.last && values.lastName == Section) return values.last;
+    // A caller's literal is the same text each time: its data is compared before its characters.
+    if (values.last && values.lastName.size() == Section.size() &&
+        (values.lastName.constData() == Section.constData() || values.lastName == Section))
+        return values.last;
     const auto found = values.sections.constFind(Section);
     if (found == values.sections.cend()) return nullptr;
     values.lastName = Section;
