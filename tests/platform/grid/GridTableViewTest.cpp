@@ -116,6 +116,46 @@ TEST_F(GridTableViewTest, FilterRowAppliesOnEnterAndKeepsTextsThatDoNotConvert)
     EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"}));
 }
 
+// Read in a fixed palette at the cells' left and right edges, where no text is drawn.
+TEST_F(GridTableViewTest, TheFocusedFilterCellIsFramedInTheHighlightColour)
+{
+    view->setFilterRowVisible(true);
+    auto* row = view->findChild<grid::GridFilterRow*>();
+    QLineEdit* kodu = row->editor(column("KODU"));
+    QLineEdit* adi = row->editor(column("ADI"));
+    const QColor highlight(0x12, 0x34, 0x56);
+    const QColor base(Qt::white);
+    for (QLineEdit* cell : {kodu, adi}) {
+        QPalette palette = cell->palette();
+        palette.setColor(QPalette::Highlight, highlight);
+        palette.setColor(QPalette::Base, base);
+        cell->setPalette(palette);
+    }
+    const auto edges = [](QLineEdit* cell) {
+        const QImage image = cell->grab().toImage();
+        const int middle = image.height() / 2;
+        QStringList colours;
+        for (const QPoint& at : {QPoint(0, middle), QPoint(1, middle), QPoint(image.width() - 1, middle),
+                                 QPoint(image.width() / 2, 0)})
+            colours << image.pixelColor(at).name();
+        return colours;
+    };
+    const QStringList framed(4, highlight.name());
+    const QStringList plain(4, base.name());
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    kodu->setFocus();
+    ASSERT_TRUE(kodu->hasFocus());
+    EXPECT_EQ(edges(kodu), framed);
+    EXPECT_EQ(edges(adi), plain) << "a cell without the focus is not framed";
+
+    adi->setFocus();
+    ASSERT_TRUE(adi->hasFocus());
+    EXPECT_EQ(edges(adi), framed) << "the frame follows the focus";
+    EXPECT_EQ(edges(kodu), plain);
+}
+
 TEST_F(GridTableViewTest, CursorFollowsTheDatasetAndTheDatasetFollowsTheFocus)
 {
     dataset.setRecNo(4);
