@@ -4,6 +4,7 @@
 #include "WindowCases.h"
 
 #include "platform/ui/RibbonBar.h"
+#include "support/CaptionCheck.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -76,6 +77,9 @@ TEST_P(WindowSizeTest, ItsMinimumSizeFitsTheScreenAndItsRibbonGroupsStayOnIt)
     const QSize minimum = minimumSizeOf(form.get());
     EXPECT_LE(minimum.width(), Screen.width());
     EXPECT_LE(minimum.height(), Screen.height());
+
+    layOut(form.get(), minimum);
+    EXPECT_EQ(testsupport::clippedCaptions(form.get()), QStringList()) << "at its minimum size";
 
     layOut(form.get(), QSize(Screen.width(), qMax(minimum.height(), form->height())));
     for (ui::RibbonBar* bar : form->findChildren<ui::RibbonBar*>())
