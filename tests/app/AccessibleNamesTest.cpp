@@ -1,18 +1,9 @@
 // Every window class of the program as a screen reader meets it: each
 // focusable control it shows is announced by a name.
-#include "ProgramFixture.h"
 #include "WindowCases.h"
-
-#include "core/ProgramGlobals.h"
-#include "core/security/Rights.h"
-#include "core/windows/FormClasses.h"
-#include "core/windows/FormRouter.h"
-#include "platform/ui/Application.h"
-#include "support/ModalDriver.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
-#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -52,28 +43,6 @@ void collectShownHidden(QAccessibleInterface* Node, QStringList& Found, int Dept
         collectShownHidden(Node->child(i), Found, Depth + 1);
 }
 
-// What the windows still lack, by class. A fixed gap is taken off this
-// table; a new one fails the window.
-struct KnownGap
-{
-    const char* ClassName;
-    const char* Gap;
-};
-
-const KnownGap StillMissing[] = {
-    // A window without a caption (as designed) gives its tab on the main
-    // window's bar no name, and the bar is announced by its current tab.
-    {"TFRSor", "unnamed: QTabBar PCForms"},
-};
-
-QStringList knownGapsOf(const char* ClassName)
-{
-    QStringList gaps;
-    for (const KnownGap& known : StillMissing)
-        if (qstrcmp(known.ClassName, ClassName) == 0) gaps << QString::fromUtf8(known.Gap);
-    return gaps;
-}
-
 class AccessibleNamesTest : public windowcases::WindowCaseTest
 {
 };
@@ -82,14 +51,11 @@ class AccessibleNamesTest : public windowcases::WindowCaseTest
 
 TEST_P(AccessibleNamesTest, EveryFocusableControlHasANameAndNothingOffScreenShows)
 {
-    testsupport::NoModalExpected noModal;
-    QWidget* opened = nullptr;
-    OpenForm(QString::fromLatin1(GetParam().ClassName), opened);
-    QPointer<QWidget> form(opened);
-    ASSERT_TRUE(form);
+    windowcases::OpenedWindow form(GetParam());
+    ASSERT_TRUE(form.get()) << form.failure();
     QStringList unnamed;
     QStringList shownHidden;
-    for (QWidget* window : {static_cast<QWidget*>(form), static_cast<QWidget*>(program.window)}) {
+    for (QWidget* window : {form.get(), static_cast<QWidget*>(program.window)}) {
         collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed);
         collectShownHidden(QAccessible::queryAccessibleInterface(window), shownHidden);
     }
@@ -100,9 +66,7 @@ TEST_P(AccessibleNamesTest, EveryFocusableControlHasANameAndNothingOffScreenShow
         gaps << QStringLiteral("shown: ") + control;
     // "unnamed: <class> <objectName>" for a focusable control without a name,
     // "shown: ..." for one the tree reports as showing outside its window.
-    EXPECT_EQ(gaps, knownGapsOf(GetParam().ClassName));
-    if (form) DestroyForm(form);
-    testsupport::flushDeferredDeletes();
+    EXPECT_EQ(gaps, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, AccessibleNamesTest, testing::ValuesIn(windowcases::EveryWindow()),

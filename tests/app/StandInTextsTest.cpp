@@ -29,7 +29,7 @@ namespace {
 
 void resetStandInTexts()
 {
-    grid::resetGridTexts();
+    grid::gridTexts().reset();
     scheduler::schedulerTexts().reset();
     ui::standardButtonTexts().reset();
 }

@@ -2,6 +2,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/security/Rights.h"
+#include "core/windows/FormClasses.h"
+#include "core/windows/FormRouter.h"
 #include "platform/ui/Application.h"
 #include "support/FrontOfficeTables.h"
 
@@ -93,6 +95,25 @@ void WindowCaseTest::TearDown()
     MDIMode = false;
     ui::setTerminateHook({});
     ui::resetTermination();
+}
+
+OpenedWindow::OpenedWindow(const WindowCase& Case)
+{
+    QWidget* opened = nullptr;
+    try {
+        OpenForm(QString::fromLatin1(Case.ClassName), opened);
+    } catch (const std::exception& e) {
+        m_failure = std::string("threw: ") + e.what();
+        return;
+    }
+    m_form = opened;
+    if (!m_form) m_failure = "the router did not open it";
+}
+
+OpenedWindow::~OpenedWindow()
+{
+    if (m_form) DestroyForm(m_form);
+    testsupport::flushDeferredDeletes();
 }
 
 } // namespace windowcases

@@ -4,7 +4,10 @@
 // living through it needs, and the fixture that opens them on a fresh
 // program folder.
 #include "ProgramFixture.h"
+#include "support/ModalDriver.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -43,6 +46,27 @@ protected:
 
     ProgramFixture program;
     int terminations = 0;
+};
+
+// A case's window opened through the router while no modal window may
+// show; destroyed (its deferred deletion run) when this goes.
+class OpenedWindow
+{
+public:
+    explicit OpenedWindow(const WindowCase& Case);
+    ~OpenedWindow();
+    OpenedWindow(const OpenedWindow&) = delete;
+    OpenedWindow& operator=(const OpenedWindow&) = delete;
+
+    QWidget* get() const { return m_form; }
+    QWidget* operator->() const { return m_form; }
+    // Why there is no window: what opening threw, or that the router opened none.
+    const std::string& failure() const { return m_failure; }
+
+private:
+    testsupport::NoModalExpected m_noModal;
+    QPointer<QWidget> m_form;
+    std::string m_failure;
 };
 
 } // namespace windowcases

@@ -3,15 +3,12 @@
 // expanded or collapsed behind its drop-down button.
 #include "WindowCases.h"
 
-#include "core/windows/FormClasses.h"
-#include "core/windows/FormRouter.h"
 #include "platform/ui/RibbonBar.h"
-#include "support/ModalDriver.h"
+#include "support/CaptionCheck.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLayout>
-#include <QPointer>
 #include <QTabBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -73,28 +70,22 @@ class WindowSizeTest : public windowcases::WindowCaseTest
 
 TEST_P(WindowSizeTest, ItsMinimumSizeFitsTheScreenAndItsRibbonGroupsStayOnIt)
 {
-    testsupport::NoModalExpected noModal;
-    QWidget* opened = nullptr;
-    try {
-        OpenForm(QString::fromLatin1(GetParam().ClassName), opened);
-    } catch (const std::exception& e) {
-        FAIL() << "threw: " << e.what();
-    }
-    QPointer<QWidget> form(opened);
-    ASSERT_TRUE(form) << "the router did not open it";
+    windowcases::OpenedWindow form(GetParam());
+    ASSERT_TRUE(form.get()) << form.failure();
 
-    showEveryRibbonTab(form);
-    const QSize minimum = minimumSizeOf(form);
+    showEveryRibbonTab(form.get());
+    const QSize minimum = minimumSizeOf(form.get());
     EXPECT_LE(minimum.width(), Screen.width());
     EXPECT_LE(minimum.height(), Screen.height());
 
-    layOut(form, QSize(Screen.width(), qMax(minimum.height(), form->height())));
-    for (ui::RibbonBar* bar : form->findChildren<ui::RibbonBar*>())
-        EXPECT_EQ(groupsOffScreen(form, bar), QStringList());
+    layOut(form.get(), minimum);
+    EXPECT_EQ(testsupport::clippedCaptions(form.get()), QStringList()) << "at its minimum size";
 
-    if (form) form->close();
-    if (form) DestroyForm(form);
-    testsupport::flushDeferredDeletes();
+    layOut(form.get(), QSize(Screen.width(), qMax(minimum.height(), form->height())));
+    for (ui::RibbonBar* bar : form->findChildren<ui::RibbonBar*>())
+        EXPECT_EQ(groupsOffScreen(form.get(), bar), QStringList());
+
+    if (form.get()) form->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowSizeTest, testing::ValuesIn(windowcases::EveryWindow()),

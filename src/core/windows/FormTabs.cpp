@@ -83,11 +83,14 @@ protected:
     }
 
     // A screen reader announces a tab (and the bar by its current tab) by
-    // its window's caption, also while the tab's own text is cut or empty.
+    // its window's caption, also while the tab's own text is cut or empty;
+    // the tab of a window without a caption by the main window's.
     void NameTabAfterForm(QWidget* Form)
     {
         const int index = IndexOf(Form);
-        if (index >= 0) setAccessibleTabName(index, Form->windowTitle());
+        if (index < 0) return;
+        const QString caption = Form->windowTitle();
+        setAccessibleTabName(index, caption.isEmpty() ? window()->windowTitle() : caption);
     }
 
     // The hint of a tab is its window's caption.

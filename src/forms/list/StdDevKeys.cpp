@@ -18,6 +18,12 @@ bool reachable(const QAction& Action)
     return false;
 }
 
+// A key that stands for a letter or digit, Turkish letters (Ç, Ş, Ö, ...) included.
+bool isCharacterKey(int Key)
+{
+    return Key >= Qt::Key_0 && Key < Qt::Key_Escape && QChar::isLetterOrNumber(char32_t(Key));
+}
+
 } // namespace
 
 void TFStdDev::HideEmptyMenuBar()
@@ -29,7 +35,7 @@ bool TFStdDev::RunAccelerator(QKeyEvent* Event, int& Key)
 {
     const Qt::KeyboardModifiers modifiers =
         Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (modifiers != Qt::AltModifier || Key < Qt::Key_0 || Key > Qt::Key_Z) return false;
+    if (modifiers != Qt::AltModifier || !isCharacterKey(Key)) return false;
     const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(Key)));
     for (QAction* action : findChildren<QAction*>()) {
         if (QKeySequence::mnemonic(action->text()) != pressed || !reachable(*action)) continue;

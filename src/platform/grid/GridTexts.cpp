@@ -18,33 +18,12 @@ constexpr ui::TextEntry entries[] = {
 
 ui::TextTable& gridTexts()
 {
-    static ui::TextTable table(entries);
-    return table;
+    return ui::tableOver<entries>();
 }
 
 QString gridText(GridText id)
 {
-    return gridTexts().text(size_t(id));
-}
-
-QString gridTextResourceName(GridText id)
-{
-    return QString::fromLatin1(entries[size_t(id)].resourceName);
-}
-
-int setGridTexts(const QHash<QString, QString>& byResourceName)
-{
-    return gridTexts().apply(byResourceName);
-}
-
-int loadGridLocalizer(const QString& path, int locale)
-{
-    return gridTexts().load(path, locale);
-}
-
-void resetGridTexts()
-{
-    gridTexts().reset();
+    return gridTexts().text(id);
 }
 
 void setDialogButtonTexts(QDialogButtonBox& buttons)

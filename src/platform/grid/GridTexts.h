@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 class QDialogButtonBox;
@@ -19,17 +18,9 @@ enum class GridText
 
 // The text as it stands now: the default or what a localizer set.
 QString gridText(GridText id);
-QString gridTextResourceName(GridText id);
-// Every text of the grid layer with its defaults (the shipped Turkish file lists them).
+// Every text of the grid layer with its defaults (the shipped Turkish file
+// lists them); a localizer file replaces them through it.
 ui::TextTable& gridTexts();
-// Replaces texts by resource name (a localizer file's entries); unknown
-// names are ignored. Returns how many texts were replaced.
-int setGridTexts(const QHash<QString, QString>& byResourceName);
-// A localizer file (see ui::TextTable::load): applies the locale's entries
-// and returns how many texts were replaced.
-int loadGridLocalizer(const QString& path, int locale);
-// Back to the defaults.
-void resetGridTexts();
 // The OK and Cancel buttons of a grid dialog with the grid's texts.
 void setDialogButtonTexts(QDialogButtonBox& buttons);
 

@@ -15,23 +15,17 @@ constexpr ui::TextEntry entries[] = {
 
 ui::TextTable& schedulerTexts()
 {
-    static ui::TextTable table(entries);
-    return table;
+    return ui::tableOver<entries>();
 }
 
 QString schedulerText(SchedulerText id)
 {
-    return schedulerTexts().text(size_t(id));
+    return schedulerTexts().text(id);
 }
 
 QString schedulerMinutesText(SchedulerText id, qint64 minutes)
 {
     return schedulerText(id).arg(minutes);
-}
-
-int loadSchedulerLocalizer(const QString& path, int locale)
-{
-    return schedulerTexts().load(path, locale);
 }
 
 } // namespace scheduler

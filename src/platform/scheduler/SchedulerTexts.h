@@ -18,10 +18,8 @@ enum class SchedulerText
 QString schedulerText(SchedulerText id);
 // A text with "%1" filled by a number of minutes.
 QString schedulerMinutesText(SchedulerText id, qint64 minutes);
-// Every text of the scheduler windows with its defaults.
+// Every text of the scheduler windows with its defaults; a localizer file
+// replaces them through it.
 ui::TextTable& schedulerTexts();
-// A localizer file (see ui::TextTable::load): applies the locale's entries
-// and returns how many texts were replaced.
-int loadSchedulerLocalizer(const QString& path, int locale);
 
 } // namespace scheduler

@@ -58,8 +58,7 @@ public:
 
 TextTable& standardButtonTexts()
 {
-    static TextTable table(entries);
-    return table;
+    return tableOver<entries>();
 }
 
 std::span<const QDialogButtonBox::StandardButton> standardButtons()

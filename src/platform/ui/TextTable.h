@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
@@ -25,6 +26,10 @@ public:
     std::span<const TextEntry> entries() const { return m_entries; }
     // The text as it stands now.
     const QString& text(size_t index) const { return m_current.at(index); }
+    // The same by a stand-in's text id (its table's enum, one value per row in order).
+    template <typename Id>
+    requires std::is_enum_v<Id>
+    const QString& text(Id id) const { return text(size_t(id)); }
 
     // Replaces texts by resource name; unknown names are ignored. Returns
     // how many texts were replaced.
@@ -40,5 +45,13 @@ private:
     std::span<const TextEntry> m_entries;
     std::vector<QString> m_current;
 };
+
+// The one table over a stand-in's rows (its .def file expanded into
+// TextEntry rows), made on first use.
+template <const auto& Entries> TextTable& tableOver()
+{
+    static TextTable table(Entries);
+    return table;
+}
 
 } // namespace ui

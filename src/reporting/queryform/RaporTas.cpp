@@ -138,6 +138,8 @@ TFRaporTas::TFRaporTas(QWidget* Owner) : TFormML(Owner), ds(new db::DataSource(t
     MM = new QPlainTextEdit(this);
     MM->setObjectName(QStringLiteral("MM"));
     MM->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab moves on to the next control, as the other memos do; the text takes spaces.
+    MM->setTabChangesFocus(true);
     layout->addWidget(MM, 1);
     RCLABEL = new QLabel(QStringLiteral("Kayıt  : "), this);
     RCLABEL->setObjectName(QStringLiteral("RCLABEL"));

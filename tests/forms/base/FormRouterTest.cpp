@@ -7,6 +7,8 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QPointer>
 
 using testsupport::flushDeferredDeletes;
@@ -33,6 +35,13 @@ public:
     }
 };
 
+// A window that sets no caption.
+class TFSoru : public TFormML
+{
+public:
+    explicit TFSoru(QWidget* owner = nullptr) : TFormML(owner) {}
+};
+
 class FormRouterTest : public RouterFixture
 {
 protected:
@@ -41,6 +50,7 @@ protected:
         RouterFixture::SetUp();
         RegisterWindowClass<TFNotDefteri>(QStringLiteral("TFNotDefteri"));
         RegisterWindowClass<TFNotSor>(QStringLiteral("TFNotSor"));
+        RegisterWindowClass<TFSoru>(QStringLiteral("TFSoru"));
     }
 };
 
@@ -84,6 +94,25 @@ TEST_F(FormRouterTest, NewestTabFirstAndAClickShowsItsWindow)
     emit tabs()->tabBarClicked(1);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(tabs()->currentIndex(), 1);
+}
+
+// The bar is announced by its current tab's name.
+TEST_F(FormRouterTest, ATabIsAnnouncedByItsWindowsCaptionOrWithoutOneByTheMainWindows)
+{
+    mainWindow->setWindowTitle(QStringLiteral("Korvana Ön Büro"));
+    QWidget* noCaption = nullptr;
+    OpenForm("TFSoru", noCaption);
+    ASSERT_NE(noCaption, nullptr);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Korvana Ön Büro");
+
+    QWidget* captioned = nullptr;
+    OpenForm("TFNotDefteri", captioned);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Not Defteri - Günlük Notlar ve Hatırlatmalar");
+    captioned->setWindowTitle(QStringLiteral("Notlar"));
+    EXPECT_EQ(tabs()->accessibleTabName(0), "Notlar");
+    EXPECT_EQ(tabs()->accessibleTabName(1), "Korvana Ön Büro");
 }
 
 TEST_F(FormRouterTest, TabCaptions)

@@ -7,10 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,6 +101,53 @@ TEST_F(StdDevKeysTest, AltWithACaptionLetterRunsItsActionAndNoEmptyMenuBarTakesA
     form->StdMenu->addAction(QStringLiteral("Rapor"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->StdMenu->isHidden()) << "a menu bar with an item shows";
+}
+
+// Keys as a Turkish keyboard gives them: the key code is the capital letter.
+TEST_F(StdDevKeysTest, AltWithATurkishCaptionLetterRunsItsAction)
+{
+    TFKeysList* form = openKeys();
+    const char* const captions[] = {"&Öde", "&Şube", "&İptal", "&Ğ", "&Ürün"};
+    for (const char* caption : captions) {
+        SCOPED_TRACE(caption);
+        auto* action = new QAction(QString::fromUtf8(caption), form);
+        auto* button = new QToolButton(form->TSG);
+        button->setDefaultAction(action);
+        form->TSG->layout()->addWidget(button);
+        button->show();
+        const QChar letter = QKeySequence::mnemonic(action->text())[0].key() > 0
+                                 ? QChar(char16_t(QKeySequence::mnemonic(action->text())[0].key()))
+                                 : QChar();
+        ASSERT_FALSE(letter.isNull());
+        QSignalSpy triggered(action, &QAction::triggered);
+        QKeyEvent key(QEvent::KeyPress, letter.unicode(), Qt::AltModifier, letter.toLower());
+        QApplication::sendEvent(focused(), &key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(triggered.count(), 1);
+    }
+    EXPECT_EQ(filterTexts(form->view), QStringList()) << "nothing is typed into the filter row";
+}
+
+TEST_F(StdDevKeysTest, TabGoesFromFilterCellToFilterCellAndLeavesTheGridFromTheLast)
+{
+    TFKeysList* form = openKeys();
+    auto* after = new QLineEdit(form->TSG);
+    after->setObjectName(QStringLiteral("AfterGrid"));
+    form->TSG->layout()->addWidget(after);
+    after->show();
+    ASSERT_EQ(focused()->objectName(), "FilterRowEditor_DBGTID");
+    QStringList visited;
+    for (int step = 0; step < 8 && focused() != after; ++step) {
+        press(Qt::Key_Tab);
+        visited << focused()->objectName();
+    }
+    QStringList expected;
+    const QList<grid::GridColumn*> shown = form->view->columns().visibleColumns();
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        expected << QStringLiteral("FilterRowEditor_") + shown[i]->objectName();
+    expected << "AfterGrid";
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(form->view->focusedColumn(), shown.last()) << "the focused column followed the filter cell";
 }
 
 TEST_F(StdDevKeysTest, TypingWithAGridCellFocusedStaysOutOfTheFilterRow)

@@ -73,6 +73,7 @@ TEST(EditorSettings, DelphiMasksBecomeQtMasks)
 } // namespace
 
 #include "platform/grid/GridTexts.h"
+#include "platform/ui/TextTable.h"
 #include "support/TempFolder.h"
 
 TEST(GridTexts, ALocalizerFileReplacesTheTextsOfItsLocale)
@@ -82,10 +83,10 @@ TEST(GridTexts, ALocalizerFileReplacesTheTextsOfItsLocale)
         folder.writeFile("DB/Turkce.ini", "[1033]\r\nscxGridNoDataInfoText=No rows\r\n[1055]\r\n"
                                           "scxGridNoDataInfoText=<Veri yok>\r\n"
                                           "cxNavigatorHint_First=İlk kayıt\r\nUnknownName=x\r\n");
-    EXPECT_EQ(grid::loadGridLocalizer(path, 1055), 2);
+    EXPECT_EQ(grid::gridTexts().load(path, 1055), 2);
     EXPECT_EQ(grid::gridText(grid::GridText::NoData), "<Veri yok>");
     EXPECT_EQ(grid::gridText(grid::GridText::NavigatorFirst), "İlk kayıt");
-    EXPECT_EQ(grid::loadGridLocalizer(folder.filePath("none.ini"), 1055), 0);
-    grid::resetGridTexts();
+    EXPECT_EQ(grid::gridTexts().load(folder.filePath("none.ini"), 1055), 0);
+    grid::gridTexts().reset();
     EXPECT_EQ(grid::gridText(grid::GridText::NoData), "<No data to display>");
 }

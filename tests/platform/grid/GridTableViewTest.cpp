@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -114,6 +115,105 @@ TEST_F(GridTableViewTest, FilterRowAppliesOnEnterAndKeepsTextsThatDoNotConvert)
     EXPECT_EQ(view->visibleRowCount(), 10);
     QTest::keyClick(kat, Qt::Key_Return);
     EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"}));
+}
+
+// Read in a fixed palette at the cells' left and right edges, where no text is drawn.
+TEST_F(GridTableViewTest, TheFocusedFilterCellIsFramedInTheHighlightColour)
+{
+    view->setFilterRowVisible(true);
+    auto* row = view->findChild<grid::GridFilterRow*>();
+    QLineEdit* kodu = row->editor(column("KODU"));
+    QLineEdit* adi = row->editor(column("ADI"));
+    const QColor highlight(0x12, 0x34, 0x56);
+    const QColor base(Qt::white);
+    for (QLineEdit* cell : {kodu, adi}) {
+        QPalette palette = cell->palette();
+        palette.setColor(QPalette::Highlight, highlight);
+        palette.setColor(QPalette::Base, base);
+        cell->setPalette(palette);
+    }
+    const auto edges = [](QLineEdit* cell) {
+        const QImage image = cell->grab().toImage();
+        const int middle = image.height() / 2;
+        QStringList colours;
+        for (const QPoint& at : {QPoint(0, middle), QPoint(1, middle), QPoint(image.width() - 1, middle),
+                                 QPoint(image.width() / 2, 0)})
+            colours << image.pixelColor(at).name();
+        return colours;
+    };
+    const QStringList framed(4, highlight.name());
+    const QStringList plain(4, base.name());
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+
+    kodu->setFocus();
+    ASSERT_TRUE(kodu->hasFocus());
+    EXPECT_EQ(edges(kodu), framed);
+    EXPECT_EQ(edges(adi), plain) << "a cell without the focus is not framed";
+
+    adi->setFocus();
+    ASSERT_TRUE(adi->hasFocus());
+    EXPECT_EQ(edges(adi), framed) << "the frame follows the focus";
+    EXPECT_EQ(edges(kodu), plain);
+}
+
+TEST_F(GridTableViewTest, TabGoesThroughTheFilterRowInColumnOrderAndLeavesTheGridAtItsEnds)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* grid = new GridTableView(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    bindView(*grid, 300);
+    grid->setFilterRowVisible(true);
+    window.resize(700, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* row = grid->findChild<grid::GridFilterRow*>();
+    const auto editor = [&](const char* field) { return row->editor(grid->columns().byFieldName(field)); };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    };
+    grid->tableView()->setCurrentIndex(grid->tableView()->model()->index(2, 0));
+    // ADI shown last.
+    QHeaderView* header = grid->tableView()->horizontalHeader();
+    const int adi = grid->columns().indexOf(grid->columns().byFieldName("ADI"));
+    header->moveSection(header->visualIndex(adi), header->count() - 1);
+    QCoreApplication::processEvents();
+
+    editor("ID")->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor("KODU"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor("FIYAT")) << "the order shown, not the order of the fields";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), editor("KODU"));
+    EXPECT_EQ(grid->focusedColumn(), grid->columns().byFieldName("KODU")) << "the focused column follows";
+    EXPECT_EQ(grid->tableView()->currentIndex().row(), 2) << "the focused row stays";
+
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Ctrl+Tab leaves from any filter cell";
+
+    editor("AKTIF")->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), editor("ADI"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab leaves from the last filter cell";
+
+    editor("ID")->setFocus();
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "Shift+Tab leaves from the first";
+
+    before->hide();
+    after->hide();
+    editor("ADI")->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid->tableView()) << "alone in its window: on to the cells";
 }
 
 TEST_F(GridTableViewTest, CursorFollowsTheDatasetAndTheDatasetFollowsTheFocus)

@@ -1,8 +1,8 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportingFixture.h"
 
-#include "core/config/Config.h"
 #include "core/ProgramGlobals.h"
+#include "core/config/Config.h"
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/grid/columns/GridColumn.h"
@@ -13,6 +13,7 @@
 #include "reporting/queryform/RaporTas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
 #include <stdexcept>
 
@@ -53,6 +55,19 @@ protected:
     std::unique_ptr<TFRaporTas> designer;
 };
 
+TEST_F(RaporTasTest, TabLeavesTheReportTextWithoutTypingIntoIt)
+{
+    designer->show();
+    QApplication::setActiveWindow(designer.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    designer->MM->setPlainText(QStringLiteral("SELECT * FROM SATIS"));
+    designer->MM->setFocus();
+    ASSERT_TRUE(designer->MM->hasFocus());
+    QTest::keyClick(designer->MM, Qt::Key_Tab);
+    EXPECT_FALSE(designer->MM->hasFocus()) << "Tab moved on";
+    EXPECT_EQ(designer->MM->toPlainText(), "SELECT * FROM SATIS");
+}
+
 TEST_F(RaporTasTest, ForbiddenStatementsAreRefused)
 {
     for (const char* sql : {"UPDATE FOLYOISL SET A=1", "SELECT * FROM CONFIG", "DELETE FROM PTARIH"}) {
@@ -74,7 +89,8 @@ TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)
     const QStringList lines = designer->TemplateLines();
     EXPECT_EQ(lines.last(), QStringLiteral("{ [KODU") + QString(14, u' ') + QStringLiteral("] [$TUTAR:N]}"));
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral(" ") + QString(20, u'-') + u' ' + QString(10, u'-'));
-    EXPECT_EQ(lines[lines.size() - 3], QStringLiteral(" KODU") + QString(16, u' ') + QStringLiteral(" TUTAR     "))
+    EXPECT_EQ(lines[lines.size() - 3],
+              QStringLiteral(" KODU") + QString(16, u' ') + QStringLiteral(" TUTAR     "))
         << "the captions the grid shows, padded to their columns";
     designer->TasarmHazrla1Click();
     EXPECT_EQ(designer->MM->blockCount(), 1 + lines.size());

@@ -7,8 +7,36 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace grid {
+
+namespace {
+
+// A filter cell: while it holds the focus it is framed in the highlight
+// colour, as the grid's current cell is, so the focus is seen in the row.
+class FilterCellEditor : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+    static constexpr int FocusFrameWidth = 2;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), FocusFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const qreal half = FocusFrameWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    }
+};
+
+} // namespace
 
 GridFilterRow::GridFilterRow(QWidget* parent) : QWidget(parent), m_info(new QLabel(this))
 {
@@ -39,7 +67,7 @@ void GridFilterRow::setColumns(const QList<GridColumn*>& columns)
     }
     for (GridColumn* column : columns) {
         if (m_editors.contains(column)) continue;
-        auto* edit = new QLineEdit(this);
+        auto* edit = new FilterCellEditor(this);
         edit->setObjectName(QStringLiteral("FilterRowEditor_") + column->objectName());
         edit->setFrame(false);
         edit->installEventFilter(this);

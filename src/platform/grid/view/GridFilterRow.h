@@ -38,6 +38,8 @@ public:
     void clearTexts();
     // Marks an editor whose text does not convert.
     void setInvalid(const GridColumn* column, bool invalid);
+    // The column of an editor of the row; null for another widget.
+    GridColumn* columnOf(QObject* editor) const;
 
 signals:
     void textEdited(grid::GridColumn* column, const QString& text);
@@ -52,7 +54,6 @@ protected:
 
 private:
     void updateInfo();
-    GridColumn* columnOf(QObject* editor) const;
 
     QString m_infoText;
     QLabel* m_info;

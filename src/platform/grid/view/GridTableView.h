@@ -353,6 +353,12 @@ private:
     bool tableKeyPress(QKeyEvent* event);
     // Up on the first row (or with no row) focuses the filter row's editor of the current column.
     bool enterFilterRowFromFirstRow(QKeyEvent* event);
+    // Tab in the filter row goes to the next column's editor (Shift+Tab the
+    // previous) and leaves the grid from the last (first); Ctrl+Tab leaves
+    // it from any. False for other keys.
+    bool tabThroughFilterRow(const GridColumn* column, const QKeyEvent* event);
+    // The editor of the shown column beside Column in visual order; null at the edge.
+    QLineEdit* neighbourFilterEditor(const GridColumn* column, bool next) const;
     void appendFromNewItemRow();
     EditorSettings editorSettings(GridColumn* column, int row, bool inFilterRow);
     void reportError(const QString& message);

@@ -9,6 +9,7 @@
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTable_p.h"
+#include "platform/ui/FocusChain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -208,6 +209,7 @@ void GridTableView::onFilterRowKey(GridColumn* column, QKeyEvent* event, bool* h
     const db::Field* field = dataset() ? dataset()->findField(column->fieldName()) : nullptr;
     const EditorSettings settings = editorSettings(column, -1, true);
     emit editKeyDown(column, event, true, effectiveEditorKind(settings, field), handled);
+    if (!*handled && tabThroughFilterRow(column, event)) *handled = true;
     // Down that nobody used (a date editor's moves its date) goes back to the cells.
     if (!*handled && event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier) {
         m_table->setFocus(Qt::OtherFocusReason);
@@ -226,6 +228,41 @@ bool GridTableView::enterFilterRowFromFirstRow(QKeyEvent* event)
     if (!editor || !editor->isVisible()) return false;
     editor->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+bool GridTableView::tabThroughFilterRow(const GridColumn* column, const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return false;
+    const bool next = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    QLineEdit* editor =
+        event->modifiers() & Qt::ControlModifier ? nullptr : neighbourFilterEditor(column, next);
+    if (!editor) {
+        // Without another control in the window the cells are the next stop.
+        if (!ui::focusNextOutside(this, next)) m_table->setFocus(reason);
+        return true;
+    }
+    // The focused column follows the filter cell, as it does in the cells.
+    GridColumn* target = m_filterRow->columnOf(editor);
+    setFocusedColumn(target);
+    const QModelIndex current = m_table->currentIndex();
+    if (current.isValid()) m_table->scrollTo(current);
+    editor->setFocus(reason);
+    return true;
+}
+
+QLineEdit* GridTableView::neighbourFilterEditor(const GridColumn* column, bool next) const
+{
+    const int logical = m_columns->indexOf(column);
+    if (logical < 0 || logical >= m_header->count()) return nullptr;
+    const int step = next ? 1 : -1;
+    for (int visual = m_header->visualIndex(logical) + step; visual >= 0 && visual < m_header->count();
+         visual += step) {
+        const int neighbour = m_header->logicalIndex(visual);
+        if (m_header->isSectionHidden(neighbour) || neighbour >= m_columns->count()) continue;
+        if (QLineEdit* editor = m_filterRow->editor(m_columns->at(neighbour))) return editor;
+    }
+    return nullptr;
 }
 
 void GridTableView::updateFilterBox()
