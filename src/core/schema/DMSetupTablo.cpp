@@ -3,7 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
@@ -152,8 +152,7 @@ bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported)
         Connection.execute(SQL);
         return true;
     } catch (const db::DbError& e) {
-        if (ReportDatabaseFailure(e))
-            return false;
+        if (ReportDatabaseFailure(e)) return false;
         if (Reported)
             ReportSQLError(e.text() + QLatin1Char(' ') + SQL);
         else
