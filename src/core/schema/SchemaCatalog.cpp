@@ -6,11 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/sql/SqlDialect.h"
 
-db::Connection& ConnectionOrMain(db::Connection* Connection)
-{
-    return Connection ? *Connection : *MainConnection();
-}
-
 db::DdlBuilder SchemaDdlFor(const db::Connection& Connection)
 {
     return db::DdlBuilder(IsSqlServerConnection(Connection) ? db::SqlDialect::sqlServer()

@@ -21,8 +21,6 @@ bool IsView(const QString& Name, db::Connection* Connection = nullptr);
 // The column is looked up in that table only.
 bool ColumnExists(const QString& Table, const QString& Column, db::Connection* Connection = nullptr);
 
-// The connection given, else FSDM->DB.
-db::Connection& ConnectionOrMain(db::Connection* Connection);
 // The statement builder of the connection's dialect.
 db::DdlBuilder SchemaDdlFor(const db::Connection& Connection);
 // The query returns at least one row.

@@ -2,6 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/data/Connections.h"
 #include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/SchemaCatalog.h"
