@@ -1,6 +1,6 @@
 #include "services/ServiceBindings.h"
 
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "platform/soap/RegistrationDeclaration.h"
 #include "platform/soap/client/Bindings.h"
 

@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         RouterFixture::SetUp();
-        StdRecordCount = QStringLiteral("1000");
         CacheConfigValue("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
         FSDM->DB->execute("CREATE TABLE MUSTERI (ID INT PRIMARY KEY, ADI NVARCHAR(20), TARIH DATETIME, "
                           "TUTAR FLOAT, KOD INT)");

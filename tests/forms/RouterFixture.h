@@ -33,7 +33,6 @@ protected:
         mainWindow->show();
         SetApplicationMainForm(mainWindow.get());
         SQLMonitorActive = true;
-        MDIMode = true;
         RightsActive = false;
         ClearRightsCache();
     }

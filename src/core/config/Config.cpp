@@ -67,15 +67,10 @@ std::optional<QString> selectStoredValue(const QString& word, const QString& sec
     query.setConnection(FSDM->DB);
     query.setSql(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG") +
                  rowCondition(word, section, key));
-    try {
-        query.open();
-    } catch (...) {
-        query.close();
-        throw;
-    }
+    const auto closed = qScopeGuard([&query] { query.close(); });
+    query.open();
     std::optional<QString> value;
     if (!query.isEmpty()) value = query.fieldByName(QStringLiteral("VALUESTR")).asString();
-    query.close();
     return value;
 }
 

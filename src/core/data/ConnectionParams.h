@@ -1,27 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+// The settings the connections are built from are in ConnectionSettings.h.
+#include "core/data/ConnectionSettings.h"
 
 namespace db {
 class Connection;
 }
 
-// Connection parameters of Database.Ini and the connection strings built
-// from them.
-
-void ReadConnectionParams();
-QString BuildSQLServerConnectionString(const QString& DatabaseName = QString());
-bool SetupConnectionString(db::Connection& Connection, const QString& DatabaseName);
+// DB's before-connect work: the preset connection string, else the one
+// Database.Ini gives, else the database selection dialog.
 void ConnectDB(db::Connection& Connection);
-QString DefaultServerName();
-void ListSQLServerInstances(QStringList& List);
-QString ReadStoredPassword();
-bool SQLServerDatabaseExists(const QString& Name);
-QString ServerNameOfMainConnection();
-QString EditConnectionString();
-// The installation settings beside the executable (Installation.Ini, owner-only):
-// the suite instance's default password and the central server's parameters.
-QString InstallationSetting(const QString& Section, const QString& Key);
-// The keys of a section of Installation.Ini, in file order; none when it is missing.
-QStringList InstallationSettingKeys(const QString& Section);

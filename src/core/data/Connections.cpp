@@ -11,3 +11,8 @@ TKorvanaDB* SetupConnection()
 {
     return FSDM ? FSDM->DBSetup : nullptr;
 }
+
+db::Connection& ConnectionOrMain(db::Connection* Connection)
+{
+    return Connection ? *Connection : *MainConnection();
+}

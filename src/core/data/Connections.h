@@ -9,3 +9,5 @@
 TKorvanaDB* MainConnection();
 // The setup database DIVEROVIVI (FSDM->DBSetup).
 TKorvanaDB* SetupConnection();
+// The connection given, else the main database.
+db::Connection& ConnectionOrMain(db::Connection* Connection);

@@ -8,6 +8,7 @@
 #include "core/config/ConfigFlag.h"
 #include "core/config/ConfigInteger.h"
 #include "core/data/ConnectionDatabaseName.h"
+#include "core/data/Connections.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/logs/ErrorLog.h"
 #include "core/logs/SQLMonitor.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr int SeparateQueryTimeout = 3000;
 const QString QueryFailed = QStringLiteral("Query Calismadi");
-
-db::Connection& connectionOr(db::Connection* Connection)
-{
-    return Connection ? *Connection : *FSDM->DB;
-}
 
 bool isConnectionError(const db::DbError& Error)
 {
@@ -120,7 +116,7 @@ Value lookUp(const QString& SQL, db::Connection* Connection, Value (*read)(const
 
 void RunSQL(const QString& SQL, db::Connection* Connection)
 {
-    db::Connection& connection = connectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     db::Dataset& q = *FSDM->q;
     SqlWaitCursor wait;
     prepare(q, SQL, connection);
@@ -143,7 +139,7 @@ void RunSQL(const QString& SQL, db::Connection* Connection)
 
 void RunSQLQuiet(const QString& SQL, db::Connection* Connection)
 {
-    db::Connection& connection = connectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     db::Dataset& q = *FSDM->q;
     SqlWaitCursor wait;
     prepare(q, SQL, connection);
@@ -165,7 +161,7 @@ void RunSQLQuiet(const QString& SQL, db::Connection* Connection)
 
 void RunSQLOnLookup(const QString& SQL, db::Connection* Connection)
 {
-    db::Connection& connection = connectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     db::Dataset& qL = *FSDM->qL;
     SqlWaitCursor wait;
     prepare(qL, SQL, connection);
@@ -210,7 +206,7 @@ void OpenSQLOnQ6(const QString& SQL)
 
 bool SQLHasRows(const QString& SQL, db::Connection* Connection)
 {
-    return hasRows(*FSDM->qRapor, SQL, connectionOr(Connection));
+    return hasRows(*FSDM->qRapor, SQL, ConnectionOrMain(Connection));
 }
 
 bool SQLHasRowsOnDateQuery(const QString& SQL)
@@ -237,7 +233,7 @@ bool OpenSQLDataSet(std::unique_ptr<TDDSet>& DataSet, const QString& SQL, db::Co
     if (!DataSet) DataSet = std::make_unique<TDDSet>();
     if (DataSet->connection()) DataSet->close();
     SqlWaitCursor wait;
-    prepare(*DataSet, SQL, connectionOr(Connection));
+    prepare(*DataSet, SQL, ConnectionOrMain(Connection));
     DataSet->setCommandTimeout(reportTimeout());
     try {
         DataSet->open();
@@ -251,7 +247,7 @@ bool OpenSQLDataSet(std::unique_ptr<TDDSet>& DataSet, const QString& SQL, db::Co
 
 std::unique_ptr<db::Dataset> OpenQuery(const QString& SQL, db::Connection* Connection)
 {
-    db::Connection& connection = connectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     SqlWaitCursor wait;
     connection.open();
     auto query = std::make_unique<db::Dataset>();
@@ -263,7 +259,7 @@ std::unique_ptr<db::Dataset> OpenQuery(const QString& SQL, db::Connection* Conne
 
 qint64 ExecQuery(const QString& SQL, db::Connection* Connection)
 {
-    db::Connection& connection = connectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     SqlWaitCursor wait;
     connection.open();
     return connection.execute(SQL, {}, SeparateQueryTimeout);
@@ -274,7 +270,8 @@ QString SQLLookupString(const QString& SQL, db::Connection* Connection)
     try {
         return lookUp<QString>(SQL, Connection, [](const db::Field& f) { return f.asString(); });
     } catch (const db::DbError& e) {
-        reportStatementError(e, QStringLiteral("DB : ") + ConnectionDatabaseName(&connectionOr(Connection)) +
+        reportStatementError(e, QStringLiteral("DB : ") +
+                                    ConnectionDatabaseName(&ConnectionOrMain(Connection)) +
                                     QStringLiteral(" SQLLookup: ") + SQL + QLatin1Char(' ') + e.text());
         return {};
     }

@@ -6,7 +6,7 @@
 #include "core/data/SQLLiterals.h"
 #include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/schema/DMSetupTablo.h"
+#include "core/schema/SchemaCatalog.h"
 #include "core/windows/StatusText.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"

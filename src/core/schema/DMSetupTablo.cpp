@@ -2,8 +2,6 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
-#include "core/data/ConnectionParams.h"
 #include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
@@ -27,31 +25,12 @@ namespace {
 
 const QString AddedColumnsSection = QStringLiteral("Guncelleme YeniAlanlar");
 
-db::Connection& ConnectionOr(db::Connection* Connection)
-{
-    return Connection ? *Connection : *MainConnection();
-}
-
-bool IsSqlServer(const db::Connection& Connection)
-{
-    return IsSqlServerConnection(Connection);
-}
-
-db::DdlBuilder DdlFor(const db::Connection& Connection)
-{
-    return db::DdlBuilder(IsSqlServer(Connection) ? db::SqlDialect::sqlServer() : db::SqlDialect::sqlite());
-}
-
-bool HasRows(db::Connection& Connection, const QString& SQL)
-{
-    return !Connection.query(SQL).rows.empty();
-}
-
 // The table's columns by upper-cased name.
 QHash<QString, db::ColumnInfo> TableColumns(db::Connection& Connection, const QString& Table)
 {
     QHash<QString, db::ColumnInfo> columns;
-    for (const db::ColumnInfo& column : Connection.query(DdlFor(Connection).firstRowQuery(Table)).columns)
+    for (const db::ColumnInfo& column :
+         Connection.query(SchemaDdlFor(Connection).firstRowQuery(Table)).columns)
         columns.insert(column.name.toUpper(), column);
     return columns;
 }
@@ -71,7 +50,7 @@ void WidenIfNarrow(db::Connection& Connection, const QString& Table, const db::C
     if (Column.type != db::ColumnType::String || Existing.size <= 0 ||
         Existing.size >= Column.effectiveSize())
         return;
-    const db::DdlBuilder ddl = DdlFor(Connection);
+    const db::DdlBuilder ddl = SchemaDdlFor(Connection);
     const db::ResultSet type = Connection.query(ddl.columnDataTypeQuery(Table, Column.name));
     if (type.rows.empty()) return;
     Connection.execute(
@@ -90,8 +69,8 @@ bool TableExistsQuietly(const QString& Table, db::Connection& Connection)
 bool SqliteObjectExists(db::Connection& Connection, const QString& Name)
 {
     try {
-        return HasRows(Connection,
-                       QStringLiteral("SELECT name FROM sqlite_master WHERE name=") + QuotedSQL(Name));
+        return QueryHasRows(Connection,
+                            QStringLiteral("SELECT name FROM sqlite_master WHERE name=") + QuotedSQL(Name));
     } catch (const db::DbError&) {
         return false;
     }
@@ -104,73 +83,13 @@ bool ContainsExpecting(const QString& Text)
 
 } // namespace
 
-bool IsSqlServerConnection(const db::Connection& Connection)
-{
-    if (Connection.backend() || !Connection.connectionString().isEmpty())
-        return Connection.dialect().kind() == db::SqlDialect::Kind::SqlServer;
-    ReadConnectionParams();
-    return SQLServerMode;
-}
-
-// ---- catalog ------------------------------------------------------------------
-
-bool TableExists(const QString& Table, db::Connection* Connection)
-{
-    db::Connection& connection = ConnectionOr(Connection);
-    return HasRows(connection, DdlFor(connection).tableExistsQuery(Table));
-}
-
-bool ObjectProperty(const QString& Name, const QString& Property, db::Connection* Connection)
-{
-    db::Connection& connection = ConnectionOr(Connection);
-    const db::ResultSet result = connection.query(DdlFor(connection).objectPropertyQuery(Name, Property));
-    return !result.rows.empty() && result.rows[0][0].toInt() == 1;
-}
-
-bool IsView(const QString& Name, db::Connection* Connection)
-{
-    return ObjectProperty(Name, QStringLiteral("IsView"), Connection);
-}
-
-bool ColumnExists(const QString& Table, const QString& Column, db::Connection* Connection)
-{
-    db::Connection& connection = ConnectionOr(Connection);
-    return HasRows(connection, DdlFor(connection).columnExistsQuery(Table, Column));
-}
-
-// ---- running schema statements --------------------------------------------------
-
-bool SchemaErrorsReported()
-{
-    return ReadComputerConfigFlag(QStringLiteral("Database Islemleri"),
-                                  QStringLiteral("Teknik Hata Mesajlarini Uyar"), false);
-}
-
-bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported)
-{
-    try {
-        Connection.execute(SQL);
-        return true;
-    } catch (const db::DbError& e) {
-        if (ReportDatabaseFailure(e))
-            return false;
-        if (Reported)
-            ReportSQLError(e.text() + QLatin1Char(' ') + SQL);
-        else
-            SQLMonitorAdd(QStringLiteral("***********************          Hata : ") + e.text() +
-                              QLatin1Char('\r') + SQL,
-                          true);
-        return false;
-    }
-}
-
 // ---- tables and columns -----------------------------------------------------------
 
 void CreateTableIfMissing(const QString& Table, const QString& KeyField, const QString& ColumnsSQL,
                           db::Connection* Connection)
 {
-    db::Connection& connection = ConnectionOr(Connection);
-    if (!IsSqlServer(connection)) {
+    db::Connection& connection = ConnectionOrMain(Connection);
+    if (!IsSqlServerConnection(connection)) {
         if (const db::TableDefinition* table = AnyFrameworkTable(Table))
             CreateTableIfMissing(*table, &connection);
         else
@@ -179,16 +98,16 @@ void CreateTableIfMissing(const QString& Table, const QString& KeyField, const Q
                           true);
         return;
     }
-    const db::DdlBuilder ddl = DdlFor(connection);
+    const db::DdlBuilder ddl = SchemaDdlFor(connection);
     RunSchemaSQL(ddl.createTableIfMissing(Table, ColumnsSQL), connection, false);
     RunSchemaSQL(ddl.addPrimaryKeyIfMissing(Table, KeyField), connection, false);
 }
 
 bool CreateTableIfMissing(const db::TableDefinition& Table, db::Connection* Connection)
 {
-    db::Connection& connection = ConnectionOr(Connection);
-    const db::DdlBuilder ddl = DdlFor(connection);
-    if (IsSqlServer(connection)) {
+    db::Connection& connection = ConnectionOrMain(Connection);
+    const db::DdlBuilder ddl = SchemaDdlFor(connection);
+    if (IsSqlServerConnection(connection)) {
         CreateTableIfMissing(Table.name, Table.keyColumn().name, ddl.columnsSql(Table), &connection);
     } else if (!TableExistsQuietly(Table.name, connection)) {
         for (const QString& statement : ddl.createTable(Table))
@@ -209,7 +128,8 @@ void AddColumnIfMissing(const QString& Table, const QString& Column, const QStri
     try {
         if (!ColumnExists(Table, Column, &connection)) {
             // SQLite cannot add an identity column to a table.
-            if (!IsSqlServer(connection) && TypeSQL.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive))
+            if (!IsSqlServerConnection(connection) &&
+                TypeSQL.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive))
                 return;
             RunSchemaSQL(QStringLiteral("ALTER TABLE %1 ADD %2 ")
                                  .arg(db::DdlBuilder::bracketed(Table), db::DdlBuilder::bracketed(Column)) +
@@ -225,14 +145,14 @@ void AddColumnIfMissing(const QString& Table, const QString& Column, const QStri
 
 void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connection)
 {
-    const db::DdlBuilder ddl = DdlFor(Connection);
+    const db::DdlBuilder ddl = SchemaDdlFor(Connection);
     const QHash<QString, db::ColumnInfo> existing = TableColumns(Connection, Table.name);
     for (const db::ColumnDefinition& column : Table.columns) {
         const auto found = existing.constFind(column.name.toUpper());
         if (found == existing.constEnd()) {
             for (const QString& statement : ddl.addColumn(Table.name, column))
                 Connection.execute(statement);
-        } else if (IsSqlServer(Connection)) {
+        } else if (IsSqlServerConnection(Connection)) {
             WidenIfNarrow(Connection, Table.name, column, *found);
         }
     }
@@ -241,11 +161,11 @@ void AddMissingColumns(const db::TableDefinition& Table, db::Connection& Connect
 void CreateTableFromDataSet(const db::TableDefinition& DataSet)
 {
     db::Connection& connection = *MainConnection();
-    const db::DdlBuilder ddl = DdlFor(connection);
+    const db::DdlBuilder ddl = SchemaDdlFor(connection);
     const QHash<QString, db::ColumnInfo> existing = TableColumns(connection, DataSet.name);
     for (const db::ColumnDefinition& field : DataSet.columns) {
         if (existing.contains(field.name.toUpper())) continue;
-        if (IsSqlServer(connection))
+        if (IsSqlServerConnection(connection))
             OpenSQLOnQ3(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
                             .arg(db::DdlBuilder::bracketed(DataSet.name),
                                  db::DdlBuilder::bracketed(field.name), ddl.addedColumnType(field)));
@@ -268,12 +188,12 @@ void CreateTableFromDataSet(TDDSet& DataSet)
 void BuildTableFromDataSet(const db::TableDefinition& Table, db::Connection* Connection)
 {
     if (Table.columns.isEmpty() || Table.name.isEmpty()) return;
-    db::Connection& connection = ConnectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     ShowWaitForm(Table.name + QStringLiteral(" is checked now..."));
     const db::ColumnDefinition& key = Table.keyColumn();
     try {
-        if (IsSqlServer(connection)) {
-            const QString keySql = DdlFor(connection).keyColumnSql(key);
+        if (IsSqlServerConnection(connection)) {
+            const QString keySql = SchemaDdlFor(connection).keyColumnSql(key);
             if (keySql.isEmpty()) return;
             CreateTableIfMissing(Table.name, key.name, keySql, &connection);
         } else if (!CreateTableIfMissing(Table, &connection)) {
@@ -318,7 +238,7 @@ void EnsureAccessTables()
 
 void EnsureMenuTables()
 {
-    if (!IsSqlServer(*MainConnection())) return;
+    if (!IsSqlServerConnection(*MainConnection())) return;
     for (const db::TableDefinition& table : FrameworkTables(TFrameworkTableSet::Menu))
         CreateTableIfMissing(table, MainConnection());
 }
@@ -326,7 +246,7 @@ void EnsureMenuTables()
 void EnsureLanguageTables()
 {
     db::Connection& setup = *SetupConnection();
-    const bool sqlServer = IsSqlServer(*MainConnection());
+    const bool sqlServer = IsSqlServerConnection(*MainConnection());
     bool found = false;
     try {
         found = sqlServer ? SQLLookupInteger(QStringLiteral(
@@ -365,7 +285,7 @@ void EnsureLanguageTables()
         return;
     }
     try {
-        if (HasRows(setup, QStringLiteral("SELECT LANGCODE FROM LANGCODE LIMIT 1"))) return;
+        if (QueryHasRows(setup, QStringLiteral("SELECT LANGCODE FROM LANGCODE LIMIT 1"))) return;
     } catch (const db::DbError&) {
     }
     RunSchemaSQL(QStringLiteral("INSERT INTO LANGCODE (LANGCODE,LANGNAME) VALUES ") + rows, setup, false);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/schema/FrameworkTables.h"
+#include "core/schema/SchemaCatalog.h"
+#include "core/schema/SchemaStatements.h"
 #include "platform/db/sql/TableDefinition.h"
 
 #include <QString>
@@ -10,33 +12,11 @@ class Connection;
 }
 class TDDSet;
 
-// Schema upkeep of the company and setup databases: catalog tests, tables
+// Schema upkeep of the company and setup databases, on the catalog tests of
+// SchemaCatalog.h and the statement runner of SchemaStatements.h: tables
 // created when missing, columns added when missing, the schema modules run
 // from their definitions. Connection nullptr means FSDM->DB. SQL Server gets
 // the suite's T-SQL; SQLite the same steps from the table definitions.
-
-// The connection speaks SQL Server; before it has a connection string the
-// connection parameters (SQLServerMode) decide.
-bool IsSqlServerConnection(const db::Connection& Connection);
-
-// ---- catalog ------------------------------------------------------------------
-
-bool TableExists(const QString& Table, db::Connection* Connection = nullptr);
-// True when the object has the property ("IsView", "IsUserTable").
-bool ObjectProperty(const QString& Name, const QString& Property, db::Connection* Connection = nullptr);
-bool IsView(const QString& Name, db::Connection* Connection = nullptr);
-// The column is looked up in that table only.
-bool ColumnExists(const QString& Table, const QString& Column, db::Connection* Connection = nullptr);
-
-// ---- running schema statements --------------------------------------------------
-
-// Per-computer Database Islemleri/"Teknik Hata Mesajlarini Uyar" is "1":
-// creation statements report their errors.
-bool SchemaErrorsReported();
-// Executes a schema statement; an error is reported (ReportSQLError, which
-// may stop the action) or, quietly, only added to the SQL monitor. True when
-// the statement ran.
-bool RunSchemaSQL(const QString& SQL, db::Connection& Connection, bool Reported);
 
 // ---- tables and columns -----------------------------------------------------------
 

@@ -2,9 +2,11 @@
 
 #include "core/SDM.h"
 #include "core/config/Config.h"
+#include "core/data/Connections.h"
 #include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
-#include "core/schema/DMSetupTablo.h"
+#include "core/schema/SchemaCatalog.h"
+#include "core/schema/SchemaStatements.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/sql/DdlBuilder.h"
@@ -27,16 +29,6 @@ enum class TVersionedKind
     Function,
     Procedure
 };
-
-db::Connection& ConnectionOr(db::Connection* Connection)
-{
-    return Connection ? *Connection : *FSDM->DB;
-}
-
-bool IsSqlServer(const db::Connection& Connection)
-{
-    return IsSqlServerConnection(Connection);
-}
 
 // False (after the monitor warning) when the guard says the object exists.
 bool GuardAllowsCreation(const QString& Key)
@@ -98,7 +90,7 @@ QString CreateStatement(TVersionedKind Kind, const QString& Name, const QString&
 void CreateVersionedObject(TVersionedKind Kind, const QString& Version, const QString& Name, QString Body,
                            db::Connection& Connection, bool DropFirst, bool ShowErrors)
 {
-    const bool sqlServer = IsSqlServer(Connection);
+    const bool sqlServer = IsSqlServerConnection(Connection);
     if (!sqlServer && Kind != TVersionedKind::View) return;
     const QString key = VersionedObjectGuardKey(Name, Version);
     if (!GuardAllowsCreation(key)) return;
@@ -126,7 +118,7 @@ QString VersionedObjectGuardKey(const QString& Name, const QString& Version)
 void CreateVersionedView(const QString& Version, const QString& Name, const QString& Body,
                          db::Connection* Connection, bool ShowErrors)
 {
-    CreateVersionedObject(TVersionedKind::View, Version, Name, Body, ConnectionOr(Connection), true,
+    CreateVersionedObject(TVersionedKind::View, Version, Name, Body, ConnectionOrMain(Connection), true,
                           ShowErrors);
 }
 
@@ -134,20 +126,20 @@ void CreateVersionedFunction(const QString& Version, const QString& Name, const 
                              db::Connection* Connection, bool DropFirst, bool ShowErrors)
 {
     const auto closeWaitForm = qScopeGuard([] { HideWaitForm(); });
-    CreateVersionedObject(TVersionedKind::Function, Version, Name, Body, ConnectionOr(Connection), DropFirst,
-                          ShowErrors);
+    CreateVersionedObject(TVersionedKind::Function, Version, Name, Body, ConnectionOrMain(Connection),
+                          DropFirst, ShowErrors);
 }
 
 void CreateVersionedProcedure(const QString& Version, const QString& Name, const QString& Body,
                               db::Connection* Connection, bool DropFirst, bool ShowErrors)
 {
-    CreateVersionedObject(TVersionedKind::Procedure, Version, Name, Body, ConnectionOr(Connection), DropFirst,
-                          ShowErrors);
+    CreateVersionedObject(TVersionedKind::Procedure, Version, Name, Body, ConnectionOrMain(Connection),
+                          DropFirst, ShowErrors);
 }
 
 void CreateSpreadId2(db::Connection* Connection)
 {
-    db::Connection& connection = ConnectionOr(Connection);
+    db::Connection& connection = ConnectionOrMain(Connection);
     CreateVersionedProcedure(QStringLiteral("2 ") + connection.objectName(), QStringLiteral("SPREADID2"),
                              SpreadId2ProcedureBody(), &connection, true, false);
 }

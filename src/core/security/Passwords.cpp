@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/PasswordScramble.h"

@@ -1,6 +1,7 @@
 #include "core/util/Accounting.h"
 
 #include "core/SDM.h"
+#include "core/data/Connections.h"
 #include "core/data/DDSetCounter.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
@@ -216,7 +217,7 @@ qint64 NextCounterValue(const QString& TableName, db::Connection* Connection)
 {
     const qint64 fallback = qint64(std::floor(text::toDelphiDateTime(QDateTime::currentDateTime())));
     try {
-        return TakeDocumentCounter(Connection ? *Connection : *FSDM->DB, TableName);
+        return TakeDocumentCounter(ConnectionOrMain(Connection), TableName);
     } catch (const db::DbError& e) {
         ReportSQLError(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(") +
                        e.text() + QLatin1Char(')'));

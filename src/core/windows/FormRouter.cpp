@@ -1,6 +1,5 @@
 #include "core/windows/FormRouter.h"
 
-#include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"

@@ -3,7 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/ConnectionDatabaseName.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/data/ProgramDate.h"
 #include "core/data/SQLLiterals.h"
 #include "core/login/Branches.h"

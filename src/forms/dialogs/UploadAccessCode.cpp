@@ -1,6 +1,6 @@
 #include "forms/dialogs/UploadAccessCode.h"
 
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/messages/Translate.h"
 #include "platform/ui/UiServices.h"
 

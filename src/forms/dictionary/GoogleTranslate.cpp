@@ -1,6 +1,6 @@
 #include "forms/dictionary/GoogleTranslate.h"
 
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/logs/SQLMonitor.h"
 #include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"

@@ -2,7 +2,7 @@
 
 #define SOAP_UNIT WS_LangExport
 #define SOAP_CONTRACT "forms/dictionary/WS_LangExport.def"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "platform/soap/contract/ContractDefinitions.inc"
 #undef SOAP_CONTRACT
 #undef SOAP_UNIT

@@ -4,7 +4,7 @@
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/config/IniValues.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/login/Branches.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/logs/ActionFile.h"

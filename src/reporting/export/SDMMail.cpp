@@ -1,7 +1,7 @@
 #include "reporting/export/SDMMail.h"
 
 #include "core/config/Config.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/data/SQLHelpers.h"
 #include "core/logs/SecretRedaction.h"
 #include "core/messages/MessageDialogs.h"

@@ -1,5 +1,5 @@
 #include "reporting/hosts/ReportAccessCode.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 
 #include <QCryptographicHash>
 

@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

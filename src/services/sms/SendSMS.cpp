@@ -4,7 +4,7 @@
 #include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigFlag.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/data/SQLHelpers.h"
 #include "core/logs/ActionFile.h"
 #include "core/messages/MessageDialogs.h"
@@ -80,9 +80,10 @@ net::HttpRequest xmlRequest(const QByteArray& method, const QString& url, const 
 void RefusePlainHttp(const QString& Address)
 {
     if (net::isPlainHttpOffThisComputer(Address))
-        ShowStopError(QStringLiteral("SMS servisinin adresi https olmalı; düz http yalnızca bu bilgisayardaki "
-                                     "bir servise izinli: ") +
-                      Address);
+        ShowStopError(
+            QStringLiteral("SMS servisinin adresi https olmalı; düz http yalnızca bu bilgisayardaki "
+                           "bir servise izinli: ") +
+            Address);
 }
 
 // Runs one XMLHTTP exchange; a failure shows its stage text and stops.

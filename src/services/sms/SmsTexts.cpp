@@ -1,6 +1,6 @@
 #include "services/sms/SmsTexts.h"
 
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <cmath>

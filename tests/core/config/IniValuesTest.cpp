@@ -19,9 +19,8 @@ protected:
     }
     void TearDown() override
     {
-        ModuleId = 1;
+        ResetProgramGlobals();
         ClearConfigCache();
-        SetProgramFolder(QString());
     }
 
     QString read(const QString& file, const QString& section, const QString& key, const QString& defaultValue)

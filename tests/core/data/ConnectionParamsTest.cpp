@@ -2,7 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/data/ConnectionDatabaseName.h"
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/data/ConnectionStringEditor.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/security/PasswordScramble.h"

@@ -31,9 +31,7 @@ protected:
     {
         f.useEmbeddedDatabase();
         EnsureEmbeddedSchema();
-        PasswordsScrambled = false;
         WebLoginActive = false;
-        ModuleId = 1;
         LanguageCode = QStringLiteral("tr");
     }
     void TearDown() override

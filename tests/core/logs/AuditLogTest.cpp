@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         f.useEmbeddedDatabase();
-        ProgramName = QStringLiteral("HOTEL");
         KeepParametersInMemory = true;
         EnsureEmbeddedSchema();
         InstallStatementLogHooks(*f.sdm);

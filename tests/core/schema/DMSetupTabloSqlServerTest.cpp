@@ -45,7 +45,6 @@ class SchemaSqlServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ProgramName = QStringLiteral("HOTEL");
         KeepParametersInMemory = true;
         ClearConfigCache();
         recording = &f.useRecordedSqlServer();

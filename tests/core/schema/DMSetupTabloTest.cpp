@@ -47,7 +47,6 @@ protected:
     void SetUp() override
     {
         f.useEmbeddedDatabase();
-        ProgramName = QStringLiteral("HOTEL");
         KeepParametersInMemory = true;
     }
 

@@ -21,7 +21,7 @@ struct MainWindowFixture : ::testing::Test
         for (int i = 0; i < 3; ++i)
             bar->addWidget(panels[i] = new QLabel(QStringLiteral("p%1").arg(i)));
     }
-    void TearDown() override { MultiLanguage = false; }
+    void TearDown() override { ResetProgramGlobals(); }
 
     std::unique_ptr<QWidget> main;
     QLabel* panels[3];

@@ -155,9 +155,9 @@ protected:
         table.open();
         for (int i = 0; i < table.fieldCount(); ++i)
             old << table.field(i).value();
-        HostName.clear();
+        ResetProgramGlobals();
     }
-    void TearDown() override { HostName.clear(); }
+    void TearDown() override { ResetProgramGlobals(); }
 
     testsupport::TempFolder folder;
     db::Connection connection{QStringLiteral("AdoChangeLogDB")};

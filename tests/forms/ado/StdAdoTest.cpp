@@ -100,7 +100,6 @@ protected:
                               {i, QString::fromUtf8(names[i - 1]), i * 50,
                                QStringLiteral("2024-03-1%1T10:30:00").arg(i),
                                QStringLiteral("gizli%1").arg(i)});
-        StdRecordCount = QStringLiteral("1000");
         LanguageCode = QStringLiteral("tr");
         RegisterWindowClass<TFTestAdo>(QStringLiteral("TFTestAdo"));
         RegisterWindowClass<TFCardAdo>(QStringLiteral("TFCardAdo"));

@@ -30,7 +30,6 @@ protected:
         ASSERT_NE(user, nullptr);
         for (const QString& sql : db::DdlBuilder(FSDM->DB->dialect()).createTable(*user))
             FSDM->DB->execute(sql);
-        PasswordsScrambled = false;
         folder.writeFile(QStringLiteral("Installation.Ini"), "[Guvenlik]\r\nGecici Sifre=586\r\n");
         FSDM->User = QStringLiteral("A");
         FSDM->isSifreDegissin = false;

@@ -106,7 +106,6 @@ protected:
     void SetUp() override
     {
         RouterFixture::SetUp();
-        StdRecordCount = QStringLiteral("1000");
         CacheConfigValue("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
         FSDM->DB->execute("CREATE TABLE KISI (KISIID INT PRIMARY KEY, ADI NVARCHAR(20))");
         for (int i = 1; i <= 3; ++i)

@@ -81,7 +81,6 @@ protected:
         auto* bar = new QWidget(mainWindow.get());
         bar->setObjectName(QStringLiteral("SB"));
         statusPanel = new QLabel(bar);
-        StdRecordCount = QStringLiteral("1000");
         CacheConfigValue("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
         FSDM->DB->execute("CREATE TABLE KISI (KISIID INT PRIMARY KEY, ADI NVARCHAR(20), SOYADI NVARCHAR(20), "
                           "DOGUM DATE)");

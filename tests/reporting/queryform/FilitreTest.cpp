@@ -138,7 +138,6 @@ protected:
     {
         form.reset();
         FSDM->DB->eSUBEID.clear();
-        UserLevel = 0;
         ReportToolFixture::TearDown();
     }
 

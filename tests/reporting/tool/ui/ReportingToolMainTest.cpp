@@ -48,13 +48,11 @@ protected:
     void SetUp() override
     {
         ReportToolFixture::SetUp();
-        SavedLevel = UserLevel;
     }
     void TearDown() override
     {
         if (TFReportingToolMain* Form = TFReportingToolMain::BrowsingInstance()) Form->close();
         testsupport::flushDeferredDeletes();
-        UserLevel = SavedLevel;
         ReportToolFixture::TearDown();
     }
     void setLevel(int Level, const QString& Configured)
@@ -89,7 +87,6 @@ protected:
         return value(*FSDM->DBSetup, "SELECT " + Column + " FROM RT_REPORTS WHERE GUID = '" + Guid + "'")
             .toString();
     }
-    int SavedLevel = 0;
 };
 
 TEST(ReportingToolSqlText, DatesAsQuotedSqlText)
