@@ -26,8 +26,8 @@ int TextTable::load(const QString& path, int locale)
     const ini::IniFile file(path);
     const QString section = QString::number(locale);
     QHash<QString, QString> texts;
-    for (const QString& key : file.keys(section))
-        texts.insert(key, file.readString(section, key, {}));
+    for (const auto& [key, value] : file.sectionValues(section))
+        texts.insert(key, value);
     return apply(texts);
 }
 
