@@ -47,8 +47,10 @@ void RegisterLayers()
     registered = true;
     // Every binding unit's host, namespaces and plain-http rule come from its
     // section of Installation.Ini.
-    RegisterServiceBindings(ServiceBindingSettings());
-    RegisterEInvoiceBindings(EInvoiceBindingSettings(InstallationBindingSettings));
+    const InstallationSettings installation;
+    RegisterServiceBindings(ServiceBindingSettings(installation));
+    RegisterEInvoiceBindings(EInvoiceBindingSettings(
+        [&installation](const QString& Unit) { return InstallationBindingSettings(installation, Unit); }));
     RegisterEInvoiceLayer();
     RegisterFormsLayer();
     RegisterServicesLayer();

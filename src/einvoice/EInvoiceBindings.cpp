@@ -60,7 +60,7 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
 }
 
 QHash<QString, soap::BindingSettings>
-EInvoiceBindingSettings(soap::BindingSettings (*readSettings)(const QString& Unit))
+EInvoiceBindingSettings(const std::function<soap::BindingSettings(const QString& Unit)>& readSettings)
 {
     QHash<QString, soap::BindingSettings> settingsByUnit;
     for (const EInvoiceBindingUnit& unit : EInvoiceBindingUnits) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 // Registers every SOAP unit of the e-invoice layer with the runtime once; start-up
 // calls it beside RegisterServiceBindings. settingsByUnit holds the installation
@@ -16,4 +17,4 @@ void RegisterEInvoiceBindings(const QHash<QString, soap::BindingSettings>& setti
 // gives them for the unit's name. EDM takes Izibiz's common-types namespace
 // when its own settings name none: the two services share it.
 QHash<QString, soap::BindingSettings>
-    EInvoiceBindingSettings(soap::BindingSettings (*readSettings)(const QString& Unit));
+EInvoiceBindingSettings(const std::function<soap::BindingSettings(const QString& Unit)>& readSettings);

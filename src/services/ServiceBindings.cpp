@@ -18,7 +18,7 @@ SOAP_DECLARE_REGISTRATION(ttmesaj)
 
 namespace {
 
-using SettingsReader = soap::BindingSettings (*)(const QString&);
+using SettingsReader = soap::BindingSettings (*)(const InstallationSettings&, const QString&);
 
 struct ServiceBindingUnit
 {
@@ -66,25 +66,31 @@ void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settin
     }
 }
 
-QHash<QString, soap::BindingSettings> ServiceBindingSettings()
+QHash<QString, soap::BindingSettings> ServiceBindingSettings(const InstallationSettings& Installation)
 {
     QHash<QString, soap::BindingSettings> settingsByUnit;
     for (const ServiceBindingUnit& unit : ServiceBindingUnits) {
         const QString name = QString::fromLatin1(unit.name);
-        settingsByUnit.insert(name, unit.readSettings(name));
+        settingsByUnit.insert(name, unit.readSettings(Installation, name));
     }
     return settingsByUnit;
 }
 
 soap::BindingSettings InstallationBindingSettings(const QString& Unit)
 {
+    return InstallationBindingSettings(InstallationSettings(), Unit);
+}
+
+soap::BindingSettings InstallationBindingSettings(const InstallationSettings& Installation,
+                                                  const QString& Unit)
+{
     soap::BindingSettings settings;
-    settings.serviceHost = InstallationSetting(Unit, QStringLiteral("Service Host"));
-    settings.plainHttp = plainHttpRule(InstallationSetting(Unit, QStringLiteral("Plain HTTP")).trimmed());
-    for (const QString& key : InstallationSettingKeys(Unit)) {
+    settings.serviceHost = Installation.value(Unit, QStringLiteral("Service Host"));
+    settings.plainHttp = plainHttpRule(Installation.value(Unit, QStringLiteral("Plain HTTP")).trimmed());
+    for (const QString& key : Installation.keys(Unit)) {
         if (!key.startsWith(NamespaceKeyPrefix, Qt::CaseInsensitive)) continue;
         const QString label = key.mid(NamespaceKeyPrefix.size()).trimmed();
-        const QString uri = InstallationSetting(Unit, key).trimmed();
+        const QString uri = Installation.value(Unit, key).trimmed();
         if (!label.isEmpty() && !uri.isEmpty()) settings.namespaces.insert(label, uri);
     }
     return settings;
@@ -92,9 +98,14 @@ soap::BindingSettings InstallationBindingSettings(const QString& Unit)
 
 soap::BindingSettings PegasBindingSettings(const QString& Unit)
 {
-    soap::BindingSettings settings = InstallationBindingSettings(Unit);
+    return PegasBindingSettings(InstallationSettings(), Unit);
+}
+
+soap::BindingSettings PegasBindingSettings(const InstallationSettings& Installation, const QString& Unit)
+{
+    soap::BindingSettings settings = InstallationBindingSettings(Installation, Unit);
     settings.namespaces.remove(QStringLiteral("Host")); // the key below, no label of the contract
-    const QString host = InstallationSetting(Unit, QStringLiteral("Namespace Host"));
+    const QString host = Installation.value(Unit, QStringLiteral("Namespace Host"));
     if (!host.isEmpty()) {
         if (!settings.namespaces.contains(QStringLiteral("Api")))
             settings.namespaces.insert(QStringLiteral("Api"),

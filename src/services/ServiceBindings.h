@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ConnectionParams.h"
 #include "platform/soap/client/BindingSettings.h"
 
 #include <QHash>
@@ -12,13 +13,17 @@
 void RegisterServiceBindings(const QHash<QString, soap::BindingSettings>& settingsByUnit);
 
 // The installation settings of every service binding unit, by its name.
-QHash<QString, soap::BindingSettings> ServiceBindingSettings();
+QHash<QString, soap::BindingSettings>
+ServiceBindingSettings(const InstallationSettings& Installation = InstallationSettings());
 
 // The installation settings of a binding unit from Installation.Ini, section
 // Unit: key "Service Host", a key "Namespace <label>" for each namespace label
 // the installation sets, and "Plain HTTP" ("LoopbackOnly", the default,
 // "Never" or "Always"; any other value counts as "Never").
+// Installation.Ini is read for the call, or given as read once.
 soap::BindingSettings InstallationBindingSettings(const QString& Unit);
+soap::BindingSettings InstallationBindingSettings(const InstallationSettings& Installation,
+                                                  const QString& Unit);
 
 // The installation settings of a tour-operator binding unit (PEGAS_ProviderUser,
 // PEGAS_ProviderBookingManagement): besides those of every unit, the tour
@@ -26,3 +31,4 @@ soap::BindingSettings InstallationBindingSettings(const QString& Unit);
 // contract's placeholder host stays when it is empty, a "Namespace Api" or
 // "Namespace Shared" key wins over it.
 soap::BindingSettings PegasBindingSettings(const QString& Unit);
+soap::BindingSettings PegasBindingSettings(const InstallationSettings& Installation, const QString& Unit);

@@ -50,7 +50,8 @@ void WriteTurkishTextsFileIfMissing()
 
 void LoadStandInTexts(const QString& Path, int Locale)
 {
+    const QHash<QString, QString> texts = ui::TextTable::localizerTexts(Path, Locale);
     for (ui::TextTable* table : standInTables())
-        table->load(Path, Locale);
+        table->apply(texts);
     ui::translateStandardButtons();
 }

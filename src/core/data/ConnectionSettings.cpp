@@ -88,14 +88,26 @@ QString DatabaseIniPath()
 
 QString InstallationSetting(const QString& Section, const QString& Key)
 {
-    const auto file = openInstallationFile();
-    return file ? file->readString(Section, Key, QString()) : QString();
+    return InstallationSettings().value(Section, Key);
 }
 
 QStringList InstallationSettingKeys(const QString& Section)
 {
-    const auto file = openInstallationFile();
-    return file ? file->keys(Section) : QStringList();
+    return InstallationSettings().keys(Section);
+}
+
+InstallationSettings::InstallationSettings() : m_file(openInstallationFile()) {}
+
+InstallationSettings::~InstallationSettings() = default;
+
+QString InstallationSettings::value(const QString& Section, const QString& Key) const
+{
+    return m_file ? m_file->readString(Section, Key, QString()) : QString();
+}
+
+QStringList InstallationSettings::keys(const QString& Section) const
+{
+    return m_file ? m_file->keys(Section) : QStringList();
 }
 
 QString DefaultEmbeddedDatabase()

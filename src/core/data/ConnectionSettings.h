@@ -2,9 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace db {
 class Connection;
+}
+namespace ini {
+class IniFile;
 }
 
 // Connection parameters of Database.Ini and the connection strings built
@@ -27,6 +31,24 @@ QString DatabaseFileKey();
 QString InstallationSetting(const QString& Section, const QString& Key);
 // The keys of a section of Installation.Ini, in file order; none when it is missing.
 QStringList InstallationSettingKeys(const QString& Section);
+
+// Installation.Ini read once, for many settings in a row; a missing or
+// unreadable file has none.
+class InstallationSettings
+{
+public:
+    InstallationSettings();
+    ~InstallationSettings();
+    InstallationSettings(const InstallationSettings&) = delete;
+    InstallationSettings& operator=(const InstallationSettings&) = delete;
+
+    QString value(const QString& Section, const QString& Key) const;
+    QStringList keys(const QString& Section) const;
+
+private:
+    std::unique_ptr<ini::IniFile> m_file;
+};
+
 // "DB\KORVANA.db": the embedded database a first start creates.
 QString DefaultEmbeddedDatabase();
 // The file of an embedded database as configured: an absolute path as it is,

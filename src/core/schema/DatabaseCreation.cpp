@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -141,23 +142,41 @@ void RecordCompany(const QString& Name, const QString& Version, const QString& M
                FSDM->DBSetup);
 }
 
+// "table.column" folded for a case-insensitive lookup; ASCII names (all of
+// the definitions') without the full Unicode folding.
+QString FoldedColumnName(const QString& Table, const QString& Column)
+{
+    QString name = Table + u'.' + Column;
+    for (QChar& c : name) {
+        if (c.unicode() >= 0x80) return name.toCaseFolded();
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return name;
+}
+
+// Whether every table of Tables exists with all its columns; one catalog
+// query reads what exists.
 bool SchemaComplete(const QList<db::TableDefinition>& Tables, db::Connection& Connection)
 {
-    const db::DdlBuilder ddl(Connection.dialect());
+    QStringList names;
+    for (const db::TableDefinition& table : Tables)
+        names.append(table.name);
+    QSet<QString> existing;
     try {
-        for (const db::TableDefinition& table : Tables) {
-            const db::ResultSet result = Connection.query(ddl.firstRowQuery(table.name));
-            if (result.columns.size() < table.columns.size()) return false;
-            for (const db::ColumnDefinition& column : table.columns)
-                if (std::none_of(result.columns.begin(), result.columns.end(), [&](const db::ColumnInfo& c) {
-                        return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
-                    }))
-                    return false;
-        }
+        Connection.open(); // its dialect is known once it is open
+        const db::ResultSet result =
+            Connection.query(db::DdlBuilder(Connection.dialect()).tableColumnsQuery(names));
+        for (const auto row : result.rows)
+            existing.insert(FoldedColumnName(row[0].toString(), row[1].toString()));
     } catch (const db::DbError&) {
         return false;
     }
-    return true;
+    return std::all_of(Tables.begin(), Tables.end(), [&](const db::TableDefinition& table) {
+        return std::all_of(table.columns.begin(), table.columns.end(),
+                           [&](const db::ColumnDefinition& column) {
+                               return existing.contains(FoldedColumnName(table.name, column.name));
+                           });
+    });
 }
 
 // Stops when the database cannot be written (read-only file, locked by

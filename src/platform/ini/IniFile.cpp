@@ -361,6 +361,21 @@ QStringList IniFile::keys(const QString& section) const
     return result.names;
 }
 
+QList<std::pair<QString, QString>> IniFile::sectionValues(const QString& section) const
+{
+    QSet<QString> seen;
+    QList<std::pair<QString, QString>> values;
+    d->forEachLineIn(section, [&](qsizetype i) {
+        const Line& line = d->lines.at(i);
+        if (line.kind != Line::Kind::Key) return;
+        const QString folded = line.name.toCaseFolded();
+        if (seen.contains(folded)) return;
+        seen.insert(folded);
+        values.append({line.name, line.value()});
+    });
+    return values;
+}
+
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     checkName(section, "section");

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace ini {
 
@@ -56,6 +57,8 @@ public:
     bool sectionExists(const QString& section) const;
     QStringList sections() const;
     QStringList keys(const QString& section) const;
+    // Each key of the section as keys() gives it, with the value readString gives.
+    QList<std::pair<QString, QString>> sectionValues(const QString& section) const;
 
     // Throws IniWriteError when the file cannot be written.
     void writeString(const QString& section, const QString& key, const QString& value);

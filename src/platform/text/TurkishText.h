@@ -14,5 +14,7 @@ QChar turkishLower(QChar c);
 // (c < ç < d, g < ğ < h, ı < i, o < ö < p, s < ş < t, u < ü < v); <0, 0 or >0.
 // Used by the SQLite collation too.
 int turkishCompareCaseInsensitive(const QString& a, const QString& b);
+// The same comparison of two UTF-8 texts.
+int turkishCompareCaseInsensitiveUtf8(const char* a, qsizetype aBytes, const char* b, qsizetype bBytes);
 
 } // namespace text

@@ -23,12 +23,16 @@ int TextTable::apply(const QHash<QString, QString>& byResourceName)
 
 int TextTable::load(const QString& path, int locale)
 {
+    return apply(localizerTexts(path, locale));
+}
+
+QHash<QString, QString> TextTable::localizerTexts(const QString& path, int locale)
+{
     const ini::IniFile file(path);
-    const QString section = QString::number(locale);
     QHash<QString, QString> texts;
-    for (const QString& key : file.keys(section))
-        texts.insert(key, file.readString(section, key, {}));
-    return apply(texts);
+    for (const auto& [key, value] : file.sectionValues(QString::number(locale)))
+        texts.insert(key, value);
+    return texts;
 }
 
 void TextTable::reset()

@@ -38,6 +38,9 @@ public:
     // whose keys are resource names. Returns how many texts were replaced (0
     // when the file or the section is missing).
     int load(const QString& path, int locale);
+    // The texts of a localizer file's locale section by resource name, for
+    // applying one reading of the file to several tables.
+    static QHash<QString, QString> localizerTexts(const QString& path, int locale);
     // Back to the English defaults.
     void reset();
 

@@ -121,6 +121,20 @@ TEST_F(EmbeddedSchemaTest, AnEmptyFolderBecomesACompleteSchemaAndASecondStartCha
     EXPECT_EQ(recorder.changes(), QStringList()) << recorder.changes().join("\n").toStdString();
 }
 
+TEST_F(EmbeddedSchemaTest, TheNextRunOnACompleteSchemaChangesNothing)
+{
+    startUp();
+    // A new data module: its connections open with the first statement, as in the next run.
+    f.sdm.reset();
+    f.sdm = std::make_unique<TFSDM>();
+    StatementRecorder recorder;
+    recorder.attach(*f.sdm->DB);
+    recorder.attach(*f.sdm->DBSetup);
+    ClearConfigCache();
+    startUp();
+    EXPECT_EQ(recorder.changes(), QStringList()) << recorder.changes().join("\n").toStdString();
+}
+
 TEST_F(EmbeddedSchemaTest, ACounterRestartsFromTheLargestIdWhenItsDefinitionRuns)
 {
     startUp();

@@ -145,6 +145,10 @@ TEST(IniFile, ListsSectionsAndKeysInFileOrder)
     EXPECT_FALSE(ini.sectionExists("beta"));
     EXPECT_TRUE(ini.valueExists("alpha", "K"));
     EXPECT_FALSE(ini.valueExists("alpha", "b"));
+    // The whole section as key by key: the first of each key, also across copies of the section.
+    using Values = QList<std::pair<QString, QString>>;
+    EXPECT_EQ(ini.sectionValues("zeta"), (Values{{"b", "1"}, {"a", "2"}, {"c", "4"}}));
+    EXPECT_TRUE(ini.sectionValues("beta").isEmpty());
 }
 
 TEST(IniFile, ListsManySectionsAndKeysOnceEach)

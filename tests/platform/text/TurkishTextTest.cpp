@@ -43,12 +43,22 @@ TEST(TurkishText, ComparesCaseInsensitivelyInAlphabeticalOrder)
         {"1", "a", -1},
         {"Çiçek", "Ciro", 1},
         {"ünal", "Zeki", -1},
+        {"abcç", "ABCD", -1},
+        {"ab", "abç", -1},
+        {"Işık", "ISIK", 1},
+        {"KODU", "kodu", 0},
+        {"Kullanıcı", "KULLANICI", 0},
+        {"Ä", "a", 1},
     };
     for (const Case& c : cases) {
         const int result = turkishCompareCaseInsensitive(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
         const int reverse = turkishCompareCaseInsensitive(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
         EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
+        const int utf8 = turkishCompareCaseInsensitiveUtf8(c.a, qstrlen(c.a), c.b, qstrlen(c.b));
+        EXPECT_EQ((utf8 > 0) - (utf8 < 0), c.sign) << c.a << " vs " << c.b << " (UTF-8)";
+        const int utf8Reverse = turkishCompareCaseInsensitiveUtf8(c.b, qstrlen(c.b), c.a, qstrlen(c.a));
+        EXPECT_EQ((utf8Reverse > 0) - (utf8Reverse < 0), -c.sign) << c.b << " vs " << c.a << " (UTF-8)";
     }
 }
 

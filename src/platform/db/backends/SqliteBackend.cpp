@@ -7,7 +7,6 @@
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/WallClock.h"
 
-#include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,8 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -29,12 +26,6 @@ namespace db {
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
-
-QString nextConnectionName()
-{
-    static QAtomicInt counter;
-    return QStringLiteral("korvana-sqlite-%1").arg(counter.fetchAndAddRelaxed(1));
-}
 
 DbError lastError(sqlite3* handle)
 {
@@ -291,7 +282,7 @@ private:
 
 SqliteBackend::SqliteBackend(const QString& filePath, const QList<AttachedDatabase>& attached)
     : m_filePath(filePath), m_attached(attached), m_files(filePath, attached),
-      m_connectionName(nextConnectionName()), m_statements(std::make_unique<SqliteStatementCache>())
+      m_statements(std::make_unique<SqliteStatementCache>())
 {
 }
 
@@ -386,15 +377,7 @@ void SqliteBackend::open()
     pinLocalTimeZone();
     for (const AttachedDatabase& attached : m_attached)
         if (!holdsOtherThanSqlite(attached.filePath)) checkDatabaseFile(attached.filePath);
-    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_database.setDatabaseName(m_filePath);
-    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    if (!m_database.open()) {
-        const QString text = m_database.lastError().text();
-        close();
-        throw DbError(DbErrorKind::Connection, text);
-    }
-    m_handle = *static_cast<sqlite3* const*>(m_database.driver()->handle().constData());
+    openHandle();
     m_files.setHandle(m_handle);
     try {
         if (!registerSqliteExtensions(m_handle)) throw lastError();
@@ -406,6 +389,24 @@ void SqliteBackend::open()
         close();
         throw;
     }
+}
+
+// Read-write, created when missing, private cache, no mutex, extended result
+// codes and the busy time-out; a failure says what Qt's driver says.
+void SqliteBackend::openHandle()
+{
+    sqlite3* handle = nullptr;
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(m_filePath.toUtf8().constData(), &handle, flags, nullptr) != SQLITE_OK) {
+        const QString text =
+            QString::fromUtf8(sqlite3_errmsg(handle)) + QStringLiteral(" Error opening database");
+        sqlite3_close(handle);
+        throw DbError(DbErrorKind::Connection, text);
+    }
+    sqlite3_busy_timeout(handle, busyTimeoutMs);
+    sqlite3_extended_result_codes(handle, 1);
+    m_handle = handle;
 }
 
 void SqliteBackend::attachDatabases()
@@ -451,12 +452,8 @@ void SqliteBackend::close()
         checkpointHealthyFiles();
     }
     m_files.setHandle(nullptr);
+    if (m_handle) sqlite3_close(m_handle);
     m_handle = nullptr;
-    if (m_database.isValid()) {
-        m_database.close();
-        m_database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
 }
 
 bool SqliteBackend::isOpen() const

@@ -4,7 +4,6 @@
 #include "platform/db/backends/SqliteSchemaFiles.h"
 
 #include <QHash>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -16,9 +15,9 @@ namespace db {
 class SqliteStatement;
 class SqliteStatementCache;
 
-// SQLite through Qt's QSQLITE driver; statements run on the driver's sqlite3
-// handle. WAL journal, a busy time-out, foreign keys as the schema declares
-// them. A file that exists but is not a SQLite database is never touched.
+// SQLite on its own handle, opened as Qt's QSQLITE driver opens a file (no
+// driver plugin to load). WAL journal, a busy time-out, foreign keys as the
+// schema declares them. A file that exists but is not a SQLite database is never touched.
 // Prepared statements are kept per connection and reused by their text.
 class SqliteBackend : public Backend
 {
@@ -68,6 +67,7 @@ private:
     void claimMainWriteLock();
     // runPlain without noting a failure.
     void runUnnoted(const QString& sql);
+    void openHandle();
     void attachDatabases();
     DbError lastError() const;
     // Names the file a failure of the file's state came from (the one file
@@ -92,8 +92,6 @@ private:
     QStringList m_damagedAtBegin;
     // Side files found damaged when the connection opened: not attached.
     QStringList m_unattached;
-    QString m_connectionName;
-    QSqlDatabase m_database;
     sqlite3* m_handle = nullptr;
     std::unique_ptr<SqliteStatementCache> m_statements;
     QHash<QString, QStringList> m_batches; // statementsOf, by batch text

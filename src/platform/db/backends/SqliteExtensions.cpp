@@ -22,19 +22,20 @@ namespace db {
 
 namespace {
 
-QString withoutTrailingBlanks(const void* data, int bytes)
+// The bytes of a text without its trailing blanks.
+int bytesWithoutTrailingBlanks(const void* data, int bytes)
 {
-    int n = bytes;
     const char* chars = static_cast<const char*>(data);
-    while (n > 0 && chars[n - 1] == ' ')
-        --n;
-    return QString::fromUtf8(chars, n);
+    while (bytes > 0 && chars[bytes - 1] == ' ')
+        --bytes;
+    return bytes;
 }
 
 int turkishCollation(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    return text::turkishCompareCaseInsensitive(withoutTrailingBlanks(a, lengthA),
-                                               withoutTrailingBlanks(b, lengthB));
+    return text::turkishCompareCaseInsensitiveUtf8(
+        static_cast<const char*>(a), bytesWithoutTrailingBlanks(a, lengthA), static_cast<const char*>(b),
+        bytesWithoutTrailingBlanks(b, lengthB));
 }
 
 QString textArgument(sqlite3_value* value)

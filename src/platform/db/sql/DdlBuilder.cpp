@@ -90,6 +90,18 @@ QString DdlBuilder::firstRowQuery(const QString& table) const
     return QStringLiteral("SELECT %1* FROM %2%3").arg(m_dialect.top(1), bracketed(table), m_dialect.limit(1));
 }
 
+QString DdlBuilder::tableColumnsQuery(const QStringList& tables) const
+{
+    if (isSqlServer() || tables.isEmpty()) return {};
+    QStringList names;
+    names.reserve(tables.size());
+    for (const QString& table : tables)
+        names.append(u'(' + SqlDialect::quoted(table) + u')');
+    return QStringLiteral("SELECT T.column1 AS TABLENAME,C.name AS COLUMNNAME FROM (VALUES %1) AS T,"
+                          "pragma_table_info(T.column1) AS C")
+        .arg(names.join(u','));
+}
+
 QString DdlBuilder::columnDataTypeQuery(const QString& table, const QString& column) const
 {
     if (!isSqlServer()) return {};

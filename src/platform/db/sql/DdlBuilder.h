@@ -33,6 +33,9 @@ public:
     QString objectPropertyQuery(const QString& name, const QString& property) const;
     // The table's columns (at most one row).
     QString firstRowQuery(const QString& table) const;
+    // SQLite: one row (table, column) for each column of each of the tables
+    // that exists, names resolved as in a query; empty on SQL Server.
+    QString tableColumnsQuery(const QStringList& tables) const;
     // SQL Server: the column's DATA_TYPE; empty on SQLite.
     QString columnDataTypeQuery(const QString& table, const QString& column) const;
 

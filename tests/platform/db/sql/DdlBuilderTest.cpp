@@ -184,4 +184,19 @@ TEST_F(DdlBuilderSqliteTest, ObjectPropertyTellsViewsFromTables)
     EXPECT_TRUE(connection.query(lite.objectPropertyQuery("NONE", "IsView")).rows.empty());
 }
 
+TEST_F(DdlBuilderSqliteTest, TableColumnsListsTheColumnsOfTheTablesThatExist)
+{
+    connection.execute("CREATE TABLE L (A INT, [B'] TEXT)");
+    connection.execute("CREATE VIEW V AS SELECT A FROM L");
+    connection.execute("CREATE TABLE [USER] (KODU TEXT)");
+    const db::ResultSet result = connection.query(lite.tableColumnsQuery({"l", "V", "NONE", "USER", "O'X"}));
+    QStringList found;
+    for (const auto row : result.rows)
+        found.append(row[0].toString() + '.' + row[1].toString());
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"USER.KODU", "V.A", "l.A", "l.B'"}));
+    EXPECT_TRUE(connection.query(lite.tableColumnsQuery({"NONE"})).rows.empty());
+    EXPECT_EQ(DdlBuilder(SqlDialect::sqlServer()).tableColumnsQuery({"L"}), "");
+}
+
 } // namespace
