@@ -1,8 +1,8 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportingFixture.h"
 
-#include "core/config/Config.h"
 #include "core/ProgramGlobals.h"
+#include "core/config/Config.h"
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/grid/columns/GridColumn.h"
@@ -24,7 +24,9 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextCursor>
+#include <QToolBar>
 #include <stdexcept>
 
 namespace {
@@ -62,6 +64,27 @@ TEST_F(RaporTasTest, ForbiddenStatementsAreRefused)
     EXPECT_EQ(ui.messageTexts().count(QStringLiteral("Bu tablolarla bu islemler yapilamaz")), 3);
 }
 
+// A refusal or a database error ends in the handler the toolbar button ran,
+// not in Qt's frames of the click: the window goes on working.
+TEST_F(RaporTasTest, AFailingToolbarCommandEndsInItsHandlerAndTheWindowGoesOn)
+{
+    designer->show();
+    QWidget* run = designer->ToolBar1->widgetForAction(designer->ToolBar1->actions().at(2));
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(designer->ToolBar1->actions().at(2)->text(), QStringLiteral("SQL Çalıştır"));
+    for (const char* sql : {"DELETE FROM PTARIH", "SELECT * FROM YOK_BOYLE_TABLO"}) {
+        SCOPED_TRACE(sql);
+        const qsizetype shown = ui.messageTexts().size();
+        designer->MM->setPlainText(QString::fromLatin1(sql));
+        EXPECT_NO_THROW(QTest::mouseClick(run, Qt::LeftButton));
+        EXPECT_EQ(ui.messageTexts().size(), shown + 1);
+    }
+    EXPECT_EQ(ui.messageTexts().first(), QStringLiteral("Bu tablolarla bu islemler yapilamaz"));
+    designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(designer->RCLABEL->text(), QStringLiteral(" Listelenen  : 1"));
+}
+
 TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)
 {
     designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
@@ -74,7 +97,8 @@ TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)
     const QStringList lines = designer->TemplateLines();
     EXPECT_EQ(lines.last(), QStringLiteral("{ [KODU") + QString(14, u' ') + QStringLiteral("] [$TUTAR:N]}"));
     EXPECT_EQ(lines[lines.size() - 2], QStringLiteral(" ") + QString(20, u'-') + u' ' + QString(10, u'-'));
-    EXPECT_EQ(lines[lines.size() - 3], QStringLiteral(" KODU") + QString(16, u' ') + QStringLiteral(" TUTAR     "))
+    EXPECT_EQ(lines[lines.size() - 3],
+              QStringLiteral(" KODU") + QString(16, u' ') + QStringLiteral(" TUTAR     "))
         << "the captions the grid shows, padded to their columns";
     designer->TasarmHazrla1Click();
     EXPECT_EQ(designer->MM->blockCount(), 1 + lines.size());
