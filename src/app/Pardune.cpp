@@ -6,15 +6,16 @@
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 
-#include <QPushButton>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRadioButton>
 
 TFPardune* FPardune = nullptr;
@@ -123,7 +124,7 @@ TFPardune::TFPardune(QWidget* Owner) : TFSimple(Owner)
     btnEArsiv->setGeometry(24, 79, 432, 41);
     btnEArsiv->setIconSize(QSize(16, 16));
     ShowButtonState(false);
-    connect(btnEArsiv, &QPushButton::clicked, this, [this] { btnEArsivClick(); });
+    connect(btnEArsiv, &QPushButton::clicked, this, ui::guarded([this] { btnEArsivClick(); }));
 
     setTabOrder(btnEArsiv, rdProgItems[0]);
     btnEArsiv->setFocus();

@@ -1,6 +1,7 @@
 #include "app/TerminationSignal.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -36,7 +37,7 @@ void InstallTerminationHandler()
     ::fcntl(signalPipe[0], F_SETFL, ::fcntl(signalPipe[0], F_GETFL) | O_NONBLOCK);
     ::fcntl(signalPipe[1], F_SETFL, ::fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { endRunOnSignal(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, ui::guarded([] { endRunOnSignal(); }));
 
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;

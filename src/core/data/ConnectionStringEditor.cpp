@@ -4,6 +4,7 @@
 #include "core/messages/Translate.h"
 #include "core/windows/FormClasses.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -41,9 +42,10 @@ TConnectionStringEditor::TConnectionStringEditor(const QString& ConnectionString
     eDatabase = edit("eDatabase", parsed.value(QStringLiteral("Initial Catalog")));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(cbProvider, &QComboBox::currentIndexChanged, this, &TConnectionStringEditor::ProviderChanged);
+    connect(buttons, &QDialogButtonBox::accepted, this, ui::guarded(this, &QDialog::accept));
+    connect(buttons, &QDialogButtonBox::rejected, this, ui::guarded(this, &QDialog::reject));
+    connect(cbProvider, &QComboBox::currentIndexChanged, this,
+            ui::guarded(this, &TConnectionStringEditor::ProviderChanged));
 
     auto* form = new QFormLayout(this);
     form->addRow(Translate(QStringLiteral("Sağlayıcı")), cbProvider);

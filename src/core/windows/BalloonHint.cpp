@@ -1,6 +1,7 @@
 #include "core/windows/BalloonHint.h"
 
 #include "core/windows/FormClasses.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -13,9 +14,9 @@ constexpr int DefaultHintInterval = 2000;
 
 QString balloonText(const QString& caption, const QString& hint)
 {
-    return QStringLiteral("<div style=\"font-size:13px\"><b>") + caption.toHtmlEscaped()
-           + QStringLiteral("</b><br>") + hint.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-           + QStringLiteral("</div>");
+    return QStringLiteral("<div style=\"font-size:13px\"><b>") + caption.toHtmlEscaped() +
+           QStringLiteral("</b><br>") +
+           hint.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</div>");
 }
 
 } // namespace
@@ -42,7 +43,7 @@ QTimer* HintTimer()
         timer = new QTimer(BalloonHintWindow());
         timer->setObjectName(QStringLiteral("HintTimer"));
         timer->setInterval(DefaultHintInterval);
-        QObject::connect(timer, &QTimer::timeout, [] { HintTimerTimer(); });
+        QObject::connect(timer, &QTimer::timeout, timer, ui::guarded([] { HintTimerTimer(); }));
     }
     return timer;
 }
@@ -50,10 +51,8 @@ QTimer* HintTimer()
 void ShowBalloonHint(int X, int Y, const QString& Caption, int MaxWidth, int Seconds, const QString& Hint)
 {
     const QWidget* mainForm = ApplicationMainForm();
-    if (X == -1)
-        X = (mainForm ? mainForm->width() : 0) - 220;
-    if (Y == -1)
-        Y = (mainForm ? mainForm->height() : 0) - 100;
+    if (X == -1) X = (mainForm ? mainForm->width() : 0) - 220;
+    if (Y == -1) Y = (mainForm ? mainForm->height() : 0) - 100;
     QLabel* balloon = BalloonHintWindow();
     balloon->setText(balloonText(Caption, Hint));
     balloon->setMaximumWidth(MaxWidth > 0 ? MaxWidth : QWIDGETSIZE_MAX);

@@ -3,6 +3,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/RoutedForm.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -32,7 +33,8 @@ public:
             setCurrentIndex(Index);
             PCFFormShow();
         });
-        connect(this, &QTabBar::tabCloseRequested, this, [this](int Index) { FormTabCanClose(Index); });
+        connect(this, &QTabBar::tabCloseRequested, this,
+                ui::guarded([this](int Index) { FormTabCanClose(Index); }));
         MainForm->installEventFilter(this);
         AlignToBottom();
         setVisible(count() > 0);

@@ -1,7 +1,8 @@
 #include "core/windows/LoadingForm.h"
 
-#include "core/windows/FormClasses.h"
 #include "core/messages/Translate.h"
+#include "core/windows/FormClasses.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,7 +44,7 @@ TFLoadingForm::TFLoadingForm(QWidget* Owner)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(Timer1, &QTimer::timeout, this, ui::guarded([this] { Timer1Timer(); }));
     for (QWidget* w : {static_cast<QWidget*>(cxGroupBox1), Image1, static_cast<QWidget*>(lblMessage)})
         w->installEventFilter(this);
 }
@@ -75,27 +76,22 @@ void TFLoadingForm::Timer1Timer()
 
 void TFLoadingForm::ShowWait(const QString& S, bool AInc)
 {
-    if (!WaitHolder)
-        WaitHolder = new TLoadingFormTh;
+    if (!WaitHolder) WaitHolder = new TLoadingFormTh;
     WaitHolder->SetCaption(Translate(S, tkScreenText));
     if (!WaitHolder->FLoadingForm) {
         WaitHolder->Execute();
         WaitHolder->FSay = 0;
     }
-    if (WaitHolder->FLoadingForm)
-        WaitHolder->FLoadingForm->Timer1->stop();
-    if (AInc)
-        ++WaitHolder->FSay;
+    if (WaitHolder->FLoadingForm) WaitHolder->FLoadingForm->Timer1->stop();
+    if (AInc) ++WaitHolder->FSay;
 }
 
 void TFLoadingForm::CloseWait()
 {
-    if (!WaitHolder)
-        return;
+    if (!WaitHolder) return;
     if (WaitHolder->FSay > 0) {
         --WaitHolder->FSay;
-        if (WaitHolder->FSay > 0)
-            return;
+        if (WaitHolder->FSay > 0) return;
     }
     delete WaitHolder;
     WaitHolder = nullptr;
@@ -108,14 +104,12 @@ bool TFLoadingForm::isShowing()
 
 void TFLoadingForm::SetOnTop(bool AValue)
 {
-    if (WaitHolder)
-        WaitHolder->SetOnTop(AValue);
+    if (WaitHolder) WaitHolder->SetOnTop(AValue);
 }
 
 void TFLoadingForm::IdleApp()
 {
-    if (WaitHolder && WaitHolder->FLoadingForm)
-        WaitHolder->FLoadingForm->Timer1->start();
+    if (WaitHolder && WaitHolder->FLoadingForm) WaitHolder->FLoadingForm->Timer1->start();
 }
 
 TLoadingFormTh::~TLoadingFormTh()
@@ -138,20 +132,17 @@ void TLoadingFormTh::Execute()
 
 void TLoadingFormTh::SetOnTop(bool AValue)
 {
-    if (!FLoadingForm)
-        return;
+    if (!FLoadingForm) return;
     // Top-most without moving, sizing or activating it.
     FLoadingForm->setAttribute(Qt::WA_ShowWithoutActivating, true);
     const bool visible = FLoadingForm->isVisible();
     FLoadingForm->setWindowFlag(Qt::WindowStaysOnTopHint, AValue);
-    if (visible)
-        FLoadingForm->show();
+    if (visible) FLoadingForm->show();
 }
 
 void TLoadingFormTh::SetCaption(const QString& Caption)
 {
     FCaption = Caption;
-    if (FLoadingForm)
-        FLoadingForm->lblMessage->setText(Caption);
+    if (FLoadingForm) FLoadingForm->lblMessage->setText(Caption);
     QCoreApplication::processEvents();
 }

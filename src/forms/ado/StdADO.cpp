@@ -327,8 +327,8 @@ void TFStdAdo::ConnectHandlers()
     connect(PC, &QTabWidget::currentChanged, this, ui::guarded([this] { PCChange(); }));
     connect(DBG, &grid::GridTableView::cellDoubleClicked, this, ui::guarded([this] { EditRecClick(); }));
     connect(DBD, &grid::GridTableView::cellDoubleClicked, this, ui::guarded([this] { BitBtn3Click(); }));
-    connect(DBG, &grid::GridTableView::focusedColumnChanged, this, [this] { DBGColEnter(); });
-    connect(RDBD, &grid::GridTableView::focusedColumnChanged, this, [this] { RDBDColEnter(); });
+    connect(DBG, &grid::GridTableView::focusedColumnChanged, this, ui::guarded([this] { DBGColEnter(); }));
+    connect(RDBD, &grid::GridTableView::focusedColumnChanged, this, ui::guarded([this] { RDBDColEnter(); }));
     for (grid::GridTableView* view : {DBG, RDBD, DBD})
         ConnectWheel(view);
     RDBD->tableView()->installEventFilter(this);

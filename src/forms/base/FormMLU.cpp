@@ -223,7 +223,7 @@ void TFormML::CreateSolarPickers()
         }
     }
     connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* Old, QWidget* Now) { SolarPickerFocusChanged(Old, Now); });
+            ui::guarded([this](QWidget* Old, QWidget* Now) { SolarPickerFocusChanged(Old, Now); }));
 }
 
 ui::SolarDatePicker* TFormML::NewSolarPicker(const QString& TextHint)

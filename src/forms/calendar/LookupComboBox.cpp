@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -20,7 +21,7 @@ bool sameKey(const QVariant& a, const QVariant& b)
 LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent), m_model(new QStandardItemModel(this))
 {
     setModel(m_model);
-    connect(this, &QComboBox::activated, this, &LookupComboBox::choose);
+    connect(this, &QComboBox::activated, this, ui::guarded(this, &LookupComboBox::choose));
 }
 
 void LookupComboBox::setListSource(db::DataSource* source, const QString& keyField,

@@ -81,11 +81,13 @@ void TFUserTakvimAlertDlg::BuildControls()
     layout->insertWidget(1, cxListView1, 1);
 
     connect(cxListView1, &QTreeWidget::itemSelectionChanged, this,
-            &TFUserTakvimAlertDlg::cxListView1SelectItem);
+            ui::guarded(this, &TFUserTakvimAlertDlg::cxListView1SelectItem));
     connect(cxListView1, &QTreeWidget::currentItemChanged, this,
-            &TFUserTakvimAlertDlg::cxListView1SelectItem);
-    connect(cxListView1, &QTreeWidget::itemDoubleClicked, this, &scheduler::ReminderWindow::openItem);
-    connect(this, &scheduler::ReminderWindow::listChanged, this, &TFUserTakvimAlertDlg::lvItemsChange);
+            ui::guarded(this, &TFUserTakvimAlertDlg::cxListView1SelectItem));
+    connect(cxListView1, &QTreeWidget::itemDoubleClicked, this,
+            ui::guarded(this, &scheduler::ReminderWindow::openItem));
+    connect(this, &scheduler::ReminderWindow::listChanged, this,
+            ui::guarded(this, &TFUserTakvimAlertDlg::lvItemsChange));
     connect(btnTamamlandi, &QPushButton::clicked, this, ui::guarded([this] { btnTamamlandiClick(); }));
 }
 

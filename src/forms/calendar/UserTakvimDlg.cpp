@@ -118,9 +118,9 @@ void TFUserTakvimDlg::BindLookupLists()
     txtProje->setListSource(FDMON->dsSTSTAKIP, QStringLiteral("STAKIPID"),
                             {QStringLiteral("PROJEADI"), QStringLiteral("BTARIH")}, true);
     connect(txtFirma, &LookupComboBox::editValueChanged, this,
-            &TFUserTakvimDlg::txtFirmaPropertiesEditValueChanged);
+            ui::guarded(this, &TFUserTakvimDlg::txtFirmaPropertiesEditValueChanged));
     connect(txtProje, &LookupComboBox::editValueChanged, this,
-            &TFUserTakvimDlg::txtProjePropertiesEditValueChanged);
+            ui::guarded(this, &TFUserTakvimDlg::txtProjePropertiesEditValueChanged));
     txtProje->onInitPopup = [this] { txtProjePropertiesInitPopup(); };
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/WallClock.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -115,10 +116,10 @@ TFGrafik::TFGrafik(QWidget* Owner) : TFSimple(Owner)
     layout->addWidget(GChart, 1);
 
     qOzet = std::make_unique<db::Dataset>(QStringLiteral("qOzet"));
-    connect(cbXFields, &QComboBox::currentIndexChanged, this, [this] { cbXFieldsChange(); });
-    connect(cbYFields, &QComboBox::currentIndexChanged, this, [this] { cbYFieldsChange(); });
-    connect(tcDetayOzet, &QTabBar::currentChanged, this, [this] { tcDetayOzetChange(); });
-    connect(BtnYazdir, &QPushButton::clicked, this, [this] { ReportClick(); });
+    connect(cbXFields, &QComboBox::currentIndexChanged, this, ui::guarded([this] { cbXFieldsChange(); }));
+    connect(cbYFields, &QComboBox::currentIndexChanged, this, ui::guarded([this] { cbYFieldsChange(); }));
+    connect(tcDetayOzet, &QTabBar::currentChanged, this, ui::guarded([this] { tcDetayOzetChange(); }));
+    connect(BtnYazdir, &QPushButton::clicked, this, ui::guarded([this] { ReportClick(); }));
 }
 
 TFGrafik::~TFGrafik() = default;

@@ -69,8 +69,8 @@ TFAlanSec::TFAlanSec(QWidget* Owner, TAlanSecTarget* Target) : TFormML(Owner), F
     connect(ExAllBtn, &QPushButton::clicked, this, ui::guarded([this] { ExcAllBtnClick(); }));
     connect(UpBtn, &QPushButton::clicked, this, ui::guarded([this] { UpBtnClick(); }));
     connect(DownBtn, &QPushButton::clicked, this, ui::guarded([this] { DownBtnClick(); }));
-    connect(SrcList, &QListWidget::itemDoubleClicked, this, [this] { SrcListDblClick(); });
-    connect(DstList, &QListWidget::itemDoubleClicked, this, [this] { DstListDblClick(); });
+    connect(SrcList, &QListWidget::itemDoubleClicked, this, ui::guarded([this] { SrcListDblClick(); }));
+    connect(DstList, &QListWidget::itemDoubleClicked, this, ui::guarded([this] { DstListDblClick(); }));
     connect(OkBtn, &QPushButton::clicked, this, ui::guarded([this] { OKBtnClick(); }));
     connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
 }

@@ -67,7 +67,7 @@ TFLCSecim::TFLCSecim(QWidget* Owner) : TFormML(Owner)
     connect(CBTumunuSec, &QCheckBox::clicked, this, ui::guarded([this] { CBTumunuSecClick(); }));
     connect(BtnAra, &QPushButton::clicked, this, ui::guarded([this] { BtnAraClick(); }));
     connect(BtnTemizle, &QPushButton::clicked, this, ui::guarded([this] { BtnTemizleClick(); }));
-    connect(beArama, &QLineEdit::returnPressed, this, [this] { BtnAraClick(); });
+    connect(beArama, &QLineEdit::returnPressed, this, ui::guarded([this] { BtnAraClick(); }));
 }
 
 void TFLCSecim::BtnAktarClick()

@@ -20,6 +20,7 @@
 #include "forms/translation/LangDict.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +136,7 @@ void TFLangDict::CreateMenu()
         auto* action = new QAction(QString::fromUtf8(Caption), this);
         action->setObjectName(QLatin1String(Name));
         Menu->addAction(action);
-        connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         return action;
     };
     FormdakiKelimeleriEkle1 = item(StdMenu, "FormdakiKelimeleriEkle1", "Formdaki Kelimeleri Ekle",

@@ -34,7 +34,7 @@ TFBelge::TFBelge(QWidget* Owner) : TFSimple(Owner)
 
     connect(BBEkle, &QPushButton::clicked, this, ui::guarded([this] { BBEkleClick(); }));
     connect(BBSil, &QPushButton::clicked, this, ui::guarded([this] { BBSilClick(); }));
-    connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, [this] { rgtipClick(); });
+    connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, ui::guarded([this] { rgtipClick(); }));
 }
 
 QString TFBelge::Folder() const

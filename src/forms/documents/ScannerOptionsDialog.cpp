@@ -2,6 +2,7 @@
 
 #include "core/messages/MessageDialogs.h"
 #include "platform/imaging/SaneScanner.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,11 +85,11 @@ TScannerOptionsDialog::TScannerOptionsDialog(imaging::SaneScanner& Scanner, QWid
     layout->addWidget(scroll, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        Apply();
-        accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, ui::guarded([this] {
+                Apply();
+                accept();
+            }));
+    connect(buttons, &QDialogButtonBox::rejected, this, ui::guarded(this, &QDialog::reject));
 }
 
 QVariant TScannerOptionsDialog::ValueOf(const Editor& E) const

@@ -86,7 +86,7 @@ TFStdBelge::TFStdBelge(QWidget* Owner) : TFSimple(Owner)
     connect(BBEkle, &QPushButton::clicked, this, ui::guarded([this] { BtnPostClick(); }));
     connect(BBSil, &QPushButton::clicked, this, ui::guarded([this] { BBSilClick(); }));
     connect(BBTara, &QPushButton::clicked, this, ui::guarded([this] { BBTaraClick(); }));
-    connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, [this] { rgtipClick(); });
+    connect(rgtip, &ui::RadioGroup::itemIndexChanged, this, ui::guarded([this] { rgtipClick(); }));
 }
 
 QString TFStdBelge::DocumentsFolder() const

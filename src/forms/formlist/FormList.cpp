@@ -10,6 +10,7 @@
 #include "forms/base/RecordPage.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QFormLayout>
@@ -123,7 +124,7 @@ void TFFormList::CreateRecordPage()
     RGFormBuyuklugu->addItem(QStringLiteral("Maximum"));
     fields->addRow(RGFormBuyuklugu);
     connect(RGFormBuyuklugu, &ui::RadioGroup::itemIndexChanged, this,
-            [this](int Index) { StoreFormSize(Index); });
+            ui::guarded([this](int Index) { StoreFormSize(Index); }));
 }
 
 void TFFormList::CreateDetailPage()
@@ -137,8 +138,8 @@ void TFFormList::CreateDetailPage()
     auto* page = static_cast<QVBoxLayout*>(TSD->layout());
     page->insertWidget(0, Panel5);
     page->addWidget(cxButton1);
-    connect(Panel5, &QPushButton::clicked, this, [this] { Panel5Click(); });
-    connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    connect(Panel5, &QPushButton::clicked, this, ui::guarded([this] { Panel5Click(); }));
+    connect(cxButton1, &QPushButton::clicked, this, ui::guarded([this] { cxButton1Click(); }));
 }
 
 void TFFormList::FormCreate()

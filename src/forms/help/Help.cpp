@@ -5,6 +5,7 @@
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QDir>
@@ -87,9 +88,9 @@ TFHelp::TFHelp(QWidget* Owner) : TFormML(Owner)
     for (QPlainTextEdit* edit : {HelpText, KullaniciText})
         connect(edit, &QWidget::customContextMenuRequested, this,
                 [this, edit](const QPoint& at) { PopupMenu1->popup(edit->mapToGlobal(at)); });
-    connect(Kaydet1, &QAction::triggered, this, [this] { KaydetClick(); });
-    connect(Yazlabilir1, &QAction::triggered, this, [this] { Yazlabilir1Click(); });
-    connect(BtnKapat, &QPushButton::clicked, this, [this] { BtnKapatClick(); });
+    connect(Kaydet1, &QAction::triggered, this, ui::guarded([this] { KaydetClick(); }));
+    connect(Yazlabilir1, &QAction::triggered, this, ui::guarded([this] { Yazlabilir1Click(); }));
+    connect(BtnKapat, &QPushButton::clicked, this, ui::guarded([this] { BtnKapatClick(); }));
 }
 
 void TFHelp::ShowHelp(const QWidget* Form)

@@ -56,22 +56,24 @@ void TFStdDev::ConnectFilterHandlers()
 {
     connect(AFilitre, &QAction::triggered, this, ui::guarded([this] { AFilitreExecute(); }));
     connect(TabG, &QTabBar::currentChanged, this, ui::guarded([this](int Index) { TabGChange(Index); }));
-    connect(DBG, &grid::GridTableView::filterAboutToChange, this,
-            [this](const grid::FilterCriteria& Criteria, const QString& Text, bool* ApplyLocally) {
-                DBGDataControllerFilterBeforeChange(Criteria, Text, ApplyLocally);
-            });
-    connect(DBG, &grid::GridTableView::sortingChanged, this, [this] { DBGDataControllerSortingChanged(); });
+    connect(
+        DBG, &grid::GridTableView::filterAboutToChange, this,
+        ui::guarded([this](const grid::FilterCriteria& Criteria, const QString& Text, bool* ApplyLocally) {
+            DBGDataControllerFilterBeforeChange(Criteria, Text, ApplyLocally);
+        }));
+    connect(DBG, &grid::GridTableView::sortingChanged, this,
+            ui::guarded([this] { DBGDataControllerSortingChanged(); }));
     connect(BESubeler, &ui::ButtonEdit::buttonClicked, this,
             ui::guarded([this] { BESubelerPropertiesButtonClick(); }));
     connect(SDTP1, &QDateEdit::dateChanged, this, ui::guarded([this] { SDTP1Change(); }));
     for (grid::GridTableView* view : ExistingViews()) {
         connect(view, &grid::GridTableView::focusedColumnChanged, this,
-                [this, view] { DBGFocusedItemChanged(view); });
-        connect(
-            view, &grid::GridTableView::editorSettingsForCell, this,
-            [this, view](grid::GridColumn* Column, int, bool InFilterRow, grid::EditorSettings* Settings) {
-                DBGClmGetPropertiesForEdit(view, Column, InFilterRow, Settings);
-            });
+                ui::guarded([this, view] { DBGFocusedItemChanged(view); }));
+        connect(view, &grid::GridTableView::editorSettingsForCell, this,
+                ui::guarded([this, view](grid::GridColumn* Column, int, bool InFilterRow,
+                                         grid::EditorSettings* Settings) {
+                    DBGClmGetPropertiesForEdit(view, Column, InFilterRow, Settings);
+                }));
     }
 }
 

@@ -2,6 +2,7 @@
 // their data sources, the list's print link, the finders of the active
 // page's grid and the list view's editor keys.
 #include "forms/list/StdDev.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include "core/data/DDSet.h"
 #include "core/messages/SystemLanguage.h"
@@ -135,9 +136,10 @@ void TFStdDev::CreateGrids()
     ApplyPrintTexts();
 
     connect(DBG, &grid::GridTableView::editKeyDown, this,
-            [this](grid::GridColumn* column, QKeyEvent* event, bool inFilterRow, grid::EditorKind,
-                   bool* handled) { DBGEditKeyDown(column, event, inFilterRow, *handled); });
-    connect(DBG, &grid::GridTableView::focusedRecordChanged, this, [this] { DBGFocusedRecordChanged(); });
+            ui::guarded([this](grid::GridColumn* column, QKeyEvent* event, bool inFilterRow, grid::EditorKind,
+                               bool* handled) { DBGEditKeyDown(column, event, inFilterRow, *handled); }));
+    connect(DBG, &grid::GridTableView::focusedRecordChanged, this,
+            ui::guarded([this] { DBGFocusedRecordChanged(); }));
 }
 
 // Turkish page texts on a Turkish system, the English ones otherwise.

@@ -178,10 +178,12 @@ void TFStdDev::ConnectLayoutHandlers()
     on(ATumBirak, &TFStdDev::ATumBirakExecute);
     on(ACopyClip, &TFStdDev::ACopyClipExecute);
     AHizliMod->setChecked(!DBG->gridMode());
-    connect(RDBD, &grid::GridTableView::navigatorButtonClicked, this,
-            [this](int Index, bool* Handled) { RDBDNavigatorButtonsButtonClick(Index, Handled); });
-    connect(DBD, &grid::GridTableView::navigatorButtonClicked, this,
-            [this](int Index, bool* Handled) { DBDNavigatorButtonsButtonClick(Index, Handled); });
+    connect(
+        RDBD, &grid::GridTableView::navigatorButtonClicked, this,
+        ui::guarded([this](int Index, bool* Handled) { RDBDNavigatorButtonsButtonClick(Index, Handled); }));
+    connect(
+        DBD, &grid::GridTableView::navigatorButtonClicked, this,
+        ui::guarded([this](int Index, bool* Handled) { DBDNavigatorButtonsButtonClick(Index, Handled); }));
 }
 
 void TFStdDev::AOtoKolonGenisExecute()

@@ -1,5 +1,6 @@
 // Lookup combos whose list is the shared constants dataset TSABITLER.
 #include "forms/list/StdDev.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
@@ -138,10 +139,11 @@ void TFStdDev::WireOptionsColumns(grid::GridTableView* View)
 {
     const auto boundName = [View] { return View->dataset() ? View->dataset()->name() : QString(); };
     connect(View, &grid::GridTableView::editorSettingsForCell, this,
-            [this, boundName](grid::GridColumn* Column, int, bool InFilterRow, grid::EditorSettings*) {
-                if (!InFilterRow && listsOptions(Column))
-                    ApplyOptionsFilter(boundName(), Column->fieldName());
-            });
+            ui::guarded(
+                [this, boundName](grid::GridColumn* Column, int, bool InFilterRow, grid::EditorSettings*) {
+                    if (!InFilterRow && listsOptions(Column))
+                        ApplyOptionsFilter(boundName(), Column->fieldName());
+                }));
     connect(View, &grid::GridTableView::editorCreated, this,
             [](grid::GridColumn* Column, int, QWidget* Editor) {
                 if (listsOptions(Column)) Editor->setToolTip(QString::fromUtf8(OptionsHint));

@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 
 #include <QFile>
@@ -161,11 +162,11 @@ TFDYSec::TFDYSec(QWidget* Owner)
     buttons->addWidget(BtnVazgec);
     layout->addLayout(buttons);
 
-    connect(RServer, &QPushButton::clicked, this, [this] { RServerClick(); });
-    connect(YSKur, &QPushButton::clicked, this, [this] { YSKurClick(); });
-    connect(BtnPost, &QPushButton::clicked, this, [this] { BtnPostClick(); });
-    connect(BtnVazgec, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(EDBName, &QLineEdit::textEdited, this, [this] { EDBNameKeyUp(); });
+    connect(RServer, &QPushButton::clicked, this, ui::guarded([this] { RServerClick(); }));
+    connect(YSKur, &QPushButton::clicked, this, ui::guarded([this] { YSKurClick(); }));
+    connect(BtnPost, &QPushButton::clicked, this, ui::guarded([this] { BtnPostClick(); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
+    connect(EDBName, &QLineEdit::textEdited, this, ui::guarded([this] { EDBNameKeyUp(); }));
 }
 
 TFDYSec::~TFDYSec() = default;

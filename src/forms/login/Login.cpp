@@ -21,6 +21,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UpperCaseTyping.h"
 
 #include <QAbstractItemView>
@@ -102,9 +103,10 @@ TFLogin::TFLogin(QWidget* Owner) : TFormML(Owner)
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    connect(DBLLang, &QComboBox::currentIndexChanged, this, [this] { DBLLangPropertiesChange(); });
+    connect(BtnOk, &QPushButton::clicked, this, ui::guarded([this] { BtnOkClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, ui::guarded([this] { btnCancelClick(); }));
+    connect(DBLLang, &QComboBox::currentIndexChanged, this,
+            ui::guarded([this] { DBLLangPropertiesChange(); }));
     EUserKodu->installEventFilter(this);
 }
 

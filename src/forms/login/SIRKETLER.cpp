@@ -10,6 +10,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -88,9 +89,11 @@ TFSIRKETLER::TFSIRKETLER(QWidget* Owner) : TFStdDev(Owner)
     SeiliirketiEkle1->setObjectName(QStringLiteral("SeiliirketiEkle1"));
     RDBDKULLANICILAR = mnuSTools->addAction(QStringLiteral("Kullanıcılar"));
     RDBDKULLANICILAR->setObjectName(QStringLiteral("RDBDKULLANICILAR"));
-    connect(BalantSzdizesiTanmla1, &QAction::triggered, this, [this] { BalantSzdizesiTanmla1Click(); });
-    connect(SeiliirketiEkle1, &QAction::triggered, this, [this] { SeiliirketiEkle1Click(); });
-    connect(RDBDKULLANICILAR, &QAction::triggered, this, [this] { RDBDKULLANICILARPropertiesButtonClick(); });
+    connect(BalantSzdizesiTanmla1, &QAction::triggered, this,
+            ui::guarded([this] { BalantSzdizesiTanmla1Click(); }));
+    connect(SeiliirketiEkle1, &QAction::triggered, this, ui::guarded([this] { SeiliirketiEkle1Click(); }));
+    connect(RDBDKULLANICILAR, &QAction::triggered, this,
+            ui::guarded([this] { RDBDKULLANICILARPropertiesButtonClick(); }));
 }
 
 void TFSIRKETLER::FormShow()

@@ -9,6 +9,7 @@
 #include "forms/logs/LogRestore.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QDialog>
@@ -90,11 +91,12 @@ void TFLog::CreateRecordPage()
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     layout->addWidget(SpeedButton1);
     // Panel3 fills the record page through the page's own layout.
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
 
     RaporTasarmaGnder1 = StdMenu->addAction(QStringLiteral("SQL Rapor Tasarıma Gönder"));
     RaporTasarmaGnder1->setObjectName(QStringLiteral("RaporTasarmaGnder1"));
-    connect(RaporTasarmaGnder1, &QAction::triggered, this, [this] { RaporTasarmaGnder1Click(); });
+    connect(RaporTasarmaGnder1, &QAction::triggered, this,
+            ui::guarded([this] { RaporTasarmaGnder1Click(); }));
 }
 
 void TFLog::FormShow()

@@ -63,8 +63,8 @@ TFManual::TFManual(QWidget* Owner) : TFStdAdo(Owner)
     BitBtn22->setText(QStringLiteral("Hafızadan Al"));
     connect(BitBtn22, &QPushButton::clicked, this, ui::guarded([this] { SatirSil(); }));
     CreateTopicPages();
-    connect(dsDBG, &db::DataSource::dataChanged, this, [this] { ShowPicture(); });
-    connect(dsDBG, &db::DataSource::activeChanged, this, [this] { ShowPicture(); });
+    connect(dsDBG, &db::DataSource::dataChanged, this, ui::guarded([this] { ShowPicture(); }));
+    connect(dsDBG, &db::DataSource::activeChanged, this, ui::guarded([this] { ShowPicture(); }));
 }
 
 void TFManual::CreateTopicPages()

@@ -10,6 +10,7 @@
 #include "forms/base/RaiseError.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -123,7 +124,7 @@ void TFYetkiTDev::CreateMenu()
     const auto item = [this](const char* Name, const char* Caption, void (TFYetkiTDev::*Handler)()) {
         QAction* action = StdMenu->addAction(QString::fromUtf8(Caption));
         action->setObjectName(QLatin1String(Name));
-        connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         return action;
     };
     GruplarEkle1 = item("GruplarEkle1", "Grupları Ekle", &TFYetkiTDev::GruplarEkle1Click);

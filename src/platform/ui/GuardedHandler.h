@@ -1,6 +1,8 @@
 #pragma once
 
 #include <concepts>
+#include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace ui {
@@ -66,6 +68,15 @@ template <typename Handler> auto guarded(Handler handler)
     {
         runGuarded([&] { handler(std::forward<decltype(args)>(args)...); });
     };
+}
+
+// A member slot of the receiver as a slot run by runGuarded; like the handler
+// above, it connects to a signal with more arguments than the slot takes.
+template <typename Receiver, typename Method>
+requires std::is_member_function_pointer_v<Method>
+auto guarded(Receiver* receiver, Method method)
+{
+    return guarded(std::bind_front(method, receiver));
 }
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/PrinterList.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ void TFRaporSecDB::CreateComponents()
     for (QPushButton* B : {SBMail, SBYazdir, btnekran, BtnVazgec})
         Bottom->addWidget(B);
     Main->addLayout(Bottom);
-    connect(BtnVazgec, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded(this, &QWidget::close));
 
     PopupMenu = new QMenu(this);
     mnuSilinenler = PopupMenu->addAction(QStringLiteral("Silinen Raporları Göster/Gizle"));
@@ -121,12 +122,15 @@ void TFRaporSecDB::CreateComponents()
     mnuSilinenler->setCheckable(true);
     VarsaylanOlarakAta1 = PopupMenu->addAction(QStringLiteral("Varsayılan Olarak Ata"));
     VarsaylanOlarakAta1->setObjectName(QStringLiteral("VarsaylanOlarakAta1"));
-    connect(mnuSilinenler, &QAction::triggered, this, [this] { mnuSilinenlerClick(); });
-    connect(VarsaylanOlarakAta1, &QAction::triggered, this, [this] { VarsaylanOlarakAta1Click(); });
+    connect(mnuSilinenler, &QAction::triggered, this, ui::guarded([this] { mnuSilinenlerClick(); }));
+    connect(VarsaylanOlarakAta1, &QAction::triggered, this,
+            ui::guarded([this] { VarsaylanOlarakAta1Click(); }));
     connect(gridReport, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& At) { PopupMenu->popup(gridReport->mapToGlobal(At)); });
-    connect(gridReport, &grid::GridTableView::cellDoubleClicked, this, [this] { Onizle->trigger(); });
-    connect(gridReport, &grid::GridTableView::focusedRecordChanged, this, [this] { UpdateActions(); });
+    connect(gridReport, &grid::GridTableView::cellDoubleClicked, this,
+            ui::guarded([this] { Onizle->trigger(); }));
+    connect(gridReport, &grid::GridTableView::focusedRecordChanged, this,
+            ui::guarded([this] { UpdateActions(); }));
 }
 
 void TFRaporSecDB::CreateActions()
@@ -135,7 +139,7 @@ void TFRaporSecDB::CreateActions()
         Action = new QAction(Caption, this);
         Action->setObjectName(QLatin1String(Name));
         addAction(Action);
-        connect(Action, &QAction::triggered, this, Handler);
+        connect(Action, &QAction::triggered, this, ui::guarded(Handler));
     };
     action(Onizle, "Onizle", QStringLiteral("&Ekran"), [this] { OnizleExecute(TOutput::Screen); });
     action(Yazici, "Yazici", QStringLiteral("&Yazıcı"), [this] { OnizleExecute(TOutput::Printer); });
@@ -169,7 +173,7 @@ void TFRaporSecDB::CreateActions()
         Design->addWidget(B);
     }
     btnguncelle = button(TasPanel, "btnguncelle", QStringLiteral("Güncelle"));
-    connect(btnguncelle, &QPushButton::clicked, this, [this] { btnguncelleClick(); });
+    connect(btnguncelle, &QPushButton::clicked, this, ui::guarded([this] { btnguncelleClick(); }));
     Design->addWidget(btnguncelle);
     connect(btnYaziciSabitle, &QPushButton::clicked, PrnYaziciSabitle, &QAction::trigger);
     for (auto [Button, Action] : {std::pair{SBMail, EMail}, {SBYazdir, Yazici}, {btnekran, Onizle}}) {

@@ -33,6 +33,7 @@
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TurkishText.h"
 #include "platform/ui/DocumentOpener.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 #include "reporting/hosts/SDMReports.h"
 #include "reporting/queryform/FilitreSql.h"
@@ -311,7 +312,7 @@ void TFFilitre::CreateButtons()
 void TFFilitre::ConnectHandlers()
 {
     const auto on = [this](QPushButton* Button, void (TFFilitre::*Handler)()) {
-        connect(Button, &QPushButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+        connect(Button, &QPushButton::clicked, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(Raporla, &TFFilitre::RaporlaClick);
     on(Vazgec, &TFFilitre::VazgecClick);
@@ -322,12 +323,12 @@ void TFFilitre::ConnectHandlers()
     on(btnUpload, &TFFilitre::btnUploadClick);
     on(btnNewReportStyle, &TFFilitre::btnNewReportStyleClick);
     for (int i = 0; i < RowCount; ++i)
-        connect(BtnCopy[i], &QPushButton::clicked, this, [this, i] { BtnCopy0Click(i); });
-    connect(TableCB[0], &QComboBox::currentTextChanged, this, [this] { TableCB0Change(); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
-    connect(CiktiButtons, &QButtonGroup::idClicked, this, [this] { RGCiktiTuruClick(); });
-    connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(); });
-    connect(cb1, &QCheckBox::toggled, this, [this] { cb1Click(); });
+        connect(BtnCopy[i], &QPushButton::clicked, this, ui::guarded([this, i] { BtnCopy0Click(i); }));
+    connect(TableCB[0], &QComboBox::currentTextChanged, this, ui::guarded([this] { TableCB0Change(); }));
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, ui::guarded([this] { ListBox1DblClick(); }));
+    connect(CiktiButtons, &QButtonGroup::idClicked, this, ui::guarded([this] { RGCiktiTuruClick(); }));
+    connect(PC, &QTabWidget::currentChanged, this, ui::guarded([this] { PCChange(); }));
+    connect(cb1, &QCheckBox::toggled, this, ui::guarded([this] { cb1Click(); }));
 }
 
 QString TFFilitre::TitleText() const
@@ -654,13 +655,13 @@ QLabel* TFFilitre::LabelOf(const QLineEdit* Edit) const
 bool TFFilitre::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == GroupBox7 && Event->type() == QEvent::MouseButtonPress) {
-        GroupBox7Click();
+        ui::runGuarded([this] { GroupBox7Click(); });
         return false;
     }
     if (Event->type() == QEvent::KeyPress)
         if (auto* edit = qobject_cast<QLineEdit*>(Watched); edit && LabelOf(edit)) {
             const int key = static_cast<QKeyEvent*>(Event)->key();
-            EDeger0KeyDown(edit, key);
+            ui::runGuarded([&] { EDeger0KeyDown(edit, key); });
             if (key == Qt::Key_Up || key == Qt::Key_Down) return true;
         }
     return TFormML::eventFilter(Watched, Event);

@@ -15,6 +15,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/data/DataSet.h"
 #include "platform/report/model/Report.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/PrinterList.h"
 #include "platform/ui/UiServices.h"
@@ -120,7 +121,7 @@ TFRaporSec::TFRaporSec(QWidget* Owner) : TFSimple(Owner)
     layout->addWidget(TasPanel);
 
     const auto on = [this](QPushButton* Button, void (TFRaporSec::*Handler)()) {
-        connect(Button, &QPushButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+        connect(Button, &QPushButton::clicked, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     on(btnekran, &TFRaporSec::btnekranClick);
     on(SBYazdir, &TFRaporSec::SBYazdirClick);
@@ -133,7 +134,7 @@ TFRaporSec::TFRaporSec(QWidget* Owner) : TFSimple(Owner)
     on(btntasarla, &TFRaporSec::TasarimExecute);
     on(btnyeni, &TFRaporSec::YeniRaporExecute);
     on(SpeedButton1, &TFRaporSec::PrnYaziciSabitleExecute);
-    connect(RFLB, &QListWidget::currentRowChanged, this, [this] { RFLBChange(); });
+    connect(RFLB, &QListWidget::currentRowChanged, this, ui::guarded([this] { RFLBChange(); }));
 }
 
 TFRaporSec::~TFRaporSec() = default;

@@ -35,6 +35,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DocumentOpener.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/export/ExcelExport.h"
 
@@ -159,10 +160,10 @@ TFRaporTas::TFRaporTas(QWidget* Owner) : TFormML(Owner), ds(new db::DataSource(t
     CreateMenus();
     layout->setMenuBar(MainMenu1);
 
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BtnAlanSec, &QPushButton::clicked, this, [this] { BtnAlanSecClick(); });
-    connect(cb1, &QCheckBox::toggled, this, [this] { cb1Click(); });
-    connect(CBOto, &QCheckBox::toggled, this, [this] { CBOtoClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(BtnAlanSec, &QPushButton::clicked, this, ui::guarded([this] { BtnAlanSecClick(); }));
+    connect(cb1, &QCheckBox::toggled, this, ui::guarded([this] { cb1Click(); }));
+    connect(CBOto, &QCheckBox::toggled, this, ui::guarded([this] { CBOtoClick(); }));
     tableCB->installEventFilter(this);
 }
 
@@ -173,7 +174,7 @@ void TFRaporTas::CreateActions()
         Action = new QAction(QString::fromUtf8(Caption), this);
         Action->setObjectName(QString::fromLatin1(Name));
         if (Handler)
-            connect(Action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+            connect(Action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         else
             Action->setEnabled(false);
     };
@@ -212,7 +213,7 @@ void TFRaporTas::CreateTasPanel(QLayout* Layout)
             b->setEnabled(Action->isEnabled());
             connect(b, &QPushButton::clicked, Action, &QAction::trigger);
         } else {
-            connect(b, &QPushButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+            connect(b, &QPushButton::clicked, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         }
         buttons->addWidget(b);
     };
@@ -239,7 +240,8 @@ void TFRaporTas::CreateMenus()
         action->setObjectName(QString::fromLatin1(Name));
         action->setShortcut(Key);
         action->setShortcutContext(Qt::WindowShortcut);
-        if (Handler) connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        if (Handler)
+            connect(action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
         Menu->addAction(action);
         addAction(action);
         return action;
@@ -274,7 +276,7 @@ void TFRaporTas::CreateMenus()
     const auto tool = [this](const char* Name, const char* Caption, void (TFRaporTas::*Handler)()) {
         QAction* action = ToolBar1->addAction(QString::fromUtf8(Caption));
         action->setObjectName(QString::fromLatin1(Name));
-        connect(action, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+        connect(action, &QAction::triggered, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     };
     tool("ToolButton1", "Yeni Rapor", &TFRaporTas::YeniRaporaBala1Click);
     tool("ToolButton2", "Rapor Seç", &TFRaporTas::RaporuYkle1Click);
@@ -299,10 +301,11 @@ void TFRaporTas::CreateMenus()
 
 bool TFRaporTas::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == tableCB) {
-        if (Event->type() == QEvent::MouseButtonPress) TableCBDropDown();
-        if (Event->type() == QEvent::KeyPress) tableCBKeyDown(static_cast<QKeyEvent*>(Event)->key());
-    }
+    if (Watched == tableCB)
+        ui::runGuarded([&] {
+            if (Event->type() == QEvent::MouseButtonPress) TableCBDropDown();
+            if (Event->type() == QEvent::KeyPress) tableCBKeyDown(static_cast<QKeyEvent*>(Event)->key());
+        });
     return TFormML::eventFilter(Watched, Event);
 }
 

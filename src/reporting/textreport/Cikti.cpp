@@ -2,6 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "platform/text/IntegerText.h"
+#include "platform/ui/GuardedHandler.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
@@ -78,7 +79,7 @@ TFCikti::TFCikti(QWidget* Owner) : TFormML(Owner)
               &TFCikti::TextClick);
     SendMail1 = new QAction(QStringLiteral("EMail"), this);
     SendMail1->setObjectName(QStringLiteral("SendMail1"));
-    connect(SendMail1, &QAction::triggered, this, [this] { SendMail1Execute(); });
+    connect(SendMail1, &QAction::triggered, this, ui::guarded([this] { SendMail1Execute(); }));
     addButton(QStringLiteral("TBMail"), QStringLiteral("F7 EMail..."), QStringLiteral("EMail"),
               &TFCikti::SendMail1Execute);
     addButton(QStringLiteral("TBAyarlar"), QStringLiteral("F8 : Ayarlar"), QString(), &TFCikti::AyarlarClick);
@@ -115,7 +116,7 @@ TFCikti::TFCikti(QWidget* Owner) : TFormML(Owner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* changeFont = PopupMenu1->addAction(QStringLiteral("Fontu Degistir"));
     changeFont->setObjectName(QStringLiteral("FontuDegistir1"));
-    connect(changeFont, &QAction::triggered, this, [this] { FontuDegistir1Click(); });
+    connect(changeFont, &QAction::triggered, this, ui::guarded([this] { FontuDegistir1Click(); }));
     M->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(M, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(M->mapToGlobal(at)); });
@@ -134,7 +135,7 @@ QToolButton* TFCikti::addButton(const QString& Name, const QString& Caption, con
     button->setText(Caption);
     button->setToolTip(Hint);
     button->setStatusTip(Hint);
-    connect(button, &QToolButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+    connect(button, &QToolButton::clicked, this, ui::guarded([this, Handler] { (this->*Handler)(); }));
     ToolBar1->addWidget(button);
     return button;
 }
@@ -323,7 +324,7 @@ void TFCikti::ToolBar1DblClick()
 bool TFCikti::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == ToolBar1 && Event->type() == QEvent::MouseButtonDblClick) {
-        ToolBar1DblClick();
+        ui::runGuarded([this] { ToolBar1DblClick(); });
         return true;
     }
     return TFormML::eventFilter(Watched, Event);

@@ -3,6 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/util/ExternalPrograms.h"
 #include "forms/controls/TPrnCom.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,8 +45,8 @@ TFDosCikti::TFDosCikti(QWidget* Owner) : TFormML(Owner)
     layout->addLayout(buttons);
     SetCancelButton(BtnVazgec);
     setFocusProxy(PCB);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(BtnVazgec, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrOk); }));
+    connect(BtnVazgec, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
 }
 
 void TFDosCikti::FormDblClick()

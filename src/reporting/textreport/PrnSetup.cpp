@@ -5,6 +5,7 @@
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"
 #include "reporting/textreport/Cikti.h"
 
@@ -112,8 +113,8 @@ TFPrnSetup::TFPrnSetup(QWidget* Owner) : TFSimple(Owner)
         RGCikti->addItem(QString::fromUtf8(item));
     layout->addWidget(RGCikti);
 
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &QPushButton::clicked, this, ui::guarded([this] { SpeedButton2Click(); }));
 }
 
 void TFPrnSetup::FormShow()

@@ -196,6 +196,9 @@ TEST_F(ServerModeTest, AKeyThatIsNotUniqueStillShowsEveryRowOnce)
         QStringLiteral("INSERT INTO BIG WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
                        "FROM N WHERE I < %1) SELECT (I * 7919) % %1 + 1, I % 7, 'Misafir' FROM N")
             .arg(Rows));
+    // Sorting the rows for a page takes longer than the default time-out of a
+    // statement under the sanitizers.
+    connection.setCommandTimeout(0);
     grid::GridColumns bigColumns;
     ServerModeModel big(&bigColumns);
     big.setConnection(&connection);
@@ -208,6 +211,7 @@ TEST_F(ServerModeTest, AKeyThatIsNotUniqueStillShowsEveryRowOnce)
     int previousKod = -1;
     for (int row = 0; row < Rows; ++row) {
         const int kod = big.value(row, "KOD").toInt();
+        ASSERT_EQ(big.lastError(), QString()) << "row " << row;
         ASSERT_GE(kod, previousKod) << "row " << row;
         previousKod = kod;
         ++seen[size_t(big.value(row, "ID").toInt())];

@@ -31,6 +31,16 @@ HttpClient::Options quick()
     return o;
 }
 
+// For a test of something other than time-outs. Under the sanitizers, loading
+// the system's trust store for a handshake alone takes half a minute.
+HttpClient::Options patient()
+{
+    HttpClient::Options o;
+    o.connectTimeoutMs = 120000;
+    o.receiveTimeoutMs = 120000;
+    return o;
+}
+
 NetworkError::Kind failureOf(const HttpClient& client, const HttpRequest& request)
 {
     try {
@@ -178,16 +188,17 @@ TEST(HttpClient, TrustsAnExtraCaFileAndStillVerifiesThePeer)
     HttpStubServer other(HttpStubServer::Transport::Tls);
     server.answer("<ok/>");
 
-    HttpClient::Options trusting = quick();
+    HttpClient::Options trusting = patient();
     trusting.extraCaFile = server.certificateFile();
     const net::HttpResponse response = HttpClient(trusting).send(post(server.url("/s"), "<a/>"));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, QByteArray("<ok/>"));
     EXPECT_EQ(server.lastRequest().body, QByteArray("<a/>"));
 
-    HttpClient::Options wrongCa = quick();
+    HttpClient::Options wrongCa = patient();
     wrongCa.extraCaFile = other.certificateFile();
     EXPECT_EQ(failureOf(HttpClient(wrongCa), post(server.url("/s"), "<b/>")), NetworkError::Kind::TlsFailed);
-    EXPECT_EQ(failureOf(HttpClient(quick()), post(server.url("/s"), "<c/>")), NetworkError::Kind::TlsFailed);
+    EXPECT_EQ(failureOf(HttpClient(patient()), post(server.url("/s"), "<c/>")),
+              NetworkError::Kind::TlsFailed);
     EXPECT_EQ(server.requests().size(), 1u);
 }

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolBar>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +76,27 @@ TEST_F(RaporTasTest, ForbiddenStatementsAreRefused)
         EXPECT_THROW(designer->ASQLRunExecute(), stop::SilentAbort) << sql;
     }
     EXPECT_EQ(ui.messageTexts().count(QStringLiteral("Bu tablolarla bu islemler yapilamaz")), 3);
+}
+
+// A refusal or a database error ends in the handler the toolbar button ran,
+// not in Qt's frames of the click: the window goes on working.
+TEST_F(RaporTasTest, AFailingToolbarCommandEndsInItsHandlerAndTheWindowGoesOn)
+{
+    designer->show();
+    QWidget* run = designer->ToolBar1->widgetForAction(designer->ToolBar1->actions().at(2));
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(designer->ToolBar1->actions().at(2)->text(), QStringLiteral("SQL Çalıştır"));
+    for (const char* sql : {"DELETE FROM PTARIH", "SELECT * FROM YOK_BOYLE_TABLO"}) {
+        SCOPED_TRACE(sql);
+        const qsizetype shown = ui.messageTexts().size();
+        designer->MM->setPlainText(QString::fromLatin1(sql));
+        EXPECT_NO_THROW(QTest::mouseClick(run, Qt::LeftButton));
+        EXPECT_EQ(ui.messageTexts().size(), shown + 1);
+    }
+    EXPECT_EQ(ui.messageTexts().first(), QStringLiteral("Bu tablolarla bu islemler yapilamaz"));
+    designer->MM->setPlainText(QStringLiteral("SELECT KODU, TUTAR FROM SATIS"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(designer->RCLABEL->text(), QStringLiteral(" Listelenen  : 1"));
 }
 
 TEST_F(RaporTasTest, QueryRunsIntoTheGridAndLayoutFollowsItsColumns)

@@ -3,6 +3,7 @@
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
@@ -46,15 +47,17 @@ ColumnCustomizationPopup::ColumnCustomizationPopup(GridTableView* view, bool reo
         buttons->addWidget(m_up);
         buttons->addWidget(m_down);
         layout->addLayout(buttons);
-        connect(m_up, &QToolButton::clicked, this, [this] { moveCurrentBy(-1); });
-        connect(m_down, &QToolButton::clicked, this, [this] { moveCurrentBy(1); });
+        connect(m_up, &QToolButton::clicked, this, ui::guarded([this] { moveCurrentBy(-1); }));
+        connect(m_down, &QToolButton::clicked, this, ui::guarded([this] { moveCurrentBy(1); }));
         // A drag moves the rows (or inserts the copies and then removes the originals).
-        connect(m_list->model(), &QAbstractItemModel::rowsMoved, this, &ColumnCustomizationPopup::applyOrder);
+        connect(m_list->model(), &QAbstractItemModel::rowsMoved, this,
+                ui::guarded(this, &ColumnCustomizationPopup::applyOrder));
         connect(m_list->model(), &QAbstractItemModel::rowsRemoved, this,
-                &ColumnCustomizationPopup::applyOrder);
+                ui::guarded(this, &ColumnCustomizationPopup::applyOrder));
     }
     fill();
-    connect(m_list, &QListWidget::itemChanged, this, &ColumnCustomizationPopup::onItemChanged);
+    connect(m_list, &QListWidget::itemChanged, this,
+            ui::guarded(this, &ColumnCustomizationPopup::onItemChanged));
 }
 
 // Every column in the header's visual order.

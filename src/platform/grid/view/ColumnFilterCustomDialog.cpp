@@ -2,6 +2,7 @@
 
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/filter/FilterRowInput.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -50,7 +51,7 @@ ColumnFilterCustomDialog::ColumnFilterCustomDialog(const QString& fieldName, con
     grid->addLayout(join, 2, 0, 1, 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     setDialogButtonTexts(*buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ColumnFilterCustomDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, ui::guarded(this, &ColumnFilterCustomDialog::accept));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

@@ -10,6 +10,7 @@
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/view/ColumnFilterCustomDialog.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QListWidget>
 #include <QTableView>
@@ -55,8 +56,8 @@ ColumnFilterPopup::ColumnFilterPopup(GridTableView* view, GridColumn* column, QW
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_list);
     fill();
-    connect(m_list, &QListWidget::itemChanged, this, &ColumnFilterPopup::onItemChanged);
-    connect(m_list, &QListWidget::itemClicked, this, &ColumnFilterPopup::onItemClicked);
+    connect(m_list, &QListWidget::itemChanged, this, ui::guarded(this, &ColumnFilterPopup::onItemChanged));
+    connect(m_list, &QListWidget::itemClicked, this, ui::guarded(this, &ColumnFilterPopup::onItemClicked));
 }
 
 const db::Field* ColumnFilterPopup::field() const

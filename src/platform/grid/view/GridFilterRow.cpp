@@ -71,11 +71,12 @@ void GridFilterRow::setColumns(const QList<GridColumn*>& columns)
         edit->setObjectName(QStringLiteral("FilterRowEditor_") + column->objectName());
         edit->setFrame(false);
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this, column](const QString& t) {
-            updateInfo();
-            emit textEdited(column, t);
-        });
-        connect(edit, &QLineEdit::returnPressed, this, [this, column] { emit returnPressed(column); });
+        connect(edit, &QLineEdit::textEdited, this, ui::guarded([this, column](const QString& t) {
+                    updateInfo();
+                    emit textEdited(column, t);
+                }));
+        connect(edit, &QLineEdit::returnPressed, this,
+                ui::guarded([this, column] { emit returnPressed(column); }));
         m_editors.insert(column, edit);
     }
     updateInfo();

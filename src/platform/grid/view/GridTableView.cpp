@@ -134,7 +134,7 @@ void GridTableView::buildLayout()
     clear->setObjectName(QStringLiteral("FilterBoxClear"));
     clear->setText(QStringLiteral("x"));
     clear->setToolTip(gridText(GridText::FilterBoxClear));
-    connect(clear, &QToolButton::clicked, this, &GridTableView::clearFilter);
+    connect(clear, &QToolButton::clicked, this, ui::guarded(this, &GridTableView::clearFilter));
     m_filterBoxText = new QLabel;
     boxLayout->addWidget(clear);
     boxLayout->addWidget(new LayoutBarrier(m_filterBoxText, m_filterBoxWidget), 1);

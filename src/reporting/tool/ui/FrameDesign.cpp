@@ -17,6 +17,7 @@
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/ui/ButtonEdit.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/PropertyTable.h"
 #include "platform/ui/SqlHighlighter.h"
 #include "platform/ui/UiServices.h"
@@ -98,7 +99,7 @@ void TfrmDesign::CreateComponents()
     FMemo->setFont(fontOfHeight(QStringLiteral("Courier New"), 13));
     FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     new ui::SqlHighlighter(FMemo->document());
-    connect(FMemo, &QPlainTextEdit::textChanged, this, &TfrmDesign::FMemoChange);
+    connect(FMemo, &QPlainTextEdit::textChanged, this, ui::guarded(this, &TfrmDesign::FMemoChange));
 
     auto* Lower = new QWidget(Splitter1);
     auto* LowerLayout = new QVBoxLayout(Lower);
@@ -107,7 +108,8 @@ void TfrmDesign::CreateComponents()
     txtReportTitle->setObjectName(QStringLiteral("txtReportTitle"));
     txtReportTitle->setAlignment(Qt::AlignCenter);
     txtReportTitle->setFont(fontOfHeight(QStringLiteral("Tahoma"), 13));
-    connect(txtReportTitle, &QLineEdit::textChanged, this, &TfrmDesign::txtReportTitlePropertiesChange);
+    connect(txtReportTitle, &QLineEdit::textChanged, this,
+            ui::guarded(this, &TfrmDesign::txtReportTitlePropertiesChange));
     LowerLayout->addWidget(txtReportTitle);
 
     DPage = new QTabWidget(Lower);
@@ -121,7 +123,7 @@ void TfrmDesign::CreateComponents()
     DPage->addTab(tabCapraz, QStringLiteral("Çapraz"));
     Pivot = new grid::PivotView(tabCapraz);
     Pivot->setObjectName(QStringLiteral("Pivot"));
-    connect(Pivot, &grid::PivotView::layoutEdited, this, &TfrmDesign::PivotLayoutEdited);
+    connect(Pivot, &grid::PivotView::layoutEdited, this, ui::guarded(this, &TfrmDesign::PivotLayoutEdited));
     (new QVBoxLayout(tabCapraz))->addWidget(Pivot);
 
     auto* ListLayout = new QHBoxLayout(tabListe);
@@ -144,7 +146,8 @@ void TfrmDesign::CreateComponents()
     cbKeyFields = new QComboBox(KeyPanel);
     cbKeyFields->setObjectName(QStringLiteral("cbKeyFields"));
     cbKeyFields->setEditable(true);
-    connect(cbKeyFields, &QComboBox::currentTextChanged, this, &TfrmDesign::cbKeyFieldsPropertiesChange);
+    connect(cbKeyFields, &QComboBox::currentTextChanged, this,
+            ui::guarded(this, &TfrmDesign::cbKeyFieldsPropertiesChange));
     KeyLayout->addWidget(cbKeyFields, 1);
     RightLayout->addWidget(KeyPanel);
     auto* IdPanel = new QWidget(Right);
@@ -155,18 +158,21 @@ void TfrmDesign::CreateComponents()
     txtReportId->setObjectName(QStringLiteral("txtReportId"));
     txtReportId->setReadOnly(true);
     txtReportId->addButton(QStringLiteral("..."));
-    connect(txtReportId, &ui::ButtonEdit::buttonClicked, this, &TfrmDesign::txtReportIdPropertiesButtonClick);
+    connect(txtReportId, &ui::ButtonEdit::buttonClicked, this,
+            ui::guarded(this, &TfrmDesign::txtReportIdPropertiesButtonClick));
     IdLayout->addWidget(txtReportId, 1);
     RightLayout->addWidget(IdPanel);
     cxVerticalGrid1 = new ui::PropertyTable(Right);
     cxVerticalGrid1->setObjectName(QStringLiteral("cxVerticalGrid1"));
     cxVerticalGrid1->setHeaderWidth(82);
     connect(cxVerticalGrid1, &ui::PropertyTable::valueEdited, this,
-            &TfrmDesign::cxVerticalGrid1EditValueChanged);
-    connect(cxVerticalGrid1, &ui::PropertyTable::buttonClicked, this, [this](const QString& Caption) {
-        grid::GridColumn* Column = FGridView ? FGridView->focusedColumn() : nullptr;
-        if (Caption == QStringLiteral("Sorgu") && Column && FDesigner) PrepareLookupColumn(Column, FDesigner);
-    });
+            ui::guarded(this, &TfrmDesign::cxVerticalGrid1EditValueChanged));
+    connect(cxVerticalGrid1, &ui::PropertyTable::buttonClicked, this,
+            ui::guarded([this](const QString& Caption) {
+                grid::GridColumn* Column = FGridView ? FGridView->focusedColumn() : nullptr;
+                if (Caption == QStringLiteral("Sorgu") && Column && FDesigner)
+                    PrepareLookupColumn(Column, FDesigner);
+            }));
     RightLayout->addWidget(cxVerticalGrid1, 1);
     ListLayout->addWidget(Right);
     Splitter1->setStretchFactor(1, 1);
@@ -176,7 +182,7 @@ QAction* TfrmDesign::MakeAction(const char* Name, const QString& Caption, void (
 {
     auto* Action = new QAction(Caption, this);
     Action->setObjectName(QLatin1String(Name));
-    if (Handler) connect(Action, &QAction::triggered, this, Handler);
+    if (Handler) connect(Action, &QAction::triggered, this, ui::guarded(this, Handler));
     return Action;
 }
 
@@ -237,7 +243,7 @@ void TfrmDesign::CreateMenus()
         Item->setCheckable(true);
         Item->setData(Tag);
         Kinds->addAction(Item);
-        connect(Item, &QAction::triggered, this, [this, Tag] { mnuToplamClick(Tag); });
+        connect(Item, &QAction::triggered, this, ui::guarded([this, Tag] { mnuToplamClick(Tag); }));
         return Item;
     };
     mnuToplam = item("mnuToplam", QStringLiteral("Toplam"), 1);
@@ -252,10 +258,10 @@ void TfrmDesign::CreateMenus()
     popContent->setObjectName(QStringLiteral("popContent"));
     mnuKopyala = popContent->addAction(QStringLiteral("Tüm Ayarlamaları Kopyala"));
     mnuKopyala->setObjectName(QStringLiteral("mnuKopyala"));
-    connect(mnuKopyala, &QAction::triggered, this, &TfrmDesign::mnuKopyalaClick);
+    connect(mnuKopyala, &QAction::triggered, this, ui::guarded(this, &TfrmDesign::mnuKopyalaClick));
     mnuYapistir = popContent->addAction(QStringLiteral("Yapıştır"));
     mnuYapistir->setObjectName(QStringLiteral("mnuYapistir"));
-    connect(mnuYapistir, &QAction::triggered, this, &TfrmDesign::mnuYapistirClick);
+    connect(mnuYapistir, &QAction::triggered, this, ui::guarded(this, &TfrmDesign::mnuYapistirClick));
 }
 
 // ---- state ---------------------------------------------------------------------------
@@ -353,12 +359,13 @@ void TfrmDesign::SetupView()
     View->setFooterVisible(true);
     View->setCellAutoHeight(true);
     View->setColumnCustomization(grid::ColumnCustomization::WithReordering);
-    connect(View, &grid::GridTableView::customizationPopupShowing, this, &TfrmDesign::CustomizationPopupShow);
+    connect(View, &grid::GridTableView::customizationPopupShowing, this,
+            ui::guarded(this, &TfrmDesign::CustomizationPopupShow));
     connect(View, &grid::GridTableView::focusedColumnChanged, this,
-            [this](grid::GridColumn*, grid::GridColumn* Current) { OnFocusedColumn(Current); });
-    connect(View, &grid::GridTableView::cellClicked, this, [this](int, grid::GridColumn* Column) {
-        CellClick(Column, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
-    });
+            ui::guarded([this](grid::GridColumn*, grid::GridColumn* Current) { OnFocusedColumn(Current); }));
+    connect(View, &grid::GridTableView::cellClicked, this, ui::guarded([this](int, grid::GridColumn* Column) {
+                CellClick(Column, QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+            }));
     View->setCellDrawHook([this](grid::GridCellDraw& Cell) {
         if (!FSelectedCells.contains(Cell.column)) return;
         Cell.option.backgroundBrush = palette().highlight();
@@ -366,7 +373,7 @@ void TfrmDesign::SetupView()
     });
     View->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(View, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& Pos) { cxGridPopupMenu1Popup(Pos); });
+            ui::guarded([this](const QPoint& Pos) { cxGridPopupMenu1Popup(Pos); }));
     View->installEventFilter(this);
     if (View->tableView()) View->tableView()->installEventFilter(this);
 }
@@ -375,7 +382,7 @@ bool TfrmDesign::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::FocusIn && FGridView &&
         (Watched == FGridView || Watched == FGridView->tableView()))
-        cxGrid1Enter();
+        ui::runGuarded([this] { cxGrid1Enter(); });
     return QFrame::eventFilter(Watched, Event);
 }
 

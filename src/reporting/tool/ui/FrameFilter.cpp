@@ -10,6 +10,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/expressions/ExpressionContext.h"
 #include "platform/text/DelphiDateTime.h"
+#include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/ReportGridHelpers.h"
 
@@ -84,7 +85,7 @@ void TfrmFilter::CreateComponents()
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setAutoRaise(true);
     SpeedButton1->setToolTip(QStringLiteral("Raporun Yetkilerini Düzenle"));
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, ui::guarded([this] { SpeedButton1Click(); }));
     Top->addWidget(lblReportTitle, 1);
     Top->addWidget(SpeedButton1);
     Main->addLayout(Top);
@@ -101,21 +102,21 @@ void TfrmFilter::CreateComponents()
             butOp[N] = new QPushButton(QStringLiteral("AND"), GBKosul);
             butOp[N]->setObjectName(QStringLiteral("butOp%1").arg(N));
             butOp[N]->hide();
-            connect(butOp[N], &QPushButton::clicked, this, [this, N] { butOp1Click(butOp[N]); });
+            connect(butOp[N], &QPushButton::clicked, this, ui::guarded([this, N] { butOp1Click(butOp[N]); }));
             Grid->addWidget(butOp[N], N + 1, 0);
         }
         TableCB[N] = new QComboBox(GBKosul);
         TableCB[N]->setObjectName(QStringLiteral("TableCB%1").arg(N));
         TableCB[N]->setProperty("Tag", N);
-        connect(TableCB[N], &QComboBox::currentIndexChanged, this, [this, N] {
-            if (!FBuilding) repFieldsPropertiesEditValueChanged(TableCB[N]);
-        });
+        connect(TableCB[N], &QComboBox::currentIndexChanged, this, ui::guarded([this, N] {
+                    if (!FBuilding) repFieldsPropertiesEditValueChanged(TableCB[N]);
+                }));
         EDeger[N] = new QWidget(GBKosul);
         EDeger[N]->setObjectName(panelName(N, false));
         EDeger[N]->setMinimumSize(120, 21);
         BtnCopy[N] = new QPushButton(QStringLiteral(">"), GBKosul);
         BtnCopy[N]->setObjectName(QStringLiteral("BtnCopy%1").arg(N));
-        connect(BtnCopy[N], &QPushButton::clicked, this, [this, N] { BtnCopyClick(N); });
+        connect(BtnCopy[N], &QPushButton::clicked, this, ui::guarded([this, N] { BtnCopyClick(N); }));
         EDegerS[N] = new QWidget(GBKosul);
         EDegerS[N]->setObjectName(panelName(N, true));
         EDegerS[N]->setMinimumSize(120, 21);
@@ -130,7 +131,7 @@ void TfrmFilter::CreateComponents()
     cxButton1 = new QPushButton(QStringLiteral("AND"), this);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
     cxButton1->hide();
-    connect(cxButton1, &QPushButton::clicked, this, [this] { butOp1Click(cxButton1); });
+    connect(cxButton1, &QPushButton::clicked, this, ui::guarded([this] { butOp1Click(cxButton1); }));
     txtEkKosul = new QLineEdit(this);
     txtEkKosul->setObjectName(QStringLiteral("txtEkKosul"));
     txtEkKosul->setPlaceholderText(QStringLiteral("<Özel Filtreleme Yapmak İçin Buraya Tıklayın.>"));
@@ -532,10 +533,14 @@ bool TfrmFilter::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::KeyPress) {
         auto* Editor = qobject_cast<QWidget*>(Watched);
         auto* Key = static_cast<QKeyEvent*>(Event);
-        if (Editor && kindOf(Editor) == TEditorKind::Date && DateEditKeyDown(Editor, Key)) return true;
-        if (Editor && !Editor->property(FieldNameProperty).toString().isEmpty() &&
-            TextEditKeyDown(Editor, Key))
-            return true;
+        bool Handled = false;
+        ui::runGuarded([&] {
+            Handled =
+                Editor &&
+                ((kindOf(Editor) == TEditorKind::Date && DateEditKeyDown(Editor, Key)) ||
+                 (!Editor->property(FieldNameProperty).toString().isEmpty() && TextEditKeyDown(Editor, Key)));
+        });
+        if (Handled) return true;
     }
     return QFrame::eventFilter(Watched, Event);
 }

@@ -5,6 +5,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/TurkishText.h"
+#include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportTreeRights.h"
 #include "reporting/tool/ui/FrameDesign.h"
@@ -100,11 +101,11 @@ void TfrmTree::CreateComponents()
     TTree->setItemDelegate(Delegate);
     // Connected after the view's own slot: the editor is closed when the node is stored.
     connect(Delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
+            ui::guarded([this](QWidget*, QAbstractItemDelegate::EndEditHint Hint) {
                 if (FRenaming)
                     TTreeEdited(FindNodeByGuid(FEditedGuid), Hint == QAbstractItemDelegate::RevertModelCache);
-            });
-    connect(TTree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
+            }));
+    connect(TTree, &QTreeWidget::currentItemChanged, this, ui::guarded([this] { UpdateActions(); }));
     LeftLayout->addWidget(TTree, 1);
 
     pnlRight = CreateRightPanel();
@@ -128,9 +129,9 @@ QWidget* TfrmTree::CreateSearchBar()
     btnSearchNext->setObjectName(QStringLiteral("btnSearchNext"));
     btnSearchClear = new QPushButton(QStringLiteral("X"), Bar);
     btnSearchClear->setObjectName(QStringLiteral("btnSearchClear"));
-    connect(txtSearch, &QLineEdit::textEdited, this, [this] { txtSearchPropertiesChange(); });
-    connect(btnSearchNext, &QPushButton::clicked, this, [this] { btnSearchNextClick(); });
-    connect(btnSearchClear, &QPushButton::clicked, this, [this] { btnSearchClearClick(); });
+    connect(txtSearch, &QLineEdit::textEdited, this, ui::guarded([this] { txtSearchPropertiesChange(); }));
+    connect(btnSearchNext, &QPushButton::clicked, this, ui::guarded([this] { btnSearchNextClick(); }));
+    connect(btnSearchClear, &QPushButton::clicked, this, ui::guarded([this] { btnSearchClearClick(); }));
     Layout->addWidget(txtSearch, 1);
     Layout->addWidget(btnSearchNext);
     Layout->addWidget(btnSearchClear);
@@ -158,7 +159,8 @@ QWidget* TfrmTree::CreateRightPanel()
         btnOutput[Tag] = Button;
     }
     btnOutput[0]->setChecked(true);
-    connect(grpOutput, &QButtonGroup::idClicked, this, [this](int Tag) { OutputButtonClick(Tag); });
+    connect(grpOutput, &QButtonGroup::idClicked, this,
+            ui::guarded([this](int Tag) { OutputButtonClick(Tag); }));
     Layout->addLayout(Buttons);
     return Panel;
 }
@@ -193,7 +195,8 @@ void TfrmTree::CreateActions()
     for (const TActionRow& Row : Rows) {
         auto* Action = new QAction(QString::fromUtf8(Row.Caption), this);
         Action->setObjectName(QLatin1String(Row.Name));
-        connect(Action, &QAction::triggered, this, [this, Handler = Row.Handler] { (this->*Handler)(); });
+        connect(Action, &QAction::triggered, this,
+                ui::guarded([this, Handler = Row.Handler] { (this->*Handler)(); }));
         addAction(Action);
         *Row.Target = Action;
     }

@@ -5,6 +5,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -57,14 +58,14 @@ TFReportUserRights::TFReportUserRights(QWidget* Owner) : TFStdDev(Owner)
     dxBarButton1 = bbislem->addAction(QStringLiteral("Kullanıcı Gruplarını Ekle"));
     dxBarButton1->setObjectName(QStringLiteral("dxBarButton1"));
     bbislemItem->setVisible(true);
-    connect(dxBarButton1, &QAction::triggered, this, [this] { dxBarButton1Click(); });
+    connect(dxBarButton1, &QAction::triggered, this, ui::guarded([this] { dxBarButton1Click(); }));
     connect(DBG, &grid::GridTableView::editorSettingsForCell, this,
-            [this](grid::GridColumn* Column, int, bool, grid::EditorSettings*) {
+            ui::guarded([this](grid::GridColumn* Column, int, bool, grid::EditorSettings*) {
                 if (Column->fieldName().compare(QLatin1String("USERGNAME"), Qt::CaseInsensitive) != 0) return;
                 DBGUSERGNAMEPropertiesInitPopup();
                 // The list is read when the editor is made; the full list is back right after.
                 QTimer::singleShot(0, this, [this] { DBGUSERGNAMEPropertiesCloseUp(); });
-            });
+            }));
 }
 
 TFReportUserRights::~TFReportUserRights() = default;

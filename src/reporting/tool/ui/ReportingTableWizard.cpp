@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/backends/ResultSet.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,11 +87,12 @@ void TFReportingTableWizard::CreateComponents()
     txtTables->setEditable(true);
     txtTables->setInsertPolicy(QComboBox::NoInsert);
     connect(txtTables, &QComboBox::currentTextChanged, this,
-            &TFReportingTableWizard::txtTablesPropertiesEditValueChanged);
+            ui::guarded(this, &TFReportingTableWizard::txtTablesPropertiesEditValueChanged));
     TableRow->addWidget(txtTables, 1);
     btnRefresh = new QPushButton(QStringLiteral("Yenile"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    connect(btnRefresh, &QPushButton::clicked, this, &TFReportingTableWizard::RefreshTableList);
+    connect(btnRefresh, &QPushButton::clicked, this,
+            ui::guarded(this, &TFReportingTableWizard::RefreshTableList));
     TableRow->addWidget(btnRefresh);
     Layout->addLayout(TableRow);
 
@@ -100,15 +102,16 @@ void TFReportingTableWizard::CreateComponents()
     lstFields->setFlow(QListView::TopToBottom);
     lstFields->setWrapping(true);
     lstFields->setResizeMode(QListView::Adjust);
-    connect(lstFields, &QListWidget::itemChanged, this, [this](QListWidgetItem* Item) {
-        if (!FFilling) lstFieldsClickCheck(lstFields->row(Item), Item->checkState() == Qt::Checked);
-    });
+    connect(lstFields, &QListWidget::itemChanged, this, ui::guarded([this](QListWidgetItem* Item) {
+                if (!FFilling) lstFieldsClickCheck(lstFields->row(Item), Item->checkState() == Qt::Checked);
+            }));
     pcFields->addTab(lstFields, QStringLiteral("Alan Listesi"));
     auto* Chosen = new QWidget();
     auto* ChosenLayout = new QHBoxLayout(Chosen);
     lstVisibleFlds = new QListWidget(Chosen);
     lstVisibleFlds->setObjectName(QStringLiteral("lstVisibleFlds"));
-    connect(lstVisibleFlds, &QListWidget::currentRowChanged, this, &TFReportingTableWizard::UpdateActions);
+    connect(lstVisibleFlds, &QListWidget::currentRowChanged, this,
+            ui::guarded(this, &TFReportingTableWizard::UpdateActions));
     ChosenLayout->addWidget(lstVisibleFlds, 1);
     auto* Buttons = new QVBoxLayout();
     const auto action = [&](const char* Name, const QString& Caption, const QKeySequence& Key,
@@ -117,7 +120,7 @@ void TFReportingTableWizard::CreateComponents()
         Action->setObjectName(QLatin1String(Name));
         Action->setShortcut(Key);
         Action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(Action, &QAction::triggered, this, Handler);
+        connect(Action, &QAction::triggered, this, ui::guarded(this, Handler));
         Chosen->addAction(Action);
         auto* Button = new QPushButton(Caption, Chosen);
         Button->setObjectName(QStringLiteral("btn") + QLatin1String(Name));
@@ -156,10 +159,10 @@ void TFReportingTableWizard::CreateComponents()
     btnOk = new QPushButton(QStringLiteral("Tamam"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, ui::guarded(this, &QDialog::accept));
     btnCancel = new QPushButton(QStringLiteral("Vazgeç"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, ui::guarded(this, &QDialog::reject));
     Bottom->addWidget(btnOk);
     Bottom->addWidget(btnCancel);
     Layout->addLayout(Bottom);

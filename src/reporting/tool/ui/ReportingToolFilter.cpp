@@ -2,6 +2,7 @@
 
 #include "forms/base/FormFactory.h"
 #include "platform/db/GuidText.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/FrameFilter.h"
@@ -60,11 +61,13 @@ void TFReportingToolFilter::CreateComponents()
     Layout->addWidget(pnlFormat);
     pnlOkCancel = CreateOkCancelPanel();
     Layout->addWidget(pnlOkCancel);
-    connect(btnRaporla, &QPushButton::clicked, this, &TFReportingToolFilter::btnRaporlaClick);
-    connect(btnTasarla, &QPushButton::clicked, this, &TFReportingToolFilter::btnTasarlaClick);
-    connect(btnKapat, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(btnTamam, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
-    connect(btnVazgec, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(btnRaporla, &QPushButton::clicked, this,
+            ui::guarded(this, &TFReportingToolFilter::btnRaporlaClick));
+    connect(btnTasarla, &QPushButton::clicked, this,
+            ui::guarded(this, &TFReportingToolFilter::btnTasarlaClick));
+    connect(btnKapat, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
+    connect(btnTamam, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrOk); }));
+    connect(btnVazgec, &QPushButton::clicked, this, ui::guarded([this] { SetModalResult(mrCancel); }));
     SetCancelButton(btnVazgec);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RibbonBar.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportToolDM.h"
@@ -51,7 +52,7 @@ TFReportingToolMain::TFReportingToolMain(QWidget* Owner) : TFormML(Owner)
     FTabContext[std::size_t(TRibbonTab::rTabTreeDesign)] = 1;
     FTabVisible.fill(true);
     CreateComponents();
-    connect(qApp, &QApplication::focusChanged, this, &TFReportingToolMain::FocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, ui::guarded(this, &TFReportingToolMain::FocusChanged));
 }
 
 TFReportingToolMain::~TFReportingToolMain()
@@ -86,13 +87,14 @@ void TFReportingToolMain::CreateComponents()
     btnRaporla->setObjectName(QStringLiteral("btnRaporla"));
     TreeLayout->addWidget(frmTree1, 1);
     TreeLayout->addWidget(btnRaporla);
-    connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, [this] { RaporlaClick(); });
+    connect(frmTree1->TTree, &QTreeWidget::itemDoubleClicked, this, ui::guarded([this] { RaporlaClick(); }));
     // A stored row gives its node the REPORTID text.
     connect(frmTree1->TTree, &QTreeWidget::currentItemChanged, this,
-            &TFReportingToolMain::UpdateRightsAction);
-    connect(frmTree1->TTree, &QTreeWidget::itemChanged, this, &TFReportingToolMain::UpdateRightsAction);
+            ui::guarded(this, &TFReportingToolMain::UpdateRightsAction));
+    connect(frmTree1->TTree, &QTreeWidget::itemChanged, this,
+            ui::guarded(this, &TFReportingToolMain::UpdateRightsAction));
     frmTree1->TTree->installEventFilter(this);
-    connect(btnRaporla, &QPushButton::clicked, this, &TFReportingToolMain::RaporlaClick);
+    connect(btnRaporla, &QPushButton::clicked, this, ui::guarded(this, &TFReportingToolMain::RaporlaClick));
     tsDesign = new QWidget(PC);
     tsDesign->setObjectName(QStringLiteral("tsDesign"));
     auto* DesignLayout = new QVBoxLayout(tsDesign);
@@ -172,7 +174,7 @@ bool TFReportingToolMain::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::KeyPress && Watched == frmTree1->TTree && !frmTree1->isRenaming()) {
         const int Key = static_cast<QKeyEvent*>(Event)->key();
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
-            RaporlaClick();
+            ui::runGuarded([this] { RaporlaClick(); });
             return true;
         }
     }

@@ -1,7 +1,8 @@
 // The ribbon of the reporting tool: a tab bar over one panel of tool groups per tab.
+#include "platform/ui/GuardedHandler.h"
+#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/FrameDesign.h"
 #include "reporting/tool/ui/FrameTree.h"
-#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 
 #include "platform/ui/RibbonBar.h"
@@ -67,17 +68,21 @@ void TFReportingToolMain::CreateRibbon()
     ADownloadFromServer =
         MakeAction(this, "ADownloadFromServer", QStringLiteral("Meroz Sunucudan Raporları İndir"));
     ABakimYap = MakeAction(this, "ABakimYap", QStringLiteral("Bakım Yap"));
-    connect(ARaporla, &QAction::triggered, this, &TFReportingToolMain::RaporlaClick);
-    connect(ARaporDuzenle, &QAction::triggered, this, &TFReportingToolMain::RaporDuzenleClick);
-    connect(AYetkilendirme, &QAction::triggered, this, &TFReportingToolMain::YetkilendirmeClick);
-    connect(ADownloadFromServer, &QAction::triggered, this, &TFReportingToolMain::DownloadClick);
-    connect(ABakimYap, &QAction::triggered, this, &TFReportingToolMain::BakimYapClick);
+    connect(ARaporla, &QAction::triggered, this, ui::guarded(this, &TFReportingToolMain::RaporlaClick));
+    connect(ARaporDuzenle, &QAction::triggered, this,
+            ui::guarded(this, &TFReportingToolMain::RaporDuzenleClick));
+    connect(AYetkilendirme, &QAction::triggered, this,
+            ui::guarded(this, &TFReportingToolMain::YetkilendirmeClick));
+    connect(ADownloadFromServer, &QAction::triggered, this,
+            ui::guarded(this, &TFReportingToolMain::DownloadClick));
+    connect(ABakimYap, &QAction::triggered, this, ui::guarded(this, &TFReportingToolMain::BakimYapClick));
 
     CreateTreeTabs();
     CreateDesignTabs();
     Ribbon->addButton(AddGroup(TRibbonTab::rTabServis, QStringLiteral("Servis")), ABakimYap->text(),
                       ABakimYap);
-    connect(Ribbon, &ui::RibbonBar::currentChanged, this, &TFReportingToolMain::RibbonTabChanged);
+    connect(Ribbon, &ui::RibbonBar::currentChanged, this,
+            ui::guarded(this, &TFReportingToolMain::RibbonTabChanged));
     FActiveTab = TRibbonTab(Ribbon->currentIndex());
     UpdateTabBar();
 }
@@ -137,9 +142,10 @@ void TFReportingToolMain::CreateDesignTabs()
         Item->setCheckable(true);
         Item->setData(Kind);
         DefaultOutputGroup->addAction(Item);
-        connect(Item, &QAction::triggered, this, [this, Kind] { DefaultOutputClick(Kind); });
+        connect(Item, &QAction::triggered, this, ui::guarded([this, Kind] { DefaultOutputClick(Kind); }));
     }
-    connect(mnuDefaultOutput, &QMenu::aboutToShow, this, &TFReportingToolMain::ShowDefaultOutput);
+    connect(mnuDefaultOutput, &QMenu::aboutToShow, this,
+            ui::guarded(this, &TFReportingToolMain::ShowDefaultOutput));
     Ribbon->addMenu(Output, mnuDefaultOutput);
     QGroupBox* Result = AddGroup(TRibbonTab::rTabDesign, QStringLiteral("Sonuç"));
     Ribbon->addButton(Result, D->AShowReport->text(), D->AShowReport);
@@ -153,7 +159,8 @@ void TFReportingToolMain::CreateDesignTabs()
     edColCaption->setMinimumWidth(150);
     Ribbon->addWidget(Columns, CaptionLabel);
     Ribbon->addWidget(Columns, edColCaption);
-    connect(edColCaption, &QLineEdit::textEdited, this, &TFReportingToolMain::ColCaptionChanged);
+    connect(edColCaption, &QLineEdit::textEdited, this,
+            ui::guarded(this, &TFReportingToolMain::ColCaptionChanged));
     for (QAction* Action : {D->AFocusPreColumn, D->AFocusNextColumn, D->AMoveColumnLeft, D->AMoveColumnRight})
         Ribbon->addButton(Columns, Action->text(), Action);
     mnuTipAta = new QMenu(QStringLiteral("Tip Ata"), this);
@@ -161,7 +168,7 @@ void TFReportingToolMain::CreateDesignTabs()
     for (int N = 0; N < int(std::size(TipAtaCaptions)); ++N) {
         const QString EditorClass = TipAtaEditorClasses().at(N);
         connect(mnuTipAta->addAction(QString::fromUtf8(TipAtaCaptions[N])), &QAction::triggered, this,
-                [this, EditorClass] { TipAtaClick(EditorClass); });
+                ui::guarded([this, EditorClass] { TipAtaClick(EditorClass); }));
     }
     QToolButton* TipAta = Ribbon->addMenu(Columns, mnuTipAta);
     TipAta->setObjectName(QStringLiteral("btnTipAta"));

@@ -14,6 +14,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RibbonBar.h"
 #include "reporting/tool/definition/ReportToolDM.h"
 #include "reporting/tool/definition/ReportingGridSql.h"
@@ -203,8 +204,8 @@ void TFReportingToolPreview::CreateResultView()
         Q = new grid::ServerModeModel(&FGridView->columns(), this);
         Q->setConnection(FDesigner->Cnn());
         FGridView->setDataSource(new db::DataSource(Q->fields(), FGridView));
-        connect(Q, &grid::ServerModeModel::loadError, this, &TFReportingToolPreview::ServerLoadError,
-                Qt::QueuedConnection);
+        connect(Q, &grid::ServerModeModel::loadError, this,
+                ui::guarded(this, &TFReportingToolPreview::ServerLoadError), Qt::QueuedConnection);
         return;
     }
     SetFinalSql(WrapSqlWithFilter(FDesigner->GetSql(), FFilter.get()));
@@ -233,19 +234,21 @@ void TFReportingToolPreview::SetupGridView()
     FGridView->setDeleting(false);
     FGridView->setColumnCustomization(grid::ColumnCustomization::WithReordering);
     connect(FGridView, &grid::GridTableView::customizationPopupShowing, this,
-            &TFReportingToolPreview::SyncCustomizationCaptions);
+            ui::guarded(this, &TFReportingToolPreview::SyncCustomizationCaptions));
     FGridView->setMultiSelect(true);
     FGridView->setFooterVisible(true);
     FGridView->setGroupByBoxVisible(false);
     FGridView->setCellAutoHeight(true);
     FGridView->tableView()->setShowGrid(false);
     if (ServerMode()) return;
-    connect(FGridView, &grid::GridTableView::filterAboutToChange, this,
-            [this](const grid::FilterCriteria& Criteria, const QString& Text, bool* ApplyLocally) {
-                if (FGridView->gridMode()) *ApplyLocally = false;
-                GridFilterToSql(Criteria, Text);
-            });
-    connect(FGridView, &grid::GridTableView::sortingChanged, this, [this] { GridSortToOrder(); });
+    connect(
+        FGridView, &grid::GridTableView::filterAboutToChange, this,
+        ui::guarded([this](const grid::FilterCriteria& Criteria, const QString& Text, bool* ApplyLocally) {
+            if (FGridView->gridMode()) *ApplyLocally = false;
+            GridFilterToSql(Criteria, Text);
+        }));
+    connect(FGridView, &grid::GridTableView::sortingChanged, this,
+            ui::guarded([this] { GridSortToOrder(); }));
 }
 
 void TFReportingToolPreview::OpenReportData()

@@ -1,14 +1,15 @@
 // The report preview's outputs: the report engine's page (own design or a
 // layout made from the grid), page and zoom controls, printing, exports,
 // mail and the spreadsheet page.
+#include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/FileUtils.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/GridTableView.h"
@@ -21,13 +22,13 @@
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
 #include "platform/report/render/XlsxExporter.h"
+#include "platform/ui/DocumentOpener.h"
 #include "platform/ui/UiServices.h"
 #include "platform/xlsx/XlsxReader.h"
-#include "platform/ui/DocumentOpener.h"
-#include "reporting/hosts/MasterDataSet.h"
-#include "reporting/tool/ui/ReportGridHelpers.h"
-#include "reporting/tool/definition/ReportToolDM.h"
 #include "reporting/export/SDMMail.h"
+#include "reporting/hosts/MasterDataSet.h"
+#include "reporting/tool/definition/ReportToolDM.h"
+#include "reporting/tool/ui/ReportGridHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -253,10 +254,10 @@ void TFReportingToolPreview::OpenLater(const QString& FileName)
     auto* Timer = new QTimer(qApp);
     Timer->setObjectName(OpenTimerName);
     Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, qApp, [Timer, FileName] {
-        Timer->deleteLater();
-        ui::openWithDefaultProgram(FileName);
-    });
+    connect(Timer, &QTimer::timeout, qApp, ui::guarded([Timer, FileName] {
+                Timer->deleteLater();
+                ui::openWithDefaultProgram(FileName);
+            }));
     Timer->start(OpenDelayMs);
 }
 
@@ -362,7 +363,8 @@ void TFReportingToolPreview::SayfaAyarlariExecute()
 
 QString TFReportingToolPreview::SpreadsheetFileName() const
 {
-    return grid::exportFileName(UserTempFolder() + db::guidText(FDesigner->ReportId()) + QStringLiteral(".xls"),
+    return grid::exportFileName(UserTempFolder() + db::guidText(FDesigner->ReportId()) +
+                                    QStringLiteral(".xls"),
                                 grid::GridExportFormat::Xlsx);
 }
 

@@ -1,4 +1,5 @@
 // The preview's pivot page ("Çapraz").
+#include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 
 #include "platform/db/dataset/Dataset.h"
@@ -12,9 +13,10 @@ QWidget* TFReportingToolPreview::CreatePivotPage()
     cxDBPivotGrid1 = new grid::PivotView(PC);
     cxDBPivotGrid1->setObjectName(QStringLiteral("cxDBPivotGrid1"));
     cxDBPivotGrid1->setExportShown(true);
-    connect(cxDBPivotGrid1, &grid::PivotView::layoutEdited, this, &TFReportingToolPreview::PivotDesignEdited);
+    connect(cxDBPivotGrid1, &grid::PivotView::layoutEdited, this,
+            ui::guarded(this, &TFReportingToolPreview::PivotDesignEdited));
     connect(cxDBPivotGrid1, &grid::PivotView::exportRequested, this,
-            &TFReportingToolPreview::PivotExcelExecute);
+            ui::guarded(this, &TFReportingToolPreview::PivotExcelExecute));
     return cxDBPivotGrid1;
 }
 

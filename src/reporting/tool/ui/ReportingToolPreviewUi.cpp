@@ -264,23 +264,30 @@ void TFReportingToolPreview::ConnectActions()
     for (QAction* View : actGorunum)
         connect(View, &QAction::triggered, this,
                 ui::guarded([this, View] { GorunumExecute(View->data().toInt()); }));
-    connect(actKapat, &QAction::triggered, this, &QWidget::close);
+    connect(actKapat, &QAction::triggered, this, ui::guarded(this, &QWidget::close));
     connect(actOzelTasarim, &QAction::triggered, this, handler(&TFReportingToolPreview::OzelTasarimExecute));
     connect(actDinamikLazer, &QAction::triggered, this,
             handler(&TFReportingToolPreview::DinamikLazerExecute));
     connect(actDinamikNokta, &QAction::triggered, this,
             handler(&TFReportingToolPreview::DinamikNoktaExecute));
     connect(actDurdur, &QAction::triggered, this, handler(&TFReportingToolPreview::DurdurExecute));
-    connect(actIlkSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::firstPage);
-    connect(actOncekiSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::priorPage);
-    connect(actSonrakiSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::nextPage);
-    connect(actSonSayfa, &QAction::triggered, frxPreview1, &report::PreviewWidget::lastPage);
-    connect(actKucult, &QAction::triggered, frxPreview1, &report::PreviewWidget::zoomOut);
-    connect(actBuyut, &QAction::triggered, frxPreview1, &report::PreviewWidget::zoomIn);
-    connect(frxPreview1, &report::PreviewWidget::pageChanged, this, &TFReportingToolPreview::ShowPage);
+    connect(actIlkSayfa, &QAction::triggered, frxPreview1,
+            ui::guarded(frxPreview1, &report::PreviewWidget::firstPage));
+    connect(actOncekiSayfa, &QAction::triggered, frxPreview1,
+            ui::guarded(frxPreview1, &report::PreviewWidget::priorPage));
+    connect(actSonrakiSayfa, &QAction::triggered, frxPreview1,
+            ui::guarded(frxPreview1, &report::PreviewWidget::nextPage));
+    connect(actSonSayfa, &QAction::triggered, frxPreview1,
+            ui::guarded(frxPreview1, &report::PreviewWidget::lastPage));
+    connect(actKucult, &QAction::triggered, frxPreview1,
+            ui::guarded(frxPreview1, &report::PreviewWidget::zoomOut));
+    connect(actBuyut, &QAction::triggered, frxPreview1,
+            ui::guarded(frxPreview1, &report::PreviewWidget::zoomIn));
+    connect(frxPreview1, &report::PreviewWidget::pageChanged, this,
+            ui::guarded(this, &TFReportingToolPreview::ShowPage));
     // The zoom box follows after the change is done (a posted update).
-    connect(frxPreview1, &report::PreviewWidget::zoomChanged, this, &TFReportingToolPreview::ShowZoom,
-            Qt::QueuedConnection);
+    connect(frxPreview1, &report::PreviewWidget::zoomChanged, this,
+            ui::guarded(this, &TFReportingToolPreview::ShowZoom), Qt::QueuedConnection);
     connect(edPage, &QLineEdit::returnPressed, this, handler(&TFReportingToolPreview::PageBoxEntered));
     connect(cbZoom, &QComboBox::textActivated, this,
             ui::guarded([this](const QString& Text) { ZoomBoxEntered(Text); }));
@@ -291,12 +298,12 @@ void TFReportingToolPreview::ConnectActions()
             handler(&TFReportingToolPreview::SpreadsheetKaydetExecute));
     connect(actGridMod, &QAction::triggered, this, handler(&TFReportingToolPreview::GridModExecute));
     connect(actTumSutunlariGizle, &QAction::triggered, this,
-            [this] { SetAllColumnsVisible(FGridView, false); });
+            ui::guarded([this] { SetAllColumnsVisible(FGridView, false); }));
     connect(actTumSutunlariGoster, &QAction::triggered, this,
-            [this] { SetAllColumnsVisible(FGridView, true); });
-    connect(actEnUygunGenislik, &QAction::triggered, this, [this] {
-        if (FGridView) FGridView->bestFit();
-    });
+            ui::guarded([this] { SetAllColumnsVisible(FGridView, true); }));
+    connect(actEnUygunGenislik, &QAction::triggered, this, ui::guarded([this] {
+                if (FGridView) FGridView->bestFit();
+            }));
 }
 
 void TFReportingToolPreview::UpdateActions()
