@@ -54,7 +54,7 @@ void RibbonKeyboard::toggle()
         leave();
         return;
     }
-    if (buttons().isEmpty()) return;
+    if (!m_bar->isVisible() || buttons().isEmpty()) return;
     m_returnTo = focused;
     focusFirst();
 }

@@ -240,4 +240,9 @@ TEST(RibbonBar, F10WalksTheButtonsWithTheKeyboardAndEscReturnsTheFocus)
     EXPECT_EQ(focusedAction(), actions.last()) << "Down enters the tab's panel";
     typeKey(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    bar->setTabVisible(tab, false);
+    bar->setTabVisible(second, false);
+    typeKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "a hidden ribbon is not entered";
 }
