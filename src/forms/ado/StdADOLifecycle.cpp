@@ -24,6 +24,7 @@
 #include "platform/stop/SilentAbort.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
+#include "platform/ui/FocusChain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -96,7 +96,7 @@ void TFStdAdo::FormShow()
     CentrePanel3();
     ApplySearchField();
     CaptionKaydet();
-    PC->tabBar()->hide();
+    ui::hideTabBar(PC);
     if (MultiLanguage) setWindowTitle(QStringLiteral("BELVAN"));
     OrgEFilter = tDBG->eFilter;
     GuvenlikImage->setVisible(RightsActive);

@@ -29,6 +29,7 @@
 #include "platform/grid/view/GridFilterRow.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"
+#include "platform/ui/FocusChain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -329,7 +329,7 @@ void TFStdDev::FormShow()
     if (executableIsGQT()) PlaceUnderMainWindow();
     RaporDizin = RPRTSRFolder() + objectName() + QLatin1Char('/');
     if (BESubelerItem->isVisible() && ModuleId != 128) BESubeler->setText(UserBranchCodes);
-    PC->tabBar()->hide();
+    ui::hideTabBar(PC);
 
     const std::function<void()> steps[] = {
         [this] { OpenListDataSet(); },

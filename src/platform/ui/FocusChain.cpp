@@ -1,5 +1,7 @@
 #include "platform/ui/FocusChain.h"
 
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace ui {
@@ -24,6 +26,12 @@ bool focusNextOutside(QWidget* Container, bool Next)
         candidate->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
+}
+
+void hideTabBar(QTabWidget* Pages)
+{
+    Pages->tabBar()->hide();
+    Pages->tabBar()->setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/RibbonBar.h"
 
+#include "platform/ui/RibbonKeyboard.h"
 #include "platform/ui/RibbonPanel.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ RibbonBar::RibbonBar(QWidget* parent)
     layout->addWidget(m_panels);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     connect(m_tabs, &QTabBar::currentChanged, this, &RibbonBar::onTabChanged);
+    new RibbonKeyboard(this);
 }
 
 int RibbonBar::addTab(const QString& caption, const QString& panelName)
@@ -65,6 +67,11 @@ int RibbonBar::count() const
 QWidget* RibbonBar::panel(int tab) const
 {
     return m_panels->widget(tab);
+}
+
+RibbonPanel* RibbonBar::currentPanel() const
+{
+    return static_cast<RibbonPanel*>(m_panels->currentWidget());
 }
 
 void RibbonBar::setLeadingWidget(QWidget* widget)

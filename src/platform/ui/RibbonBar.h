@@ -12,9 +12,12 @@ class QToolButton;
 
 namespace ui {
 
+class RibbonPanel;
+
 // A ribbon stand-in: a tab bar over one panel per tab with captioned groups
 // of buttons. The panel follows the current tab; the bar hides itself while
-// no tab is visible. Ribbon buttons take no focus. A panel narrower than its
+// no tab is visible. Ribbon buttons take no focus from the mouse; F10 walks
+// them with the keyboard (RibbonKeyboard). A panel narrower than its
 // groups collapses them from the last one on: a collapsed group shows one
 // drop-down button, captioned like the group, that drops the group down.
 class RibbonBar : public QWidget
@@ -30,6 +33,8 @@ public:
     QTabBar* tabBar() const { return m_tabs; }
     // The tab's panel, holding its groups (QGroupBox titled by the group caption).
     QWidget* panel(int tab) const;
+    // The panel shown.
+    RibbonPanel* currentPanel() const;
     // A widget before the tabs (the application button).
     void setLeadingWidget(QWidget* widget);
 

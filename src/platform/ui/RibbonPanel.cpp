@@ -58,6 +58,32 @@ bool RibbonPanel::isCollapsed(const QGroupBox* group) const
     return false;
 }
 
+QList<QToolButton*> RibbonPanel::keyboardButtons() const
+{
+    QList<QToolButton*> buttons;
+    const auto add = [&buttons](QWidget* widget) {
+        auto* button = qobject_cast<QToolButton*>(widget);
+        if (button && !button->isHidden() && button->isEnabled()) buttons << button;
+    };
+    for (int n = 0; n < m_groups.size(); ++n) {
+        const Group& g = m_groups.at(n);
+        if (m_dropped >= 0 && n != m_dropped) continue;
+        if (g.isCollapsed && n != m_dropped) {
+            add(g.collapsed);
+            continue;
+        }
+        const QLayout* layout = g.box->layout();
+        for (int i = 0; i < layout->count(); ++i)
+            add(layout->itemAt(i)->widget());
+    }
+    return buttons;
+}
+
+QToolButton* RibbonPanel::droppedGroupButton() const
+{
+    return m_dropped >= 0 ? m_groups.at(m_dropped).collapsed : nullptr;
+}
+
 void RibbonPanel::closePopup()
 {
     if (m_popup->isVisible()) m_popup->hide();

@@ -27,6 +27,12 @@ public:
     // group of another panel.
     QToolButton* collapsedButton(const QGroupBox* group) const;
     bool isCollapsed(const QGroupBox* group) const;
+    // The enabled buttons the keyboard walks, in the row's order: a collapsed
+    // group's drop-down button, an expanded group's buttons; while a group is
+    // dropped down, only its buttons.
+    QList<QToolButton*> keyboardButtons() const;
+    // The drop-down button of the group dropped down; null when none is.
+    QToolButton* droppedGroupButton() const;
     // Closes a dropped-down group (a button of it was pressed).
     void closePopup();
 

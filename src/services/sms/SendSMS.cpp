@@ -14,6 +14,7 @@
 #include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
 #include "services/sms/SmsRecipientGrid.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -134,7 +134,7 @@ TFSendSMS::TFSendSMS(QWidget* Owner) : TFormML(Owner)
     resize(323, 317);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->tabBar()->hide(); // one page at a time, no switching
+    ui::hideTabBar(PageControl1); // one page at a time, no switching
     BuildPage1();
     BuildPage2();
     auto* layout = new QVBoxLayout(this);
@@ -161,6 +161,8 @@ void TFSendSMS::BuildPage1()
     memMsg = new QPlainTextEdit(group);
     memMsg->setObjectName(QStringLiteral("memMsg"));
     memMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A message has no use for a tab character: Tab moves on.
+    memMsg->setTabChangesFocus(true);
     BitBtn1 = new QPushButton(QStringLiteral("&Mesajı Gönder"), group);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BtnVazgec = new QPushButton(QStringLiteral("&Vazgeç"), group);

@@ -5,6 +5,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/manual/Manual.h"
+#include "support/TabWalk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -79,6 +82,25 @@ TEST_F(ManualTest, TheTableIsCreatedWhenMissingAndNothingIsPastedWithoutAPicture
     QApplication::clipboard()->setText(QStringLiteral("metin"));
     manual->SatirSil();
     EXPECT_TRUE(storedPicture().isNull());
+}
+
+TEST_F(ManualTest, TabWalksEveryControlAndPassesTheHelpButton)
+{
+    TFManual* manual = openManual();
+    ASSERT_NE(manual, nullptr);
+    manual->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(manual));
+    manual->SBHelp->setFocus(Qt::TabFocusReason);
+    for (const bool forward : {true, false}) {
+        const testsupport::TabWalk walk = testsupport::walkTab(forward);
+        EXPECT_EQ(walk.stuckOn, nullptr)
+            << "Tab sticks on " << testsupport::widgetNames({walk.stuckOn}).join("").toStdString();
+        EXPECT_TRUE(walk.closed) << testsupport::widgetNames(walk.visited).join(' ').toStdString();
+        QStringList missed;
+        for (QWidget* stop : testsupport::tabStops(manual))
+            if (!walk.visited.contains(stop)) missed << stop->objectName();
+        EXPECT_TRUE(missed.isEmpty()) << missed.join(' ').toStdString();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/RibbonBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -141,4 +142,107 @@ TEST(RibbonBar, GroupsThatDoNotFitCollapseIntoDropDownsThatKeepEveryButton)
     bar->setGeometry(0, 0, fullWidth + 50, bar->sizeHint().height());
     for (QGroupBox* group : groups)
         EXPECT_FALSE(group->isHidden()) << "a wide panel expands " << group->title().toStdString();
+}
+
+namespace {
+
+void typeKey(Qt::Key key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key);
+}
+
+} // namespace
+
+TEST(RibbonBar, F10WalksTheButtonsWithTheKeyboardAndEscReturnsTheFocus)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* bar = new ui::RibbonBar(&window);
+    const int tab = bar->addTab(QStringLiteral("Rapor"));
+    const int second = bar->addTab(QStringLiteral("Servis"));
+    QList<QAction*> actions;
+    const auto addGroup = [&](int onTab, const QString& caption, int buttons) {
+        QGroupBox* group = bar->addGroup(onTab, caption);
+        for (int b = 0; b < buttons; ++b) {
+            auto* action = new QAction(QStringLiteral("Uzun Bir Komut %1-%2").arg(caption).arg(b), &window);
+            bar->addAction(group, action);
+            actions << action;
+        }
+        return group;
+    };
+    addGroup(tab, QStringLiteral("A"), 3);
+    QGroupBox* last = nullptr;
+    for (int n = 0; n < 6; ++n)
+        last = addGroup(tab, QStringLiteral("G%1").arg(n), 2);
+    addGroup(second, QStringLiteral("S"), 1);
+    actions.at(1)->setEnabled(false);
+    const int narrow = bar->sizeHint().width() - 20;
+    window.resize(narrow, 200);
+    bar->setGeometry(0, 40, narrow, bar->sizeHint().height());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(last->isHidden()) << "the last group is collapsed";
+    QToolButton* dropDown = bar->collapsedButton(last);
+    const auto focusedAction = [] {
+        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        return button ? button->defaultAction() : nullptr;
+    };
+    edit->setFocus();
+
+    typeKey(Qt::Key_F10);
+    EXPECT_EQ(focusedAction(), actions.at(0)) << "the first group's first button";
+    typeKey(Qt::Key_Right);
+    EXPECT_EQ(focusedAction(), actions.at(2)) << "a disabled button is skipped";
+    typeKey(Qt::Key_Left);
+    typeKey(Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), dropDown) << "Left from the first wraps to the collapsed group";
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedAction(), actions.at(0)) << "Tab from the last wraps to the first";
+    typeKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), dropDown);
+
+    QSignalSpy lastTriggered(actions.at(actions.size() - 2), &QAction::triggered);
+    typeKey(Qt::Key_Return);
+    ASSERT_TRUE(last->isVisible()) << "Enter drops the group down";
+    QList<QToolButton*> inside = last->findChildren<QToolButton*>();
+    EXPECT_EQ(QApplication::focusWidget(), inside.first());
+    typeKey(Qt::Key_Right);
+    typeKey(Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), inside.first()) << "the keys walk the dropped group only";
+    typeKey(Qt::Key_Escape);
+    EXPECT_FALSE(last->isVisible()) << "Esc closes the drop-down";
+    EXPECT_EQ(QApplication::focusWidget(), dropDown);
+    typeKey(Qt::Key_Space);
+    typeKey(Qt::Key_Right);
+    typeKey(Qt::Key_Space);
+    EXPECT_EQ(lastTriggered.count(), 1) << "Space presses the dropped group's second button";
+    EXPECT_FALSE(last->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "pressing a button returns the focus";
+
+    QSignalSpy firstTriggered(actions.at(0), &QAction::triggered);
+    typeKey(Qt::Key_F10);
+    typeKey(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    typeKey(Qt::Key_F10);
+    typeKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "F10 again leaves the ribbon";
+    EXPECT_EQ(firstTriggered.count(), 0);
+
+    typeKey(Qt::Key_F10);
+    typeKey(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), bar->tabBar());
+    typeKey(Qt::Key_Right);
+    EXPECT_EQ(bar->currentIndex(), second);
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(focusedAction(), actions.last()) << "Down enters the tab's panel";
+    typeKey(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    bar->setTabVisible(tab, false);
+    bar->setTabVisible(second, false);
+    typeKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "a hidden ribbon is not entered";
 }

@@ -11,6 +11,7 @@
 #include "services/ttmesaj.h"
 #include "support/HttpStubServer.h"
 #include "support/ModalDriver.h"
+#include "support/TabWalk.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QThread>
 
 using testsupport::HttpStubServer;
@@ -110,6 +112,31 @@ TEST(SmsTexts, TemplatesLogNamesAndReplyCodes)
     EXPECT_EQ(SendSMS::ReplyCodeText(QStringLiteral("05")), QStringLiteral("XML Düğümü eksik ve ya hatalı"));
     EXPECT_TRUE(SendSMS::ReplyCodeText(QStringLiteral("05 ")).isEmpty());
     EXPECT_TRUE(SendSMS::ReplyCodeText(QStringLiteral("17")).isEmpty());
+}
+
+TEST_F(SendSMSTest, TabWalksEveryControlOfEachPageBothWays)
+{
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (QWidget* page : {form->TabSheet1, form->TabSheet2}) {
+        form->PageControl1->setCurrentWidget(page);
+        const QList<QWidget*> stops = testsupport::tabStops(form);
+        ASSERT_FALSE(stops.isEmpty());
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(page->objectName().toStdString() + (forward ? " Tab" : " Shift+Tab"));
+            stops.first()->setFocus(Qt::TabFocusReason);
+            const testsupport::TabWalk walk = testsupport::walkTab(forward);
+            EXPECT_EQ(walk.stuckOn, nullptr)
+                << "Tab sticks on " << testsupport::widgetNames({walk.stuckOn}).join("").toStdString();
+            EXPECT_TRUE(walk.closed) << testsupport::widgetNames(walk.visited).join(' ').toStdString();
+            QStringList missed;
+            for (QWidget* stop : stops)
+                if (!walk.visited.contains(stop)) missed << stop->objectName();
+            EXPECT_TRUE(missed.isEmpty()) << missed.join(' ').toStdString();
+        }
+    }
+    EXPECT_EQ(form->memMsg->toPlainText(), "") << "Tab types nothing into the message";
 }
 
 TEST_F(SendSMSTest, CreateEmptiesTheFieldsAndStoresTheSixSettingsInOrder)
@@ -340,7 +367,8 @@ TEST_F(SendSMSTest, PlainHttpToAnotherComputerIsRefusedBeforeThePasswordTravels)
         server.answer("1500\nOTEL\n");
         EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
         ASSERT_FALSE(uiDouble.messageTexts().isEmpty());
-        EXPECT_TRUE(uiDouble.messageTexts().first().startsWith(QStringLiteral("SMS servisinin adresi https olmalı")));
+        EXPECT_TRUE(
+            uiDouble.messageTexts().first().startsWith(QStringLiteral("SMS servisinin adresi https olmalı")));
     }
     EXPECT_TRUE(server.requests().empty());
 }

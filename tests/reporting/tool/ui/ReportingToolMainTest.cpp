@@ -11,22 +11,25 @@
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/RibbonBar.h"
+#include "reporting/ReportingRegistration.h"
+#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/FrameDesign.h"
 #include "reporting/tool/ui/FrameTree.h"
-#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/ReportUserRights.h"
-#include "reporting/ReportingRegistration.h"
 #include "reporting/tool/ui/ReportingToolMain.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -363,6 +366,65 @@ TEST_F(ReportingToolBrowsingTest, TheTreeLoadsOnceAndItsRightPanelIsHidden)
     show();
     EXPECT_EQ(nodeCount(Form->frmTree1->TTree), 3) << "a second call does not reload";
     EXPECT_TRUE(ui.messageTexts().isEmpty());
+}
+
+// The ribbon with the keyboard alone: F10 enters it, the arrows walk it, Enter presses.
+TEST_F(ReportingToolBrowsingTest, TheRibbonsCommandsRunFromTheKeyboard)
+{
+    TFReportingToolMain* Form = show();
+    ASSERT_TRUE(Form);
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    QTreeWidget* Tree = Form->frmTree1->TTree;
+    focus(Form, CatX);
+    Tree->setFocus();
+    const auto type = [](Qt::Key Key) {
+        QWidget* Focused = QApplication::focusWidget();
+        ASSERT_TRUE(Focused);
+        QTest::keyClick(Focused, Key);
+    };
+    const auto focusedCaption = [] {
+        auto* Button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        return Button ? Button->text() : QString();
+    };
+    // Right until the focused button is Wanted (or the walk comes round again).
+    const auto walkTo = [&](const auto& Wanted) {
+        for (int Step = 0; Step < 40 && !Wanted(); ++Step)
+            type(Qt::Key_Right);
+        return Wanted();
+    };
+
+    type(Qt::Key_F10);
+    EXPECT_EQ(focusedCaption(), "Raporla");
+    type(Qt::Key_Right);
+    ASSERT_EQ(focusedCaption(), "Rapor Ekle");
+    const int Before = nodeCount(Tree);
+    type(Qt::Key_Return);
+    EXPECT_EQ(nodeCount(Tree), Before + 1) << "Rapor Ekle ran";
+    ASSERT_TRUE(Tree->viewport()->findChild<QLineEdit*>()) << "the new report's title editor is open";
+    QTest::keyClick(Tree->viewport()->findChild<QLineEdit*>(), Qt::Key_Escape);
+    focus(Form, CatX);
+    Tree->setFocus();
+
+    // At its minimum width the tree design group is collapsed behind its drop-down.
+    Form->resize(Form->minimumSizeHint().width(), Form->height());
+    QApplication::processEvents();
+    QGroupBox* TreeDesign = nullptr;
+    for (QGroupBox* Group : Form->TabGroups(Tab::rTabTreeMain)->findChildren<QGroupBox*>())
+        if (Group->title() == "Rapor Ağacı Tasarımı") TreeDesign = Group;
+    ASSERT_TRUE(TreeDesign);
+    QToolButton* DropDown = Form->Ribbon->collapsedButton(TreeDesign);
+    ASSERT_TRUE(DropDown && DropDown->isVisible()) << "the group is collapsed";
+    ASSERT_TRUE(Form->frmTree1->FindNodeByGuid(CatX)->isExpanded());
+    type(Qt::Key_F10);
+    ASSERT_TRUE(walkTo([&] { return QApplication::focusWidget() == DropDown; }));
+    type(Qt::Key_Return);
+    ASSERT_TRUE(TreeDesign->isVisible()) << "Enter drops the group down";
+    ASSERT_TRUE(walkTo([&] { return focusedCaption() == "Daralt"; }));
+    type(Qt::Key_Return);
+    EXPECT_FALSE(Form->frmTree1->FindNodeByGuid(CatX)->isExpanded()) << "Daralt ran";
+    EXPECT_FALSE(TreeDesign->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Tree) << "the focus is back on the tree";
 }
 
 TEST_F(ReportingToolBrowsingTest, AFailingTreeQueryShowsItsTextAndCreatesTheTables)
