@@ -78,6 +78,17 @@ protected:
         EnsureMenuTables();
     }
 
+    // The statements other than SELECT that one more start sends.
+    QStringList changesOfAnotherStart()
+    {
+        StatementRecorder recorder;
+        recorder.attach(*f.sdm->DB);
+        recorder.attach(*f.sdm->DBSetup);
+        ClearConfigCache();
+        startUp();
+        return recorder.changes();
+    }
+
     void startUpIgnoringStops()
     {
         try {
@@ -113,12 +124,8 @@ TEST_F(EmbeddedSchemaTest, AnEmptyFolderBecomesACompleteSchemaAndASecondStartCha
     EXPECT_EQ(count(*f.sdm->DB, "SELECT COUNT(*) FROM LOGLISTESI WHERE KULLANICI='U' AND TABLOADI='T'"), 1);
     EXPECT_EQ(count(*f.sdm->DB, "SELECT COUNT(*) FROM DIVEROVIVI..LANGCODE"), 10);
 
-    StatementRecorder recorder;
-    recorder.attach(*f.sdm->DB);
-    recorder.attach(*f.sdm->DBSetup);
-    ClearConfigCache();
-    startUp();
-    EXPECT_EQ(recorder.changes(), QStringList()) << recorder.changes().join("\n").toStdString();
+    const QStringList changes = changesOfAnotherStart();
+    EXPECT_EQ(changes, QStringList()) << changes.join("\n").toStdString();
 }
 
 TEST_F(EmbeddedSchemaTest, TheNextRunOnACompleteSchemaChangesNothing)
@@ -127,12 +134,8 @@ TEST_F(EmbeddedSchemaTest, TheNextRunOnACompleteSchemaChangesNothing)
     // A new data module: its connections open with the first statement, as in the next run.
     f.sdm.reset();
     f.sdm = std::make_unique<TFSDM>();
-    StatementRecorder recorder;
-    recorder.attach(*f.sdm->DB);
-    recorder.attach(*f.sdm->DBSetup);
-    ClearConfigCache();
-    startUp();
-    EXPECT_EQ(recorder.changes(), QStringList()) << recorder.changes().join("\n").toStdString();
+    const QStringList changes = changesOfAnotherStart();
+    EXPECT_EQ(changes, QStringList()) << changes.join("\n").toStdString();
 }
 
 TEST_F(EmbeddedSchemaTest, ACounterRestartsFromTheLargestIdWhenItsDefinitionRuns)
