@@ -83,13 +83,17 @@ void NormalisePasswordFlag()
                         QuotedSQL(PasswordFlagKey);
     const QString suiteRow =
         QStringLiteral("PROGNAME=") + QuotedSQL(SuiteWord) + QStringLiteral(" AND ") + row;
-    RunSQL(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") +
-           QuotedSQL(SuiteWord) + u',' + QuotedSQL(Sistem) + u',' + QuotedSQL(PasswordFlagKey) +
-           QStringLiteral(",CASE WHEN EXISTS (SELECT 1 FROM CONFIG WHERE ") + row +
-           QStringLiteral(
-               " AND VALUESTR='1') THEN '1' ELSE '0' END WHERE NOT EXISTS (SELECT 1 FROM CONFIG WHERE ") +
-           suiteRow + QStringLiteral(");DELETE FROM CONFIG WHERE ") + row +
-           QStringLiteral(" AND PROGNAME<>") + QuotedSQL(SuiteWord));
+    const QString otherRows = row + QStringLiteral(" AND PROGNAME<>") + QuotedSQL(SuiteWord);
+    // A settled flag is only read: a start takes no write lock for it.
+    const bool settled = SQLHasRows(QStringLiteral("SELECT 1 FROM CONFIG WHERE ") + suiteRow) &&
+                         !SQLHasRows(QStringLiteral("SELECT 1 FROM CONFIG WHERE ") + otherRows);
+    if (!settled)
+        RunSQL(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") +
+               QuotedSQL(SuiteWord) + u',' + QuotedSQL(Sistem) + u',' + QuotedSQL(PasswordFlagKey) +
+               QStringLiteral(",CASE WHEN EXISTS (SELECT 1 FROM CONFIG WHERE ") + row +
+               QStringLiteral(
+                   " AND VALUESTR='1') THEN '1' ELSE '0' END WHERE NOT EXISTS (SELECT 1 FROM CONFIG WHERE ") +
+               suiteRow + QStringLiteral(");DELETE FROM CONFIG WHERE ") + otherRows);
     PasswordsScrambled =
         SQLLookupString(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + suiteRow).trimmed().toInt() ==
         1;
