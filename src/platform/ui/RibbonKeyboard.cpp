@@ -79,8 +79,8 @@ void RibbonKeyboard::press(QToolButton* button)
     RibbonPanel* panel = m_bar->currentPanel();
     if (panel && panel->droppedGroupButton() == button)
         focusFirst();
-    else if (ownsButton(QApplication::focusWidget()))
-        leave();
+    else if (!QApplication::focusWidget() || ownsButton(QApplication::focusWidget()))
+        leave(); // also after a dialog the command showed and closed again
 }
 
 // Closes a dropped-down group, its drop-down button keeping the focus.

@@ -61,20 +61,27 @@ bool RibbonPanel::isCollapsed(const QGroupBox* group) const
 QList<QToolButton*> RibbonPanel::keyboardButtons() const
 {
     QList<QToolButton*> buttons;
-    const auto add = [&buttons](QWidget* widget) {
-        auto* button = qobject_cast<QToolButton*>(widget);
-        if (button && !button->isHidden() && button->isEnabled()) buttons << button;
-    };
     for (int n = 0; n < m_groups.size(); ++n) {
         const Group& g = m_groups.at(n);
         if (m_dropped >= 0 && n != m_dropped) continue;
+        const QList<QToolButton*> usable = usableButtons(g);
+        // A collapsed group is one stop, while it has a button to press.
         if (g.isCollapsed && n != m_dropped) {
-            add(g.collapsed);
+            if (!usable.isEmpty() && g.collapsed->isEnabled()) buttons << g.collapsed;
             continue;
         }
-        const QLayout* layout = g.box->layout();
-        for (int i = 0; i < layout->count(); ++i)
-            add(layout->itemAt(i)->widget());
+        buttons << usable;
+    }
+    return buttons;
+}
+
+QList<QToolButton*> RibbonPanel::usableButtons(const Group& g)
+{
+    QList<QToolButton*> buttons;
+    const QLayout* layout = g.box->layout();
+    for (int i = 0; i < layout->count(); ++i) {
+        auto* button = qobject_cast<QToolButton*>(layout->itemAt(i)->widget());
+        if (button && !button->isHidden() && button->isEnabled()) buttons << button;
     }
     return buttons;
 }

@@ -51,6 +51,8 @@ private:
         bool isCollapsed = false;
     };
 
+    // The shown, enabled buttons of a group.
+    static QList<QToolButton*> usableButtons(const Group& g);
     int rowWidth(int expandedGroups) const;
     int groupsThatFit(int width) const;
     void arrange();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -240,6 +242,26 @@ TEST(RibbonBar, F10WalksTheButtonsWithTheKeyboardAndEscReturnsTheFocus)
     EXPECT_EQ(focusedAction(), actions.last()) << "Down enters the tab's panel";
     typeKey(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    QObject::connect(actions.at(0), &QAction::triggered, &window, [&window] {
+        QDialog dialog(&window);
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        dialog.exec();
+    });
+    bar->setCurrentIndex(tab);
+    typeKey(Qt::Key_F10);
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(window.focusWidget(), edit) << "a command's dialog closed, the focus goes back";
+    window.activateWindow(); // the window manager's part after a dialog
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    bar->setCurrentIndex(tab);
+    for (QAction* action : actions)
+        action->setEnabled(false);
+    typeKey(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "nothing enabled, no collapsed group's drop-down either";
+    for (QAction* action : actions)
+        action->setEnabled(true);
 
     bar->setTabVisible(tab, false);
     bar->setTabVisible(second, false);
