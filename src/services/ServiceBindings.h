@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 #include "platform/soap/client/BindingSettings.h"
 
 #include <QHash>

@@ -1,5 +1,6 @@
 // The before- and after-connect work of the data module's connections.
 #include "core/data/ConnectionParams.h"
+#include "core/data/ConnectionSettings.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"

@@ -1,8 +1,5 @@
 #pragma once
 
-// The settings the connections are built from are in ConnectionSettings.h.
-#include "core/data/ConnectionSettings.h"
-
 namespace db {
 class Connection;
 }

@@ -5,6 +5,7 @@
 #include "core/SDM.h"
 #include "core/data/ConnectionParams.h"
 #include "core/data/ConnectionParams_p.h"
+#include "core/data/ConnectionSettings.h"
 #include "core/logs/StatementLog.h"
 
 void TFSDM::createConnections()
