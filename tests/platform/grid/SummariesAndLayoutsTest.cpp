@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -59,6 +60,66 @@ TEST_F(SummariesAndLayoutsTest, SummariesAgainstHandComputedValues)
     column->setSummary(grid::SummaryPosition::Footer, {SummaryKind::Sum, "#,##0.00"});
     view->setFilterRowText(view->columns().byFieldName("KAT"), "2");
     EXPECT_EQ(view->footerText(column), "0,20");
+}
+
+// The footer keeps its sum between changes: every change of the rows or of
+// a value shows in it, a regrouping or a second read changes nothing.
+TEST_F(SummariesAndLayoutsTest, FooterSumFollowsEachChangeOfTheRowsAndValues)
+{
+    auto view = makeView("DBG");
+    grid::GridColumn* fiyat = view->columns().byFieldName("FIYAT");
+    grid::GridColumn* kat = view->columns().byFieldName("KAT");
+    fiyat->setSummary(grid::SummaryPosition::Footer, {SummaryKind::Sum, "#,##0.00"});
+    const auto setFiyat = [this](double value) { dataset.fieldByName("FIYAT").setAsFloat(value); };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        QString footer;
+    };
+    const Step steps[] = {
+        {"first read", [] {}, "531,40"},
+        {"grouped", [&] { view->groupBy(kat); }, "531,40"},
+        {"ungrouped", [&] { view->ungroupAll(); }, "531,40"},
+        {"value typed in an edit", [&] { dataset.edit(), setFiyat(200.10); }, "631,40"},
+        {"edit cancelled", [&] { dataset.cancel(); }, "531,40"},
+        {"edit posted", [&] { dataset.edit(), setFiyat(200.10), dataset.post(); }, "631,40"},
+        {"record appended", [&] { dataset.append(), setFiyat(8.60), dataset.post(); }, "640,00"},
+        {"record deleted", [&] { dataset.deleteRecord(); }, "631,40"},
+        {"filtered", [&] { view->setFilterRowText(kat, "2"); }, "0,20"},
+        {"filter cleared", [&] { view->setFilterRowText(kat, QString()); }, "631,40"},
+        {"count instead",
+         [&] {
+             fiyat->setSummary(grid::SummaryPosition::Footer, {SummaryKind::Count, {}});
+         },
+         "9"},
+        {"reopened on other rows",
+         [&] {
+             fiyat->setSummary(grid::SummaryPosition::Footer, {SummaryKind::Sum, "#,##0.00"});
+             dataset.close();
+             dataset.setSql("SELECT * FROM ODA WHERE ID > 6 ORDER BY ID");
+             dataset.open();
+         },
+         "181,00"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(view->footerText(fiyat), step.footer) << step.name;
+        EXPECT_EQ(view->footerText(fiyat), step.footer) << step.name << ", read again";
+    }
+}
+
+TEST_F(SummariesAndLayoutsTest, FooterSumOfACalculatedFieldFollowsItsCalculationAtEachRead)
+{
+    int factor = 1;
+    dataset.fieldByName("KAT").setCalculation(
+        [&factor](const db::Dataset& d, int row) { return d.value(row, 0).toInt() * factor; });
+    auto view = makeView("DBG");
+    grid::GridColumn* kat = view->columns().byFieldName("KAT");
+    kat->setSummary(grid::SummaryPosition::Footer, {SummaryKind::Sum, {}});
+    EXPECT_EQ(view->footerText(kat), "55");
+    factor = 2; // no change the dataset could tell
+    EXPECT_EQ(view->footerText(kat), "110");
 }
 
 TEST_F(SummariesAndLayoutsTest, TwoViewsInOneFileEachRewritingOnlyItsOwnSections)

@@ -127,6 +127,7 @@ void GridDataModel::onDataChanged(const db::DatasetChange& change)
         break;
     case db::DatasetChange::RecordChanged:
     case db::DatasetChange::StateChanged:
+        emit recordValuesChanged(change.row);
         if (change.row >= 0 && change.row < m_loadedRows && columnCount() > 0)
             emit dataChanged(index(change.row, 0), index(change.row, columnCount() - 1));
         break;

@@ -84,6 +84,9 @@ public:
 signals:
     // The dataset's current record moved to a row (-1 for none).
     void currentRowChanged(int row);
+    // A record's values changed as the dataset tells it (a value set in an
+    // edit, a post, a cancel, a refresh); its row may not be loaded yet.
+    void recordValuesChanged(int row);
     void stateChanged();
     // Opened, closed, replaced or reset.
     void datasetReset();

@@ -38,6 +38,8 @@ GridTableView::GridTableView(QWidget* parent)
       m_groups(new GroupingProxy(m_proxy, m_columns, this)), m_noDataText(gridText(GridText::NoData))
 {
     buildLayout();
+    // The footer's sums stay until the rows or their values change.
+    m_footerSummaries.clearOnChanges(m_model, m_proxy, this);
     connect(this, &QObject::objectNameChanged, m_columns, &GridColumns::setOwnerName);
     connect(m_model, &GridDataModel::currentRowChanged, this, &GridTableView::onDatasetRowChanged);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_loading = true; });

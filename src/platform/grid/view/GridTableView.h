@@ -5,6 +5,7 @@
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/filter/FilterEvaluator.h"
 #include "platform/grid/model/GroupingProxy.h"
+#include "platform/grid/summary/SummaryCache.h"
 #include "platform/grid/view/ColumnCustomizationPopup.h"
 #include "platform/grid/view/GridViewStyles.h"
 
@@ -384,6 +385,7 @@ private:
     QLabel* m_filterBoxText = nullptr;
     GridNavigator* m_navigator = nullptr;
     QWidget* m_footer = nullptr;
+    mutable SummaryCache m_footerSummaries;
     QToolButton* m_customizationButton = nullptr;
     ColumnCustomization m_customization = ColumnCustomization::Off;
 

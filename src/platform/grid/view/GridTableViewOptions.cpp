@@ -110,7 +110,7 @@ QVariant GridTableView::footerSummary(const GridColumn* column) const
     if (setting.kind == SummaryKind::None || !field) return {};
     // The view's records in the order before grouping: the same records,
     // read down the dataset rather than scattered over it by the groups.
-    return computeSummary(*field, setting.kind, m_proxy->rows());
+    return m_footerSummaries.summary(*field, setting.kind, m_proxy->rows());
 }
 
 QString GridTableView::footerText(const GridColumn* column) const
