@@ -1,12 +1,14 @@
 #include "platform/grid/model/LocalRowsProxy.h"
 
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/dataset/ValueComparison.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/TurkishText.h"
 #include "platform/text/WallClock.h"
 
 #include <QDateTime>
+#include <optional>
 
 namespace grid {
 
@@ -26,16 +28,44 @@ bool isGridNumber(const QVariant& v)
     }
 }
 
+namespace {
+
+// Three-way order of two numbers.
+template <typename Number> int compareNumbers(Number x, Number y)
+{
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Plain stored integers and doubles in place, as toLongLong() and toDouble()
+// read them; none for nulls and other types.
+std::optional<int> comparePlainNumbers(const QVariant& a, const QVariant& b)
+{
+    const int ta = db::comparison::storedTypeId(a), tb = db::comparison::storedTypeId(b);
+    const auto isInteger = [](int type) { return type == QMetaType::Int || type == QMetaType::LongLong; };
+    const auto integerOf = [](const QVariant& v, int type) {
+        return type == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                      : *static_cast<const qlonglong*>(v.constData());
+    };
+    if (isInteger(ta) && isInteger(tb)) return compareNumbers(integerOf(a, ta), integerOf(b, tb));
+    const auto doubleOf = [&](const QVariant& v, int type) {
+        return type == QMetaType::Double ? *static_cast<const double*>(v.constData())
+                                         : double(integerOf(v, type));
+    };
+    if ((isInteger(ta) || ta == QMetaType::Double) && (isInteger(tb) || tb == QMetaType::Double))
+        return compareNumbers(doubleOf(a, ta), doubleOf(b, tb));
+    return std::nullopt;
+}
+
+} // namespace
+
 int compareGridValues(const QVariant& a, const QVariant& b)
 {
+    if (const std::optional<int> order = comparePlainNumbers(a, b)) return *order;
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     if (isGridNumber(a) && isGridNumber(b)) {
-        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
-            const qlonglong x = a.toLongLong(), y = b.toLongLong();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return compareNumbers(a.toLongLong(), b.toLongLong());
+        return compareNumbers(a.toDouble(), b.toDouble());
     }
     const auto moment = [](const QVariant& v) {
         if (v.typeId() == QMetaType::QDate) return text::wallClock(v.toDate(), QTime(0, 0));
