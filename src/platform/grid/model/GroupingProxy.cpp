@@ -91,8 +91,6 @@ bool isDateField(const db::Field* field)
     return field && (field->kind() == db::FieldKind::Date || field->kind() == db::FieldKind::DateTime);
 }
 
-} // namespace
-
 // Buckets of number values by their value, in an open-addressing table:
 // grouped columns mostly hold codes, and this is the lookup of every row.
 class NumberBuckets
@@ -157,21 +155,25 @@ std::optional<double> plainNumber(const QVariant& v)
     }
 }
 
+} // namespace
+
 // The field's values on the rows, bucketed by hashing (one pass, no
 // comparison sort), then the distinct values sorted in grid order and
 // numbered: ranks by source row, one value per rank.
 void GroupingProxy::rankValues(const db::Field* field, const std::vector<int>& datasetRows, Level& level)
 {
-    level.ranks.assign(datasetRows.size(), 0);
     level.values.clear();
     if (!field) {
+        level.ranks.assign(datasetRows.size(), 0);
         level.values.push_back({});
         return;
     }
+    // Each row's bucket first, its rank once the buckets are in order.
+    std::vector<int>& bucket = level.ranks;
+    bucket.resize(datasetRows.size());
     NumberBuckets numberBuckets;
     QHash<ValueKey, int> bucketOf;
     std::vector<QVariant> firstValues;
-    std::vector<int> bucket(datasetRows.size());
     const int column = field->isDataField() ? field->index() : -1;
     QVariant computed;
     for (size_t r = 0; r < datasetRows.size(); ++r) {
@@ -202,8 +204,8 @@ void GroupingProxy::rankValues(const db::Field* field, const std::vector<int>& d
             level.values.push_back(value);
         rankOfBucket[size_t(byValue[i])] = int(level.values.size()) - 1;
     }
-    for (size_t r = 0; r < datasetRows.size(); ++r)
-        level.ranks[r] = rankOfBucket[size_t(bucket[r])];
+    for (int& rank : level.ranks)
+        rank = rankOfBucket[size_t(rank)];
 }
 
 // Joins the buckets of moments that read the same in the format; a joined
@@ -422,19 +424,7 @@ void GroupingProxy::rebuild()
         for (Level& level : m_levels)
             rankValues(fieldOf(m_columns->indexOf(level.column)), datasetRows, level);
     if (m_levels.empty()) return;
-    // Stable counting sorts, innermost level first: the source order stays inside a group.
-    m_order.resize(size_t(count));
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::vector<int> sorted(m_order.size());
-    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
-        std::vector<int> starts(level->values.size() + 1, 0);
-        for (int row : m_order)
-            ++starts[size_t(level->ranks[size_t(row)]) + 1];
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (int row : m_order)
-            sorted[size_t(starts[size_t(level->ranks[size_t(row)])]++)] = row;
-        m_order.swap(sorted);
-    }
+    orderRecords(count);
     m_recordOf.assign(size_t(count), -1);
     m_datasetRows.resize(size_t(count));
     for (int record = 0; record < count; ++record) {
@@ -444,6 +434,32 @@ void GroupingProxy::rebuild()
     }
     buildGroups(0, 0, count, -1);
     buildRows();
+}
+
+// Stable counting sorts of the source rows, innermost level first: the
+// source order stays inside a group. The first pass reads the rows in
+// source order without a list of them.
+void GroupingProxy::orderRecords(int count)
+{
+    std::vector<int> previous;
+    for (auto level = m_levels.rbegin(); level != m_levels.rend(); ++level) {
+        std::vector<int> starts(level->values.size() + 1, 0);
+        for (int rank : level->ranks)
+            ++starts[size_t(rank) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        m_order.resize(size_t(count));
+        const auto place = [&](int row) {
+            m_order[size_t(starts[size_t(level->ranks[size_t(row)])]++)] = row;
+        };
+        if (level == m_levels.rbegin()) {
+            for (int row = 0; row < count; ++row)
+                place(row);
+        } else {
+            for (int row : previous)
+                place(row);
+        }
+        if (std::next(level) != m_levels.rend()) previous.swap(m_order);
+    }
 }
 
 void GroupingProxy::buildGroups(int level, int begin, int end, int parent)
@@ -459,11 +475,9 @@ void GroupingProxy::buildGroups(int level, int begin, int end, int parent)
         group.begin = first;
         group.end = next;
         group.parent = parent;
-        group.path = (parent >= 0 ? m_groups[size_t(parent)].path : QString()) + QChar(0x1f) +
-                     valueText(values, values.values[size_t(rankOf(first))]);
-        group.expanded = m_byServer ? m_expanded.contains(group.path) : !m_collapsed.contains(group.path);
         const int id = int(m_groups.size());
         m_groups.push_back(std::move(group));
+        m_groups.back().expanded = m_byServer ? isRemembered(m_expanded, id) : !isRemembered(m_collapsed, id);
         (parent >= 0 ? m_groups[size_t(parent)].children : m_topGroups).push_back(id);
         if (level + 1 < int(m_levels.size())) buildGroups(level + 1, first, next, id);
         first = next;
@@ -495,6 +509,21 @@ void GroupingProxy::appendGroupRows(int id)
     if (m_footerMode == GroupFooterMode::Always ||
         (m_footerMode == GroupFooterMode::WhenExpanded && group.expanded))
         m_rows.push_back({GroupFooterRow, id, -1});
+}
+
+// The group's values from the outer level in, as its expanded state is remembered by.
+QString GroupingProxy::groupPath(int id) const
+{
+    const Group& group = m_groups[size_t(id)];
+    const Level& level = m_levels[size_t(group.level)];
+    const QVariant& value = level.values[size_t(level.ranks[size_t(m_order[size_t(group.begin)])])];
+    return (group.parent >= 0 ? groupPath(group.parent) : QString()) + QChar(0x1f) + valueText(level, value);
+}
+
+// Whether the paths hold the group's; no path is made when there are none.
+bool GroupingProxy::isRemembered(const QSet<QString>& paths, int id) const
+{
+    return !paths.isEmpty() && paths.contains(groupPath(id));
 }
 
 void GroupingProxy::rememberExpanded(const QString& path, bool expanded)
@@ -576,7 +605,7 @@ void GroupingProxy::setExpanded(int row, bool expanded)
     if (group < 0 || rowKind(row) != GroupRow || m_groups[size_t(group)].expanded == expanded) return;
     const std::vector<Row> before = m_rows;
     m_groups[size_t(group)].expanded = expanded;
-    rememberExpanded(m_groups[size_t(group)].path, expanded);
+    rememberExpanded(groupPath(group), expanded);
     const std::vector<int> rowOfRecordBefore = m_rowOfRecord;
     buildRows();
     const std::vector<Row> after = std::move(m_rows);
@@ -628,9 +657,9 @@ void GroupingProxy::setAllExpanded(bool expanded)
 {
     if (!isGrouped()) return;
     resetWith([this, expanded] {
-        for (Group& group : m_groups) {
-            group.expanded = expanded;
-            rememberExpanded(group.path, expanded);
+        for (size_t group = 0; group < m_groups.size(); ++group) {
+            m_groups[group].expanded = expanded;
+            rememberExpanded(groupPath(int(group)), expanded);
         }
         buildRows();
     });

@@ -151,7 +151,6 @@ private:
         int parent;
         std::vector<int> children;
         bool expanded = true;
-        QString path;
     };
     struct Row
     {
@@ -175,9 +174,12 @@ private:
     void connectSource();
     void rebuild();
     void buildLevels();
+    void orderRecords(int count);
     void buildGroups(int level, int begin, int end, int parent);
     void buildRows();
     void appendGroupRows(int group);
+    QString groupPath(int group) const;
+    bool isRemembered(const QSet<QString>& paths, int group) const;
     void rememberExpanded(const QString& path, bool expanded);
     void resetWith(const std::function<void()>& change);
     bool groupedBySource() const { return isGrouped() || m_changing; }
