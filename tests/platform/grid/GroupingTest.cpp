@@ -117,6 +117,49 @@ TEST_F(GroupingTest, CollapsingHidesTheRowsAndFocusingARecordExpandsItsGroup)
     EXPECT_EQ(hit.column, fiyat);
 }
 
+// Group rows shown, top to bottom: "- " per level, the text, "+" expanded or "-" collapsed.
+QStringList groupStates(const GroupingProxy& g)
+{
+    QStringList out;
+    for (int row = 0; row < g.rowCount(); ++row)
+        if (g.rowKind(row) == GroupingProxy::GroupRow)
+            out << QString("- ").repeated(g.rowLevel(row)) + g.groupRowText(row) +
+                       (g.isExpanded(row) ? " +" : " -");
+    return out;
+}
+
+TEST_F(GroupingTest, CollapsedGroupsStayCollapsedWhenTheRowsAreSortedOrFiltered)
+{
+    view.groupBy(kat);
+    view.groupBy(aktif);
+    GroupingProxy& g = *view.grouping();
+    // Collapses the group row shown at that place among the group rows.
+    const auto collapse = [&](int place) {
+        for (int row = 0, seen = -1; row < g.rowCount(); ++row)
+            if (g.rowKind(row) == GroupingProxy::GroupRow && ++seen == place)
+                return g.setExpanded(row, false);
+    };
+    // Not the groups of the current record (A101: floor 1, active), which focusing expands.
+    collapse(8); // floor 3, active
+    collapse(3); // floor 2
+    const QStringList collapsed = {"KAT : 1 +",     "- AKTIF : 0 +", "- AKTIF : 1 +", "KAT : 2 -",
+                                   "KAT : 3 +",     "- AKTIF : 0 +", "- AKTIF : 1 -", "KAT : 4 +",
+                                   "- AKTIF : 1 +", "KAT : 5 +",     "- AKTIF : 0 +", "- AKTIF : 1 +"};
+    EXPECT_EQ(groupStates(g), collapsed);
+
+    view.setSorting({{view.columns().byFieldName("KODU"), grid::SortOrder::Descending}});
+    EXPECT_EQ(groupStates(g), collapsed) << "sorted";
+    view.setFilterRowText(aktif, "1");
+    EXPECT_EQ(groupStates(g),
+              QStringList({"KAT : 1 +", "- AKTIF : 1 +", "KAT : 2 -", "KAT : 3 +", "- AKTIF : 1 -",
+                           "KAT : 4 +", "- AKTIF : 1 +", "KAT : 5 +", "- AKTIF : 1 +"}))
+        << "filtered";
+    view.ungroupAll();
+    view.groupBy(kat);
+    EXPECT_EQ(groupStates(g), QStringList({"KAT : 1 +", "KAT : 2 +", "KAT : 3 +", "KAT : 4 +", "KAT : 5 +"}))
+        << "grouped anew: all expanded";
+}
+
 TEST_F(GroupingTest, GroupingSuspendsGridModeAndUngroupingShowsTheColumnsAgain)
 {
     view.setGridMode(true);
