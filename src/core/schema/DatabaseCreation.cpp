@@ -154,8 +154,8 @@ QString FoldedColumnName(const QString& Table, const QString& Column)
     return name;
 }
 
-// Whether every table of Tables exists with all its columns; one catalog
-// query reads what exists.
+// Whether every table of Tables exists with all its columns: what the
+// connection knows without a query, else one catalog query reads what exists.
 bool SchemaComplete(const QList<db::TableDefinition>& Tables, db::Connection& Connection)
 {
     QStringList names;
@@ -164,6 +164,7 @@ bool SchemaComplete(const QList<db::TableDefinition>& Tables, db::Connection& Co
     QSet<QString> existing;
     try {
         Connection.open(); // its dialect is known once it is open
+        if (Connection.columnsKnownToExist(Tables)) return true;
         const db::ResultSet result =
             Connection.query(db::DdlBuilder(Connection.dialect()).tableColumnsQuery(names));
         for (const auto row : result.rows)

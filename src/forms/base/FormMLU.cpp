@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScopeGuard>
 #include <QSet>
 #include <QShowEvent>
@@ -195,7 +196,9 @@ void TFormML::CreateNodes()
         node->setFixedSize(NodeSize, NodeSize);
         node->setFrameShape(QFrame::NoFrame);
         node->setAutoFillBackground(true);
-        node->setStyleSheet(QStringLiteral("background-color: black;"));
+        QPalette black = node->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        node->setPalette(black);
         node->setCursor(nodeCursors[i]);
         node->hide();
         FNodes << node;

@@ -123,6 +123,11 @@ template <class Run> auto Connection::run(const QString& sql, Run&& statement)
     }
 }
 
+bool Connection::columnsKnownToExist(const QList<TableDefinition>& Tables) const
+{
+    return m_backend && m_backend->isOpen() && m_backend->columnsKnownToExist(Tables);
+}
+
 ResultSet Connection::query(const QString& sql, const QVariantList& params, int timeoutSeconds)
 {
     const int timeout = timeoutSeconds < 0 ? m_commandTimeout : timeoutSeconds;

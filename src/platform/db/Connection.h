@@ -13,6 +13,7 @@ namespace db {
 
 class DbError;
 class SqlDialect;
+struct TableDefinition;
 
 // A named database connection. It opens lazily on the first statement: the
 // before-connect handler may set the connection string (and may open the
@@ -65,6 +66,9 @@ public:
     QString defaultDatabase() const;
 
     ResultSet query(const QString& sql, const QVariantList& params = {}, int timeoutSeconds = -1);
+    // True when the open connection knows without a query that every column of
+    // Tables exists; false says nothing.
+    bool columnsKnownToExist(const QList<TableDefinition>& Tables) const;
     // A query whose rows are read from the cursor a chunk at a time; the
     // statement handlers see its opening.
     std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantList& params = {},

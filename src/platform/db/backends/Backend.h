@@ -11,6 +11,7 @@
 namespace db {
 
 class SqlDialect;
+struct TableDefinition;
 
 // A database engine behind a Connection: SQLite, SQL Server through ODBC, or
 // the recording double of the tests. Errors are thrown as DbError.
@@ -60,6 +61,10 @@ public:
     }
     virtual void commit() = 0;
     virtual void rollback() = 0;
+
+    // True when the engine knows, without running a query, that every column
+    // of Tables exists; false says nothing (the caller asks the catalogue).
+    virtual bool columnsKnownToExist(const QList<TableDefinition>&) { return false; }
 };
 
 } // namespace db

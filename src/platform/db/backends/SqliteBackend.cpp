@@ -5,6 +5,7 @@
 #include "platform/db/backends/SqliteExtensions.h"
 #include "platform/db/backends/SqliteValues_p.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/db/sql/TableDefinition.h"
 #include "platform/text/WallClock.h"
 
 #include <QDateTime>
@@ -440,6 +441,20 @@ void SqliteBackend::refuseStatementsOnUnattachedFiles(const QString& sql) const
                                        QRegularExpression::CaseInsensitiveOption);
         if (named.match(sql).hasMatch()) throw damagedFileError(m_files.filePathOf(schema));
     }
+}
+
+bool SqliteBackend::columnsKnownToExist(const QList<TableDefinition>& tables)
+{
+    if (!m_handle) return false;
+    for (const TableDefinition& table : tables) {
+        const QByteArray tableName = table.name.toUtf8();
+        for (const ColumnDefinition& column : table.columns)
+            if (sqlite3_table_column_metadata(m_handle, nullptr, tableName.constData(),
+                                              column.name.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                              nullptr, nullptr) != SQLITE_OK)
+                return false;
+    }
+    return true;
 }
 
 void SqliteBackend::close()

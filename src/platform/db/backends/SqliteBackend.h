@@ -41,6 +41,8 @@ public:
     std::optional<DbError> tryExecute(const QString& sql) override;
     void commit() override;
     void rollback() override;
+    // From the schema SQLite holds in memory: no statement is run.
+    bool columnsKnownToExist(const QList<TableDefinition>& tables) override;
 
     sqlite3* handle() const { return m_handle; }
 

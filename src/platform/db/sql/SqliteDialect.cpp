@@ -159,6 +159,11 @@ QString SqliteDialect::lastIdentityQuery() const
 
 QStringList SqliteDialect::splitBatch(const QString& sql) const
 {
+    // One statement needs no tokens: the split would give back the trimmed text.
+    if (!sql.contains(QLatin1Char(';'))) {
+        const QString statement = sql.trimmed();
+        return statement.isEmpty() ? QStringList() : QStringList{statement};
+    }
     QStringList statements;
     QString current;
     auto finish = [&] {

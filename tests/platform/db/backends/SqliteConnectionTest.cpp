@@ -2,6 +2,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/TableDefinition.h"
 #include "support/TempFolder.h"
 #include "support/TurkishLikeCases.h"
 
@@ -173,6 +174,40 @@ TEST_F(SqliteConnectionTest, SiblingDatabasesAreAttachedUnderTheirNames)
     EXPECT_EQ(connection.query("SELECT KOD FROM DIVEROVIVI..LANGCODE WITH(NOLOCK)").rows.value(0, 0), "tr");
     EXPECT_TRUE(QFile::exists(folder.filePath("DB/DIVEROVIVI.db")));
     EXPECT_TRUE(QFile::exists(folder.filePath("DB/AUTOLOG.db")));
+}
+
+TEST_F(SqliteConnectionTest, ColumnsAreKnownToExistOnlyWhenEveryOneIsInATableOfSomeFile)
+{
+    auto table = [](const QString& name, const QStringList& columns) {
+        db::TableDefinition definition;
+        definition.name = name;
+        for (const QString& column : columns) {
+            db::ColumnDefinition definitionOfColumn;
+            definitionOfColumn.name = column;
+            definition.columns.append(definitionOfColumn);
+        }
+        return definition;
+    };
+    EXPECT_FALSE(connection.columnsKnownToExist({table("T", {"A"})})) << "closed";
+    connection.setAttachedDatabases({{"DIVEROVIVI", "DIVEROVIVI.db"}});
+    connection.execute("CREATE TABLE T (A INT, [USER] TEXT)");
+    connection.execute("CREATE TABLE DIVEROVIVI.S (K TEXT)");
+    connection.execute("CREATE VIEW V AS SELECT A FROM T");
+    connection.execute("ALTER TABLE T ADD COLUMN B INT");
+    const struct
+    {
+        QList<db::TableDefinition> tables;
+        bool known;
+    } cases[] = {
+        {{table("T", {"A", "USER", "B"}), table("S", {"K"})}, true},
+        {{table("t", {"a", "user"}), table("s", {"k"})}, true},
+        {{}, true},
+        {{table("T", {"A", "C"})}, false},
+        {{table("T", {"A"}), table("NONE", {"A"})}, false},
+        {{table("V", {"A"})}, false}, // a view: left to the catalogue
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(connection.columnsKnownToExist(c.tables), c.known) << c.tables.size();
 }
 
 TEST_F(SqliteConnectionTest, BatchesRunEveryStatementAndReturnTheFirstResult)
