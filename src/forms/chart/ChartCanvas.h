@@ -5,7 +5,7 @@
 // implementation lives in a module loaded with the first chart window; this
 // header needs no Qt Charts header, and everything here is inline so that
 // the module needs nothing of the program.
-#include <QColor>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,7 @@ class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
 class QChartView;
+class QColor;
 class QPainter;
 class QPieSeries;
 class QRect;

@@ -12,6 +12,7 @@
 #include "platform/text/WallClock.h"
 #include "platform/ui/GuardedHandler.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
