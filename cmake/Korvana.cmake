@@ -38,6 +38,29 @@ function(korvana_library target)
   endif()
 endfunction()
 
+# The program's loadable modules; the program opens them from its own folder.
+set(KORVANA_PROGRAM_MODULES korvana_sqlite korvana_charts)
+
+# korvana_modules_beside(<executable>): a copy of each program module beside
+# the executable, renewed whenever the module is rebuilt.
+function(korvana_modules_beside target)
+  get_target_property(folder ${target} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT folder)
+    get_target_property(folder ${target} BINARY_DIR)
+  endif()
+  set(copies)
+  foreach(module IN LISTS KORVANA_PROGRAM_MODULES)
+    set(copy ${folder}/${module}${CMAKE_SHARED_MODULE_SUFFIX})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${module}> ${copy}
+      DEPENDS ${module}
+      COMMENT "Placing ${module} beside ${target}")
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${target}_modules DEPENDS ${copies})
+  add_dependencies(${target} ${target}_modules)
+endfunction()
+
 # Seconds one test executable may run.
 set(KORVANA_TEST_TIMEOUT 600)
 

@@ -1,9 +1,11 @@
 // The program process up to its main window: the libraries of rarely used
-// work (network, raw printing, scanning, archives, QR codes) stay unloaded.
+// work (network, raw printing, scanning, archives, QR codes, charts) stay
+// unloaded.
 #include "platform/ui/StartProbe.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -30,6 +32,12 @@ QString startTrace(const testsupport::TempFolder& folder)
     return trace;
 }
 
+// A file of the build copied into folder under its own name.
+bool copyInto(const testsupport::TempFolder& folder, const QString& file)
+{
+    return QFile::copy(file, folder.filePath(QFileInfo(file).fileName()));
+}
+
 } // namespace
 
 TEST(StartupLibraries, TheRarelyUsedLibrariesAreNotLoadedAtStart)
@@ -40,7 +48,18 @@ TEST(StartupLibraries, TheRarelyUsedLibrariesAreNotLoadedAtStart)
                             folder.filePath(QStringLiteral("korvana_sqlite.so"))));
     const QString trace = startTrace(folder);
     ASSERT_TRUE(trace.contains(QLatin1String("libQt6Widgets"))) << "no loader trace of a start";
+    for (const char* library : {"libcurl.so", "libcups.so", "libsane.so", "libarchive.so", "libqrencode.so"})
+        EXPECT_FALSE(trace.contains(QLatin1String(library))) << library << " was loaded at start";
+}
+
+TEST(StartupLibraries, QtChartsIsNotLoadedAtStartThoughItsModuleLiesBesideTheProgram)
+{
+    testsupport::TempFolder folder;
+    for (const char* file : {KORVANA_PROGRAM, KORVANA_SQLITE_EXTENSION, KORVANA_CHARTS_MODULE})
+        ASSERT_TRUE(copyInto(folder, QString::fromUtf8(file))) << file;
+    const QString trace = startTrace(folder);
+    ASSERT_TRUE(trace.contains(QLatin1String("libQt6Widgets"))) << "no loader trace of a start";
     for (const char* library :
-         {"libcurl.so", "libcups.so", "libsane.so", "libarchive.so", "libqrencode.so"})
+         {"korvana_charts.so", "libQt6Charts.so", "libQt6OpenGL.so", "libQt6OpenGLWidgets.so"})
         EXPECT_FALSE(trace.contains(QLatin1String(library))) << library << " was loaded at start";
 }

@@ -2,6 +2,8 @@
 
 #include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
+#include "forms/chart/ChartCanvas.h"
+#include "forms/chart/ChartModule.h"
 #include "forms/chart/ChartSummary.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
@@ -10,23 +12,15 @@
 #include "platform/text/WallClock.h"
 #include "platform/ui/GuardedHandler.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include <QColor>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLegendMarker>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 #include <stdexcept>
 
@@ -92,28 +86,17 @@ TFGrafik::TFGrafik(QWidget* Owner) : TFSimple(Owner)
     tcDetayOzet->addTab(QStringLiteral("ÖZET"));
     layout->addWidget(tcDetayOzet);
 
-    auto* chart = new QChart;
-    BarSet = new QBarSet(QStringLiteral("Bar"));
-    BarSet->setColor(BarColour);
-    BarSeries = new QBarSeries(chart);
-    BarSeries->setObjectName(QStringLiteral("Series1"));
-    BarSeries->append(BarSet);
-    BarSeries->setLabelsVisible(true);
-    BarSeries->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    PieSeries = new QPieSeries(chart);
-    PieSeries->setObjectName(QStringLiteral("Series2"));
-    chart->addSeries(BarSeries);
-    chart->addSeries(PieSeries);
-    BottomAxis = new QBarCategoryAxis(chart);
-    LeftAxis = new QValueAxis(chart);
-    chart->addAxis(BottomAxis, Qt::AlignBottom);
-    chart->addAxis(LeftAxis, Qt::AlignLeft);
-    BarSeries->attachAxis(BottomAxis);
-    BarSeries->attachAxis(LeftAxis);
-    GChart = new QChartView(chart, Panel3);
-    GChart->setObjectName(QStringLiteral("GChart"));
-    GChart->setRenderHint(QPainter::Antialiasing);
-    layout->addWidget(GChart, 1);
+    m_canvas = ChartModule::besideProgram().createCanvas(Panel3);
+    m_canvas->widget()->setObjectName(QStringLiteral("GChart"));
+    m_canvas->setSeriesNames(QStringLiteral("Series1"), QStringLiteral("Series2"));
+    m_canvas->setBarStyle(BarColour, true);
+    GChart = m_canvas->chartView();
+    BarSeries = m_canvas->barSeries();
+    BarSet = m_canvas->barSet();
+    PieSeries = m_canvas->pieSeries();
+    BottomAxis = m_canvas->categoryAxis();
+    LeftAxis = m_canvas->valueAxis();
+    layout->addWidget(m_canvas->widget(), 1);
 
     qOzet = std::make_unique<db::Dataset>(QStringLiteral("qOzet"));
     connect(cbXFields, &QComboBox::currentIndexChanged, this, ui::guarded([this] { cbXFieldsChange(); }));
@@ -156,20 +139,9 @@ void TFGrafik::FillFieldLists()
     cbYFields->setCurrentIndex(cbYFields->count() > 0 ? 0 : -1);
 }
 
-void TFGrafik::ClearSeries()
-{
-    BarSeries->setVisible(false);
-    PieSeries->setVisible(false);
-    BarSet->remove(0, BarSet->count());
-    BottomAxis->clear();
-    PieSeries->clear();
-    BottomAxis->setVisible(false);
-    LeftAxis->setVisible(false);
-}
-
 void TFGrafik::GrafikCiz()
 {
-    ClearSeries();
+    m_canvas->clear();
     db::Dataset* data = chartData();
     const db::Field* category = data ? data->findField(cbXFields->currentText()) : nullptr;
     const db::Field* value = data ? data->findField(cbYFields->currentText()) : nullptr;
@@ -179,7 +151,7 @@ void TFGrafik::GrafikCiz()
         else
             DrawPie(*data, *category, *value);
     }
-    GChart->chart()->update();
+    m_canvas->update();
 }
 
 void TFGrafik::DrawBars(const db::Dataset& Data, const db::Field& Category, const db::Field& Value)
@@ -203,15 +175,10 @@ void TFGrafik::DrawBars(const db::Dataset& Data, const db::Field& Category, cons
         labels << text::formatDateTime(QStringLiteral("dd mmm"), bar.x, text::FormatSettings::turkish());
         values << bar.y;
     }
-    BarSet->append(values);
-    BottomAxis->append(distinctLabels(labels));
     const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
-    LeftAxis->setRange(values.isEmpty() ? 0 : std::min(0.0, *low),
+    m_canvas->drawBars(distinctLabels(labels), values, values.isEmpty() ? 0 : std::min(0.0, *low),
                        values.isEmpty() ? 1 : std::max(0.0, *high) * 1.1);
-    BottomAxis->setVisible(true);
-    LeftAxis->setVisible(true);
-    BarSeries->setVisible(true);
-    GChart->chart()->legend()->setVisible(false);
+    m_canvas->setLegendVisible(false);
 }
 
 void TFGrafik::DrawPie(const db::Dataset& Data, const db::Field& Category, const db::Field& Value)
@@ -226,24 +193,26 @@ void TFGrafik::DrawPie(const db::Dataset& Data, const db::Field& Category, const
         slices.push_back({Category.displayTextAt(row), Value.valueAt(row).toDouble()});
     std::stable_sort(slices.begin(), slices.end(),
                      [](const Slice& a, const Slice& b) { return a.value < b.value; });
-    for (const Slice& slice : slices)
-        PieSeries->append(slice.label, slice.value);
-    const QList<QPieSlice*> pie = PieSeries->slices();
-    for (QPieSlice* slice : pie) {
-        slice->setLabel(slice->label() + QStringLiteral(" ") +
-                        text::formatFloat(QStringLiteral("0.##"), slice->percentage() * 100,
-                                          text::FormatSettings::turkish()) +
-                        QStringLiteral(" %"));
-        slice->setLabelVisible(true);
+    QStringList labels;
+    QList<qreal> values;
+    for (const Slice& slice : slices) {
+        labels << slice.label;
+        values << slice.value;
     }
-    PieSeries->setVisible(true);
-    QLegend* legend = GChart->chart()->legend();
-    legend->setVisible(true);
-    legend->setAlignment(Qt::AlignRight);
-    const QList<QLegendMarker*> markers = legend->markers(PieSeries);
-    for (int i = 0; i < markers.size() && i < int(slices.size()); ++i)
-        markers[i]->setLabel(valueText(slices[size_t(i)].value) + QStringLiteral(" ") +
-                             slices[size_t(i)].label);
+    const QList<qreal> shares = m_canvas->drawPie(labels, values);
+    QStringList sliceLabels;
+    QStringList legendTexts;
+    for (qsizetype i = 0; i < shares.size(); ++i) {
+        sliceLabels << labels[i] + QStringLiteral(" ") +
+                           text::formatFloat(QStringLiteral("0.##"), shares[i] * 100,
+                                             text::FormatSettings::turkish()) +
+                           QStringLiteral(" %");
+        legendTexts << valueText(values[i]) + QStringLiteral(" ") + labels[i];
+    }
+    m_canvas->setSliceLabels(sliceLabels);
+    m_canvas->setLegendVisible(true);
+    m_canvas->setLegendAlignment(Qt::AlignRight);
+    m_canvas->setLegendTexts(legendTexts);
 }
 
 void TFGrafik::BtnPostClick()
@@ -285,7 +254,7 @@ void TFGrafik::PrintChart(QPrinter& Printer)
     const QRect page = painter.viewport();
     const int marginX = page.width() * 5 / 100;
     const int marginY = page.height() * 5 / 100;
-    GChart->render(&painter, page.adjusted(marginX, marginY, -marginX, -marginY));
+    m_canvas->render(painter, page.adjusted(marginX, marginY, -marginX, -marginY));
     painter.end();
 }
 

@@ -7,13 +7,13 @@
 class QComboBox;
 class QPrinter;
 class QTabBar;
-class QChart;
 class QChartView;
 class QBarSeries;
 class QBarSet;
 class QPieSeries;
 class QBarCategoryAxis;
 class QValueAxis;
+class ChartCanvas;
 namespace db {
 class Dataset;
 class Field;
@@ -60,8 +60,9 @@ public:
     std::unique_ptr<db::Dataset> qOzet;
 
 private:
+    std::unique_ptr<ChartCanvas> m_canvas;
+
     void FillFieldLists();
     void DrawBars(const db::Dataset& Data, const db::Field& Category, const db::Field& Value);
     void DrawPie(const db::Dataset& Data, const db::Field& Category, const db::Field& Value);
-    void ClearSeries();
 };

@@ -1,9 +1,19 @@
 #include "platform/dynload/LazyLibrary.h"
 
 #include <dlfcn.h>
-#include <string>
 
 namespace dynload {
+
+namespace {
+
+// What the dynamic loader said about its last failure.
+std::string loaderReason()
+{
+    const char* reason = dlerror();
+    return reason ? reason : "unknown";
+}
+
+} // namespace
 
 void* LazyLibrary::handle()
 {
@@ -11,8 +21,8 @@ void* LazyLibrary::handle()
     if (!m_handle) {
         m_handle = dlopen(m_soname, RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) {
-            const char* reason = dlerror();
-            throw LibraryError(std::string("cannot load ") + m_soname + ": " + (reason ? reason : "unknown"));
+            std::string reason = loaderReason();
+            throw LibraryError(std::string("cannot load ") + m_soname + ": " + reason, reason);
         }
     }
     return m_handle;
@@ -23,7 +33,7 @@ void* LazyLibrary::symbol(const char* name)
     void* library = handle();
     dlerror();
     void* address = dlsym(library, name);
-    if (!address) throw LibraryError(std::string(m_soname) + " has no function " + name);
+    if (!address) throw LibraryError(std::string(m_soname) + " has no function " + name, loaderReason());
     return address;
 }
 

@@ -5,6 +5,7 @@
 // library's own C interface, so that runs which never use it never load it.
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 namespace dynload {
 
@@ -12,7 +13,15 @@ namespace dynload {
 class LibraryError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    // reason: the dynamic loader's own words.
+    LibraryError(const std::string& message, std::string reason)
+        : std::runtime_error(message), m_reason(std::move(reason))
+    {
+    }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
 
 class LazyLibrary
@@ -20,6 +29,8 @@ class LazyLibrary
 public:
     // soname: the file name the dynamic loader looks up ("libcups.so.2").
     explicit constexpr LazyLibrary(const char* soname) : m_soname(soname) {}
+    // path: a file found at run time, opened from there (a module beside the program).
+    explicit LazyLibrary(std::string path) : m_path(std::move(path)), m_soname(m_path.c_str()) {}
     LazyLibrary(const LazyLibrary&) = delete;
     LazyLibrary& operator=(const LazyLibrary&) = delete;
 
@@ -27,8 +38,7 @@ public:
     void* symbol(const char* name);
 
     // The function typed as its declaration in the library's header.
-    template <typename Function>
-    Function* function(const char* name)
+    template <typename Function> Function* function(const char* name)
     {
         return reinterpret_cast<Function*>(symbol(name));
     }
@@ -36,6 +46,7 @@ public:
 private:
     void* handle();
 
+    std::string m_path;
     const char* m_soname;
     std::mutex m_mutex;
     void* m_handle = nullptr;
@@ -45,6 +56,6 @@ private:
 
 // In a forwarding definition: calls the library's function of the same name
 // with the given arguments (the address is looked up once).
-#define DYNLOAD_FORWARD(library, name, ...)                                                                 \
+#define DYNLOAD_FORWARD(library, name, ...)                                                                  \
     static auto* const real = (library).function<decltype(name)>(#name);                                     \
     return real(__VA_ARGS__)
