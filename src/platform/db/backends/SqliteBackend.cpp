@@ -381,7 +381,7 @@ void SqliteBackend::open()
     openHandle();
     m_files.setHandle(m_handle);
     try {
-        if (!registerSqliteExtensions(m_handle)) throw lastError();
+        if (!registerSqliteExtensions(m_handle, &m_kept)) throw lastError();
         if (!m_files.damagedSchemas().isEmpty()) keepDamagedFileUntouched();
         runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
         runPlain(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -469,6 +469,7 @@ void SqliteBackend::close()
     m_files.setHandle(nullptr);
     if (m_handle) sqlite3_close(m_handle);
     m_handle = nullptr;
+    m_kept = nullptr;
 }
 
 bool SqliteBackend::isOpen() const
@@ -678,6 +679,11 @@ void SqliteBackend::commit()
             throw damagedFileError(m_files.filePathOf(schema));
         }
     runPlain(QStringLiteral("COMMIT"));
+}
+
+QVariant SqliteBackend::keptValue() const
+{
+    return keptValueOf(m_kept);
 }
 
 void SqliteBackend::rollback()

@@ -148,6 +148,36 @@ TEST_F(SqliteConnectionTest, AKeptValueIsGivenBackOnItsOwnConnectionOnly)
     EXPECT_TRUE(other.query("SELECT KEPTVALUE()").rows.value(0, 0).isNull());
 }
 
+TEST_F(SqliteConnectionTest, TheConnectionReadsTheKeptValueWithoutAStatement)
+{
+    EXPECT_TRUE(connection.keptValue().isNull()); // not open yet
+    const struct
+    {
+        const char* sql;
+        QVariant kept;
+    } cases[] = {
+        {"SELECT KEEPVALUE(41)", qlonglong(41)},
+        {"SELECT KEEPVALUE(2.5)", 2.5},
+        {"SELECT KEEPVALUE('şeker')", QString("şeker")},
+        {"SELECT KEEPVALUE(x'00ff')", QByteArray("\x00\xff", 2)},
+        {"SELECT KEEPVALUE(NULL)", QVariant()},
+    };
+    for (const auto& c : cases) {
+        connection.query(c.sql);
+        EXPECT_EQ(connection.keptValue(), c.kept) << c.sql;
+        EXPECT_EQ(connection.keptValue().isNull(), c.kept.isNull()) << c.sql;
+    }
+    connection.query("SELECT KEEPVALUE(7)");
+    Connection other{"OTHER"};
+    other.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/DB\\KORVANA.db"));
+    other.open();
+    EXPECT_TRUE(other.keptValue().isNull());
+    connection.close();
+    EXPECT_TRUE(connection.keptValue().isNull()); // went with the handle
+    connection.open();
+    EXPECT_TRUE(connection.keptValue().isNull());
+}
+
 TEST_F(SqliteConnectionTest, LikeFoldsTurkishLettersAsTheCollationDoes)
 {
     connection.execute("CREATE TABLE U (ID INT, AD NVARCHAR(15))");
