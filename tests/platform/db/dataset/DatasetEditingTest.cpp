@@ -342,6 +342,12 @@ TEST_F(DatasetEditingTest, ValuesAreConvertedToTheFieldKindOrRefused)
         {"DT", "31.12.2024", QDate(2024, 12, 31)},
         {"TS", QDate(2024, 1, 2), text::wallClock(QDate(2024, 1, 2), QTime(0, 0))},
         {"N", 12, "12"},
+        {"I", 9000000000LL, QVariant()},
+        {"S", -32768LL, -32768},
+        {"L", 5, 5LL},
+        {"F", 3, 3.0},
+        {"F", 7LL, 7.0},
+        {"B", 0LL, false},
     };
     for (const Case& c : cases) {
         db::Field& f = dataset.fieldByName(c.field);
