@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/backends/ResultSet.h"
 #include "platform/db/dataset/DatasetEvents.h"
 #include "platform/db/dataset/DatasetObserver.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/LocalFilter.h"
 #include "platform/db/dataset/LocateMatch.h"
-#include "platform/db/backends/ResultSet.h"
 
 #include <QHash>
 #include <QPointer>
@@ -326,6 +326,13 @@ private:
         int identityField = -1;
     };
     mutable BaseTable m_base;
+    // The columns of the last insert: the fields and their names.
+    struct InsertColumns
+    {
+        std::vector<int> fields;
+        QStringList names;
+    };
+    InsertColumns m_insertColumns;
     LockType m_lockType = LockType::Optimistic;
     std::unique_ptr<CachedUpdates> m_cache;
 

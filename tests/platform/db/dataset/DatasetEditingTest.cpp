@@ -361,6 +361,36 @@ TEST_F(DatasetEditingTest, ValuesAreConvertedToTheFieldKindOrRefused)
     }
 }
 
+TEST_F(DatasetEditingTest, EachNewRecordInsertsTheColumnsItFilledInItsOwnOpensOrder)
+{
+    const struct
+    {
+        const char* select;
+        QVariant i;
+        QVariant n;
+    } rowsPosted[] = {
+        {"SELECT ID, I, N FROM T", 1, "a"},          {"SELECT ID, I, N FROM T", 2, QVariant()},
+        {"SELECT ID, I, N FROM T", QVariant(), "c"}, {"SELECT ID, I, N FROM T", 4, "d"},
+        {"SELECT ID, N, I FROM T", 5, "e"}, // the same places name other columns
+    };
+    for (const auto& row : rowsPosted) {
+        if (dataset.sql() != QLatin1String(row.select)) {
+            dataset.setSql(row.select);
+            dataset.open();
+        }
+        dataset.append();
+        dataset.fieldByName("I").setValue(row.i);
+        dataset.fieldByName("N").setValue(row.n);
+        dataset.post();
+    }
+    const auto stored = rows("SELECT I, N FROM T ORDER BY ID");
+    ASSERT_EQ(stored.size(), std::size(rowsPosted));
+    for (std::size_t r = 0; r < stored.size(); ++r) {
+        EXPECT_EQ(stored[r][0].toString(), rowsPosted[r].i.toString()) << r;
+        EXPECT_EQ(stored[r][1].toString(), rowsPosted[r].n.toString()) << r;
+    }
+}
+
 TEST_F(DatasetEditingTest, DefaultExpressionsFillANewRecord)
 {
     dataset.setSql("SELECT * FROM T");
