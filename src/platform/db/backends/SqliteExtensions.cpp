@@ -25,6 +25,8 @@ namespace db {
 // UPDATE) hands the value it read on without a second lookup of the row.
 struct SqliteKeptValue
 {
+    // An integer (a counter's number) is kept as it is, any other value as a copy.
+    std::optional<sqlite3_int64> integer;
     sqlite3_value* value = nullptr;
     ~SqliteKeptValue() { sqlite3_value_free(value); }
 };
@@ -210,13 +212,17 @@ void destroyKeptValue(void* kept)
 void keepValue(sqlite3_context* context, int, sqlite3_value** argv)
 {
     auto* kept = static_cast<SqliteKeptValue*>(sqlite3_user_data(context));
-    sqlite3_value* copy = sqlite3_value_dup(argv[0]);
-    if (!copy) {
-        sqlite3_result_error_nomem(context);
-        return;
+    sqlite3_value* copy = nullptr;
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) {
+        copy = sqlite3_value_dup(argv[0]);
+        if (!copy) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
     }
     sqlite3_value_free(kept->value);
     kept->value = copy;
+    kept->integer = copy ? std::nullopt : std::optional(sqlite3_value_int64(argv[0]));
     sqlite3_result_value(context, argv[0]);
 }
 
@@ -224,7 +230,9 @@ void keepValue(sqlite3_context* context, int, sqlite3_value** argv)
 void keptValue(sqlite3_context* context, int, sqlite3_value**)
 {
     const auto* kept = static_cast<const SqliteKeptValue*>(sqlite3_user_data(context));
-    if (kept->value)
+    if (kept->integer)
+        sqlite3_result_int64(context, *kept->integer);
+    else if (kept->value)
         sqlite3_result_value(context, kept->value);
     else
         sqlite3_result_null(context);
@@ -274,10 +282,9 @@ bool registerSqliteExtensions(sqlite3* handle, SqliteKeptValue** kept)
 
 QVariant keptValueOf(const SqliteKeptValue* kept)
 {
+    if (kept && kept->integer) return qlonglong(*kept->integer);
     sqlite3_value* value = kept ? kept->value : nullptr;
     switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
         return sqlite3_value_double(value);
     case SQLITE_TEXT:
