@@ -392,10 +392,23 @@ void SqliteBackend::open()
     }
 }
 
+namespace {
+
+// Once, before the engine's first handle: no memory statistics, so that its
+// allocations take no process-wide lock (the program reads none of them).
+void configureEngine()
+{
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured); // an engine already started keeps its statistics
+}
+
+} // namespace
+
 // Read-write, created when missing, private cache, no mutex, extended result
 // codes and the busy time-out; a failure says what Qt's driver says.
 void SqliteBackend::openHandle()
 {
+    configureEngine();
     sqlite3* handle = nullptr;
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
