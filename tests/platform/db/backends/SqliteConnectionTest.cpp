@@ -345,6 +345,24 @@ TEST_F(SqliteConnectionTest, AReusedStatementSeesOtherConnectionsWritesAndSchema
     EXPECT_EQ(connection.query(select).columns.size(), 3);
 }
 
+TEST_F(SqliteConnectionTest, AStatementRunningInsideAnotherOfTheSameTextGetsItsOwn)
+{
+    connection.execute("CREATE TABLE R (A INT)");
+    connection.execute("INSERT INTO R VALUES (1), (2), (3)");
+    const QString select = "SELECT A FROM R ORDER BY A";
+    connection.query(select); // kept
+    const auto cursor = connection.openCursor(select);
+    db::RowStore rows(1);
+    ASSERT_TRUE(cursor->fetch(rows, 1));
+    EXPECT_EQ(connection.query(select).rows.size(), 3u); // while the kept one is stepped
+    EXPECT_EQ(connection.query(select).rows.size(), 3u);
+    EXPECT_FALSE(cursor->fetch(rows, 10));
+    ASSERT_EQ(rows.size(), 3u);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(rows.row(r)[0].toInt(), r + 1);
+    EXPECT_EQ(connection.query(select).rows.size(), 3u);
+}
+
 TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)
 {
     connection.execute("CREATE TABLE K (A INT)");
