@@ -26,6 +26,23 @@ bool IsIntegerField(const db::Field& Field)
 constexpr db::FieldKindSet ZeroedKinds =
     (db::NumericKinds | db::FieldKindSet{db::FieldKind::Boolean}) - db::FieldKindSet{db::FieldKind::AutoInc};
 
+// Zero in the value type of a zeroed kind, as setAsInteger(0) converts it.
+QVariant ZeroOf(db::FieldKind Kind)
+{
+    switch (Kind) {
+    case db::FieldKind::Boolean:
+        return false;
+    case db::FieldKind::Float:
+    case db::FieldKind::Currency:
+    case db::FieldKind::BCD:
+        return 0.0;
+    case db::FieldKind::LargeInt:
+        return qlonglong(0);
+    default:
+        return 0;
+    }
+}
+
 // The first "ID" of the upper-cased name is its last two characters
 // (SUBEID qualifies, IDNO and IDXID do not).
 bool EndsInFirstId(const QString& Name)
@@ -211,7 +228,7 @@ void TDDSet::Normalise()
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
             } else if (ZeroedKinds.contains(f.kind()) && f.isNull() && !nameHasId[size_t(i)]) {
-                f.setAsInteger(0);
+                f.setValue(ZeroOf(f.kind()));
             }
         }
     } catch (const std::exception& e) {
