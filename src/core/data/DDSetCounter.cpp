@@ -43,6 +43,7 @@ int TakeOnSqlite(db::Connection& Connection, const QString& Table, const QString
     if (Connection.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO=KEEPVALUE(SIRANO)+1 WHERE TABLENAME=?"),
                            {Table}) > 0) {
         const QVariant taken = Connection.keptValue();
+        if (taken.typeId() == QMetaType::LongLong) return int(taken.value<qlonglong>());
         if (!taken.isNull()) return taken.toInt();
     }
     const int id = SeedOnSqlite(Connection, Table, KeyField);
