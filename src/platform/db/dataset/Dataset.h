@@ -312,7 +312,7 @@ private:
 
     // The record being edited or inserted.
     std::vector<QVariant> m_editValues;
-    std::vector<bool> m_editChanged;
+    std::vector<char> m_editChanged;
 
     QStringList m_keyFields;
     // The base table of the writes, resolved at the first write after an open.

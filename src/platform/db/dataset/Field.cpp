@@ -241,7 +241,7 @@ bool isZonedDateTime(const QVariant& value)
 QVariant Field::converted(const QVariant& value) const
 {
     if (value.isNull()) return {};
-    if (!isTextKind(m_info.kind) && value.metaType().id() == QMetaType::QString &&
+    if (value.metaType().id() == QMetaType::QString && !isTextKind(m_info.kind) &&
         value.toString().trimmed().isEmpty())
         return {};
     if (value.metaType() == fieldKindMetaType(m_info.kind) && m_info.kind != FieldKind::Unknown &&
