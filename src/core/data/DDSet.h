@@ -178,7 +178,9 @@ private:
     struct TPostFields
     {
         bool CountersFirstField = false;
-        std::vector<char> NameHasId; // per field: "ID" in the upper-cased name
+        // In field order: the text fields and the fields of zeroed kinds
+        // without "ID" in the upper-cased name.
+        std::vector<int> Normalised;
         db::Field* AddUser = nullptr;
         db::Field* AddDate = nullptr;
         db::Field* EditUser = nullptr;

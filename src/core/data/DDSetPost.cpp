@@ -91,9 +91,12 @@ const TDDSet::TPostFields& TDDSet::PostFields() const
         fields.CountersFirstField =
             !first.isAutoIncrement() && EndsInFirstId(first.name()) && IsIntegerField(first);
     }
-    fields.NameHasId.reserve(size_t(fieldCount()));
-    for (int i = 0; i < fieldCount(); ++i)
-        fields.NameHasId.push_back(field(i).name().toUpper().contains(QLatin1String("ID")));
+    for (int i = 0; i < fieldCount(); ++i) {
+        const db::Field& f = field(i);
+        if (f.kind() == db::FieldKind::String ||
+            (ZeroedKinds.contains(f.kind()) && !f.name().toUpper().contains(QLatin1String("ID"))))
+            fields.Normalised.push_back(i);
+    }
     fields.AddUser = findField(QStringLiteral("ADD_USERID"));
     fields.AddDate = findField(QStringLiteral("ADD_DATE"));
     fields.EditUser = findField(QStringLiteral("EDIT_USERID"));
@@ -220,14 +223,13 @@ void TDDSet::Stamp(bool Inserting)
 
 void TDDSet::Normalise()
 {
-    const std::vector<char>& nameHasId = PostFields().NameHasId;
     try {
-        for (int i = 0; i < fieldCount(); ++i) {
+        for (int i : PostFields().Normalised) {
             db::Field& f = field(i);
             if (f.isReadOnly() || f.isCalculated() || f.isLookup()) continue;
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
-            } else if (ZeroedKinds.contains(f.kind()) && f.isNull() && !nameHasId[size_t(i)]) {
+            } else if (f.isNull()) {
                 f.setValue(ZeroOf(f.kind()));
             }
         }
