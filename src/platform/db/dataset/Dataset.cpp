@@ -598,7 +598,7 @@ void Dataset::storeEditBuffer()
 {
     QVariant* values = m_records[size_t(m_current)].values;
     for (int i = 0; i < fieldCount(); ++i)
-        values[i] = std::move(m_editValues[size_t(i)]);
+        values[i].swap(m_editValues[size_t(i)]); // the buffer takes the old values away
     discardEditBuffer();
 }
 
