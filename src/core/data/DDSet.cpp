@@ -152,6 +152,7 @@ void TDDSet::UseMainConnectionWhenNone()
 
 void TDDSet::doBeforeOpen()
 {
+    FPostFields.reset();
     UseMainConnectionWhenNone();
     db::Dataset::doBeforeOpen();
 }
@@ -166,6 +167,7 @@ void TDDSet::doAfterOpen()
 
 void TDDSet::doAfterClose()
 {
+    FPostFields.reset();
     if (!eNotClrCT) {
         FBuiltCommandText.clear();
         if (!sql().isEmpty()) setSql({});

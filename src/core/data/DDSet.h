@@ -10,6 +10,7 @@
 #include <QList>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class TDDTransaction;
 class TKorvanaDB;
@@ -172,6 +173,22 @@ private:
     void WriteLog(const TDDSetLogRow& Row);
     bool CountersFirstField() const;
 
+    // What the posting steps read from the fields' names and kinds, found
+    // once per open (the fields keep them while the dataset is open).
+    struct TPostFields
+    {
+        bool CountersFirstField = false;
+        // In field order: the text fields and the fields of zeroed kinds
+        // without "ID" in the upper-cased name.
+        std::vector<int> Normalised;
+        db::Field* AddUser = nullptr;
+        db::Field* AddDate = nullptr;
+        db::Field* EditUser = nullptr;
+        db::Field* EditDate = nullptr;
+        db::Field* Branch = nullptr;
+    };
+    const TPostFields& PostFields() const;
+
     // Schema steps.
     void CheckDesignedFields();
     void ApplyFieldDefSettings();
@@ -180,6 +197,7 @@ private:
     void ClearChangeLists();
 
     mutable QString FBuiltCommandText;
+    mutable std::optional<TPostFields> FPostFields;
     int FDisableScrollEvents = 0;
     TDDTransaction* FTransaction = nullptr;
 

@@ -37,14 +37,15 @@ int SeedOnSqlite(db::Connection& Connection, const QString& Table, const QString
 // Runs under the write lock: the UPDATE takes it before it reads.
 int TakeOnSqlite(db::Connection& Connection, const QString& Table, const QString& KeyField)
 {
-    // The UPDATE notes the number it advances from; the SELECT gives it back
-    // when the UPDATE found the row (RETURNING would build a temporary table
-    // per number, a SELECT of the row look it up a second time).
-    const db::ResultSet advanced =
-        Connection.query(QStringLiteral("UPDATE SAYACLAR SET SIRANO=KEEPVALUE(SIRANO)+1 WHERE TABLENAME=?;"
-                                        "SELECT CASE WHEN changes()>0 THEN KEPTVALUE() END"),
-                         {Table});
-    if (!advanced.rows.empty() && !advanced.rows[0][0].isNull()) return advanced.rows[0][0].toInt();
+    // The UPDATE notes the number it advances from, read back from the
+    // connection when it found the row (RETURNING would build a temporary
+    // table per number, a SELECT would be a second statement).
+    if (Connection.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO=KEEPVALUE(SIRANO)+1 WHERE TABLENAME=?"),
+                           {Table}) > 0) {
+        const QVariant taken = Connection.keptValue();
+        if (taken.typeId() == QMetaType::LongLong) return int(taken.value<qlonglong>());
+        if (!taken.isNull()) return taken.toInt();
+    }
     const int id = SeedOnSqlite(Connection, Table, KeyField);
     Connection.execute(QStringLiteral("INSERT OR REPLACE INTO SAYACLAR (TABLENAME,SIRANO) VALUES (?,?)"),
                        {Table, id + 1});

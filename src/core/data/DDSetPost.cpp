@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/WallClock.h"
 
 #include <QDateTime>
 #include <exception>
@@ -24,6 +25,23 @@ bool IsIntegerField(const db::Field& Field)
 // Kinds whose NULL becomes 0 on post.
 constexpr db::FieldKindSet ZeroedKinds =
     (db::NumericKinds | db::FieldKindSet{db::FieldKind::Boolean}) - db::FieldKindSet{db::FieldKind::AutoInc};
+
+// Zero in the value type of a zeroed kind, as setAsInteger(0) converts it.
+QVariant ZeroOf(db::FieldKind Kind)
+{
+    switch (Kind) {
+    case db::FieldKind::Boolean:
+        return false;
+    case db::FieldKind::Float:
+    case db::FieldKind::Currency:
+    case db::FieldKind::BCD:
+        return 0.0;
+    case db::FieldKind::LargeInt:
+        return qlonglong(0);
+    default:
+        return 0;
+    }
+}
 
 // The first "ID" of the upper-cased name is its last two characters
 // (SUBEID qualifies, IDNO and IDXID do not).
@@ -61,9 +79,30 @@ bool TDDSet::AuditActive() const
 
 bool TDDSet::CountersFirstField() const
 {
-    if (fieldCount() == 0) return false;
-    const db::Field& first = field(0);
-    return !first.isAutoIncrement() && EndsInFirstId(first.name()) && IsIntegerField(first);
+    return PostFields().CountersFirstField;
+}
+
+const TDDSet::TPostFields& TDDSet::PostFields() const
+{
+    if (FPostFields) return *FPostFields;
+    TPostFields fields;
+    if (fieldCount() > 0) {
+        const db::Field& first = field(0);
+        fields.CountersFirstField =
+            !first.isAutoIncrement() && EndsInFirstId(first.name()) && IsIntegerField(first);
+    }
+    for (int i = 0; i < fieldCount(); ++i) {
+        const db::Field& f = field(i);
+        if (f.kind() == db::FieldKind::String ||
+            (ZeroedKinds.contains(f.kind()) && !f.name().toUpper().contains(QLatin1String("ID"))))
+            fields.Normalised.push_back(i);
+    }
+    fields.AddUser = findField(QStringLiteral("ADD_USERID"));
+    fields.AddDate = findField(QStringLiteral("ADD_DATE"));
+    fields.EditUser = findField(QStringLiteral("EDIT_USERID"));
+    fields.EditDate = findField(QStringLiteral("EDIT_DATE"));
+    fields.Branch = findField(QStringLiteral("SUBEID"));
+    return FPostFields.emplace(std::move(fields));
 }
 
 // ---- new record
@@ -102,7 +141,7 @@ void TDDSet::ApplyDefaultsOfUnitOfWork()
 void TDDSet::FillBranch(bool OnlyWhenNull)
 {
     const TKorvanaDB* korvana = KorvanaConnection();
-    db::Field* branch = findField(QStringLiteral("SUBEID"));
+    db::Field* branch = PostFields().Branch;
     if (!korvana || !branch || korvana->eSUBEID.isEmpty()) return;
     if (OnlyWhenNull && !branch->isNull()) return;
     branch->setAsString(korvana->eSUBEID);
@@ -169,32 +208,29 @@ void TDDSet::Stamp(bool Inserting)
     if (!korvana) return;
     if (eSubeZorunlu) FillBranch(true);
     if (korvana->eUserID() == 0) return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const auto stamp = [this, korvana, &now](const QString& UserField, const QString& DateField) {
-        if (db::Field* user = findField(UserField); user && user->isNull())
-            user->setAsInteger(korvana->eUserID());
-        if (db::Field* date = findField(DateField)) date->setAsDateTime(now);
+    // The clock as the field keeps it: no conversion when it is set.
+    const QDateTime now = text::currentWallClock();
+    const auto stamp = [korvana, &now](db::Field* User, db::Field* Date) {
+        if (User && User->isNull()) User->setAsInteger(korvana->eUserID());
+        if (Date) Date->setAsDateTime(now);
     };
-    // Upper-case names: found without upper-casing them per post.
-    static const QString AddUser = QStringLiteral("ADD_USERID"), AddDate = QStringLiteral("ADD_DATE"),
-                         EditUser = QStringLiteral("EDIT_USERID"), EditDate = QStringLiteral("EDIT_DATE");
+    const TPostFields& fields = PostFields();
     if (Inserting)
-        stamp(AddUser, AddDate);
+        stamp(fields.AddUser, fields.AddDate);
     else
-        stamp(EditUser, EditDate);
+        stamp(fields.EditUser, fields.EditDate);
 }
 
 void TDDSet::Normalise()
 {
     try {
-        for (int i = 0; i < fieldCount(); ++i) {
+        for (int i : PostFields().Normalised) {
             db::Field& f = field(i);
             if (f.isReadOnly() || f.isCalculated() || f.isLookup()) continue;
             if (f.kind() == db::FieldKind::String) {
                 if (eEmptyStringsToNull && !f.isNull() && f.asString().isEmpty()) f.clear();
-            } else if (ZeroedKinds.contains(f.kind()) && f.isNull() &&
-                       !f.name().toUpper().contains(QLatin1String("ID"))) {
-                f.setAsInteger(0);
+            } else if (f.isNull()) {
+                f.setValue(ZeroOf(f.kind()));
             }
         }
     } catch (const std::exception& e) {

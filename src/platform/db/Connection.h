@@ -87,6 +87,10 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // What the last KEEPVALUE(x) of a statement on this connection noted
+    // (SQLite); null when none. Runs no statement.
+    QVariant keptValue() const { return m_backend ? m_backend->keptValue() : QVariant(); }
+
 private:
     std::unique_ptr<Backend> createBackend() const;
     void openBackend();

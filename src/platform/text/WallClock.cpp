@@ -14,9 +14,12 @@ QDateTime wallClock(const QDateTime& dateTime)
     return wallClock(dateTime.date(), dateTime.time());
 }
 
+// The local date and time as they read, taken as UTC without converting them.
 QDateTime currentWallClock()
 {
-    return wallClock(QDateTime::currentDateTime());
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTimeSpec(Qt::UTC);
+    return now;
 }
 
 // The parser reads local time unless the text names its zone: "Z" read by

@@ -184,6 +184,30 @@ TEST_F(PostTest, OnlyAFirstIntegerFieldWhoseFirstIdEndsItsNameCounts)
     }
 }
 
+TEST_F(PostTest, AReopenedSetCountsStampsAndZeroesByTheFieldsOfItsNewOpen)
+{
+    logIn("S (PC1)", 7);
+    exec("CREATE TABLE CTA (ADI NVARCHAR(10), ADET INT, ADD_USERID INT)");
+    TDDSet set("tSwitch");
+    const auto postRow = [&](const QString& Table, const QString& Name) {
+        set.close();
+        set.eTableName = Table;
+        set.open();
+        set.append();
+        set.fieldByName("ADI").setAsString(Name);
+        set.post();
+    };
+    postRow("CTA", "a1");
+    postRow("T", "t1"); // TID first: counted
+    postRow("CTA", "a2");
+    EXPECT_EQ(column("TID", "ADI='t1'"), QStringList({"13"}));
+    EXPECT_EQ(column("ADET", "ADI='t1'"), QStringList({"0"}));
+    EXPECT_EQ(column("ADD_USERID", "ADI='t1'"), QStringList({"7"}));
+    EXPECT_EQ(column("DEPOID", "ADI='t1'"), QStringList({""}));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(ADI || ':' || ADET || ':' || ADD_USERID, ' ') FROM CTA"),
+              "a1:0:7 a2:0:7");
+}
+
 TEST_F(PostTest, RefusedKindsOfChangeAbortSilently)
 {
     auto t = openT();

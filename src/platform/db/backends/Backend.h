@@ -65,6 +65,10 @@ public:
     // True when the engine knows, without running a query, that every column
     // of Tables exists; false says nothing (the caller asks the catalogue).
     virtual bool columnsKnownToExist(const QList<TableDefinition>&) { return false; }
+
+    // The value the connection's last KEEPVALUE(x) noted (SQLite's function,
+    // read without a statement); null when none or the engine has no such function.
+    virtual QVariant keptValue() const { return {}; }
 };
 
 } // namespace db

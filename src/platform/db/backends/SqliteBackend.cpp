@@ -93,67 +93,98 @@ bool holdsOtherThanSqlite(const QString& filePath)
 } // namespace
 
 // Prepared statements of one connection, kept by their text for reuse, the
-// least recently used dropped first. A statement is taken out while it runs
-// and put back reset with its bindings cleared, so that a kept statement never
-// holds a read transaction open and a statement that runs inside another one
-// of the same text gets its own.
+// least recently used dropped first. A statement is marked in use while it
+// runs and given back reset with its bindings cleared, so that a kept
+// statement never holds a read transaction open and a statement that runs
+// inside another one of the same text gets its own.
 class SqliteStatementCache
 {
 public:
     static constexpr std::size_t capacity = 32;
+
+    struct Entry
+    {
+        QString sql;
+        sqlite3_stmt* statement;
+        SqliteColumnMemo columns; // what was known of its columns
+        bool inUse = false;
+    };
+    using Slot = std::list<Entry>::iterator;
 
     SqliteStatementCache() = default;
     ~SqliteStatementCache() { clear(); }
     SqliteStatementCache(const SqliteStatementCache&) = delete;
     SqliteStatementCache& operator=(const SqliteStatementCache&) = delete;
 
-    // The kept statement of this text, or null; columns gets what was known of its columns.
-    sqlite3_stmt* take(const QString& sql, SqliteColumnMemo& columns)
+    // The kept statement of this text, now in use; none when there is none
+    // or it runs already.
+    std::optional<Slot> take(const QString& sql)
     {
         const auto found = m_index.constFind(sql);
-        if (found == m_index.cend()) return nullptr;
-        const auto entry = *found;
-        sqlite3_stmt* statement = entry->statement;
-        columns = std::move(entry->columns);
-        m_index.erase(found);
-        m_entries.erase(entry);
-        return statement;
+        if (found == m_index.cend() || (*found)->inUse) return std::nullopt;
+        const Slot slot = *found;
+        m_entries.splice(m_entries.begin(), m_entries, slot);
+        slot->inUse = true;
+        return slot;
     }
 
-    void put(const QString& sql, sqlite3_stmt* statement, SqliteColumnMemo&& columns)
+    // A taken statement that ran.
+    void giveBack(Slot slot)
     {
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        if (m_index.contains(sql)) {
+        clearState(slot->statement);
+        slot->inUse = false;
+    }
+
+    // A taken statement that failed: not kept.
+    void drop(Slot slot) { remove(slot); }
+
+    // A statement prepared outside the cache that ran; kept unless the cache
+    // holds one of its text already.
+    void keep(const QString& sql, sqlite3_stmt* statement, SqliteColumnMemo&& columns)
+    {
+        clearState(statement);
+        const qsizetype before = m_index.size();
+        Slot& slot = m_index[sql];
+        if (m_index.size() == before) {
             sqlite3_finalize(statement);
             return;
         }
         m_entries.push_front({sql, statement, std::move(columns)});
-        m_index.insert(sql, m_entries.begin());
-        if (m_entries.size() > capacity) {
-            m_index.remove(m_entries.back().sql);
-            sqlite3_finalize(m_entries.back().statement);
-            m_entries.pop_back();
-        }
+        slot = m_entries.begin();
+        dropLeastRecentlyUsed();
     }
 
+    // Every kept statement that does not run goes.
     void clear()
     {
-        for (const Entry& entry : m_entries)
-            sqlite3_finalize(entry.statement);
-        m_entries.clear();
-        m_index.clear();
+        for (auto entry = m_entries.begin(); entry != m_entries.end();)
+            entry = entry->inUse ? std::next(entry) : remove(entry);
     }
 
 private:
-    struct Entry
+    static void clearState(sqlite3_stmt* statement)
     {
-        QString sql;
-        sqlite3_stmt* statement;
-        SqliteColumnMemo columns;
-    };
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+
+    Slot remove(Slot slot)
+    {
+        m_index.remove(slot->sql);
+        sqlite3_finalize(slot->statement);
+        return m_entries.erase(slot);
+    }
+
+    void dropLeastRecentlyUsed()
+    {
+        for (auto entry = m_entries.end(); m_entries.size() > capacity && entry != m_entries.begin();) {
+            --entry;
+            if (!entry->inUse) entry = remove(entry);
+        }
+    }
+
     std::list<Entry> m_entries; // most recently used first
-    QHash<QString, std::list<Entry>::iterator> m_index;
+    QHash<QString, Slot> m_index;
 };
 
 // One statement while it runs: taken from the cache or prepared, and given
@@ -162,9 +193,13 @@ class SqliteStatement
 {
 public:
     SqliteStatement(sqlite3* handle, SqliteStatementCache& cache, const QString& sql)
-        : m_handle(handle), m_cache(cache), m_sql(sql), m_statement(cache.take(sql, m_columns))
+        : m_handle(handle), m_cache(cache), m_kept(cache.take(sql))
     {
-        if (m_statement) return;
+        if (m_kept) {
+            m_statement = (*m_kept)->statement;
+            return;
+        }
+        m_sql = sql;
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
             SQLITE_OK)
@@ -173,20 +208,27 @@ public:
     }
     ~SqliteStatement()
     {
+        if (m_kept) {
+            if (m_failed)
+                m_cache.drop(*m_kept);
+            else
+                m_cache.giveBack(*m_kept);
+            return;
+        }
         if (!m_statement) return; // the text held no statement
         if (m_failed || m_changesSchema)
             sqlite3_finalize(m_statement);
         else
-            m_cache.put(m_sql, m_statement, std::move(m_columns));
+            m_cache.keep(m_sql, m_statement, std::move(m_columns));
         if (m_changesSchema) m_cache.clear();
     }
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     sqlite3_stmt* get() const { return m_statement; }
-    const QString& text() const { return m_sql; }
+    const QString& text() const { return m_kept ? (*m_kept)->sql : m_sql; }
     // What is known of the columns, kept with the statement.
-    SqliteColumnMemo& columns() { return m_columns; }
+    SqliteColumnMemo& columns() { return m_kept ? (*m_kept)->columns : m_columns; }
 
     // False when done; throws on an error.
     bool step()
@@ -201,8 +243,9 @@ public:
 private:
     sqlite3* m_handle;
     SqliteStatementCache& m_cache;
-    QString m_sql;
-    SqliteColumnMemo m_columns; // before m_statement: take() fills it
+    std::optional<SqliteStatementCache::Slot> m_kept; // the cache's entry of a kept statement
+    QString m_sql;                                    // of a statement prepared here
+    SqliteColumnMemo m_columns;
     sqlite3_stmt* m_statement = nullptr;
     bool m_changesSchema = false;
     bool m_failed = false;
@@ -381,7 +424,7 @@ void SqliteBackend::open()
     openHandle();
     m_files.setHandle(m_handle);
     try {
-        if (!registerSqliteExtensions(m_handle)) throw lastError();
+        if (!registerSqliteExtensions(m_handle, &m_kept)) throw lastError();
         if (!m_files.damagedSchemas().isEmpty()) keepDamagedFileUntouched();
         runPlain(QStringLiteral("PRAGMA journal_mode=WAL"));
         runPlain(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -392,10 +435,23 @@ void SqliteBackend::open()
     }
 }
 
+namespace {
+
+// Once, before the engine's first handle: no memory statistics, so that its
+// allocations take no process-wide lock (the program reads none of them).
+void configureEngine()
+{
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured); // an engine already started keeps its statistics
+}
+
+} // namespace
+
 // Read-write, created when missing, private cache, no mutex, extended result
 // codes and the busy time-out; a failure says what Qt's driver says.
 void SqliteBackend::openHandle()
 {
+    configureEngine();
     sqlite3* handle = nullptr;
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
@@ -469,6 +525,7 @@ void SqliteBackend::close()
     m_files.setHandle(nullptr);
     if (m_handle) sqlite3_close(m_handle);
     m_handle = nullptr;
+    m_kept = nullptr;
 }
 
 bool SqliteBackend::isOpen() const
@@ -678,6 +735,11 @@ void SqliteBackend::commit()
             throw damagedFileError(m_files.filePathOf(schema));
         }
     runPlain(QStringLiteral("COMMIT"));
+}
+
+QVariant SqliteBackend::keptValue() const
+{
+    return keptValueOf(m_kept);
 }
 
 void SqliteBackend::rollback()

@@ -14,6 +14,7 @@ namespace db {
 
 class SqliteStatement;
 class SqliteStatementCache;
+struct SqliteKeptValue;
 
 // SQLite on its own handle, opened as Qt's QSQLITE driver opens a file (no
 // driver plugin to load). WAL journal, a busy time-out, foreign keys as the
@@ -43,6 +44,7 @@ public:
     void rollback() override;
     // From the schema SQLite holds in memory: no statement is run.
     bool columnsKnownToExist(const QList<TableDefinition>& tables) override;
+    QVariant keptValue() const override;
 
     sqlite3* handle() const { return m_handle; }
 
@@ -95,6 +97,7 @@ private:
     // Side files found damaged when the connection opened: not attached.
     QStringList m_unattached;
     sqlite3* m_handle = nullptr;
+    SqliteKeptValue* m_kept = nullptr; // KEEPVALUE's slot of the open handle
     std::unique_ptr<SqliteStatementCache> m_statements;
     QHash<QString, QStringList> m_batches; // statementsOf, by batch text
     std::vector<Cursor*> m_cursors;        // open cursors, ended when the connection closes

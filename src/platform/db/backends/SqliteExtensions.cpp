@@ -20,6 +20,17 @@ SQLITE_EXTENSION_INIT3
 
 namespace db {
 
+// The value KEEPVALUE(x) last noted on a connection, for KEPTVALUE() to give
+// back: a statement that reads and changes a row in one step (a counter's
+// UPDATE) hands the value it read on without a second lookup of the row.
+struct SqliteKeptValue
+{
+    // An integer (a counter's number) is kept as it is, any other value as a copy.
+    std::optional<sqlite3_int64> integer;
+    sqlite3_value* value = nullptr;
+    ~SqliteKeptValue() { sqlite3_value_free(value); }
+};
+
 namespace {
 
 // The bytes of a text without its trailing blanks.
@@ -192,52 +203,49 @@ void turkishLike(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, pattern && likeMatches(*pattern, foldedText(argv[1])));
 }
 
-// The value KEEPVALUE(x) last noted on a connection, for KEPTVALUE() to give
-// back: a statement that reads and changes a row in one step (a counter's
-// UPDATE) hands the value it read to the next statement without a second
-// lookup of the row.
-struct KeptValue
-{
-    sqlite3_value* value = nullptr;
-    ~KeptValue() { sqlite3_value_free(value); }
-};
-
 void destroyKeptValue(void* kept)
 {
-    delete static_cast<KeptValue*>(kept);
+    delete static_cast<SqliteKeptValue*>(kept);
 }
 
 // KEEPVALUE(x): notes x and returns it.
 void keepValue(sqlite3_context* context, int, sqlite3_value** argv)
 {
-    auto* kept = static_cast<KeptValue*>(sqlite3_user_data(context));
-    sqlite3_value* copy = sqlite3_value_dup(argv[0]);
-    if (!copy) {
-        sqlite3_result_error_nomem(context);
-        return;
+    auto* kept = static_cast<SqliteKeptValue*>(sqlite3_user_data(context));
+    sqlite3_value* copy = nullptr;
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER) {
+        copy = sqlite3_value_dup(argv[0]);
+        if (!copy) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
     }
     sqlite3_value_free(kept->value);
     kept->value = copy;
+    kept->integer = copy ? std::nullopt : std::optional(sqlite3_value_int64(argv[0]));
     sqlite3_result_value(context, argv[0]);
 }
 
 // KEPTVALUE(): the value last noted (NULL when none).
 void keptValue(sqlite3_context* context, int, sqlite3_value**)
 {
-    const auto* kept = static_cast<const KeptValue*>(sqlite3_user_data(context));
-    if (kept->value)
+    const auto* kept = static_cast<const SqliteKeptValue*>(sqlite3_user_data(context));
+    if (kept->integer)
+        sqlite3_result_int64(context, *kept->integer);
+    else if (kept->value)
         sqlite3_result_value(context, kept->value);
     else
         sqlite3_result_null(context);
 }
 
-bool registerKeptValue(sqlite3* handle)
+bool registerKeptValue(sqlite3* handle, SqliteKeptValue** slot)
 {
-    auto* kept = new KeptValue;
+    auto* kept = new SqliteKeptValue;
     // The slot goes with KEEPVALUE (also when its registration fails).
     if (sqlite3_create_function_v2(handle, "KEEPVALUE", 1, SQLITE_UTF8, kept, keepValue, nullptr, nullptr,
                                    destroyKeptValue) != SQLITE_OK)
         return false;
+    if (slot) *slot = kept;
     return sqlite3_create_function_v2(handle, "KEPTVALUE", 0, SQLITE_UTF8, kept, keptValue, nullptr, nullptr,
                                       nullptr) == SQLITE_OK;
 }
@@ -259,7 +267,7 @@ const FunctionRow functions[] = {
 
 } // namespace
 
-bool registerSqliteExtensions(sqlite3* handle)
+bool registerSqliteExtensions(sqlite3* handle, SqliteKeptValue** kept)
 {
     bool ok = sqlite3_create_collation(handle, SqliteDialect::textCollation, SQLITE_UTF8, nullptr,
                                        turkishCollation) == SQLITE_OK;
@@ -269,7 +277,23 @@ bool registerSqliteExtensions(sqlite3* handle)
                                         nullptr, nullptr, nullptr) == SQLITE_OK &&
              ok;
     }
-    return registerKeptValue(handle) && ok;
+    return registerKeptValue(handle, kept) && ok;
+}
+
+QVariant keptValueOf(const SqliteKeptValue* kept)
+{
+    if (kept && kept->integer) return qlonglong(*kept->integer);
+    sqlite3_value* value = kept ? kept->value : nullptr;
+    switch (value ? sqlite3_value_type(value) : SQLITE_NULL) {
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    case SQLITE_TEXT:
+        return textArgument(value);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value));
+    default:
+        return {};
+    }
 }
 
 } // namespace db

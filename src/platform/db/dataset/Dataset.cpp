@@ -208,6 +208,7 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
             m_fields.push_back(std::make_unique<Field>(*this, columns[i], i));
         }
     }
+    m_insertColumns = {};
     for (const ColumnInfo& column : columns)
         m_upperNames.push_back(column.name.toUpper());
     // Backwards, so that a later duplicate name does not hide the first.
@@ -539,14 +540,32 @@ ColumnValues Dataset::keyValues(const QVariant* values)
     return key;
 }
 
-// The non-null values of the columns the base table takes.
+// The non-null values of the columns the base table takes. New records
+// mostly fill the same columns: their list of names is kept and shared.
 ColumnValues Dataset::insertValues(const QVariant* values)
 {
+    writer();
     ColumnValues row;
-    row.columns.reserve(fieldCount());
     row.values.reserve(fieldCount());
-    for (int i = 0; i < fieldCount(); ++i)
-        if (!values[i].isNull() && isWritableField(i)) row.add(field(i).name(), values[i]);
+    std::vector<int>& kept = m_insertColumns.fields;
+    std::size_t taken = 0;
+    bool same = true;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (values[i].isNull() || !m_base.writable[size_t(i)]) continue;
+        row.values.append(values[i]);
+        same = same && taken < kept.size() && kept[taken] == i;
+        ++taken;
+    }
+    if (!same || taken != kept.size()) {
+        kept.clear();
+        m_insertColumns.names.clear();
+        for (int i = 0; i < fieldCount(); ++i)
+            if (!values[i].isNull() && m_base.writable[size_t(i)]) {
+                kept.push_back(i);
+                m_insertColumns.names.append(field(i).name());
+            }
+    }
+    row.columns = m_insertColumns.names;
     return row;
 }
 
@@ -579,7 +598,7 @@ void Dataset::storeEditBuffer()
 {
     QVariant* values = m_records[size_t(m_current)].values;
     for (int i = 0; i < fieldCount(); ++i)
-        values[i] = std::move(m_editValues[size_t(i)]);
+        values[i].swap(m_editValues[size_t(i)]); // the buffer takes the old values away
     discardEditBuffer();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/backends/ResultSet.h"
 #include "platform/db/dataset/DatasetEvents.h"
 #include "platform/db/dataset/DatasetObserver.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/LocalFilter.h"
 #include "platform/db/dataset/LocateMatch.h"
-#include "platform/db/backends/ResultSet.h"
 
 #include <QHash>
 #include <QPointer>
@@ -312,7 +312,7 @@ private:
 
     // The record being edited or inserted.
     std::vector<QVariant> m_editValues;
-    std::vector<bool> m_editChanged;
+    std::vector<char> m_editChanged;
 
     QStringList m_keyFields;
     // The base table of the writes, resolved at the first write after an open.
@@ -326,6 +326,13 @@ private:
         int identityField = -1;
     };
     mutable BaseTable m_base;
+    // The columns of the last insert: the fields and their names.
+    struct InsertColumns
+    {
+        std::vector<int> fields;
+        QStringList names;
+    };
+    InsertColumns m_insertColumns;
     LockType m_lockType = LockType::Optimistic;
     std::unique_ptr<CachedUpdates> m_cache;
 

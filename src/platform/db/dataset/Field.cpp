@@ -96,6 +96,12 @@ std::optional<double> numberFromText(const QString& text)
 std::optional<double> numberFrom(const QVariant& value)
 {
     switch (value.metaType().id()) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(value.constData()));
     case QMetaType::QString:
         return numberFromText(value.toString().trimmed());
     case QMetaType::Bool:
@@ -139,8 +145,10 @@ QDateTime dateTimeFrom(const QVariant& value)
 std::optional<qlonglong> integerFrom(const QVariant& value)
 {
     const int type = value.metaType().id();
-    if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt ||
-        type == QMetaType::Short || type == QMetaType::UShort || type == QMetaType::UChar)
+    if (type == QMetaType::LongLong) return *static_cast<const qlonglong*>(value.constData());
+    if (type == QMetaType::Int) return *static_cast<const int*>(value.constData());
+    if (type == QMetaType::UInt || type == QMetaType::Short || type == QMetaType::UShort ||
+        type == QMetaType::UChar)
         return value.toLongLong();
     if (type == QMetaType::QString) {
         bool ok = false;
@@ -233,7 +241,7 @@ bool isZonedDateTime(const QVariant& value)
 QVariant Field::converted(const QVariant& value) const
 {
     if (value.isNull()) return {};
-    if (!isTextKind(m_info.kind) && value.metaType().id() == QMetaType::QString &&
+    if (value.metaType().id() == QMetaType::QString && !isTextKind(m_info.kind) &&
         value.toString().trimmed().isEmpty())
         return {};
     if (value.metaType() == fieldKindMetaType(m_info.kind) && m_info.kind != FieldKind::Unknown &&

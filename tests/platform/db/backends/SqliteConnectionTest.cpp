@@ -148,6 +148,36 @@ TEST_F(SqliteConnectionTest, AKeptValueIsGivenBackOnItsOwnConnectionOnly)
     EXPECT_TRUE(other.query("SELECT KEPTVALUE()").rows.value(0, 0).isNull());
 }
 
+TEST_F(SqliteConnectionTest, TheConnectionReadsTheKeptValueWithoutAStatement)
+{
+    EXPECT_TRUE(connection.keptValue().isNull()); // not open yet
+    const struct
+    {
+        const char* sql;
+        QVariant kept;
+    } cases[] = {
+        {"SELECT KEEPVALUE(41)", qlonglong(41)},
+        {"SELECT KEEPVALUE(2.5)", 2.5},
+        {"SELECT KEEPVALUE('şeker')", QString("şeker")},
+        {"SELECT KEEPVALUE(x'00ff')", QByteArray("\x00\xff", 2)},
+        {"SELECT KEEPVALUE(NULL)", QVariant()},
+    };
+    for (const auto& c : cases) {
+        connection.query(c.sql);
+        EXPECT_EQ(connection.keptValue(), c.kept) << c.sql;
+        EXPECT_EQ(connection.keptValue().isNull(), c.kept.isNull()) << c.sql;
+    }
+    connection.query("SELECT KEEPVALUE(7)");
+    Connection other{"OTHER"};
+    other.setConnectionString(db::ConnectionString::jetFile(folder.path() + "/DB\\KORVANA.db"));
+    other.open();
+    EXPECT_TRUE(other.keptValue().isNull());
+    connection.close();
+    EXPECT_TRUE(connection.keptValue().isNull()); // went with the handle
+    connection.open();
+    EXPECT_TRUE(connection.keptValue().isNull());
+}
+
 TEST_F(SqliteConnectionTest, LikeFoldsTurkishLettersAsTheCollationDoes)
 {
     connection.execute("CREATE TABLE U (ID INT, AD NVARCHAR(15))");
@@ -313,6 +343,24 @@ TEST_F(SqliteConnectionTest, AReusedStatementSeesOtherConnectionsWritesAndSchema
     }
     connection.execute("CREATE TABLE S (C INT, D INT, E INT)");
     EXPECT_EQ(connection.query(select).columns.size(), 3);
+}
+
+TEST_F(SqliteConnectionTest, AStatementRunningInsideAnotherOfTheSameTextGetsItsOwn)
+{
+    connection.execute("CREATE TABLE R (A INT)");
+    connection.execute("INSERT INTO R VALUES (1), (2), (3)");
+    const QString select = "SELECT A FROM R ORDER BY A";
+    connection.query(select); // kept
+    const auto cursor = connection.openCursor(select);
+    db::RowStore rows(1);
+    ASSERT_TRUE(cursor->fetch(rows, 1));
+    EXPECT_EQ(connection.query(select).rows.size(), 3u); // while the kept one is stepped
+    EXPECT_EQ(connection.query(select).rows.size(), 3u);
+    EXPECT_FALSE(cursor->fetch(rows, 10));
+    ASSERT_EQ(rows.size(), 3u);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(rows.row(r)[0].toInt(), r + 1);
+    EXPECT_EQ(connection.query(select).rows.size(), 3u);
 }
 
 TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)

@@ -342,6 +342,12 @@ TEST_F(DatasetEditingTest, ValuesAreConvertedToTheFieldKindOrRefused)
         {"DT", "31.12.2024", QDate(2024, 12, 31)},
         {"TS", QDate(2024, 1, 2), text::wallClock(QDate(2024, 1, 2), QTime(0, 0))},
         {"N", 12, "12"},
+        {"I", 9000000000LL, QVariant()},
+        {"S", -32768LL, -32768},
+        {"L", 5, 5LL},
+        {"F", 3, 3.0},
+        {"F", 7LL, 7.0},
+        {"B", 0LL, false},
     };
     for (const Case& c : cases) {
         db::Field& f = dataset.fieldByName(c.field);
@@ -352,6 +358,36 @@ TEST_F(DatasetEditingTest, ValuesAreConvertedToTheFieldKindOrRefused)
             f.setValue(c.input);
             EXPECT_EQ(f.value(), c.stored) << c.field;
         }
+    }
+}
+
+TEST_F(DatasetEditingTest, EachNewRecordInsertsTheColumnsItFilledInItsOwnOpensOrder)
+{
+    const struct
+    {
+        const char* select;
+        QVariant i;
+        QVariant n;
+    } rowsPosted[] = {
+        {"SELECT ID, I, N FROM T", 1, "a"},          {"SELECT ID, I, N FROM T", 2, QVariant()},
+        {"SELECT ID, I, N FROM T", QVariant(), "c"}, {"SELECT ID, I, N FROM T", 4, "d"},
+        {"SELECT ID, N, I FROM T", 5, "e"}, // the same places name other columns
+    };
+    for (const auto& row : rowsPosted) {
+        if (dataset.sql() != QLatin1String(row.select)) {
+            dataset.setSql(row.select);
+            dataset.open();
+        }
+        dataset.append();
+        dataset.fieldByName("I").setValue(row.i);
+        dataset.fieldByName("N").setValue(row.n);
+        dataset.post();
+    }
+    const auto stored = rows("SELECT I, N FROM T ORDER BY ID");
+    ASSERT_EQ(stored.size(), std::size(rowsPosted));
+    for (std::size_t r = 0; r < stored.size(); ++r) {
+        EXPECT_EQ(stored[r][0].toString(), rowsPosted[r].i.toString()) << r;
+        EXPECT_EQ(stored[r][1].toString(), rowsPosted[r].n.toString()) << r;
     }
 }
 
