@@ -95,13 +95,8 @@ std::optional<double> numberFromText(const QString& text)
 
 std::optional<double> numberFrom(const QVariant& value)
 {
+    if (const std::optional<double> stored = comparison::storedNumber(value)) return stored;
     switch (value.metaType().id()) {
-    case QMetaType::Double:
-        return *static_cast<const double*>(value.constData());
-    case QMetaType::Int:
-        return *static_cast<const int*>(value.constData());
-    case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong*>(value.constData()));
     case QMetaType::QString:
         return numberFromText(value.toString().trimmed());
     case QMetaType::Bool:

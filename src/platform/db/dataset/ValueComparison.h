@@ -29,6 +29,22 @@ inline int storedTypeId(const QVariant& value)
     return d.is_null ? int(QMetaType::UnknownType) : d.typeId();
 }
 
+// A stored integer or double read in place; nothing for any other value,
+// nulls included.
+inline std::optional<double> storedNumber(const QVariant& value)
+{
+    switch (storedTypeId(value)) {
+    case QMetaType::Double:
+        return *static_cast<const double*>(value.constData());
+    case QMetaType::Int:
+        return *static_cast<const int*>(value.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(value.constData()));
+    default:
+        return std::nullopt;
+    }
+}
+
 // The same stored value: nulls equal nulls only.
 inline bool sameValue(const QVariant& a, const QVariant& b)
 {

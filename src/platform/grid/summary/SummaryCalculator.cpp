@@ -42,16 +42,8 @@ bool isNullValue(const QVariant& v)
 // A stored number without the general conversion.
 double numberOf(const QVariant& v)
 {
-    switch (db::comparison::storedTypeId(v)) {
-    case QMetaType::Double:
-        return *static_cast<const double*>(v.constData());
-    case QMetaType::Int:
-        return *static_cast<const int*>(v.constData());
-    case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong*>(v.constData()));
-    default:
-        return v.toDouble();
-    }
+    const std::optional<double> stored = db::comparison::storedNumber(v);
+    return stored ? *stored : v.toDouble();
 }
 
 bool isExactDecimal(const db::Field& field)
