@@ -185,7 +185,7 @@ void TDDSet::doBeforePost()
     db::Dataset::doBeforePost();
     FNewRow = inserting;
     if (FTransaction) CollectModifiedFields();
-    if (AuditActive() && !inserting && EditChangedLoggedValue(*this))
+    if (!inserting && AuditActive() && EditChangedLoggedValue(*this))
         FPendingLog = BuildLogRow(*this, table, KorvanaConnection()->eUserCode, TDDSetLogKind::Edit);
 }
 

@@ -243,7 +243,7 @@ QVariant Field::converted(const QVariant& value) const
         !isIntegerKind(m_info.kind) && !isZonedDateTime(value))
         return value;
     QVariant result = convertedOrNull(value, m_info.kind);
-    if (result.isNull())
+    if (!result.isValid()) // a converted value is never a null of its type
         throw DbError(
             DbErrorKind::Other,
             QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), m_info.name));
