@@ -553,17 +553,20 @@ ColumnValues Dataset::insertValues(const QVariant* values)
     for (int i = 0; i < fieldCount(); ++i) {
         if (values[i].isNull() || !m_base.writable[size_t(i)]) continue;
         row.values.append(values[i]);
-        same = same && taken < kept.size() && kept[taken] == i;
+        if (same && (taken >= kept.size() || kept[taken] != i)) {
+            same = false;
+            kept.resize(taken);
+            m_insertColumns.names.resize(qsizetype(taken));
+        }
+        if (!same) {
+            kept.push_back(i);
+            m_insertColumns.names.append(field(i).name());
+        }
         ++taken;
     }
-    if (!same || taken != kept.size()) {
-        kept.clear();
-        m_insertColumns.names.clear();
-        for (int i = 0; i < fieldCount(); ++i)
-            if (!values[i].isNull() && m_base.writable[size_t(i)]) {
-                kept.push_back(i);
-                m_insertColumns.names.append(field(i).name());
-            }
+    if (taken < kept.size()) { // the last insert filled more columns
+        kept.resize(taken);
+        m_insertColumns.names.resize(qsizetype(taken));
     }
     row.columns = m_insertColumns.names;
     return row;

@@ -47,12 +47,8 @@ std::optional<int> comparePlainNumbers(const QVariant& a, const QVariant& b)
                                       : *static_cast<const qlonglong*>(v.constData());
     };
     if (isInteger(ta) && isInteger(tb)) return compareNumbers(integerOf(a, ta), integerOf(b, tb));
-    const auto doubleOf = [&](const QVariant& v, int type) {
-        return type == QMetaType::Double ? *static_cast<const double*>(v.constData())
-                                         : double(integerOf(v, type));
-    };
-    if ((isInteger(ta) || ta == QMetaType::Double) && (isInteger(tb) || tb == QMetaType::Double))
-        return compareNumbers(doubleOf(a, ta), doubleOf(b, tb));
+    const std::optional<double> x = db::comparison::storedNumber(a), y = db::comparison::storedNumber(b);
+    if (x && y) return compareNumbers(*x, *y);
     return std::nullopt;
 }
 
