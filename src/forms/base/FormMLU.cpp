@@ -13,6 +13,7 @@
 #include "forms/base/AccessibleNames.h"
 #include "forms/base/CaptionFit.h"
 #include "forms/base/ComponentWalk.h"
+#include "forms/base/DesignFonts.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
@@ -159,9 +160,7 @@ private:
 
 TFormML::TFormML(QWidget* Owner) : QDialog(Owner)
 {
-    QFont designFont(QStringLiteral("MS Sans Serif"));
-    designFont.setPixelSize(14);
-    setFont(designFont);
+    setFont(FormMLDesignFont());
     TFormMLEventPreview::Install();
 }
 

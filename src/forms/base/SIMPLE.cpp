@@ -10,6 +10,7 @@
 #include "core/windows/FormTabs.h"
 #include "core/windows/StatusText.h"
 #include "forms/base/ComponentWalk.h"
+#include "forms/base/DesignFonts.h"
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
 #include "platform/text/TurkishText.h"
@@ -55,9 +56,7 @@ TFSimple::TFSimple(QWidget* Owner) : TFormML(Owner)
 {
     setObjectName(QStringLiteral("FSimple"));
     setWindowTitle(QStringLiteral("Dialog"));
-    QFont designFont(QStringLiteral("Arial"));
-    designFont.setPixelSize(12);
-    setFont(designFont);
+    setFont(SimpleDesignFont());
     resize(484, 384);
 
     auto* layout = new QVBoxLayout(this);
@@ -70,10 +69,7 @@ TFSimple::TFSimple(QWidget* Owner) : TFormML(Owner)
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Raised);
-    QFont bandFont(QStringLiteral("Tahoma"));
-    bandFont.setPixelSize(19);
-    bandFont.setBold(true);
-    Panel2->setFont(bandFont);
+    Panel2->setFont(SimpleBandFont());
 
     // Never shown (a screen reader does not meet it): reachable by its accelerator only.
     SBHelp = new QToolButton(Panel2);

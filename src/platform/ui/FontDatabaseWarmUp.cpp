@@ -1,10 +1,43 @@
 #include "platform/ui/FontDatabaseWarmUp.h"
 
+#include "platform/ui/FontconfigWarmUp.h"
+
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QStringList>
 
 namespace ui {
 
-FontDatabaseWarmUp::FontDatabaseWarmUp() : m_thread(QThread::create([] { (void)QFontDatabase::families(); }))
+namespace {
+
+// Fonts travel to the thread as descriptions: a QFont of the main thread
+// keeps its engines in data its copies share.
+QStringList descriptionsOf(const QList<QFont>& fonts)
+{
+    QStringList descriptions{QGuiApplication::font().toString()};
+    for (const QFont& font : fonts)
+        descriptions.append(font.toString());
+    descriptions.removeDuplicates();
+    return descriptions;
+}
+
+// A font's first engine brings its fallback families into the shared cache.
+void prepareFont(const QString& description)
+{
+    QFont font;
+    if (font.fromString(description)) (void)QFontMetrics(font).height();
+}
+
+} // namespace
+
+FontDatabaseWarmUp::FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts)
+    : m_thread(QThread::create([&fontconfig, descriptions = descriptionsOf(fonts)] {
+          fontconfig.wait();
+          (void)QFontDatabase::families();
+          for (const QString& description : descriptions)
+              prepareFont(description);
+      }))
 {
     m_thread->start();
 }

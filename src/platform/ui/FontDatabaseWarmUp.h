@@ -1,18 +1,25 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QThread>
 #include <memory>
 
 namespace ui {
 
-// Fills the font database on a thread of its own while start-up goes on, so
-// that the first text laid out on the main thread finds it ready (a call that
-// comes before waits for it). Create after the application object; the
-// thread is waited for when this object ends.
+class FontconfigWarmUp;
+
+// Fills the font database on a thread of its own while start-up goes on,
+// after fontconfig's set-up, and looks up the fallback families of the
+// application font and of the given fonts, which Qt keeps for every thread.
+// The first text laid out on the main thread then finds both ready (a call
+// that comes before waits for it). Create after the application object; the
+// thread is waited for when this object ends, which must be before the
+// application object and the fontconfig set-up end.
 class FontDatabaseWarmUp
 {
 public:
-    FontDatabaseWarmUp();
+    FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts);
     ~FontDatabaseWarmUp();
     FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;

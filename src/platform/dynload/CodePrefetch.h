@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dynload {
+
+// Maps the read-only pages (code and constants) of the program and of the
+// named libraries into the process ahead of their first use, on a thread of
+// its own: start-up's first calls into them then do not wait for the kernel
+// to map each page. A kernel that cannot do it leaves the pages to be mapped
+// on first use, as without it. The object ends after the thread.
+class CodePrefetch
+{
+public:
+    // libraries: beginnings of library file names ("libsqlite3") whose pages are mapped too.
+    explicit CodePrefetch(std::vector<std::string> libraries = {});
+    ~CodePrefetch();
+    CodePrefetch(const CodePrefetch&) = delete;
+    CodePrefetch& operator=(const CodePrefetch&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+} // namespace dynload
