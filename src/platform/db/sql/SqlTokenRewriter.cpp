@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <array>
+#include <string_view>
+
 namespace db {
 
 namespace {
@@ -278,8 +281,65 @@ QString Rewriter::rewrite(int begin, int end) const
 
 } // namespace
 
+namespace {
+
+// The ASCII capital a character can equal when case is ignored, 0 for none
+// (other ASCII characters stand for themselves; a few other letters fold to
+// ASCII ones).
+char16_t foldedCapital(char16_t c)
+{
+    if (c >= u'a' && c <= u'z') return char16_t(c - u'a' + u'A');
+    if (c < 0x80) return c;
+    switch (c) {
+    case 0x0130: // İ
+    case 0x0131: // ı
+        return u'I';
+    case 0x017F: // long s
+        return u'S';
+    case 0x212A: // Kelvin sign
+        return u'K';
+    default:
+        return 0;
+    }
+}
+
+bool holdsMarkAt(const QString& sql, qsizetype at, std::string_view mark)
+{
+    if (at + qsizetype(mark.size()) > sql.size()) return false;
+    for (std::size_t k = 0; k < mark.size(); ++k)
+        if (foldedCapital(sql[at + qsizetype(k)].unicode()) != char16_t(mark[k])) return false;
+    return true;
+}
+
+// Every idiom begins with one of these texts (any letter case); a statement
+// without any comes out as it went in, so it is not taken apart at all.
+constexpr std::string_view idiomMarks[] = {"NOLOCK", "INDEX", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK",
+                                           "TOP",    "N'",    "ISNULL",          "..",      "DBO",     "@@"};
+
+constexpr auto idiomMarkStarts = [] {
+    std::array<bool, 0x80> starts{};
+    for (std::string_view mark : idiomMarks)
+        starts[std::size_t(mark[0])] = true;
+    return starts;
+}();
+
+bool mayHoldIdiom(const QString& sql)
+{
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const char16_t first = foldedCapital(sql[i].unicode());
+        if (first == 0 || first >= 0x80 || !idiomMarkStarts[first]) continue;
+        for (std::string_view mark : idiomMarks)
+            if (first == char16_t(mark[0]) && holdsMarkAt(sql, i, mark)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString rewriteTSqlForSqlite(const QString& sql, qsizetype* tokenVisits)
 {
+    if (tokenVisits) *tokenVisits = 0;
+    if (!mayHoldIdiom(sql)) return sql;
     const QList<SqlToken> tokens = tokenizeSql(sql);
     Rewriter rewriter(tokens);
     QString out = rewriter.rewrite(0, int(tokens.size()));

@@ -42,6 +42,13 @@ const RewriteCase cases[] = {
      "SELECT 'TOP 1 WITH(NOLOCK) ISNULL( N''x'' X..Y' FROM T"},
     {"NothingInsideComments", "--- TOP 1 ISNULL(\nSELECT 1", "--- TOP 1 ISNULL(\nSELECT 1"},
     {"NothingInsideQuotedNames", "SELECT [ISNULL] FROM \"TOP\"", "SELECT [ISNULL] FROM \"TOP\""},
+    {"PlainStatementKept", "SELECT VALUESTR FROM CONFIG WHERE PROGNAME='HOTEL' AND KEYNAME='Şube (İç)'",
+     "SELECT VALUESTR FROM CONFIG WHERE PROGNAME='HOTEL' AND KEYNAME='Şube (İç)'"},
+    {"IdiomLettersInsideWordsKept", "SELECT TOPLAM, DBOYUT, KAYITN FROM T WHERE INDEXNO=1 -- N'",
+     "SELECT TOPLAM, DBOYUT, KAYITN FROM T WHERE INDEXNO=1 -- N'"},
+    {"IdiomsInOtherLetterCase", "select top 1 a from t with(nolock) where isnull(b,'')=n'x'",
+     "select a from t where IFNULL(b,'')='x' LIMIT 1"},
+    {"DottedCapitalIdiom", "SELECT İSNULL(A,1) FROM T", "SELECT İSNULL(A,1) FROM T"},
     {"CommonTableExpressionKept", "WITH X AS (SELECT 1 AS A) SELECT * FROM X",
      "WITH X AS (SELECT 1 AS A) SELECT * FROM X"},
 };
