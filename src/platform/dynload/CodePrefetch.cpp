@@ -1,10 +1,13 @@
 #include "platform/dynload/CodePrefetch.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdint>
 #include <link.h>
 #include <string_view>
 #include <sys/mman.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace dynload {
@@ -61,13 +64,18 @@ void mapReadOnlyPages(const std::vector<std::string>& libraries)
 } // namespace
 
 CodePrefetch::CodePrefetch(std::vector<std::string> libraries)
-    : m_thread([libraries = std::move(libraries)] { mapReadOnlyPages(libraries); })
 {
+    if (QThread::idealThreadCount() < 2) return; // it pays off only beside the thread that runs the code
+    try {
+        m_thread = std::thread([libraries = std::move(libraries)] { mapReadOnlyPages(libraries); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages are mapped on first use.
+    }
 }
 
 CodePrefetch::~CodePrefetch()
 {
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 } // namespace dynload

@@ -1,7 +1,5 @@
 #include "platform/ui/FontDatabaseWarmUp.h"
 
-#include "platform/ui/FontconfigWarmUp.h"
-
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -12,9 +10,11 @@ namespace ui {
 namespace {
 
 // Fonts travel to the thread as descriptions: a QFont of the main thread
-// keeps its engines in data its copies share.
+// keeps its engines in data its copies share. With one processor the thread
+// would only take the main thread's time: the fallbacks are left to it.
 QStringList descriptionsOf(const QList<QFont>& fonts)
 {
+    if (QThread::idealThreadCount() < 2) return {};
     QStringList descriptions{QGuiApplication::font().toString()};
     for (const QFont& font : fonts)
         descriptions.append(font.toString());
@@ -31,9 +31,8 @@ void prepareFont(const QString& description)
 
 } // namespace
 
-FontDatabaseWarmUp::FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts)
-    : m_thread(QThread::create([&fontconfig, descriptions = descriptionsOf(fonts)] {
-          fontconfig.wait();
+FontDatabaseWarmUp::FontDatabaseWarmUp(const QList<QFont>& fonts)
+    : m_thread(QThread::create([descriptions = descriptionsOf(fonts)] {
           (void)QFontDatabase::families();
           for (const QString& description : descriptions)
               prepareFont(description);

@@ -7,19 +7,16 @@
 
 namespace ui {
 
-class FontconfigWarmUp;
-
-// Fills the font database on a thread of its own while start-up goes on,
-// after fontconfig's set-up, and looks up the fallback families of the
-// application font and of the given fonts, which Qt keeps for every thread.
-// The first text laid out on the main thread then finds both ready (a call
-// that comes before waits for it). Create after the application object; the
-// thread is waited for when this object ends, which must be before the
-// application object and the fontconfig set-up end.
+// Fills the font database on a thread of its own while start-up goes on, and,
+// where another processor is free, looks up the fallback families of the
+// application font and of the given fonts, which Qt keeps for every thread. The first text laid out on the main
+// thread then finds both ready (a call that comes before waits for the font
+// database). Create after the application object; the thread is waited for
+// when this object ends.
 class FontDatabaseWarmUp
 {
 public:
-    FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts);
+    explicit FontDatabaseWarmUp(const QList<QFont>& fonts = {});
     ~FontDatabaseWarmUp();
     FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -79,4 +81,73 @@ TEST(CodePrefetch, LeavesLibrariesItWasNotAskedFor)
     { const dynload::CodePrefetch prefetch; }
 
     EXPECT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb);
+}
+
+namespace {
+
+// New threads ask for more stack than any address space holds, so none can be made.
+class NoNewThreads
+{
+public:
+    NoNewThreads()
+    {
+        pthread_getattr_default_np(&m_saved);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t(1) << 50);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~NoNewThreads()
+    {
+        pthread_setattr_default_np(&m_saved);
+        pthread_attr_destroy(&m_saved);
+    }
+
+private:
+    pthread_attr_t m_saved;
+};
+
+// The calling thread (and the threads it makes) on its first processor only.
+class OneProcessor
+{
+public:
+    OneProcessor()
+    {
+        sched_getaffinity(0, sizeof m_saved, &m_saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &m_saved)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+
+private:
+    cpu_set_t m_saved;
+};
+
+} // namespace
+
+// Where it cannot run or cannot help, the pages are left to be mapped on first use.
+TEST(CodePrefetch, WithoutAThreadOrASecondProcessorStartUpGoesOnUnchanged)
+{
+    if (!kernelPopulatesPages()) GTEST_SKIP() << "this kernel cannot map pages ahead (MADV_POPULATE_READ)";
+    const QString noThread = QStringLiteral("libQt6Widgets");
+    const QString oneProcessor = QStringLiteral("libicui18n");
+    for (const QString& library : {noThread, oneProcessor})
+        ASSERT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb) << qPrintable(library);
+    {
+        const NoNewThreads noNewThreads;
+        EXPECT_NO_THROW({ const dynload::CodePrefetch prefetch({noThread.toStdString()}); });
+    }
+    {
+        const OneProcessor oneProcessorOnly;
+        const dynload::CodePrefetch prefetch({oneProcessor.toStdString()});
+    }
+    for (const QString& library : {noThread, oneProcessor})
+        EXPECT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb) << qPrintable(library);
 }
