@@ -32,7 +32,8 @@ bool isSelected(const char* path, const std::vector<std::string>& libraries)
 {
     if (!path || !*path) return true;
     std::string_view file(path);
-    if (const std::size_t slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    if (const std::size_t slash = file.rfind('/'); slash != std::string_view::npos)
+        file.remove_prefix(slash + 1);
     return std::any_of(libraries.begin(), libraries.end(),
                        [file](const std::string& library) { return file.starts_with(library); });
 }
@@ -46,8 +47,7 @@ int collectReadOnlySegments(dl_phdr_info* info, std::size_t, void* data)
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];
         if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W)) continue;
         const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
-        selection.ranges.push_back(
-            {begin & mask, (begin + segment.p_memsz + selection.pageSize - 1) & mask});
+        selection.ranges.push_back({begin & mask, (begin + segment.p_memsz + selection.pageSize - 1) & mask});
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -28,7 +29,8 @@ Residency readOnlyResidency(const QString& fileNameStart)
         const QList<QByteArray> words = line.simplified().split(' ');
         if (words.size() >= 6 && words[0].contains('-')) {
             const bool readOnly = words[1].startsWith('r') && words[1][1] == '-';
-            inMapping = readOnly && QFileInfo(QString::fromLocal8Bit(words[5])).fileName().startsWith(fileNameStart);
+            inMapping =
+                readOnly && QFileInfo(QString::fromLocal8Bit(words[5])).fileName().startsWith(fileNameStart);
         } else if (inMapping && words.size() >= 2 && words[0] == "Size:") {
             residency.sizeKb += words[1].toLong();
         } else if (inMapping && words.size() >= 2 && words[0] == "Rss:") {
@@ -56,6 +58,7 @@ bool kernelPopulatesPages()
 TEST(CodePrefetch, MapsEveryReadOnlyPageOfTheProgramAndTheNamedLibraries)
 {
     if (!kernelPopulatesPages()) GTEST_SKIP() << "this kernel cannot map pages ahead (MADV_POPULATE_READ)";
+    if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "one processor: pages are mapped on first use";
     const QString program = programFileName();
     const QString library = QStringLiteral("libQt6Core");
     ASSERT_GT(readOnlyResidency(program).sizeKb, 0);
@@ -63,7 +66,9 @@ TEST(CodePrefetch, MapsEveryReadOnlyPageOfTheProgramAndTheNamedLibraries)
     // A test program runs only part of its own code and of Qt's.
     EXPECT_LT(readOnlyResidency(program).residentKb, readOnlyResidency(program).sizeKb);
 
-    { const dynload::CodePrefetch prefetch({library.toStdString()}); }
+    {
+        const dynload::CodePrefetch prefetch({library.toStdString()});
+    }
 
     for (const QString& name : {program, library}) {
         const Residency after = readOnlyResidency(name);
@@ -78,7 +83,9 @@ TEST(CodePrefetch, LeavesLibrariesItWasNotAskedFor)
     const long before = readOnlyResidency(library).residentKb;
     ASSERT_LT(before, readOnlyResidency(library).sizeKb);
 
-    { const dynload::CodePrefetch prefetch; }
+    {
+        const dynload::CodePrefetch prefetch;
+    }
 
     EXPECT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb);
 }
@@ -139,7 +146,8 @@ TEST(CodePrefetch, WithoutAThreadOrASecondProcessorStartUpGoesOnUnchanged)
     const QString noThread = QStringLiteral("libQt6Widgets");
     const QString oneProcessor = QStringLiteral("libicui18n");
     for (const QString& library : {noThread, oneProcessor})
-        ASSERT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb) << qPrintable(library);
+        ASSERT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb)
+            << qPrintable(library);
     {
         const NoNewThreads noNewThreads;
         EXPECT_NO_THROW({ const dynload::CodePrefetch prefetch({noThread.toStdString()}); });
@@ -149,5 +157,6 @@ TEST(CodePrefetch, WithoutAThreadOrASecondProcessorStartUpGoesOnUnchanged)
         const dynload::CodePrefetch prefetch({oneProcessor.toStdString()});
     }
     for (const QString& library : {noThread, oneProcessor})
-        EXPECT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb) << qPrintable(library);
+        EXPECT_LT(readOnlyResidency(library).residentKb, readOnlyResidency(library).sizeKb)
+            << qPrintable(library);
 }
