@@ -6,7 +6,7 @@ QFont designFont(const QString& family, int pixelSize, bool bold = false)
 {
     QFont font(family);
     font.setPixelSize(pixelSize);
-    font.setBold(bold);
+    if (bold) font.setBold(true); // the others leave the weight unset
     return font;
 }
 
