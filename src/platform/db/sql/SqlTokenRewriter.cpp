@@ -3,21 +3,25 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sql/SqlTokenizer.h"
 
-#include <QSet>
-
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace db {
 
 namespace {
 
+// The table hints that are dropped; they are also marks of the idioms below.
+constexpr std::string_view tableHints[] = {"NOLOCK", "INDEX", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK"};
+
 bool isTableHint(const SqlToken& token)
 {
-    static const QSet<QString> hints = {QStringLiteral("NOLOCK"),          QStringLiteral("INDEX"),
-                                        QStringLiteral("READUNCOMMITTED"), QStringLiteral("ROWLOCK"),
-                                        QStringLiteral("UPDLOCK"),         QStringLiteral("HOLDLOCK")};
-    return token.kind == SqlToken::Word && hints.contains(token.text.toUpper());
+    if (token.kind != SqlToken::Word) return false;
+    const QString upper = token.text.toUpper();
+    return std::any_of(std::begin(tableHints), std::end(tableHints), [&upper](std::string_view hint) {
+        return upper == QLatin1String(hint.data(), qsizetype(hint.size()));
+    });
 }
 
 bool isName(const SqlToken& token)
@@ -311,10 +315,20 @@ bool holdsMarkAt(const QString& sql, qsizetype at, std::string_view mark)
     return true;
 }
 
-// Every idiom begins with one of these texts (any letter case); a statement
-// without any comes out as it went in, so it is not taken apart at all.
-constexpr std::string_view idiomMarks[] = {"NOLOCK", "INDEX", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK",
-                                           "TOP",    "N'",    "ISNULL",          "..",      "DBO",     "@@"};
+// Every idiom begins with a table hint or one of these texts (any letter
+// case; CHARINDEX holds "INDEX"); a statement without any comes out as it
+// went in, so it is not taken apart at all.
+constexpr std::string_view otherIdiomMarks[] = {"TOP", "N'", "ISNULL", "..", "DBO", "@@"};
+
+constexpr auto idiomMarks = [] {
+    std::array<std::string_view, std::size(tableHints) + std::size(otherIdiomMarks)> marks{};
+    std::size_t next = 0;
+    for (std::string_view mark : tableHints)
+        marks[next++] = mark;
+    for (std::string_view mark : otherIdiomMarks)
+        marks[next++] = mark;
+    return marks;
+}();
 
 constexpr auto idiomMarkStarts = [] {
     std::array<bool, 0x80> starts{};
