@@ -2,6 +2,7 @@
 // SQLite file through Debian's SQLite ODBC driver. The statements stay plain
 // SQL: the subject is the backend, not the dialect.
 #include "platform/db/backends/OdbcBackend.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/odbc/SqliteOdbcDriver.h"
 #include "platform/text/WallClock.h"
@@ -312,6 +313,16 @@ TEST_F(OdbcBackendTest, AFailedOpenIsAConnectionErrorInTheDriversWords)
     OdbcBackend missingFile(odbctest::sqliteOdbcConnectionString(folder.filePath("none/x.db")) + ";NoCreat=1",
                             "x", 5);
     EXPECT_EQ(errorOf([&] { missingFile.open(); }).kind(), DbErrorKind::Connection);
+}
+
+// The driver manager reads a brace-quoted value whole: a password cannot name another driver.
+TEST_F(OdbcBackendTest, ABraceQuotedValueCannotNameAnotherDriver)
+{
+    OdbcBackend quoted(odbctest::sqliteOdbcConnectionString(folder.filePath("odbc.db")) +
+                           ";PWD=" + db::ConnectionString::braceQuoted("a};DRIVER={No Such Driver};b"),
+                       "odbc", 5);
+    quoted.open();
+    EXPECT_EQ(quoted.query("SELECT 1", {}, -1).rows.value(0, 0).toInt(), 1);
 }
 
 TEST_F(OdbcBackendTest, TheConnectionClosesAndOpensAgain)
