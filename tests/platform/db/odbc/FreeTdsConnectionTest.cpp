@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/db/odbc/TdsLoginRecorder.h"
 #include "support/QtWarningTrap.h"
 
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ QString storedWithServer(const QString& server)
 INSTANTIATE_TEST_SUITE_P(
     Values, FreeTdsOdbcFormTest,
     ::testing::Values(
-        OdbcFormCase{"braces", plainStart + "{ab}c}}" + plainEnd, {}, odbcWithPassword("{{ab}}c}}}}}")},
+        OdbcFormCase{"braces", plainStart + "{ab}c}}" + plainEnd, {}, odbcWithPassword("{{ab}c}}}")},
         OdbcFormCase{
             "semicolons", plainStart + "\"a;UID=root;b\"" + plainEnd, {}, odbcWithPassword("{a;UID=root;b}")},
         OdbcFormCase{"blanks",
@@ -140,12 +141,12 @@ private:
 
 const QString secret = QStringLiteral("Gizli;Şifre}{ 42");
 
-QString storedFor(int port)
+QString storedFor(int port, const QString& password = secret)
 {
     ConnectionString stored;
     stored.setValue("Provider", "SQLOLEDB");
     stored.setValue("User ID", "sa");
-    stored.setValue("Password", secret);
+    stored.setValue("Password", password);
     stored.setValue("Initial Catalog", "OTEL");
     stored.setValue("Data Source", QStringLiteral("127.0.0.1,%1").arg(port));
     return stored.toString();
@@ -175,6 +176,18 @@ void expectNoSecret(const DbError& error, const QStringList& printed)
     }
 }
 
+// FreeTDS would end the value at "};": such a value is refused, without showing it.
+TEST(FreeTdsConnectionTest, AValueHoldingABraceBeforeASemicolonIsRefused)
+{
+    db::Connection connection("DB");
+    connection.setConnectionString(storedFor(1433, QStringLiteral("Gizli};DATABASE=master")));
+    QStringList printed;
+    const DbError e = failedOpen(connection, &printed);
+    EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+    EXPECT_TRUE(e.text().contains("Password")) << e.text().toStdString();
+    EXPECT_FALSE(e.text().contains("Gizli"));
+}
+
 TEST(FreeTdsConnectionTest, AFailedOpenIsAConnectionErrorWithoutThePassword)
 {
     const LoopbackPort closed(false);
@@ -187,6 +200,33 @@ TEST(FreeTdsConnectionTest, AFailedOpenIsAConnectionErrorWithoutThePassword)
     EXPECT_FALSE(e.text().isEmpty());
     expectNoSecret(e, printed);
     EXPECT_FALSE(connection.isOpen());
+}
+
+// What FreeTDS itself sends to the server: the password as stored, whatever it holds.
+TEST(FreeTdsConnectionTest, TheServerReceivesThePasswordAsStored)
+{
+    const QString passwords[] = {
+        QStringLiteral("p{a}ss}}w"),      QStringLiteral("{ends with a brace}"),
+        QStringLiteral("a;UID=root;b"),   QStringLiteral("  iki  boşluk  "),
+        QStringLiteral("Şifre_İğ€_密码"), secret,
+    };
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        odbctest::TdsLoginRecorder server;
+        db::Connection connection("DB");
+        connection.setConnectionTimeout(5);
+        connection.setConnectionString(storedFor(server.port(), password));
+        QStringList printed;
+        const DbError e = failedOpen(connection, &printed);
+        EXPECT_EQ(e.kind(), DbErrorKind::Connection) << e.text().toStdString();
+        ASSERT_TRUE(server.received()) << e.text().toStdString();
+        EXPECT_EQ(server.login().password, password);
+        EXPECT_EQ(server.login().userName, "sa");
+        EXPECT_EQ(server.login().database, "OTEL");
+        EXPECT_FALSE(e.text().contains(password));
+        for (const QString& line : printed)
+            EXPECT_FALSE(line.contains(password)) << line.toStdString();
+    }
 }
 
 TEST(FreeTdsConnectionTest, TheLoginTimeOutEndsAnOpenThatGetsNoAnswer)

@@ -319,7 +319,7 @@ TEST_F(OdbcBackendTest, AFailedOpenIsAConnectionErrorInTheDriversWords)
 TEST_F(OdbcBackendTest, ABraceQuotedValueCannotNameAnotherDriver)
 {
     OdbcBackend quoted(odbctest::sqliteOdbcConnectionString(folder.filePath("odbc.db")) +
-                           ";PWD=" + db::ConnectionString::braceQuoted("a};DRIVER={No Such Driver};b"),
+                           ";PWD=" + db::ConnectionString::braceQuoted("a}x;DRIVER={No Such Driver}"),
                        "odbc", 5);
     quoted.open();
     EXPECT_EQ(quoted.query("SELECT 1", {}, -1).rows.value(0, 0).toInt(), 1);
