@@ -139,11 +139,12 @@ bool ConnectionString::canBeBraceQuoted(const QString& value)
 
 QString ConnectionString::toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const
 {
-    for (const auto& item : m_items)
-        if (!canBeBraceQuoted(item.second))
+    for (const char* key :
+         {"Data Source", "Initial Catalog", "User ID", "Password", "Application Name", "Workstation ID"})
+        if (!canBeBraceQuoted(value(QLatin1String(key))))
             throw DbError(
                 DbErrorKind::Configuration,
-                QStringLiteral("SQL Server bağlantı değeri \"%1\" \"};\" içeremez.").arg(item.first));
+                QStringLiteral("SQL Server bağlantı değeri \"%1\" \"};\" içeremez.").arg(QLatin1String(key)));
     const QString server = value(QStringLiteral("Data Source"));
     auto isEntry = [&](const QString& name) { return freeTdsEntries.contains(name, Qt::CaseInsensitive); };
     QString target;
