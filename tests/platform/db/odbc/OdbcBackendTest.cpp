@@ -10,7 +10,7 @@
 #include "support/ZoneScope.h"
 
 #include <QElapsedTimer>
-#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
