@@ -165,13 +165,15 @@ private:
     QList<bool> masked;
 };
 
-// A value as the connection-string parser reads it: in braces, in double or
-// single quotes (a doubled quote inside), or bare after the blanks.
+// A value as the connection-string parser reads it: in braces (up to the "}"
+// before ";" or the end, as the ODBC drivers read it), in double or single
+// quotes (a doubled quote inside), or bare after the blanks.
 QString RedactConnectionStrings(const QString& Text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"((\b(?:PWD|Password)\s*=\s*)(\{(?:[^}]++|\}\})*+\}|"(?:[^"]++|"")*+"|'(?:[^']++|'')*+'|)"
-                       R"([^\s;'"][^;'"\r\n]*))"),
+        QStringLiteral(
+            R"((\b(?:PWD|Password)\s*=\s*)(\{[^\r\n]*?\}(?=;|$)|"(?:[^"]++|"")*+"|'(?:[^']++|'')*+'|)"
+            R"([^\s;'"][^;'"\r\n]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = Text;
     out.replace(pattern, QStringLiteral("\\1***"));

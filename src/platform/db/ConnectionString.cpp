@@ -1,5 +1,7 @@
 #include "platform/db/ConnectionString.h"
 
+#include "platform/db/DbError.h"
+
 namespace db {
 
 namespace {
@@ -127,13 +129,22 @@ QString ConnectionString::jetFile(const QString& file)
 
 QString ConnectionString::braceQuoted(const QString& value)
 {
-    QString doubled = value;
-    doubled.replace(QLatin1Char('}'), QLatin1String("}}"));
-    return QLatin1Char('{') + doubled + QLatin1Char('}');
+    return QLatin1Char('{') + value + QLatin1Char('}');
+}
+
+bool ConnectionString::canBeBraceQuoted(const QString& value)
+{
+    return !value.contains(QLatin1String("};"));
 }
 
 QString ConnectionString::toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const
 {
+    for (const char* key :
+         {"Data Source", "Initial Catalog", "User ID", "Password", "Application Name", "Workstation ID"})
+        if (!canBeBraceQuoted(value(QLatin1String(key))))
+            throw DbError(
+                DbErrorKind::Configuration,
+                QStringLiteral("SQL Server bağlantı değeri \"%1\" \"};\" içeremez.").arg(QLatin1String(key)));
     const QString server = value(QStringLiteral("Data Source"));
     auto isEntry = [&](const QString& name) { return freeTdsEntries.contains(name, Qt::CaseInsensitive); };
     QString target;

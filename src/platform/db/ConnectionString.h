@@ -35,8 +35,13 @@ public:
 
     // ODBC form for FreeTDS, every value brace-quoted. freeTdsEntries are the
     // server entries of the FreeTDS configuration; localHost the computer name.
+    // A value that holds "};" cannot be given: a Configuration DbError naming its key.
     QString toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const;
+    // A value between braces as FreeTDS and the driver manager read it: up to
+    // the first "}" that ends the text or comes before ";". Braces inside stay
+    // as they are ("}}" is two braces to FreeTDS).
     static QString braceQuoted(const QString& value);
+    static bool canBeBraceQuoted(const QString& value);
 
 private:
     QList<QPair<QString, QString>> m_items;

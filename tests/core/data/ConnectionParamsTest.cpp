@@ -90,7 +90,7 @@ TEST_F(ConnectionParamsTest, SqlServerConnectionStringsKeepTheirTextAndQuoteOnly
     EXPECT_FALSE(parsed.contains("Trusted_Connection"));
     EXPECT_EQ(parsed.toOdbc({}, "HOST"),
               "DRIVER={FreeTDS};SERVER={srv;Trusted_Connection=yes};DATABASE={OTEL};"
-              "UID={sa};PWD={p}}w;x};TDS_Version=7.4;ClientCharset=UTF-8");
+              "UID={sa};PWD={p}w;x};TDS_Version=7.4;ClientCharset=UTF-8");
 
     folder.writeFile("Database.Ini", "[SQL Server Params]\r\nServer Name=SRV\r\nLogin Name=sa\r\n");
     EXPECT_EQ(BuildSQLServerConnectionString(), ""); // no database name

@@ -31,6 +31,9 @@ const Case cases[] = {
      "Initial Catalog=A')"},
     {"odbc braces", "DRIVER={FreeTDS};UID={sa};PWD={p;w}}d};DATABASE={X}",
      "DRIVER={FreeTDS};UID={sa};PWD=***;DATABASE={X}"},
+    {"odbc braces with a lone brace", "DRIVER={FreeTDS};UID={sa};PWD={p}w;x};DATABASE={X}",
+     "DRIVER={FreeTDS};UID={sa};PWD=***;DATABASE={X}"},
+    {"odbc braces at the end", "DRIVER={FreeTDS};PWD={a}b}", "DRIVER={FreeTDS};PWD=***"},
     {"lower-case pwd", "Server=x;pwd=secret", "Server=x;pwd=***"},
     // Outside a literal the keyword also reads as a password column: its value becomes a masked literal.
     {"lower-case password", "Provider=SQLOLEDB;password=secret;Initial Catalog=A",

@@ -1,9 +1,8 @@
 #include "platform/db/backends/OdbcBackend.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/backends/LocalTimeZone.h"
+#include "platform/db/backends/OdbcValues.h"
 #include "platform/db/sql/SqlDialect.h"
-#include "platform/text/WallClock.h"
 
 #include <QAtomicInt>
 #include <QSqlDriver>
@@ -25,39 +24,20 @@ QString nextConnectionName()
     return QStringLiteral("korvana-odbc-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// The first diagnostic record of an ODBC handle.
-bool readDiagnostic(SQLSMALLINT type, SQLHANDLE handle, QString* state, int* native, QString* message)
-{
-    SQLWCHAR sqlState[6] = {};
-    SQLINTEGER nativeError = 0;
-    SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(
-            SQLGetDiagRecW(type, handle, 1, sqlState, &nativeError, text, SQL_MAX_MESSAGE_LENGTH, &length)))
-        return false;
-    *state = QString::fromUtf16(reinterpret_cast<const char16_t*>(sqlState), 5);
-    *native = int(nativeError);
-    *message = QString::fromUtf16(reinterpret_cast<const char16_t*>(text),
-                                  qMin<int>(length, SQL_MAX_MESSAGE_LENGTH));
-    return true;
-}
-
 SQLHANDLE statementHandle(const QSqlQuery& query)
 {
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     return handle.isValid() ? *static_cast<SQLHANDLE const*>(handle.constData()) : nullptr;
 }
 
+QString driverText(const QSqlError& e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
 DbError queryError(const QSqlQuery& query)
 {
-    QString state, message;
-    int native = 0;
-    if (SQLHANDLE h = statementHandle(query);
-        h && readDiagnostic(SQL_HANDLE_STMT, h, &state, &native, &message))
-        return odbcError(state, native, message);
-    const QSqlError e = query.lastError();
-    return odbcError(QString(), e.nativeErrorCode().toInt(),
-                     e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    return odbcHandleError(SQL_HANDLE_STMT, statementHandle(query), driverText(query.lastError()));
 }
 
 // ODBC SQL types as QODBC reports them in QSqlField::typeID().
@@ -93,14 +73,16 @@ ColumnInfo columnOf(const QSqlField& field)
                           : FieldKind::BCD;
         break;
     case SQL_TYPE_DATE:
+    case SQL_DATE: // the ODBC 2 codes, which some drivers still report
         column.kind = FieldKind::Date;
         break;
     case SQL_TYPE_TIME:
+    case SQL_TIME:
     case -154: // SQL Server time(n)
         column.kind = FieldKind::Time;
         break;
     case SQL_TYPE_TIMESTAMP:
-    case SQL_DATETIME:
+    case SQL_TIMESTAMP:
         column.kind = FieldKind::DateTime;
         break;
     case SQL_BIGINT:
@@ -126,24 +108,30 @@ ColumnInfo columnOf(const QSqlField& field)
     return column;
 }
 
+// The rows are read through ODBC itself rather than QSqlQuery::value(): QODBC
+// makes a date-time a local QDateTime, which is invalid (and lost) inside a
+// daylight-saving gap and ambiguous in an overlap, and reads decimals either
+// as the driver's double or as text it does not convert. Here every column is
+// read once, in order, into its field kind's type (a date-time as the
+// wall-clock fields stored, a decimal from its text).
 void fetchRows(QSqlQuery& query, ResultSet& result)
 {
+    const SQLHSTMT statement = statementHandle(query);
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
+    QList<SQLSMALLINT> sqlTypes;
+    for (int i = 0; i < record.count(); ++i) {
         result.columns.append(columnOf(record.field(i)));
+        sqlTypes.append(SQLSMALLINT(record.field(i).typeID()));
+    }
     const int count = int(result.columns.size());
     result.rows.setWidth(count);
-    while (query.next()) {
+    for (;;) {
+        const SQLRETURN r = SQLFetch(statement);
+        if (r == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(r)) throw odbcHandleError(SQL_HANDLE_STMT, statement, QStringLiteral("SQLFetch"));
         QVariant* row = result.rows.append();
-        for (int i = 0; i < count; ++i) {
-            QVariant v = query.value(i);
-            if (v.isNull())
-                v = QVariant();
-            else if (v.metaType() != fieldKindMetaType(result.columns[i].kind))
-                v.convert(fieldKindMetaType(result.columns[i].kind));
-            if (result.columns[i].kind == FieldKind::DateTime) v = text::wallClock(v.toDateTime());
-            row[i] = std::move(v);
-        }
+        for (int i = 0; i < count; ++i)
+            row[i] = readOdbcValue(statement, SQLUSMALLINT(i + 1), sqlTypes[i], result.columns[i].kind);
     }
 }
 
@@ -169,7 +157,6 @@ const SqlDialect& OdbcBackend::dialect() const
 void OdbcBackend::open()
 {
     if (isOpen()) return;
-    pinLocalTimeZone();
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     m_database.setDatabaseName(m_odbcString);
     if (m_loginTimeout > 0)
@@ -177,8 +164,8 @@ void OdbcBackend::open()
     if (!m_database.open()) {
         const QSqlError e = m_database.lastError();
         close();
-        throw DbError(DbErrorKind::Connection, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                      QStringLiteral("08001"), e.nativeErrorCode().toInt());
+        throw DbError(DbErrorKind::Connection, driverText(e), QStringLiteral("08001"),
+                      e.nativeErrorCode().toInt());
     }
 }
 
@@ -203,7 +190,6 @@ ResultSet OdbcBackend::run(const QString& sql, const QVariantList& params, int t
                       QStringLiteral("08003"));
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool ok;
     if (timeoutSeconds > 0 || !params.isEmpty()) {
         if (!query.prepare(sql)) throw queryError(query);

@@ -25,4 +25,16 @@ SQLRETURN SQL_API SQLSetStmtAttr(SQLHSTMT StatementHandle, SQLINTEGER Attribute,
     DYNLOAD_FORWARD(odbc, SQLSetStmtAttr, StatementHandle, Attribute, Value, StringLength);
 }
 
+SQLRETURN SQL_API SQLFetch(SQLHSTMT StatementHandle)
+{
+    DYNLOAD_FORWARD(odbc, SQLFetch, StatementHandle);
+}
+
+SQLRETURN SQL_API SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType,
+                             SQLPOINTER TargetValue, SQLLEN BufferLength, SQLLEN* StrLen_or_Ind)
+{
+    DYNLOAD_FORWARD(odbc, SQLGetData, StatementHandle, ColumnNumber, TargetType, TargetValue, BufferLength,
+                    StrLen_or_Ind);
+}
+
 } // extern "C"

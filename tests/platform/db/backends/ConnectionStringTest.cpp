@@ -50,7 +50,7 @@ TEST(ConnectionStringTest, OdbcFormBraceQuotesEveryValue)
     cs.setValue("Data Source", "db.example,1433");
     EXPECT_EQ(
         cs.toOdbc({}, "HOST"),
-        "DRIVER={FreeTDS};SERVER={db.example};PORT={1433};DATABASE={OTEL};UID={sa;x};PWD={p}}w;UID=root};"
+        "DRIVER={FreeTDS};SERVER={db.example};PORT={1433};DATABASE={OTEL};UID={sa;x};PWD={p}w;UID=root};"
         "TDS_Version=7.4;ClientCharset=UTF-8");
 }
 
