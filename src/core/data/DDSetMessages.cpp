@@ -1,10 +1,11 @@
 // Messages of the suite's dataset: the old message dictionary LANGSENT /
 // LANGSENTD and the diagnostic dump of invalid field values.
 #include "core/data/DDSet.h"
-#include "core/windows/FormClasses.h"
 #include "core/data/KorvanaDB.h"
+#include "core/windows/FormClasses.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/TurkishText.h"
 
 #include <QPlainTextEdit>
@@ -53,9 +54,7 @@ bool ReadsAs(const QVariant& Value, bool Integer)
         text.toLongLong(&ok);
         return ok;
     }
-    text.toDouble(&ok);
-    if (!ok) QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok;
+    return text::numberFromText(text).has_value();
 }
 
 // The diagnostic line of a field whose value does not fit it; empty when it fits.

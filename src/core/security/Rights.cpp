@@ -6,6 +6,7 @@
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/util/TextUtils.h"
 #include "platform/db/dataset/Field.h"
 
 bool RightsActive = false;
@@ -77,6 +78,11 @@ QString RightsStringOfLevel(int Level)
 QString MenuRightsStringOfLevel(int Level)
 {
     return Level > 0 ? QStringLiteral("123456789") : QString();
+}
+
+QString RightsFormKey(const QString& Caption)
+{
+    return FoldTurkishChars(Caption);
 }
 
 std::optional<TRightsRow> ReadUserRightsRow(const QString& UserCode, const QString& FormCaption)

@@ -12,7 +12,8 @@
 //
 // Rows are read under the window's caption as written, without translation
 // (TranslationSourceCaption of the forms layer gives it for a translated
-// window).
+// window); the dialog base and the older list form read theirs under the
+// caption's key form (RightsFormKey).
 
 // The global switch of the checks; switched on at data-module creation and by
 // the database selection dialog.
@@ -36,6 +37,10 @@ QString RightsStringOfRow(const TRightsRow& Row);
 QString RightsStringOfLevel(int Level);
 // The rights of a " MENU" caption without a row: every menu item above level 0.
 QString MenuRightsStringOfLevel(int Level);
+
+// The key form of a caption in the rows the dialog base and the older list
+// form read: Turkish letters folded to ASCII, "&" removed, upper case.
+QString RightsFormKey(const QString& Caption);
 
 // The USERD row of the code and caption; nullopt when there is none (or the
 // query failed after reporting its error).

@@ -10,6 +10,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/NumberText.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -202,12 +203,8 @@ double GirilenRakamiGetir(const QString&)
     double amount = 0;
     auto* dialog = qobject_cast<QDialog*>(form);
     if (dialog && dialog->exec() == QDialog::Accepted) {
-        if (auto* edit = form->findChild<QLineEdit*>(QStringLiteral("edtTutar"))) {
-            bool isNumber = false;
-            const double value = QLocale(QLocale::Turkish).toDouble(edit->text(), &isNumber);
-            amount = isNumber ? value : edit->text().toDouble(&isNumber);
-            if (!isNumber) amount = 0;
-        }
+        if (auto* edit = form->findChild<QLineEdit*>(QStringLiteral("edtTutar")))
+            amount = text::numberFromText(edit->text()).value_or(0);
     }
     DestroyForm(form);
     return amount;

@@ -119,8 +119,9 @@ void reuseWindow(QWidget* Form, int Mode, const QString& Filter)
 
 TFormOpenPurpose openPurpose(QWidget* Form, const TRoutedForm* Routed, int Mode)
 {
-    // The logins and the database selection run before anyone has rights.
-    if (Form->inherits("TFLogin2") || Form->inherits("TFDYSec")) return TFormOpenPurpose::CompanyLogin;
+    // The company login is never checked; the database selection only before a user has logged in.
+    if (Form->inherits("TFLogin2")) return TFormOpenPurpose::CompanyLogin;
+    if (Form->inherits("TFDYSec") && !(FSDM && !FSDM->User.isEmpty())) return TFormOpenPurpose::CompanyLogin;
     if (isListForm(Routed))
         return Mode != 0 ? TFormOpenPurpose::ListFormToChange : TFormOpenPurpose::ListFormToList;
     return TFormOpenPurpose::OtherForm;

@@ -385,7 +385,8 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     SetStatusText(QStringLiteral("User : ") + UG + QStringLiteral("    Form : ") + FC +
                       QStringLiteral("  ve  ") + FC + QStringLiteral(" Menu "),
                   0);
-    const std::optional<TRightsRow> row = ReadUserRightsRow(UG, FC);
+    const QString key = RightsFormKey(FC);
+    const std::optional<TRightsRow> row = ReadUserRightsRow(UG, key);
     const QString rights = row ? RightsStringOfRow(*row) : RightsStringOfLevel(UserLevel);
     const struct
     {
@@ -397,7 +398,7 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
         button.Button->setEnabled(rights.contains(QLatin1Char(button.Digit)));
     DBG->setEditing(EditRec->isEnabled() && DBG->editing());
     if (!SMenu) return;
-    const std::optional<TRightsRow> menuRow = ReadUserRightsRow(UG, FC + QStringLiteral(" MENU"));
+    const std::optional<TRightsRow> menuRow = ReadUserRightsRow(UG, key + QStringLiteral(" MENU"));
     const QList<QAction*> items = SMenu->actions();
     constexpr int RaporColumn = 7;
     for (int i = 0; i < items.size(); ++i)

@@ -6,6 +6,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/SQLLiterals.h"
 #include "core/security/Passwords.h"
+#include "core/security/Rights.h"
 #include "core/util/ExternalPrograms.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormRouter.h"
@@ -200,8 +201,9 @@ void TFStdAdo::HesapMakinesi1Click()
 void TFStdAdo::YetkiTanmlar1Click()
 {
     if (!AskMainSystemPassword()) return;
-    const QString caption = TranslationSourceCaption(this);
-    OpenRightsEditor(this, caption, ListFormRightsFilter(caption));
+    // The rows this form reads (Yetkilendirme), under the caption's key form.
+    const QString key = RightsFormKey(TranslationSourceCaption(this));
+    OpenRightsEditor(this, key, ListFormRightsFilter(key));
 }
 
 void TFStdAdo::SBHelpClick()

@@ -148,8 +148,7 @@ void TFSimple::Yetkilendirme(const QString& UG, const QString& FC)
     SetStatusText(QStringLiteral("User : ") + UG + QStringLiteral("    Form : ") + FC +
                       QStringLiteral("  ve  ") + FC + QStringLiteral(" Menu "),
                   0);
-    // Rows are kept under the untranslated caption as written.
-    const std::optional<TRightsRow> row = ReadUserRightsRow(UG, FC);
+    const std::optional<TRightsRow> row = ReadUserRightsRow(UG, RightsFormKey(FC));
     BtnPost->setEnabled(row ? (*row)[rcEKLE] : UserLevel >= 1);
     ApplyRightsToDataControls(BtnPost->isEnabled());
     BtnVazgec->setEnabled(true);

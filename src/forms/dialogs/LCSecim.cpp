@@ -75,9 +75,10 @@ void TFLCSecim::BtnAktarClick()
     SetModalResult(mrOk);
 }
 
+// Kapat is the cancel button too: it and Escape keep the choice as well.
 void TFLCSecim::BtnKapatClick()
 {
-    SetModalResult(mrCancel);
+    SetModalResult(mrOk);
 }
 
 void TFLCSecim::CBTumunuSecClick()

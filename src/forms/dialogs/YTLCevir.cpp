@@ -5,6 +5,7 @@
 #include "forms/base/ComponentWalk.h"
 #include "forms/base/RaiseError.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/text/NumberText.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QDate>
@@ -35,11 +36,7 @@ QLineEdit* amountEdit(const QString& name, const char* field, QWidget* parent)
 // An amount as typed: Turkish digits ("12.345.678", "2,5") or plain ones.
 double amountOf(const QLineEdit* edit)
 {
-    const QString text = edit->text().trimmed();
-    bool ok = false;
-    double value = QLocale(QLocale::Turkish).toDouble(text, &ok);
-    if (!ok) value = QLocale::c().toDouble(text, &ok);
-    return ok ? value : 0;
+    return text::numberFromText(edit->text()).value_or(0);
 }
 
 QString amountText(double value, int decimals)

@@ -4,11 +4,11 @@
 #include "forms/list/AdoXmlRowset.h"
 #include "platform/db/Connection.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/TurkishText.h"
 
 #include <QHash>
 #include <QVariantList>
-#include <cmath>
 
 namespace {
 
@@ -66,7 +66,7 @@ bool readsAs(db::ColumnType Type, const QString& Text)
         return ok;
     case db::ColumnType::Float:
     case db::ColumnType::Decimal:
-        return std::isfinite(Text.trimmed().toDouble(&ok)) && ok;
+        return text::numberFromText(Text).has_value();
     default:
         return true;
     }

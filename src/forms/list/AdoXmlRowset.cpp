@@ -2,13 +2,13 @@
 
 #include "core/messages/Translate.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -62,9 +62,8 @@ std::optional<QVariant> integerOf(const IntegerType& Type, const QString& Text)
 
 std::optional<QVariant> numberOf(const QString& Text)
 {
-    bool ok = false;
-    const double value = Text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<QVariant>(value) : std::nullopt;
+    const std::optional<double> value = text::numberFromText(Text);
+    return value ? std::optional<QVariant>(*value) : std::nullopt;
 }
 
 std::optional<QVariant> booleanOf(const QString& Text)

@@ -15,12 +15,15 @@
 #include "forms/dialogs/AlanSec.h"
 #include "forms/dialogs/LCTuru.h"
 #include "forms/dialogs/SifreGir.h"
+#include "forms/list/StdDev.h"
+#include "forms/rights/YetkiTDev.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "support/ModalDriver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -534,7 +537,7 @@ TEST_F(StdAdoTest, WithoutARightsRowLevelTwoAddsAndSelectsButNeitherEditsNorDele
 TEST_F(StdAdoTest, MenuItemsFromTheTenthFollowTheReportRight)
 {
     logInWithRights(QStringLiteral("G1"), QStringLiteral("Test Listesi"), QStringLiteral("LISTE"));
-    logInWithRights(QStringLiteral("G1"), QStringLiteral("Test Listesi MENU"), QStringLiteral("EKLE,RAPOR"));
+    logInWithRights(QStringLiteral("G1"), QStringLiteral("TEST LISTESI MENU"), QStringLiteral("EKLE,RAPOR"));
     TFTestAdo* form = open();
     ASSERT_TRUE(form);
     const QList<QAction*> items = form->StdMenu->actions();
@@ -543,6 +546,65 @@ TEST_F(StdAdoTest, MenuItemsFromTheTenthFollowTheReportRight)
     for (QAction* item : items)
         enabled += item->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
     EXPECT_EQ(enabled, QStringLiteral("01000001011"));
+}
+
+TEST_F(StdAdoTest, TheButtonsFollowTheRowOfTheCaptionsKeyForm)
+{
+    struct Case
+    {
+        const char* name;
+        int level;
+        const char* granted;
+        const char* enabled; // NewRec EditRec DeleteRec SelectRec CloneRec PrintRec Report BtnDetay
+    };
+    const Case cases[] = {
+        {"grants at level 0", 0, "EKLE,SIL,YAZDIR", "10100100"},
+        {"restrictions at level 9", 9, "YENILE,DETAY", "01000001"},
+    };
+    TFTestAdo* form = open();
+    ASSERT_TRUE(form);
+    const QString caption = QStringLiteral("Çay Ocağı");
+    for (const Case& c : cases) {
+        FSDM->DB->execute("DELETE FROM USERD");
+        logInWithRights(QStringLiteral("G1"), QStringLiteral("CAY OCAGI"), QLatin1String(c.granted));
+        logInWithRights(QStringLiteral("G1"), QStringLiteral("CAY OCAGI MENU"), QStringLiteral("LISTE"));
+        UserLevel = c.level;
+        form->Yetkilendirme(FSDM->UserG, caption, form->StdMenu);
+        QString enabled;
+        for (QPushButton* button : {form->NewRec, form->EditRec, form->DeleteRec, form->SelectRec,
+                                    form->CloneRec, form->PrintRec, form->Report, form->BtnDetay})
+            enabled += button->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(enabled, QLatin1String(c.enabled)) << c.name;
+        const QList<QAction*> items = form->StdMenu->actions();
+        EXPECT_TRUE(items.first()->isEnabled()) << c.name;
+        EXPECT_FALSE(items.at(1)->isEnabled()) << c.name << ": the menu row, not the level";
+    }
+}
+
+TEST_F(StdAdoTest, ItsRightsEditorEditsTheRowsOfTheCaptionsKeyForm)
+{
+    RegisterWindowClass<TFYetkiTDev>(QStringLiteral("TFYetkiTDev"));
+    RegisterWindowClass<TFSifreGir>(QStringLiteral("TFSifreGir"));
+    for (const char* row : {"TEST LISTESI", "TEST LISTESI Menu", "Başka Liste"})
+        FSDM->DB->execute("INSERT INTO USERD (KODU,FORM,LISTE) VALUES ('G1',?,1)", {QString::fromUtf8(row)});
+    TFTestAdo* form = open();
+    ASSERT_TRUE(form);
+    QStringList listed;
+    testsupport::onNextModal([&listed](QWidget* password) {
+        testsupport::onNextModal([&listed](QWidget* modal) {
+            auto* editor = qobject_cast<TFYetkiTDev*>(modal);
+            ASSERT_NE(editor, nullptr);
+            TDDSet& rows = *editor->tDBG;
+            for (rows.first(); !rows.eof(); rows.next())
+                listed << rows.fieldByName("FORM").asString();
+            editor->close();
+        });
+        password->findChild<QAbstractButton*>("BtnPost")->click();
+    });
+    form->YetkiTanmlar1Click();
+    EXPECT_EQ(RightsFormCaption, QStringLiteral("TEST LISTESI")) << "new rows get the key form";
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"TEST LISTESI", "TEST LISTESI Menu"}));
 }
 
 // ---- record actions and change log --------------------------------------------------------------------

@@ -162,6 +162,19 @@ TEST_F(FormRouterTest, ARefusedOpenLeavesNeitherWindowNorTab)
               QStringList({"KAT Kodlu Grup veya Kullanıcının Not Sor Formunu Açma Yetkisi Yok"}));
 }
 
+TEST_F(FormRouterTest, ADialogsSaveButtonFollowsTheRowOfItsCaptionsKeyForm)
+{
+    logInWithRights("KAT", "SUBE NOTU", "EKLE");
+    TFNotSor* dialog = CreateForm<TFNotSor>();
+    dialog->Yetkilendirme("KAT", "Şube &Notu");
+    EXPECT_TRUE(dialog->BtnPost->isEnabled()) << "the row grants, level 0";
+    FSDM->DB->execute("UPDATE USERD SET EKLE=0, LISTE=1");
+    UserLevel = 9;
+    dialog->Yetkilendirme("KAT", "Şube &Notu");
+    EXPECT_FALSE(dialog->BtnPost->isEnabled()) << "the row restricts, level 9";
+    DestroyForm(dialog);
+}
+
 TEST_F(FormRouterTest, AnUnregisteredClassIsAnErrorNamingIt)
 {
     try {

@@ -1,3 +1,6 @@
+#include "core/ConfigStoreFixture.h"
+
+#include "core/SDM.h"
 #include "core/messages/CheckListChoice.h"
 #include "forms/base/FormsRegistration.h"
 #include "forms/dialogs/LCSecim.h"
@@ -63,7 +66,11 @@ TEST_F(CheckListFixture, ResultTextsOfTheCheckedItems)
         QString expected;
     };
     const Case cases[] = {
-        {"check B too", [](TFLCSecim* d) { d->CLB->item(1)->setCheckState(Qt::Checked); d->BtnAktar->click(); },
+        {"check B too",
+         [](TFLCSecim* d) {
+             d->CLB->item(1)->setCheckState(Qt::Checked);
+             d->BtnAktar->click();
+         },
          ",A,B,C,"},
         {"uncheck all",
          [](TFLCSecim* d) {
@@ -73,15 +80,67 @@ TEST_F(CheckListFixture, ResultTextsOfTheCheckedItems)
              d->BtnAktar->click();
          },
          ""},
-        {"check all", [](TFLCSecim* d) { d->CBTumunuSec->click(); d->BtnAktar->click(); }, ",A,B,C,"},
-        {"close", [](TFLCSecim* d) { d->CLB->item(1)->setCheckState(Qt::Checked); d->BtnKapat->click(); }, ",A,C,"},
-        {"escape", [](TFLCSecim* d) { QTest::keyClick(d->CLB, Qt::Key_Escape); }, ",A,C,"},
+        {"check all",
+         [](TFLCSecim* d) {
+             d->CBTumunuSec->click();
+             d->BtnAktar->click();
+         },
+         ",A,B,C,"},
+        {"close",
+         [](TFLCSecim* d) {
+             d->CLB->item(1)->setCheckState(Qt::Checked);
+             d->BtnKapat->click();
+         },
+         ",A,B,C,"},
+        {"escape",
+         [](TFLCSecim* d) {
+             d->CLB->item(0)->setCheckState(Qt::Unchecked);
+             QTest::keyClick(d->CLB, Qt::Key_Escape);
+         },
+         ",C,"},
+        {"window closed",
+         [](TFLCSecim* d) {
+             d->CLB->item(1)->setCheckState(Qt::Checked);
+             d->reject();
+         },
+         ",A,C,"},
     };
     for (const Case& c : cases) {
         onCheckList(c.answer);
         QString result;
         ChooseCodesFromList(Items, QStringLiteral(",A,C,"), result);
         EXPECT_EQ(result, c.expected) << c.name;
+    }
+}
+
+// The branch codes of SUBELER, chosen from the list its query gives.
+struct CheckListQueryFixture : ConfigStoreFixture
+{
+    void SetUp() override
+    {
+        ConfigStoreFixture::SetUp();
+        RegisterFormsLayer();
+        FSDM->DB->execute("CREATE TABLE SUBELER (SUBEKODU NVARCHAR(5), SUBEADI NVARCHAR(20))");
+        FSDM->DB->execute("INSERT INTO SUBELER VALUES ('A1','Merkez'),('B2','Sahil'),('C3','Çarşı')");
+    }
+};
+
+TEST_F(CheckListQueryFixture, KapatAndEscapeHandBackTheChosenCodes)
+{
+    const std::function<void(TFLCSecim*)> closers[] = {
+        [](TFLCSecim* d) { d->BtnKapat->click(); },
+        [](TFLCSecim* d) { QTest::keyClick(d->CLB, Qt::Key_Escape); },
+    };
+    for (const auto& close : closers) {
+        onCheckList([&close](TFLCSecim* dialog) {
+            dialog->CLB->item(2)->setCheckState(Qt::Checked);
+            close(dialog);
+        });
+        QString result;
+        ChooseFromCheckList(
+            QStringLiteral("SELECT SUBEKODU || ' ' || SUBEADI FROM SUBELER ORDER BY SUBEKODU"),
+            QStringLiteral(",A1,"), result);
+        EXPECT_EQ(result, QStringLiteral(",A1,C3,"));
     }
 }
 

@@ -94,6 +94,7 @@ TEST_P(AdoXmlUnreadableTest, RefusesTheWholeFileNamingRowAndField)
 INSTANTIATE_TEST_SUITE_P(
     Values, AdoXmlUnreadableTest,
     testing::Values(UnreadableCase{"Float", "float", "abc"}, UnreadableCase{"Infinite", "r8", "1e999"},
+                    UnreadableCase{"InfText", "float", "inf"}, UnreadableCase{"NanText", "r8", "nan"},
                     UnreadableCase{"Integer", "i4", "12x"}, UnreadableCase{"Boolean", "boolean", "evet"},
                     UnreadableCase{"IntAbove32Bits", "int", "99999999999"},
                     UnreadableCase{"IntBelow32Bits", "int", "-2147483649"},
@@ -137,21 +138,25 @@ TEST_F(AdoXmlRowsetTest, IntegersAtTheEdgesOfTheirTypeRead)
 
 TEST_F(AdoXmlRowsetTest, AValueItsFieldCannotTakeLoadsNoRow)
 {
-    QByteArray xml(AdoXml);
-    xml.replace("dt:type='float'", "dt:type='string'")
-        .replace("<z:row TID='22'/>", "<z:row TID='22' TUTAR='abc'/>");
-    const TAdoXmlRowset rowset = ReadAdoXmlRowset(write(xml));
-    TDDSet t(QStringLiteral("tT"));
-    t.setConnection(FSDM->DB);
-    t.eTableName = QStringLiteral("T");
-    t.open();
-    try {
-        AppendAdoXmlRows(rowset, t);
-        FAIL() << "loaded";
-    } catch (const std::runtime_error& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("Satır 2, TUTAR = 'abc'")) << e.what();
+    for (const char* text : {"abc", "inf", "nan"}) {
+        QByteArray xml(AdoXml);
+        xml.replace("dt:type='float'", "dt:type='string'")
+            .replace("<z:row TID='22'/>", "<z:row TID='22' TUTAR='" + QByteArray(text) + "'/>");
+        const TAdoXmlRowset rowset = ReadAdoXmlRowset(write(xml));
+        TDDSet t(QStringLiteral("tT"));
+        t.setConnection(FSDM->DB);
+        t.eTableName = QStringLiteral("T");
+        t.open();
+        try {
+            AppendAdoXmlRows(rowset, t);
+            ADD_FAILURE() << "loaded " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(
+                QString::fromUtf8(e.what()).contains(QStringLiteral("Satır 2, TUTAR = '%1'").arg(text)))
+                << e.what();
+        }
+        EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM T WHERE TID>20").rows[0][0].toInt(), 0) << text;
     }
-    EXPECT_EQ(FSDM->DB->query("SELECT COUNT(*) FROM T WHERE TID>20").rows[0][0].toInt(), 0);
 }
 
 TEST_F(AdoXmlRowsetTest, TheBinaryFormIsRefused)

@@ -257,10 +257,7 @@ protected:
         RecordActionsTest::SetUp();
         RegisterWindowClass<TFLCSecim>(QStringLiteral("TFLCSecim"));
     }
-    void TearDown() override
-    {
-        RecordActionsTest::TearDown();
-    }
+    void TearDown() override { RecordActionsTest::TearDown(); }
     // Runs Action on the check list when it opens: it gets the items' texts and
     // check states, and may check items before it closes the list.
     void onCheckList(std::function<void(TFLCSecim*)> action)
@@ -342,7 +339,7 @@ TEST_F(RequiredFieldsTest, TheCheckedFieldsAreStoredInTheFormsRowAndRequiredAtOn
     EXPECT_THROW(form->ZorunluAlanKontrol(), std::runtime_error);
     form->tDBG->cancel();
 
-    // Escape keeps everything, though a check was taken off meanwhile.
+    // Closing the window (neither Kapat nor Escape) keeps everything, though a check was taken off.
     onCheckList([](TFLCSecim* dialog) {
         check(dialog, {"TID"});
         dialog->reject();

@@ -1,11 +1,12 @@
 #include "LoginFixture.h"
 
 #include "core/config/Config.h"
+#include "core/windows/FormRouter.h"
 #include "forms/login/DYSec.h"
 #include "forms/login/Login2.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 
 #include <QLineEdit>
@@ -158,4 +159,43 @@ TEST_F(DYSecTest, TheRecheckRunsTheEntryGateOnTheUsersGroupRow)
         if (selection) DestroyForm(selection);
         testsupport::flushDeferredDeletes();
     }
+}
+
+TEST_F(DYSecTest, OpenedByNameItNeedsTheOpenRightOnceAUserHasLoggedIn)
+{
+    DestroyForm(dialog);
+    testsupport::flushDeferredDeletes();
+    RegisterWindowClass<TFDYSec>(QStringLiteral("TFDYSec"));
+    RightsActive = true;
+    UserLevel = 0;
+    NoRightMessage.clear();
+    FSDM->UserG = QStringLiteral("KAT");
+    const auto opens = [] {
+        bool shown = false;
+        testsupport::onNextModal(
+            [&shown](QWidget* modal) {
+                shown = true;
+                static_cast<TFormML*>(modal)->reject();
+            },
+            2000);
+        QWidget* form = nullptr;
+        OpenForm(QStringLiteral("TFDYSec"), form, 0, nullptr, true);
+        testsupport::cancelPendingModalSteps();
+        testsupport::flushDeferredDeletes();
+        return shown;
+    };
+
+    FSDM->User.clear();
+    EXPECT_TRUE(opens()) << "at start, before any login";
+    FSDM->User = QStringLiteral("A");
+    {
+        const testsupport::NoModalExpected none;
+        QWidget* form = nullptr;
+        OpenForm(QStringLiteral("TFDYSec"), form, 0, nullptr, true);
+    }
+    EXPECT_EQ(uiDouble.messageTexts(),
+              QStringList({"KAT Kodlu Grup veya Kullanıcının Database Operations Formunu Açma Yetkisi Yok"}));
+    execute(QStringLiteral("INSERT INTO USERD (KODU,FORM,YENILE) VALUES ('KAT','Database Operations',1)"));
+    ClearRightsCache();
+    EXPECT_TRUE(opens()) << "a logged-in user with the edit right";
 }

@@ -2,12 +2,12 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
-#include "core/security/Rights.h"
 #include "core/messages/Translate.h"
+#include "core/security/Rights.h"
 #include "core/windows/WaitForms.h"
-#include "forms/dialogs/ConfirmMsgForm.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"
+#include "forms/dialogs/ConfirmMsgForm.h"
 #include "platform/ui/ButtonEdit.h"
 #include "platform/ui/CheckGroup.h"
 #include "platform/ui/ImageComboBox.h"
@@ -230,14 +230,14 @@ TEST_F(TranslateFormTest, MissingTextsAreRecordedOnceUnderTheirTurkishKeys)
     EXPECT_EQ(texts().at(2), QStringLiteral("Müşteri Adı"));
 }
 
-TEST_F(TranslateFormTest, RightsAreReadUnderTheUntranslatedCaption)
+TEST_F(TranslateFormTest, RightsAreReadUnderTheKeyFormOfTheUntranslatedCaption)
 {
     FSDM->DB->execute(
         QStringLiteral("CREATE TABLE USERD (USERDID INTEGER PRIMARY KEY, KODU NVARCHAR(15), FORM "
                        "NVARCHAR(100), LISTE INT, EKLE INT, YENILE INT, SIL INT, SEC INT, COGALT INT, "
                        "YAZDIR INT, RAPOR INT, DETAY INT, GORUNTULE INT)"));
     FSDM->DB->execute(
-        QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE) VALUES ('GENEL','Müşteri Kartı',1,0)"));
+        QStringLiteral("INSERT INTO USERD (KODU,FORM,LISTE,EKLE) VALUES ('GENEL','MUSTERI KARTI',1,0)"));
     WriteConfig(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
     FSDM->UserG = QStringLiteral("GENEL");
     UserLevel = 7;

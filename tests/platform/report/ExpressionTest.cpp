@@ -124,6 +124,8 @@ const ErrorCase kErrors[] = {
     {"AggregateOutsideReport", "SUM(1, MasterData1)", "Aggregates can be used only"},
     {"FieldOutsideReport", "<DS.\"F\">", "Data set 'DS' is not available"},
     {"NotANumber", "'abc' * 2", "'abc' is not a number"},
+    {"InfIsNoNumber", "'inf' * 2", "'inf' is not a number"},
+    {"NanIsNoNumber", "'nan' - 1", "'nan' is not a number"},
     {"SmallestIntegerDivMinusOne", "(-9223372036854775807 - 1) div -1", "Integer overflow"},
     {"SmallestIntegerModMinusOne", "(-9223372036854775807 - 1) mod -1", "Integer overflow"},
     {"RoundOutOfRange", "Round(1e300)", "Integer overflow"},

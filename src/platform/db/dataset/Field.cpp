@@ -7,6 +7,7 @@
 #include "platform/db/dataset/ValueComparison.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
 namespace db {
@@ -83,22 +84,12 @@ QTime timeFromText(const QString& text)
     return dateTimeFromText(text).time();
 }
 
-// Decimals written with "." or with the Turkish ",".
-std::optional<double> numberFromText(const QString& text)
-{
-    bool ok = false;
-    double d = text.toDouble(&ok);
-    if (!ok && !text.contains(QLatin1Char('.')))
-        d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
 std::optional<double> numberFrom(const QVariant& value)
 {
     if (const std::optional<double> stored = comparison::storedNumber(value)) return stored;
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        return numberFromText(value.toString().trimmed());
+        return text::numberFromText(value.toString());
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
     default: {

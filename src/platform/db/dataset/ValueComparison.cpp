@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/text/DelphiDateTime.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/TurkishText.h"
 #include "platform/text/WallClock.h"
 
@@ -40,12 +41,7 @@ std::optional<double> parseNumber(QString text)
     text = text.trimmed();
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return 1;
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return 0;
-    // A decimal comma as typed in a Turkish search box.
-    if (!text.contains(QLatin1Char('.'))) text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return number;
+    return text::numberFromText(text);
 }
 
 QVariant convertToNumber(const QVariant& value)

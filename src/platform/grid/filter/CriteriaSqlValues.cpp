@@ -2,6 +2,7 @@
 
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/filter/CriteriaSql.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
 #include <QDateTime>
@@ -42,10 +43,9 @@ QDateTime dateTimeOfText(const QString& text)
 double numberValue(const QVariant& value, const QString& column)
 {
     if (isText(value)) {
-        static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-        QString text = value.toString().trimmed();
-        if (!number.match(text).hasMatch()) refuse(column, value, "number");
-        return QLocale::c().toDouble(text.replace(QLatin1Char(','), QLatin1Char('.')));
+        const std::optional<double> number = text::numberFromText(value.toString());
+        if (!number) refuse(column, value, "number");
+        return *number;
     }
     bool ok = false;
     const double d = value.toDouble(&ok);

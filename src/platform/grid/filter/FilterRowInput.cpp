@@ -1,11 +1,12 @@
 #include "platform/grid/filter/FilterRowInput.h"
 
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <cmath>
+#include <QRegularExpression>
 
 namespace grid {
 
@@ -13,22 +14,20 @@ namespace {
 
 QVariant numberOf(const QString& text, db::FieldKind kind)
 {
-    QString normal = text;
-    normal.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
     const auto refuse = [&text] {
         throw FilterInputError(QStringLiteral("'%1' is not a valid number").arg(text).toStdString());
     };
     if (db::isIntegerKind(kind)) {
-        const qlonglong n = normal.toLongLong(&ok);
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
         if (ok) return n;
         // A whole number beyond 64 bits is no value of the column.
-        if (!normal.contains(QLatin1Char('.')) && !normal.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-            refuse();
+        static const QRegularExpression whole(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+        if (whole.match(text).hasMatch()) refuse();
     }
-    const double d = normal.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) refuse();
-    return d;
+    const std::optional<double> d = text::numberFromText(text);
+    if (!d) refuse();
+    return *d;
 }
 
 QVariant momentOf(const QString& text, db::FieldKind kind)

@@ -1,10 +1,10 @@
 #include "platform/grid/filter/FilterTextParser_p.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <cmath>
 
 namespace grid {
 
@@ -198,9 +198,9 @@ private:
             if (!ok) failValue(field, text);
             return whole;
         }
-        const double number = text.toDouble(&ok);
-        if (!ok || !std::isfinite(number)) failValue(field, text);
-        return number;
+        const std::optional<double> number = text::numberFromText(text);
+        if (!number) failValue(field, text);
+        return *number;
     }
 
     QVariant parseValue(const QString& field)

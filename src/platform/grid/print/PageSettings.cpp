@@ -1,5 +1,7 @@
 #include "platform/grid/print/PageSettings.h"
 
+#include "platform/text/NumberText.h"
+
 #include <QStringList>
 #include <stdexcept>
 
@@ -51,10 +53,9 @@ QString unescaped(const QString& text)
 
 double number(const QString& key, const QString& value)
 {
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    if (!ok || d < 0) throw std::invalid_argument("Page settings: " + key.toStdString() + " is not a length");
-    return d;
+    const std::optional<double> d = text::numberFromText(value);
+    if (!d || *d < 0) throw std::invalid_argument("Page settings: " + key.toStdString() + " is not a length");
+    return *d;
 }
 
 } // namespace

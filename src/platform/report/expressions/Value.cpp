@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
 #include <cmath>
@@ -119,12 +120,9 @@ double toDouble(const QVariant& v)
     default:
         break;
     }
-    QString s = v.toString().trimmed();
-    bool ok = false;
-    double d = s.toDouble(&ok);
-    if (!ok) d = QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok) throw notANumber(v);
-    return d;
+    const std::optional<double> d = text::numberFromText(v.toString());
+    if (!d) throw notANumber(v);
+    return *d;
 }
 
 qlonglong toInteger(const QVariant& v)

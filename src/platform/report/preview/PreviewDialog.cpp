@@ -5,6 +5,7 @@
 #include "platform/report/preview/PreviewWidget.h"
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
+#include "platform/text/NumberText.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -63,10 +64,9 @@ std::optional<double> PreviewDialog::parseZoomText(const QString& text)
 {
     QString digits = text;
     digits.remove(QLatin1Char('%')).remove(QLatin1Char(' '));
-    bool ok = false;
-    double percent = digits.toDouble(&ok);
-    if (!ok || percent <= 0) return std::nullopt;
-    return percent / 100.0;
+    const std::optional<double> percent = text::numberFromText(digits);
+    if (!percent || *percent <= 0) return std::nullopt;
+    return *percent / 100.0;
 }
 
 QString PreviewDialog::zoomText(double zoom)

@@ -1,5 +1,7 @@
 #include "platform/report/serialization/PropertyText.h"
 
+#include "platform/text/NumberText.h"
+
 #include <QColor>
 #include <QMetaEnum>
 #include <QObject>
@@ -70,9 +72,12 @@ bool setPropertyFromText(QObject* object, const QMetaProperty& property, const Q
             v = t == QLatin1String("true");
             break;
         }
-        case QMetaType::Double:
-            v = text.trimmed().toDouble(&ok);
+        case QMetaType::Double: {
+            const std::optional<double> number = text::numberFromText(text);
+            ok = number.has_value();
+            if (ok) v = *number;
             break;
+        }
         case QMetaType::Int:
             v = text.trimmed().toInt(&ok);
             break;

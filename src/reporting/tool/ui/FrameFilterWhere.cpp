@@ -7,6 +7,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/text/NumberText.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -46,15 +47,10 @@ const db::Field* TfrmFilter::RowField(int Row) const
 // A number typed with "," or "." as decimal separator, written in the invariant form.
 QString TfrmFilter::NumberLiteral(const db::Field& Field, const QString& Text) const
 {
-    QString Number = Text.trimmed();
-    Number.remove(QLatin1Char(' '));
-    if (Number.contains(QLatin1Char(',')) && Number.contains(QLatin1Char('.')))
-        Number.remove(QLatin1Char('.'));
-    Number.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool Ok = false;
-    const double Value = QLocale::c().toDouble(Number, &Ok);
-    if (!Ok)
+    const std::optional<double> Number = text::numberFromText(QString(Text).remove(QLatin1Char(' ')));
+    if (!Number)
         ShowError(QStringLiteral("\"%1\" alanı için girilen \"%2\" bir sayı değil.").arg(Field.name(), Text));
+    const double Value = *Number;
     if (Value == double(qint64(Value)) && qAbs(Value) < 1e15) return QString::number(qint64(Value));
     return QLocale::c().toString(Value, 'g', 15);
 }
