@@ -11,6 +11,7 @@
 #include "platform/db/backends/RecordingBackend.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/export/GridExport.h"
 #include "platform/grid/layout/GridLayout.h"
 #include "platform/grid/pivot/PivotLayout.h"

@@ -90,8 +90,9 @@ QString hostOfAuthority(const QString& authority)
             port = hostPort.mid(colon + 1);
             hostPort = hostPort.left(colon);
         }
+        if (hostPort.contains(u']')) return {};
     }
-    if (!isAsciiDigits(port) || hostPort.contains(u'[') || hostPort.contains(u']')) return {};
+    if (!isAsciiDigits(port)) return {};
     return hostPort;
 }
 

@@ -105,7 +105,9 @@ TEST(CodePages, WriteBackKeepsTheCodePageOnlyWhileTheTextReadsBackTheSame)
         const QString readBack =
             isValidUtf8(bytes) ? QString::fromUtf8(bytes) : decode(bytes, CodePage::Cp1254);
         EXPECT_EQ(readBack, c.text) << c.name;
-        if (c.readIn) EXPECT_EQ(bytes == encode(c.text, *c.readIn), c.codePageKept) << c.name;
+        if (c.readIn) {
+            EXPECT_EQ(bytes == encode(c.text, *c.readIn), c.codePageKept) << c.name;
+        }
     }
 }
 
