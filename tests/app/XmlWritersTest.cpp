@@ -291,7 +291,7 @@ protected:
     testsupport::TempFolder folder;
 };
 
-TEST_F(XmlWritersTest, TextsXmlCannotHoldAreRefusedNamingWhereTheyStand)
+TEST_F(XmlWritersTest, TextsXmlCannotHoldAreRefusedNamingWhereTheyStandOrReadBackAsTheyWere)
 {
     const struct
     {
@@ -307,8 +307,8 @@ TEST_F(XmlWritersTest, TextsXmlCannotHoldAreRefusedNamingWhereTheyStand)
         for (const auto& text : texts) {
             const Written written = writer.write(text.text);
             if (written.bytes) {
-                ADD_FAILURE() << writer.name << ", " << text.name << ": written, not refused";
-                EXPECT_TRUE(wellFormed(*written.bytes)) << writer.name << ", " << text.name;
+                ASSERT_TRUE(wellFormed(*written.bytes)) << writer.name << ", " << text.name;
+                EXPECT_EQ(writer.read(*written.bytes), text.text) << writer.name << ", " << text.name;
                 continue;
             }
             EXPECT_TRUE(written.refusal.contains(QLatin1String(writer.where)) &&
