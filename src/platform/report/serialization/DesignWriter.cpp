@@ -124,8 +124,8 @@ void writeStyles(QXmlStreamWriter& xml, const Report& report)
 }
 
 // Every character outside printable ASCII as a character reference. Element
-// and attribute names are ASCII, so only values and text change. A lone
-// surrogate is no character XML can hold: it becomes U+FFFD.
+// and attribute names are ASCII, so only values and text change. Values with
+// a lone surrogate were refused on writing; should one come, it becomes U+FFFD.
 QByteArray asciiSafe(const QString& xml)
 {
     QByteArray out;

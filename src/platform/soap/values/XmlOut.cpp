@@ -5,14 +5,6 @@
 #include "platform/text/XmlText.h"
 
 namespace soap {
-namespace {
-
-void requireXmlText(const QString& text, const QString& where)
-{
-    text::requireXmlText<ConversionError>(text, where);
-}
-
-} // namespace
 
 XmlOut::XmlOut(QByteArray* buffer) : m_writer(buffer) {}
 
@@ -56,7 +48,7 @@ void XmlOut::writeStart(const QString& qualifiedName)
 void XmlOut::writeAttribute(const QString& qualifiedName, const QString& value)
 {
     const QString element = m_elements.empty() ? QString() : m_elements.back();
-    requireXmlText(value, element + QLatin1Char('@') + qualifiedName);
+    text::requireXmlText<ConversionError>(value, element + QLatin1Char('@') + qualifiedName);
     m_writer.writeAttribute(qualifiedName, value);
 }
 
@@ -141,7 +133,7 @@ QString XmlOut::qualifiedName(const QString& ns, const QString& local)
 
 void XmlOut::characters(const QString& text)
 {
-    requireXmlText(text, m_elements.empty() ? QString() : m_elements.back());
+    text::requireXmlText<ConversionError>(text, m_elements.empty() ? QString() : m_elements.back());
     // A carriage return written raw would come back as a line feed.
     qsizetype from = 0;
     for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
