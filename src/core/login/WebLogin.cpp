@@ -4,6 +4,7 @@
 #include "core/config/Config.h"
 #include "core/data/ConnectionSettings.h"
 #include "platform/net/HttpClient.h"
+#include "platform/text/XmlText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +99,7 @@ QString FillXmlTemplate(const QString& Template, const QStringList& NamesAndValu
         for (qsizetype i = 0; i + 1 < NamesAndValues.size(); i += 2) {
             const QString placeholder = QLatin1Char('[') + NamesAndValues[i] + QLatin1Char(']');
             if (QStringView(Template).mid(at).startsWith(placeholder)) {
+                text::requireXmlText<std::runtime_error>(NamesAndValues[i + 1], placeholder);
                 result += NamesAndValues[i + 1].toHtmlEscaped();
                 at += placeholder.size();
                 replaced = true;

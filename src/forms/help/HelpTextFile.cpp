@@ -27,7 +27,8 @@ bool THelpTextFile::Save(const QString& Text, QString& ErrorText) const
     }
     QString content = Text;
     if (!FLfOnly) content.replace(u'\n', QLatin1String("\r\n"));
-    const QByteArray bytes = FCp1254 ? text::encode(content, text::CodePage::Cp1254) : content.toUtf8();
+    const QByteArray bytes =
+        text::encodeForWriteBack(content, FCp1254 ? std::optional(text::CodePage::Cp1254) : std::nullopt);
     QSaveFile file(FPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         ErrorText = FPath + QStringLiteral(": ") + file.errorString();

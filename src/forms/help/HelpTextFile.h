@@ -3,8 +3,8 @@
 #include <QString>
 
 // A plain help text file, written back as it was read: UTF-8 when its bytes
-// are valid UTF-8, else CP1254, with the line breaks it had (CRLF for a new
-// file).
+// are valid UTF-8, else CP1254 (UTF-8 once the text holds a letter CP1254
+// cannot), with the line breaks it had (CRLF for a new file).
 class THelpTextFile
 {
 public:

@@ -18,6 +18,7 @@ namespace {
 const QLatin1String SchemaNamespace("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
 const QLatin1String DataTypeNamespace("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
 const QLatin1String RowNamespace("#RowsetSchema");
+const QLatin1String RowsetNamespace("urn:schemas-microsoft-com:rowset");
 
 [[noreturn]] void refuse(const QString& Text, const QString& Detail = {})
 {
@@ -127,6 +128,7 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
             "Dosya ADO ikili (ADTG) biçiminde; yalnızca XML biçimindeki dosyalar okunabilir."));
     TAdoXmlRowset rowset;
     QHash<QString, QString> types;
+    QHash<QString, QString> fieldOfAttribute; // "c<n>" attributes of names that are no XML names
     QXmlStreamReader xml(&file);
     QString column; // the attribute type being read
     while (!xml.atEnd()) {
@@ -136,7 +138,11 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
         if (!xml.isStartElement()) continue;
         const QStringView ns = xml.namespaceUri();
         if (ns == SchemaNamespace && xml.name() == QLatin1String("AttributeType")) {
-            column = xml.attributes().value(QLatin1String("name")).toString();
+            const QString attributeName = xml.attributes().value(QLatin1String("name")).toString();
+            const bool renamed = xml.attributes().hasAttribute(RowsetNamespace, QLatin1String("name"));
+            column = renamed ? xml.attributes().value(RowsetNamespace, QLatin1String("name")).toString()
+                             : attributeName;
+            fieldOfAttribute.insert(attributeName, column);
             rowset.Columns << column;
             types.insert(column, QStringLiteral("string"));
         } else if (ns == SchemaNamespace && xml.name() == QLatin1String("datatype") && !column.isEmpty()) {
@@ -144,7 +150,8 @@ TAdoXmlRowset ReadAdoXmlRowset(const QString& FileName)
         } else if (ns == RowNamespace && xml.name() == QLatin1String("row")) {
             QVariantMap row;
             for (const QXmlStreamAttribute& attribute : xml.attributes()) {
-                const QString name = attribute.name().toString();
+                const QString name =
+                    fieldOfAttribute.value(attribute.name().toString(), attribute.name().toString());
                 const QString text = attribute.value().toString();
                 const std::optional<QVariant> value = typedValue(types.value(name), text);
                 if (!value) RefuseAdoXmlValue(rowset.Rows.size() + 1, name, text);

@@ -3,6 +3,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/text/DelphiDateTime.h"
+#include "platform/text/XmlText.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -69,6 +70,25 @@ QString xmlValue(db::FieldKind Kind, const QVariant& value)
     }
 }
 
+// A name that can stand as an attribute name without a prefix.
+bool isPlainXmlName(const QString& Name)
+{
+    if (Name.isEmpty() || Name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive)) return false;
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        const QChar c = Name.at(i);
+        const bool ok = c.isLetter() || c == u'_' || (i > 0 && (c.isDigit() || c == u'-' || c == u'.'));
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The row attribute of a field: its name, or "c<n>" (with the name in
+// rs:name) when the name cannot be an attribute name.
+QString rowAttributeName(const db::Field& Field, int Index)
+{
+    return isPlainXmlName(Field.name()) ? Field.name() : QStringLiteral("c%1").arg(Index);
+}
+
 void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet)
 {
     xml.writeStartElement(QStringLiteral("s:Schema"));
@@ -79,8 +99,10 @@ void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet)
     for (int i = 0; i < DataSet.fieldCount(); ++i) {
         const db::Field& field = DataSet.field(i);
         const AdoType type = adoType(field);
+        text::requireXmlText<std::runtime_error>(field.name(), QStringLiteral("Field name"));
         xml.writeStartElement(QStringLiteral("s:AttributeType"));
-        xml.writeAttribute(QStringLiteral("name"), field.name());
+        xml.writeAttribute(QStringLiteral("name"), rowAttributeName(field, i));
+        if (!isPlainXmlName(field.name())) xml.writeAttribute(QStringLiteral("rs:name"), field.name());
         xml.writeAttribute(QStringLiteral("rs:number"), QString::number(i + 1));
         xml.writeAttribute(QStringLiteral("rs:nullable"), QStringLiteral("true"));
         xml.writeAttribute(QStringLiteral("rs:writeunknown"), QStringLiteral("true"));
@@ -124,7 +146,10 @@ void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
                 const QVariant& value = DataSet.value(row, i);
                 if (value.isNull()) continue;
                 const db::Field& field = DataSet.field(i);
-                xml.writeAttribute(field.name(), xmlValue(field.kind(), value));
+                const QString text = xmlValue(field.kind(), value);
+                text::requireXmlText<std::runtime_error>(
+                    text, QStringLiteral("%1 (row %2)").arg(field.name()).arg(row + 1));
+                xml.writeAttribute(rowAttributeName(field, i), text);
             }
             xml.writeEndElement();
         }

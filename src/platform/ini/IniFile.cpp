@@ -247,10 +247,8 @@ void IniFile::Data::save() const
 
     // A legacy file stays CP1254 unless a new text does not fit; then it becomes UTF-8.
     QByteArray bytes = bom ? kUtf8Bom : QByteArray();
-    if (legacyEncoding && text::canEncode(content, text::CodePage::Cp1254))
-        bytes += text::encode(content, text::CodePage::Cp1254);
-    else
-        bytes += content.toUtf8();
+    bytes += text::encodeForWriteBack(content,
+                                      legacyEncoding ? std::optional(text::CodePage::Cp1254) : std::nullopt);
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);

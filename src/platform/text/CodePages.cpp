@@ -80,6 +80,29 @@ bool canEncode(const QString& s, CodePage cp)
     return true;
 }
 
+QString unencodableCharacters(const QString& s, CodePage cp)
+{
+    QString found;
+    char byte;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        const QString character = s.mid(i, pair ? 2 : 1);
+        if (pair) ++i;
+        if ((pair || !encodeUnit(character.at(0).unicode(), cp, byte)) && !found.contains(character))
+            found += character;
+    }
+    return found;
+}
+
+QByteArray encodeForWriteBack(const QString& s, std::optional<CodePage> readIn)
+{
+    if (readIn && canEncode(s, *readIn)) {
+        QByteArray bytes = encode(s, *readIn);
+        if (!isValidUtf8(bytes) || QString::fromUtf8(bytes) == s) return bytes;
+    }
+    return s.toUtf8();
+}
+
 bool isValidUtf8(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());

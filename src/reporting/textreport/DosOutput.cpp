@@ -125,6 +125,13 @@ bool refused(const QStringList& Lines, const QString& TitleLine, const QString& 
     return !refusal.isEmpty();
 }
 
+// Names the letters the OEM code page drops before they are printed as "?".
+void warnUnprintableLetters(const QStringList& Lines)
+{
+    const QString letters = UnprintableOemLetters(Lines);
+    if (!letters.isEmpty()) ShowWarning(UnprintableOemLettersMessage(letters));
+}
+
 } // namespace
 
 TDosOutputSettings ReadDosOutputSettings()
@@ -269,6 +276,7 @@ bool WriteDosOutput(QStringList& Lines, const QString& TitleLine, const QString&
     const TDosOutputSettings settings = ReadDosOutputSettings();
     if (refused(Lines, TitleLine, SeparatorLine, settings, false)) return false;
     Lines = PageDosLines(Lines, TitleLine, SeparatorLine, settings);
+    warnUnprintableLetters(Lines);
     return writeAndPrint(SpoolBytes(Lines), PrinterName);
 }
 
@@ -279,6 +287,7 @@ bool WriteTicketOutput(QStringList& Lines, const QString& TitleLine, const QStri
     const TDosOutputSettings settings = ReadDosOutputSettings();
     if (refused(Lines, TitleLine, SeparatorLine, settings, true)) return false;
     Lines = PageTicketLines(Lines, TitleLine, SeparatorLine, settings);
+    warnUnprintableLetters(Lines);
     if (!settings.TicketPageByPage) return writeAndPrint(SpoolBytes(Lines), PrinterName);
     const QList<QByteArray> pieces = TicketPieces(Lines);
     for (int i = 0; i < pieces.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Printer control characters inside report lines. Codes 0-127 are held as
 // the character itself; codes 128-255 as a private-use character, so that
@@ -24,3 +25,9 @@ QString PrinterCodeFormatMessage();
 // One line as spool-file bytes: CP857 (the OEM code page) for text,
 // printer codes as their own bytes.
 QByteArray EncodeOemLine(const QString& Line);
+
+// The letters of Lines that CP857 cannot hold (printer codes aside), each
+// once; the spool file would carry "?" for them.
+QString UnprintableOemLetters(const QStringList& Lines);
+// The warning that names those letters, shown before a raw job is printed.
+QString UnprintableOemLettersMessage(const QString& Letters);

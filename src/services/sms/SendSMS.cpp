@@ -333,9 +333,11 @@ void TFSendSMS::btnGetCreditOriginatorClick()
                                    RenderTemplate(s.KrediXMLSablon, TemplateValues(true, {}))));
         return;
     }
-    const QString body = QStringLiteral("<MainReportRoot><UserName>") + XmlEscaped(txtUser->text()) + u'-' +
-                         XmlEscaped(txtCompany->text()) + QStringLiteral("</UserName><PassWord>") +
-                         XmlEscaped(txtPw->text()) +
+    const QString body = QStringLiteral("<MainReportRoot><UserName>") +
+                         XmlEscaped(txtUser->text(), QStringLiteral("UserName")) + u'-' +
+                         XmlEscaped(txtCompany->text(), QStringLiteral("UserName")) +
+                         QStringLiteral("</UserName><PassWord>") +
+                         XmlEscaped(txtPw->text(), QStringLiteral("PassWord")) +
                          QStringLiteral("</PassWord><Action>4</Action></MainReportRoot>");
     QString stage = QStringLiteral("Sunucudan bilgi alınamıyor. (393)");
     try {
@@ -389,12 +391,14 @@ void TFSendSMS::WriteLog(const QString& Data)
 
 void TFSendSMS::SendDefaultGateway(const QString& Message)
 {
-    const QString body = QStringLiteral("<MainmsgBody><UserName>") + XmlEscaped(txtUser->text()) + u'-' +
-                         XmlEscaped(txtCompany->text()) + QStringLiteral("</UserName><PassWord>") +
-                         XmlEscaped(txtPw->text()) +
-                         QStringLiteral("</PassWord><Action>0</Action><Mesgbody>") + XmlEscaped(Message) +
-                         QStringLiteral("</Mesgbody><Numbers>") + XmlEscaped(txtGSMNu->text()) +
-                         QStringLiteral("</Numbers><Originator></Originator><SDate></SDate></MainmsgBody>");
+    const QString body =
+        QStringLiteral("<MainmsgBody><UserName>") + XmlEscaped(txtUser->text(), QStringLiteral("UserName")) +
+        u'-' + XmlEscaped(txtCompany->text(), QStringLiteral("UserName")) +
+        QStringLiteral("</UserName><PassWord>") + XmlEscaped(txtPw->text(), QStringLiteral("PassWord")) +
+        QStringLiteral("</PassWord><Action>0</Action><Mesgbody>") +
+        XmlEscaped(Message, QStringLiteral("Mesgbody")) + QStringLiteral("</Mesgbody><Numbers>") +
+        XmlEscaped(txtGSMNu->text(), QStringLiteral("Numbers")) +
+        QStringLiteral("</Numbers><Originator></Originator><SDate></SDate></MainmsgBody>");
     try {
         GetInfo(body);
     } catch (...) {

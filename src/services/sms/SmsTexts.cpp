@@ -2,8 +2,10 @@
 
 #include "core/data/ConnectionSettings.h"
 #include "platform/text/DelphiDateTime.h"
+#include "platform/text/XmlText.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace SendSMS {
 
@@ -21,8 +23,9 @@ constexpr TReplyCode ReplyCodes[] = {
 
 } // namespace
 
-QString XmlEscaped(const QString& Value)
+QString XmlEscaped(const QString& Value, const QString& Where)
 {
+    text::requireXmlText<std::runtime_error>(Value, Where);
     QString escaped;
     escaped.reserve(Value.size());
     for (const QChar c : Value) {
@@ -64,7 +67,8 @@ QString RenderTemplate(const QString& Template, const QHash<QString, QString>& V
             from = open + 1;
             continue;
         }
-        rendered += Template.mid(from, open - from) + XmlEscaped(*value);
+        rendered +=
+            Template.mid(from, open - from) + XmlEscaped(*value, QLatin1Char('[') + name + QLatin1Char(']'));
         from = close + 1;
     }
     return rendered + Template.mid(from);

@@ -11,8 +11,10 @@ namespace SendSMS {
 // Installation.Ini section of the gateway hosts and the default account codes.
 inline const QString InstallationSection = QStringLiteral("SendSMS");
 
-// Ampersand, less-than, greater-than, quotation mark and apostrophe as entities.
-QString XmlEscaped(const QString& Value);
+// Ampersand, less-than, greater-than, quotation mark and apostrophe as
+// entities. A value XML 1.0 cannot hold throws std::runtime_error naming
+// Where (the element or placeholder it goes into).
+QString XmlEscaped(const QString& Value, const QString& Where);
 // Replaces the placeholders "[NAME]" of Values in one pass over Template;
 // each value goes in XML-escaped and is never scanned again. Other brackets stay.
 QString RenderTemplate(const QString& Template, const QHash<QString, QString>& Values);

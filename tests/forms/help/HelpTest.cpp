@@ -4,6 +4,7 @@
 #include "forms/base/FormsRegistration.h"
 #include "forms/base/SIMPLE.h"
 #include "forms/help/Help.h"
+#include "forms/help/HelpTextFile.h"
 #include "platform/text/CodePages.h"
 #include "support/ModalDriver.h"
 
@@ -141,4 +142,29 @@ TEST_F(HelpTest, SaveWritesBothFilesInTheEncodingTheyWereReadIn)
     EXPECT_EQ(folder.readFile(QStringLiteral("Help/FSifreD")),
               text::encode(QStringLiteral("Şifre değişimi\r\nİkinci satır\r\nson"), text::CodePage::Cp1254));
     QTest::keyClick(help, Qt::Key_Escape);
+}
+
+// Notes read as CP1254 that get a letter CP1254 has none for are saved as
+// UTF-8, which the reader tries first: nothing comes back as "?".
+TEST_F(HelpTest, NotesReadAsCp1254KeepEveryLetterTheyGet)
+{
+    const QByteArray cp1254 = text::encode(QStringLiteral("Şifre notu\r\n"), text::CodePage::Cp1254);
+    const struct
+    {
+        const char* form;
+        QString letter;
+    } cases[] = {{"FSifreD", QStringLiteral("😀")}, {"FKasa", QStringLiteral("中")}};
+    for (const auto& c : cases) {
+        const QString notes = QStringLiteral("Help/") + QLatin1String(c.form) + QStringLiteral("Ek");
+        folder.writeFile(notes, cp1254);
+        TFHelp* help = openFor(QLatin1String(c.form));
+        ASSERT_EQ(help->KullaniciText->toPlainText(), QStringLiteral("Şifre notu\n"));
+        help->KullaniciText->setPlainText(QStringLiteral("Şifre notu\n") + c.letter);
+        uiDouble.answerYes();
+        help->Kaydet1->trigger();
+        EXPECT_EQ(folder.readFile(notes), (QStringLiteral("Şifre notu\r\n") + c.letter).toUtf8()) << c.form;
+        EXPECT_EQ(THelpTextFile(folder.filePath(notes)).Load(), QStringLiteral("Şifre notu\n") + c.letter)
+            << c.form;
+        QTest::keyClick(help, Qt::Key_Escape);
+    }
 }

@@ -115,35 +115,45 @@ TEST(DesignFileTest, controlCharactersAreRefusedNotDropped)
         FAIL() << "saved a text XML cannot hold";
     } catch (const ReportError& e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("Title: 'text' holds a control character that a design cannot store"));
+                  QStringLiteral("Title.text: the character U+001B at position 1 cannot be written in XML"));
     }
 }
 
-// A lone surrogate becomes U+FFFD; whatever saved loads and saves the same again.
+// A lone surrogate is refused naming where it stands; a pair saves and loads as it was.
 TEST(DesignFileTest, aSavedDesignLoadsWhateverItsTextsHold)
 {
     const struct
     {
         const char* name;
         QString text;
-        QString loaded;
+        bool saves;
     } cases[] = {
-        {"LoneHigh", QString(QChar(0xDAB6)) + QStringLiteral("a"), QStringLiteral("\uFFFDa")},
-        {"LoneLow", QStringLiteral("a") + QChar(0xDC00), QStringLiteral("a\uFFFD")},
-        {"Reversed", QString(QChar(0xDC00)) + QChar(0xD800), QStringLiteral("\uFFFD\uFFFD")},
-        {"Pair", QStringLiteral("😀"), QStringLiteral("😀")},
+        {"LoneHigh", QString(QChar(0xDAB6)) + QStringLiteral("a"), false},
+        {"LoneLow", QStringLiteral("a") + QChar(0xDC00), false},
+        {"Reversed", QString(QChar(0xDC00)) + QChar(0xD800), false},
+        {"Pair", QStringLiteral("😀"), true},
     };
     for (const auto& c : cases) {
         Report report;
         reporttest::buildSalesReport(report);
-        report.setDescription(c.text);
         report.findObject<MemoView>(QStringLiteral("Title"))->setText(c.text);
+        if (!c.saves) {
+            try {
+                report.saveToBytes();
+                ADD_FAILURE() << c.name << ": saved a text XML cannot hold";
+            } catch (const ReportError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Title.text: the character U+D")))
+                    << c.name << ": " << e.message().toStdString();
+            }
+            continue;
+        }
+        report.setDescription(c.text);
         const QByteArray saved = report.saveToBytes();
         EXPECT_FALSE(saved.contains("&#55")) << c.name << ": a surrogate written as a reference";
         Report loaded;
         ASSERT_NO_THROW(loaded.loadFromBytes(saved)) << c.name;
-        EXPECT_EQ(loaded.description(), c.loaded) << c.name;
-        EXPECT_EQ(loaded.findObject<MemoView>(QStringLiteral("Title"))->text(), c.loaded) << c.name;
+        EXPECT_EQ(loaded.description(), c.text) << c.name;
+        EXPECT_EQ(loaded.findObject<MemoView>(QStringLiteral("Title"))->text(), c.text) << c.name;
         EXPECT_EQ(loaded.saveToBytes(), saved) << c.name;
     }
 }

@@ -81,4 +81,41 @@ TEST(CodePages, RecognisesWellFormedUtf8)
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.name;
 }
 
+// A file read in a code page is written back in it only while the bytes read
+// back (UTF-8 first, as the readers do) as the same text; else it becomes UTF-8.
+TEST(CodePages, WriteBackKeepsTheCodePageOnlyWhileTheTextReadsBackTheSame)
+{
+    const struct
+    {
+        const char* name;
+        QString text;
+        std::optional<CodePage> readIn;
+        bool codePageKept;
+    } cases[] = {
+        {"Turkish letters", kTurkishLetters, CodePage::Cp1254, true},
+        {"ascii", QStringLiteral("plain"), CodePage::Cp1254, true},
+        {"emoji", QStringLiteral("not 😀"), CodePage::Cp1254, false},
+        {"CJK", QStringLiteral("中"), CodePage::Cp1254, false},
+        {"euro in CP857", QStringLiteral("€"), CodePage::Cp857, false},
+        {"bytes that pass for UTF-8", QStringLiteral("Ã¼"), CodePage::Cp1254, false},
+        {"read as UTF-8", kTurkishLetters, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = encodeForWriteBack(c.text, c.readIn);
+        const QString readBack =
+            isValidUtf8(bytes) ? QString::fromUtf8(bytes) : decode(bytes, CodePage::Cp1254);
+        EXPECT_EQ(readBack, c.text) << c.name;
+        if (c.readIn) {
+            EXPECT_EQ(bytes == encode(c.text, *c.readIn), c.codePageKept) << c.name;
+        }
+    }
+}
+
+TEST(CodePages, UnencodableCharactersAreNamedOnceEach)
+{
+    EXPECT_EQ(unencodableCharacters(QStringLiteral("Şeker"), CodePage::Cp857), QString());
+    EXPECT_EQ(unencodableCharacters(QStringLiteral("a€b😀c€😀中"), CodePage::Cp857), QStringLiteral("€😀中"));
+    EXPECT_EQ(unencodableCharacters(QStringLiteral("€"), CodePage::Cp1254), QString());
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -106,4 +107,33 @@ TEST_F(RawPrintTest, APageLengthWithNoRoomAfterTheHeaderIsRefusedBeforeAnythingI
         << ui.messageTexts().first().toStdString();
     EXPECT_EQ(lines, given);
     EXPECT_FALSE(QFile::exists(folder.filePath("DOT.prn")));
+}
+
+// Letters the OEM code page has no byte for are named to the user before the
+// job goes to the printer (here a missing one, whose failure comes second);
+// printer codes and Turkish letters are not among them.
+TEST_F(RawPrintTest, LettersTheOemCodePageCannotHoldAreNamedBeforePrinting)
+{
+    TranPrn1().SetTargetFactory(
+        [this] { return std::make_unique<print::FileRawTarget>(folder.path(), QStringList{"DOT"}); });
+    const std::function<bool(QStringList&)> outputs[] = {
+        [](QStringList& lines) { return WriteDosOutput(lines, QString(), QString(), "YOK"); },
+        [](QStringList& lines) { return WriteTicketOutput(lines, QString(), QString(), "YOK"); },
+    };
+    for (const auto& output : outputs) {
+        ui.clearRecord();
+        QStringList lines = reportLines();
+        lines << "Çay 中 😀 € 中";
+        EXPECT_FALSE(output(lines));
+        ASSERT_EQ(ui.messageTexts().size(), 2) << ui.messageTexts().join('|').toStdString();
+        EXPECT_EQ(ui.messageTexts().at(0),
+                  "Yazıcının kod sayfası (CP857) şu harfleri basamaz; yerlerine \"?\" basılacak: "
+                  "\"中\", \"😀\", \"€\"");
+        EXPECT_EQ(ui.asked().at(0).kind, testsupport::UiInteraction::Kind::Warning);
+        EXPECT_TRUE(ui.messageTexts().at(1).startsWith("Error:OpenPrinter! YOK"));
+    }
+    ui.clearRecord();
+    QStringList turkish = reportLines();
+    EXPECT_FALSE(WriteDosOutput(turkish, QString(), QString(), "YOK"));
+    EXPECT_EQ(ui.messageTexts().size(), 1) << "nothing to warn of";
 }

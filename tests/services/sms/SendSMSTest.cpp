@@ -345,30 +345,34 @@ TEST_F(SendSMSTest, EmptyGatewayAddressIsAClearError)
 
 TEST_F(SendSMSTest, PlainHttpToAnotherComputerIsRefusedBeforeThePasswordTravels)
 {
-    // 0.0.0.0 reaches the local server, yet is no loopback name: it stands for another computer.
-    const QString elsewhere = QStringLiteral("http://0.0.0.0:%1").arg(server.port());
-    folder.writeFile(QStringLiteral("Installation.Ini"),
-                     (QStringLiteral("[SendSMS]\nDefault Gateway Host=") + elsewhere + u'\n').toUtf8());
-    fillAccount();
-    struct Route
-    {
-        const char* name;
-        bool formPost;
-        bool xmlPost;
-    };
-    for (const Route& route : {Route{"DefaultGateway", false, false}, Route{"FormPost", true, false},
-                               Route{"XmlPost", false, true}}) {
-        SCOPED_TRACE(route.name);
-        SendSMS::Settings().URLPostAktif = route.formPost;
-        SendSMS::Settings().XMLPostAktif = route.xmlPost;
-        SendSMS::Settings().URLPostAdresi = elsewhere + QStringLiteral("/post");
-        SendSMS::Settings().URLBakiyeAdresi = elsewhere + QStringLiteral("/kredi");
-        uiDouble.clearRecord();
-        server.answer("1500\nOTEL\n");
-        EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
-        ASSERT_FALSE(uiDouble.messageTexts().isEmpty());
-        EXPECT_TRUE(
-            uiDouble.messageTexts().first().startsWith(QStringLiteral("SMS servisinin adresi https olmalı")));
+    // Both reach the local server, yet neither is a loopback spelling: 0.0.0.0
+    // stands for another computer, and a leading zero is looked up by name.
+    for (const char* host : {"0.0.0.0", "127.0.0.01"}) {
+        SCOPED_TRACE(host);
+        const QString elsewhere = QStringLiteral("http://%1:%2").arg(QLatin1String(host)).arg(server.port());
+        folder.writeFile(QStringLiteral("Installation.Ini"),
+                         (QStringLiteral("[SendSMS]\nDefault Gateway Host=") + elsewhere + u'\n').toUtf8());
+        fillAccount();
+        struct Route
+        {
+            const char* name;
+            bool formPost;
+            bool xmlPost;
+        };
+        for (const Route& route : {Route{"DefaultGateway", false, false}, Route{"FormPost", true, false},
+                                   Route{"XmlPost", false, true}}) {
+            SCOPED_TRACE(route.name);
+            SendSMS::Settings().URLPostAktif = route.formPost;
+            SendSMS::Settings().XMLPostAktif = route.xmlPost;
+            SendSMS::Settings().URLPostAdresi = elsewhere + QStringLiteral("/post");
+            SendSMS::Settings().URLBakiyeAdresi = elsewhere + QStringLiteral("/kredi");
+            uiDouble.clearRecord();
+            server.answer("1500\nOTEL\n");
+            EXPECT_THROW(form->btnGetCreditOriginatorClick(), stop::SilentAbort);
+            ASSERT_FALSE(uiDouble.messageTexts().isEmpty());
+            EXPECT_TRUE(uiDouble.messageTexts().first().startsWith(
+                QStringLiteral("SMS servisinin adresi https olmalı")));
+        }
     }
     EXPECT_TRUE(server.requests().empty());
 }

@@ -5,6 +5,7 @@
 #include "platform/grid/export/ExportTable.h"
 #include "platform/grid/export/XlsxSheetWriter.h"
 #include "platform/text/WallClock.h"
+#include "platform/text/XmlText.h"
 #include "platform/xlsx/XlsxFileName.h"
 
 #include <QFile>
@@ -142,6 +143,13 @@ QByteArray html(const ExportTable& table)
     return out.toUtf8();
 }
 
+// text, refused with GridExportError naming where when XML 1.0 cannot hold it.
+const QString& xmlChecked(const QString& text, const QString& where)
+{
+    text::requireXmlText<GridExportError>(text, where);
+    return text;
+}
+
 QByteArray xmlSpreadsheet(const ExportTable& table)
 {
     QByteArray bytes;
@@ -166,7 +174,8 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
     style(QStringLiteral("DateTime"), QStringLiteral("dd.mm.yyyy hh:mm:ss"));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("Worksheet"));
-    xml.writeAttribute(ss, QStringLiteral("Name"), table.title.left(31));
+    xml.writeAttribute(ss, QStringLiteral("Name"),
+                       xmlChecked(table.title.left(31), QStringLiteral("Worksheet")));
     xml.writeStartElement(QStringLiteral("Table"));
     for (const ExportColumn& c : table.columns) {
         xml.writeEmptyElement(QStringLiteral("Column"));
@@ -183,7 +192,7 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
     };
     xml.writeStartElement(QStringLiteral("Row"));
     for (const ExportColumn& c : table.columns)
-        cell(QStringLiteral("String"), c.caption);
+        cell(QStringLiteral("String"), xmlChecked(c.caption, QStringLiteral("Column caption")));
     xml.writeEndElement();
     for (const ExportRow& row : table.rows) {
         xml.writeStartElement(QStringLiteral("Row"));
@@ -194,13 +203,14 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
                                    QString::number(table.columns.size() - 1));
             xml.writeStartElement(QStringLiteral("Data"));
             xml.writeAttribute(ss, QStringLiteral("Type"), QStringLiteral("String"));
-            xml.writeCharacters(groupLine(row));
+            xml.writeCharacters(xmlChecked(groupLine(row), QStringLiteral("Group row")));
             xml.writeEndElement();
             xml.writeEndElement();
             xml.writeEndElement();
             continue;
         }
-        for (const ExportCell& c : row.cells) {
+        for (size_t column = 0; column < row.cells.size(); ++column) {
+            const ExportCell& c = row.cells[column];
             if (c.value.isNull()) {
                 xml.writeEmptyElement(QStringLiteral("Cell"));
             } else if (isNumber(c)) {
@@ -211,7 +221,8 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
                      momentOf(c.value).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
                      day ? QStringLiteral("Date") : QStringLiteral("DateTime"));
             } else {
-                cell(QStringLiteral("String"), c.text);
+                cell(QStringLiteral("String"),
+                     xmlChecked(c.text, table.columns.value(qsizetype(column)).caption));
             }
         }
         xml.writeEndElement();

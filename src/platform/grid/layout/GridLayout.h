@@ -21,7 +21,8 @@ struct GridLayoutOptions
     bool summaries = false;
 };
 
-// A stored layout that cannot be read; the view is left as it was.
+// A stored layout that cannot be read (the view is left as it was), or a
+// layout that cannot be written.
 struct GridLayoutError : std::runtime_error
 {
     using std::runtime_error::runtime_error;

@@ -1,5 +1,8 @@
 #include "platform/grid/pivot/PivotLayout.h"
 
+#include "platform/grid/layout/GridLayout.h"
+#include "platform/text/XmlText.h"
+
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -43,6 +46,14 @@ bool readAreaElement(QXmlStreamReader& reader, PivotLayout& layout)
     return true;
 }
 
+// An empty field element: a name XML 1.0 cannot hold is refused, not dropped.
+void writeAreaElement(QXmlStreamWriter& writer, const QString& element, const QString& field)
+{
+    text::requireXmlText<GridLayoutError>(field, QStringLiteral("Pivot field"));
+    writer.writeEmptyElement(element);
+    writer.writeAttribute(QStringLiteral("field"), field);
+}
+
 } // namespace
 
 bool PivotLayout::contains(const QString& fieldName) const
@@ -68,17 +79,12 @@ QByteArray PivotLayout::toText() const
     writer.writeStartDocument();
     writer.writeStartElement(RootElement);
     writer.writeAttribute(QStringLiteral("version"), QString::number(FormatVersion));
-    for (const QString& field : rowFields) {
-        writer.writeEmptyElement(QStringLiteral("row"));
-        writer.writeAttribute(QStringLiteral("field"), field);
-    }
-    for (const QString& field : columnFields) {
-        writer.writeEmptyElement(QStringLiteral("column"));
-        writer.writeAttribute(QStringLiteral("field"), field);
-    }
+    for (const QString& field : rowFields)
+        writeAreaElement(writer, QStringLiteral("row"), field);
+    for (const QString& field : columnFields)
+        writeAreaElement(writer, QStringLiteral("column"), field);
     for (const PivotDataField& data : dataFields) {
-        writer.writeEmptyElement(QStringLiteral("data"));
-        writer.writeAttribute(QStringLiteral("field"), data.fieldName);
+        writeAreaElement(writer, QStringLiteral("data"), data.fieldName);
         writer.writeAttribute(QStringLiteral("summary"), pivotSummaryKey(data.summary));
     }
     writer.writeEndElement();

@@ -38,7 +38,8 @@ struct PivotLayout
     void remove(const QString& fieldName);
     bool operator==(const PivotLayout&) const = default;
 
-    // The layout as a small versioned XML text (UTF-8).
+    // The layout as a small versioned XML text (UTF-8); a field name XML 1.0
+    // cannot hold throws GridLayoutError naming it.
     QByteArray toText() const;
     // A text written by toText() of this or an older version; nullopt for
     // anything else (a stream of another program, a newer version, garbage).

@@ -6,6 +6,7 @@
 #include "platform/report/serialization/Gzip.h"
 #include "platform/report/serialization/ObjectFactory.h"
 #include "platform/report/serialization/PropertyText.h"
+#include "platform/text/XmlText.h"
 
 #include <QXmlStreamWriter>
 #include <memory>
@@ -16,14 +17,11 @@ namespace {
 
 constexpr auto kFormatVersion = "1";
 
-// XML 1.0 cannot hold control characters other than tab, line feed and
-// carriage return, not even as references.
-bool storable(const QString& text)
+// Writes one attribute; a value XML 1.0 cannot hold is refused naming its owner and attribute.
+void writeAttribute(QXmlStreamWriter& xml, const QString& owner, const QString& name, const QString& value)
 {
-    for (QChar c : text)
-        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE)
-            return false;
-    return true;
+    text::requireXmlText<ReportError>(value, QStringLiteral("%1.%2").arg(owner, name));
+    xml.writeAttribute(name, value);
 }
 
 QString ownerName(const QObject* object)
@@ -39,10 +37,7 @@ void writeChangedProperties(QXmlStreamWriter& xml, const QObject* object, const 
     for (const QMetaProperty& property : designProperties(object)) {
         QString value = propertyText(object, property);
         if (value == propertyText(pristine, property)) continue;
-        if (!storable(value))
-            throw ReportError(QStringLiteral("%1: '%2' holds a control character that a design cannot store")
-                                  .arg(ownerName(object), QString::fromLatin1(property.name())));
-        xml.writeAttribute(QString::fromLatin1(property.name()), value);
+        writeAttribute(xml, ownerName(object), QString::fromLatin1(property.name()), value);
     }
 }
 
@@ -73,7 +68,7 @@ void writeObject(QXmlStreamWriter& xml, const ReportObject& object)
 {
     std::unique_ptr<ReportObject> pristine(createObject(object.tagName(), nullptr));
     xml.writeStartElement(object.tagName());
-    xml.writeAttribute(QStringLiteral("name"), object.name());
+    writeAttribute(xml, ownerName(&object), QStringLiteral("name"), object.name());
     writeChangedProperties(xml, &object, pristine.get());
     if (auto* memo = qobject_cast<const MemoView*>(&object)) writeMemoParts(xml, *memo);
     xml.writeEndElement();
@@ -83,7 +78,7 @@ void writeBand(QXmlStreamWriter& xml, const Band& band)
 {
     Band pristine(band.type());
     xml.writeStartElement(band.tagName());
-    xml.writeAttribute(QStringLiteral("name"), band.name());
+    writeAttribute(xml, ownerName(&band), QStringLiteral("name"), band.name());
     writeChangedProperties(xml, &band, &pristine);
     for (const ReportObject* object : band.objects())
         writeObject(xml, *object);
@@ -94,7 +89,7 @@ void writePage(QXmlStreamWriter& xml, const ReportPage& page)
 {
     std::unique_ptr<ReportPage> pristine(createPage(page.tagName(), nullptr));
     xml.writeStartElement(page.tagName());
-    xml.writeAttribute(QStringLiteral("name"), page.name());
+    writeAttribute(xml, ownerName(&page), QStringLiteral("name"), page.name());
     writeChangedProperties(xml, &page, pristine.get());
     for (const Band* band : page.bands())
         writeBand(xml, *band);
@@ -107,8 +102,8 @@ void writeVariables(QXmlStreamWriter& xml, const Report& report)
     xml.writeStartElement(QStringLiteral("Variables"));
     for (const auto& [name, expression] : report.variables()) {
         xml.writeStartElement(QStringLiteral("Variable"));
-        xml.writeAttribute(QStringLiteral("name"), name);
-        xml.writeAttribute(QStringLiteral("expression"), expression);
+        writeAttribute(xml, QStringLiteral("Variables"), QStringLiteral("name"), name);
+        writeAttribute(xml, name, QStringLiteral("expression"), expression);
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -121,7 +116,7 @@ void writeStyles(QXmlStreamWriter& xml, const Report& report)
     xml.writeStartElement(QStringLiteral("Styles"));
     for (const ReportStyle* style : report.styles()) {
         xml.writeStartElement(QStringLiteral("Style"));
-        xml.writeAttribute(QStringLiteral("name"), style->name());
+        writeAttribute(xml, QStringLiteral("Styles"), QStringLiteral("name"), style->name());
         writeChangedProperties(xml, style, &pristine);
         xml.writeEndElement();
     }
@@ -129,8 +124,8 @@ void writeStyles(QXmlStreamWriter& xml, const Report& report)
 }
 
 // Every character outside printable ASCII as a character reference. Element
-// and attribute names are ASCII, so only values and text change. A lone
-// surrogate is no character XML can hold: it becomes U+FFFD.
+// and attribute names are ASCII, so only values and text change. Values with
+// a lone surrogate were refused on writing; should one come, it becomes U+FFFD.
 QByteArray asciiSafe(const QString& xml)
 {
     QByteArray out;
@@ -162,9 +157,10 @@ QByteArray writeDesign(const Report& report, bool compressed)
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("Report"));
     xml.writeAttribute(QStringLiteral("version"), QString::fromLatin1(kFormatVersion));
-    if (!report.name().isEmpty()) xml.writeAttribute(QStringLiteral("name"), report.name());
+    if (!report.name().isEmpty())
+        writeAttribute(xml, QStringLiteral("Report"), QStringLiteral("name"), report.name());
     if (!report.description().isEmpty())
-        xml.writeAttribute(QStringLiteral("description"), report.description());
+        writeAttribute(xml, QStringLiteral("Report"), QStringLiteral("description"), report.description());
     writeVariables(xml, report);
     writeStyles(xml, report);
     for (const ReportPage* page : report.pages())

@@ -2,18 +2,16 @@
 
 #include "platform/soap/TransportError.h"
 
-#include <QUrl>
-
 namespace soap::detail {
 
 void checkPlainHttp(const QString& address, BindingSettings::PlainHttp policy)
 {
-    const QUrl url(address.trimmed());
-    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0) return;
-    if (policy == BindingSettings::PlainHttp::Always) return;
-    if (policy == BindingSettings::PlainHttp::LoopbackOnly && net::isLoopbackHost(url.host())) return;
-    throw TransportError(TransportError::Kind::PlainHttpRefused,
-                         QStringLiteral("plain http to %1 is not allowed; use https").arg(url.host()));
+    if (!net::isPlainHttp(address) || policy == BindingSettings::PlainHttp::Always) return;
+    if (policy == BindingSettings::PlainHttp::LoopbackOnly && !net::isPlainHttpOffThisComputer(address))
+        return;
+    throw TransportError(
+        TransportError::Kind::PlainHttpRefused,
+        QStringLiteral("plain http to %1 is not allowed; use https").arg(net::urlHost(address)));
 }
 
 } // namespace soap::detail

@@ -1,6 +1,8 @@
 #include "platform/soap/values/XmlOut.h"
 
+#include "platform/soap/ConversionError.h"
 #include "platform/soap/values/XmlNode.h"
+#include "platform/text/XmlText.h"
 
 namespace soap {
 
@@ -37,12 +39,25 @@ const QString* XmlOut::prefixInScope(const QString& uri) const
     return nullptr;
 }
 
+void XmlOut::writeStart(const QString& qualifiedName)
+{
+    m_writer.writeStartElement(qualifiedName);
+    m_elements.push_back(qualifiedName);
+}
+
+void XmlOut::writeAttribute(const QString& qualifiedName, const QString& value)
+{
+    const QString element = m_elements.empty() ? QString() : m_elements.back();
+    text::requireXmlText<ConversionError>(value, element + QLatin1Char('@') + qualifiedName);
+    m_writer.writeAttribute(qualifiedName, value);
+}
+
 void XmlOut::writeDeclaration(const Binding& b)
 {
     if (b.prefix.isEmpty())
-        m_writer.writeAttribute(QStringLiteral("xmlns"), b.uri);
+        writeAttribute(QStringLiteral("xmlns"), b.uri);
     else
-        m_writer.writeAttribute(QStringLiteral("xmlns:") + b.prefix, b.uri);
+        writeAttribute(QStringLiteral("xmlns:") + b.prefix, b.uri);
 }
 
 QString XmlOut::declare(const QString& uri, const QString& preferred)
@@ -91,7 +106,7 @@ void XmlOut::startElement(const QString& ns, const QString& name)
     const QString* defaultUri = boundUri(QString());
     if (ns.isEmpty() && defaultUri && !defaultUri->isEmpty()) own.push_back({QString(), QString()});
 
-    m_writer.writeStartElement(prefix.isEmpty() ? name : prefix + QLatin1Char(':') + name);
+    writeStart(prefix.isEmpty() ? name : prefix + QLatin1Char(':') + name);
     for (const Binding& b : own)
         writeDeclaration(b);
     m_scopes.push_back(std::move(own));
@@ -100,12 +115,12 @@ void XmlOut::startElement(const QString& ns, const QString& name)
 void XmlOut::attribute(const QString& ns, const QString& name, const QString& value)
 {
     if (ns.isEmpty()) {
-        m_writer.writeAttribute(name, value);
+        writeAttribute(name, value);
         return;
     }
     const QString* prefix = prefixInScope(ns);
     const QString p = prefix ? *prefix : declare(ns, QString());
-    m_writer.writeAttribute(p + QLatin1Char(':') + name, value);
+    writeAttribute(p + QLatin1Char(':') + name, value);
 }
 
 QString XmlOut::qualifiedName(const QString& ns, const QString& local)
@@ -118,6 +133,7 @@ QString XmlOut::qualifiedName(const QString& ns, const QString& local)
 
 void XmlOut::characters(const QString& text)
 {
+    text::requireXmlText<ConversionError>(text, m_elements.empty() ? QString() : m_elements.back());
     // A carriage return written raw would come back as a line feed.
     qsizetype from = 0;
     for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
@@ -136,6 +152,7 @@ void XmlOut::endElement()
 {
     m_writer.writeEndElement();
     m_scopes.pop_back();
+    m_elements.pop_back();
 }
 
 void XmlOut::node(const XmlNode& node)
@@ -162,8 +179,7 @@ void XmlOut::node(const XmlNode& node)
     }
     std::vector<Binding> own = std::move(m_pending);
     m_pending.clear();
-    m_writer.writeStartElement(node.prefix().isEmpty() ? node.name()
-                                                       : node.prefix() + QLatin1Char(':') + node.name());
+    writeStart(node.prefix().isEmpty() ? node.name() : node.prefix() + QLatin1Char(':') + node.name());
     for (const Binding& b : own)
         writeDeclaration(b);
     m_scopes.push_back(std::move(own));

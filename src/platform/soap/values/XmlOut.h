@@ -13,6 +13,8 @@ class XmlNode;
 // Namespace-aware XML output over QXmlStreamWriter. Prefixes are managed here:
 // a namespace not yet in scope is declared on the element that first needs it.
 // Attributes and qualifiedName() are valid only before an element's content.
+// A text XML 1.0 cannot hold is refused with a ConversionError naming its
+// element or attribute; nothing ill-formed is written.
 class XmlOut
 {
 public:
@@ -44,9 +46,12 @@ private:
     const QString* prefixInScope(const QString& uri) const;
     QString declare(const QString& uri, const QString& preferred);
     void writeDeclaration(const Binding& b);
+    void writeStart(const QString& qualifiedName);
+    void writeAttribute(const QString& qualifiedName, const QString& value);
 
     QXmlStreamWriter m_writer;
     std::vector<std::vector<Binding>> m_scopes;
+    std::vector<QString> m_elements; // qualified names of the open elements
     std::vector<Binding> m_pending;
     int m_generated = 0;
 };
