@@ -2,6 +2,7 @@
 
 #include "einvoice/WsNamespaces.h"
 #include "platform/soap/client/Binding.h"
+#include "platform/text/WallClock.h"
 
 #define SOAP_UNIT EntUyumSoft
 #define SOAP_CONTRACT "einvoice/EntUyumSoft.def"
@@ -52,8 +53,8 @@ void TMndSOAPHeader::afterRead(soap::ReadContext& context, const soap::XmlNode& 
 
 void TXSDateTimeWSE::SetAsDateTime(const QDateTime& value)
 {
-    // Times marked "Z" are UTC: a local clock time is converted first.
-    setText(value.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+    // Times marked "Z" are UTC: the program's wall-clock times are converted first.
+    setText(text::utcFromWallClock(value).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
 }
 
 } // namespace EntUyumSoft

@@ -36,7 +36,8 @@ public:
 class TXSDateTimeWSE : public soap::XsDateTime
 {
 public:
-    // Stores value, taken to UTC, as yyyy-mm-ddThh:nn:ssZ (no fraction).
+    // Stores value, taken to UTC (a wall-clock value through this computer's
+    // zone), as yyyy-mm-ddThh:nn:ssZ (no fraction).
     void SetAsDateTime(const QDateTime& value);
     QString AsXmlDateTime() const { return text(); }
 };

@@ -4,14 +4,12 @@
 #include "platform/soap/message/SoapNamespaces.h"
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
+#include "support/ZoneScope.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 using testsupport::HttpStubServer;
 using testsupport::xmlEquivalent;
@@ -193,7 +191,7 @@ TEST_F(HeaderClasses, SecurityHeadersWithTheirTokens)
     EntUyumSoft::Security full;
     full.Timestamp = std::make_unique<EntUyumSoft::Timestamp>();
     auto created = std::make_unique<EntUyumSoft::Created>();
-    created->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::UTC));
+    created->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), QTimeZone(0)));
     full.Timestamp->setCreated(std::move(created));
     full.Timestamp->Id = QStringLiteral("TS-1");
     full.UsernameToken = std::make_unique<EntUyumSoft::UsernameToken>();
@@ -208,25 +206,35 @@ TEST_F(HeaderClasses, SecurityHeadersWithTheirTokens)
                                   "<s:Nonce>bm9uY2U=</s:Nonce></s:UsernameToken></s:Security>"));
 }
 
+// The program's date-times are wall-clock readings of this computer's zone:
+// "Z" marks the UTC instant of the reading, whole seconds.
 TEST(TXSDateTimeWSE, WholeSecondsInUtcMarkedZ)
 {
-    EntUyumSoft::TXSDateTimeWSE time;
-    time.SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::UTC));
-    EXPECT_EQ(time.AsXmlDateTime(), QStringLiteral("2024-01-05T09:07:03Z"));
-
-    // A local clock time in Istanbul (UTC+3) is taken to UTC first.
-    const QByteArray saved = qgetenv("TZ");
-    qputenv("TZ", "Europe/Istanbul");
-    tzset();
-    time.SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::LocalTime));
-    EXPECT_EQ(time.AsXmlDateTime(), QStringLiteral("2024-01-05T06:07:03Z"));
-    time.SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3), QTimeZone("Europe/Istanbul")));
-    EXPECT_EQ(time.AsXmlDateTime(), QStringLiteral("2024-01-05T06:07:03Z"));
-    if (saved.isEmpty())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", saved);
-    tzset();
+    const struct
+    {
+        const char* zone;
+        QDateTime value;
+        const char* expected;
+    } cases[] = {
+        {"America/New_York", QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC), "2024-01-15T15:00:00Z"},
+        {"America/New_York", QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::UTC),
+         "2024-01-05T14:07:03Z"},
+        {"America/New_York", QDateTime(QDate(2024, 3, 10), QTime(2, 30), Qt::UTC), "2024-03-10T07:30:00Z"},
+        {"America/New_York", QDateTime(QDate(2024, 11, 3), QTime(1, 30), Qt::UTC), "2024-11-03T05:30:00Z"},
+        {"Europe/Istanbul", QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC), "2024-01-15T07:00:00Z"},
+        {"Europe/Istanbul", QDateTime(QDate(2015, 11, 8), QTime(3, 30), Qt::UTC), "2015-11-08T00:30:00Z"},
+        // A value that names its zone is only converted.
+        {"Europe/Istanbul", QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::LocalTime),
+         "2024-01-05T06:07:03Z"},
+        {"America/New_York", QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3), QTimeZone("Europe/Istanbul")),
+         "2024-01-05T06:07:03Z"},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ZoneScope zone(c.zone);
+        EntUyumSoft::TXSDateTimeWSE time;
+        time.SetAsDateTime(c.value);
+        EXPECT_EQ(time.AsXmlDateTime(), QString::fromLatin1(c.expected)) << c.zone << " " << c.expected;
+    }
 }
 
 TEST_F(HeaderClasses, UserNameTokenHeaderWrittenByHand)

@@ -2,11 +2,12 @@
 
 #include "IntegratorContractFixtures.h"
 #include "einvoice/WsNamespaces.h"
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/XmlCompare.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using testsupport::HttpStubServer;
@@ -54,10 +55,10 @@ std::unique_ptr<EntUyumSoft::Security> security()
     s->Timestamp = std::make_unique<EntUyumSoft::Timestamp>();
     s->Timestamp->Id = QStringLiteral("TS-1");
     auto created = std::make_unique<EntUyumSoft::Created>();
-    created->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3), Qt::UTC));
+    created->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3), QTimeZone(0)));
     s->Timestamp->setCreated(std::move(created));
     auto expires = std::make_unique<EntUyumSoft::Expires>();
-    expires->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 12, 3), Qt::UTC));
+    expires->SetAsDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 12, 3), QTimeZone(0)));
     s->Timestamp->setExpires(std::move(expires));
     s->UsernameToken = std::make_unique<EntUyumSoft::UsernameToken>();
     s->UsernameToken->Id = QStringLiteral("UT-1");

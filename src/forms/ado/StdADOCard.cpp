@@ -16,6 +16,10 @@
 namespace {
 
 const char* const CardLabelField = "CardLabelField";
+constexpr int CardLabelWidth = 110; // wider where its caption needs it
+constexpr int CardLabelGap = 2;     // between a label and its editor
+constexpr int CardPairStep = 260;   // from an editor to the next label
+constexpr int CardRowEnd = 500;     // a label past it starts the next row
 
 // The editor of a field: a lookup combo over the lookup's list, a check box
 // for Booleans, else the field's own editor.
@@ -47,10 +51,11 @@ void TFStdAdo::RFOlustur()
         return;
     }
     SCB->show();
-    auto* card = new QWidget;
+    auto* card = new QWidget(SCB); // measured in the form's fonts
     card->setObjectName(QStringLiteral("SCBCard"));
     int left = qMax(15, int((400 - 12.5 * tDBG->fieldCount()) / 2));
     int top = 10;
+    int width = 800;
     for (int i = 0; i < tDBG->fieldCount(); ++i) {
         const db::Field& field = tDBG->field(i);
         if (field.tag() == 99) continue;
@@ -63,7 +68,8 @@ void TFStdAdo::RFOlustur()
         label->setProperty(CardLabelField, field.name());
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
-        label->setGeometry(left, top, 110, 21);
+        label->ensurePolished();
+        label->setGeometry(left, top, qMax(CardLabelWidth, label->sizeHint().width()), 21);
         label->installEventFilter(this);
         auto* editor = new grid::FieldEditor(cardEditorSettings(field, card), card);
         editor->setObjectName(QStringLiteral("E") + field.name());
@@ -75,14 +81,16 @@ void TFStdAdo::RFOlustur()
             editor->setListFilterHook([](grid::FieldEditor& Editor) {
                 if (const db::Field* bound = Editor.field()) SortLookupList(*bound);
             });
-        editor->setGeometry(left + 112, top, field.kind() == db::FieldKind::Boolean ? 100 : 250, 21);
-        left += 260;
-        if (left > 500) {
+        editor->setGeometry(label->geometry().right() + 1 + CardLabelGap, top,
+                            field.kind() == db::FieldKind::Boolean ? 100 : 250, 21);
+        width = qMax(width, editor->geometry().right() + 1 + 15);
+        left = editor->x() + CardPairStep;
+        if (left > CardRowEnd) {
             left = 15;
             top += 25;
         }
     }
-    card->resize(800, top + 40);
+    card->resize(width, top + 40);
     SCB->setWidget(card);
 }
 

@@ -2,6 +2,16 @@
 
 namespace text {
 
+namespace {
+
+// The offset of this computer's zone from UTC at an instant, in seconds.
+qint64 localOffsetAt(qint64 utcMSecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(utcMSecs, Qt::LocalTime).offsetFromUtc();
+}
+
+} // namespace
+
 QDateTime wallClock(const QDate& date, const QTime& time)
 {
     return QDateTime(date, time.isValid() ? time : QTime(0, 0), Qt::UTC);
@@ -47,6 +57,33 @@ QDateTime wallClockFromIsoText(const QString& text)
         }
     const QTime time = QTime::fromString(clock, Qt::ISODateWithMs);
     return time.isValid() ? wallClock(date, time) : QDateTime();
+}
+
+QDateTime utcFromWallClock(const QDateTime& value)
+{
+    if (!value.isValid()) return {};
+    if (value.timeSpec() != Qt::UTC) return value.toUTC();
+    // The offsets in force a day before and after (no zone changes twice in
+    // two days), and at the value read as UTC.
+    constexpr qint64 day = 24 * 3600 * 1000LL;
+    const qint64 shown = value.toMSecsSinceEpoch();
+    const qint64 before = localOffsetAt(shown - day);
+    qint64 instant = shown - before * 1000;
+    bool found = false;
+    for (const qint64 offset : {before, localOffsetAt(shown + day), localOffsetAt(shown)}) {
+        const qint64 candidate = shown - offset * 1000;
+        if (localOffsetAt(candidate) != offset) continue; // the clock does not show the value then
+        if (!found || candidate < instant) instant = candidate;
+        found = true;
+    }
+    return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
+}
+
+QDateTime wallClockFromUtc(const QDateTime& instant)
+{
+    if (!instant.isValid()) return {};
+    const QDateTime local = instant.toLocalTime();
+    return wallClock(local.date(), local.time());
 }
 
 } // namespace text

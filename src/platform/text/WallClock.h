@@ -21,4 +21,13 @@ QDateTime wallClockFromString(const QString& text, const QString& format);
 // "yyyy-MM-dd[Thh:mm[:ss[.zzz]]]" (blank or "T" between), an offset or "Z" ignored.
 QDateTime wallClockFromIsoText(const QString& text);
 
+// The instant (in UTC) at which this computer's clock shows a wall-clock
+// value; a value that already names its zone (local, an offset) is only
+// converted. Of a time shown twice (the hour a clock goes back) the first
+// instant; a time inside a spring-forward gap is read with the offset before
+// the gap, so it lands as far past the gap's end as it lay past its start.
+QDateTime utcFromWallClock(const QDateTime& value);
+// What this computer's clock showed at an instant, as a wall-clock value.
+QDateTime wallClockFromUtc(const QDateTime& instant);
+
 } // namespace text

@@ -389,7 +389,7 @@ QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
             DataSet.gotoBookmark(place);
             DataSet.enableControls();
         });
-        for (DataSet.first(); !DataSet.eof(); DataSet.next()) {
+        for (; !DataSet.eof(); DataSet.next()) {
             QString line;
             for (int i = 0; i < DataSet.fieldCount(); ++i)
                 line += csvValue(DataSet.field(i).displayText());

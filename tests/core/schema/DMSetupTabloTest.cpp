@@ -138,6 +138,31 @@ TEST_F(EmbeddedSchemaTest, TheNextRunOnACompleteSchemaChangesNothing)
     EXPECT_EQ(changes, QStringList()) << changes.join("\n").toStdString();
 }
 
+// Another program on the same company file drops what the schema needs: the
+// next schema step of this run sees the file as it is now and adds it back.
+TEST_F(EmbeddedSchemaTest, ASecondStepInTheRunSeesWhatAnotherConnectionDropped)
+{
+    startUp();
+    db::Connection other("OTHER");
+    other.setConnectionString(f.sdm->DB->connectionString());
+    other.execute("ALTER TABLE OTEL DROP COLUMN HOTELID");
+    other.execute("ALTER TABLE [USER] DROP COLUMN FIRMA");
+    other.execute("DROP TABLE FORMDETAY");
+    EnsureEmbeddedSchema();
+    const auto columnsOf = [&other](const char* table) {
+        QStringList names;
+        for (const auto row :
+             other.query(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(table)))
+                 .rows)
+            names << row[0].toString().toUpper();
+        return names;
+    };
+    EXPECT_TRUE(columnsOf("OTEL").contains("HOTELID"));
+    EXPECT_TRUE(columnsOf("USER").contains("FIRMA"));
+    EXPECT_TRUE(columnsOf("FORMDETAY").contains("FORMDETAYID"));
+    other.close();
+}
+
 TEST_F(EmbeddedSchemaTest, ACounterRestartsFromTheLargestIdWhenItsDefinitionRuns)
 {
     startUp();

@@ -81,6 +81,8 @@ public:
         tDBG->events.afterOpen = [this](db::Dataset& DataSet) {
             DataSet.fieldByName(QStringLiteral("SEHIRADI"))
                 .setLookup({{"SEHIRID"}, sehirler.get(), {"ID"}, "ADI"});
+            DataSet.fieldByName(QStringLiteral("NOTU"))
+                .setDisplayLabel(QStringLiteral("Misafirin Odaya Bıraktığı Uzun Not"));
         };
         tDBG->open();
         RFOlustur();
@@ -114,6 +116,19 @@ protected:
         ListFormOutput() = savedOutputs;
         FSDM->LogAktif = false;
         RouterFixture::TearDown();
+    }
+
+    // The card form over K (six fields, one a lookup of SEHIR) with two records.
+    TFCardAdo* openCard()
+    {
+        FSDM->DB->execute("CREATE TABLE SEHIR (ID INT PRIMARY KEY, ADI NVARCHAR(20))");
+        FSDM->DB->execute("INSERT INTO SEHIR VALUES (1, 'Van'), (2, 'Adana'), (3, 'Kars'), (4, 'Bursa')");
+        FSDM->DB->execute("CREATE TABLE K (ID INT PRIMARY KEY, ADI NVARCHAR(20), ADET INT, SEHIRID INT, "
+                          "NOTU NVARCHAR(20))");
+        FSDM->DB->execute("INSERT INTO K VALUES (1, 'Bir', 10, 1, ''), (2, 'İki', 20, 3, '')");
+        QWidget* opened = nullptr;
+        OpenForm(QStringLiteral("TFCardAdo"), opened, 0, nullptr, false);
+        return static_cast<TFCardAdo*>(opened);
     }
 
     TFTestAdo* open(int mode = 0)
@@ -267,14 +282,7 @@ TEST_F(StdAdoTest, NumericColumnTitlesAlignRight)
 
 TEST_F(StdAdoTest, TheGeneratedCardEditsTheListsRecordAndItsLabelsTakeNewNames)
 {
-    FSDM->DB->execute("CREATE TABLE SEHIR (ID INT PRIMARY KEY, ADI NVARCHAR(20))");
-    FSDM->DB->execute("INSERT INTO SEHIR VALUES (1, 'Van'), (2, 'Adana'), (3, 'Kars'), (4, 'Bursa')");
-    FSDM->DB->execute("CREATE TABLE K (ID INT PRIMARY KEY, ADI NVARCHAR(20), ADET INT, SEHIRID INT, "
-                      "NOTU NVARCHAR(20))");
-    FSDM->DB->execute("INSERT INTO K VALUES (1, 'Bir', 10, 1, ''), (2, 'İki', 20, 3, '')");
-    QWidget* opened = nullptr;
-    OpenForm(QStringLiteral("TFCardAdo"), opened, 0, nullptr, false);
-    auto* form = static_cast<TFCardAdo*>(opened);
+    TFCardAdo* form = openCard();
     ASSERT_TRUE(form);
     auto* name = form->findChild<grid::FieldEditor*>(QStringLiteral("EADI"));
     auto* city = form->findChild<grid::FieldEditor*>(QStringLiteral("ESEHIRADI"));
@@ -315,6 +323,37 @@ TEST_F(StdAdoTest, TheGeneratedCardEditsTheListsRecordAndItsLabelsTakeNewNames)
     uiDouble.cancelInput();
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_EQ(label->text(), QStringLiteral("Ürün Adı ")); // cancelled: unchanged
+}
+
+// Each label of the card is right-aligned, maroon and bold, 110 wide or as
+// wide as its caption needs, with its editor beside it; no two controls meet.
+TEST_F(StdAdoTest, TheGeneratedCardLinesItsLabelsUpWithTheirEditors)
+{
+    TFCardAdo* form = openCard();
+    ASSERT_TRUE(form);
+    form->PC->setCurrentWidget(form->TSR);
+    QCoreApplication::processEvents();
+    QList<QRect> placed;
+    for (const char* name : {"ID", "ADI", "ADET", "SEHIRID", "NOTU", "SEHIRADI"}) {
+        SCOPED_TRACE(name);
+        auto* label = form->findChild<QLabel*>(QStringLiteral("L") + QLatin1String(name));
+        auto* editor = form->findChild<grid::FieldEditor*>(QStringLiteral("E") + QLatin1String(name));
+        ASSERT_TRUE(label && editor);
+        EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+        EXPECT_EQ(label->width(), qMax(110, label->sizeHint().width()));
+        EXPECT_TRUE(label->font().bold());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+        EXPECT_EQ(label->y(), editor->y());
+        const int gap = editor->x() - (label->x() + label->width());
+        EXPECT_TRUE(gap >= 0 && gap <= 4) << gap;
+        for (const QRect& other : placed) {
+            EXPECT_FALSE(other.intersects(label->geometry()));
+            EXPECT_FALSE(other.intersects(editor->geometry()));
+        }
+        placed << label->geometry() << editor->geometry();
+    }
+    auto* note = form->findChild<QLabel*>(QStringLiteral("LNOTU"));
+    EXPECT_GT(note->width(), 110) << "a long caption widens its label";
 }
 
 TEST_F(StdAdoTest, ChosenColumnsShareTheGridWidth)

@@ -327,6 +327,26 @@ TEST_F(GridTableViewTest, NavigatorFillsItsInfoPanelAndRunsOrSkipsItsButtons)
     EXPECT_EQ(view->visibleRowCount(), 10);
 }
 
+// In grid mode the grid loads its rows in blocks as they come into view: the
+// navigator still counts the data set's records and places the current one.
+TEST_F(GridTableViewTest, TheNavigatorCountsTheRecordsTheGridHasNotLoaded)
+{
+    view->dataModel()->setBlockSize(3);
+    view->setGridMode(true);
+    view->setNavigatorVisible(true);
+    grid::GridNavigator* navigator = view->navigator();
+    navigator->setInfoTemplate("[RecordIndex] / [RecordCount]");
+    ASSERT_LT(view->dataModel()->rowCount(), 10);
+    EXPECT_EQ(navigator->infoText(), "1 / 10");
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::Last)), Qt::LeftButton);
+    EXPECT_EQ(dataset.recNo(), 10);
+    EXPECT_EQ(navigator->infoText(), "10 / 10");
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::Prior)), Qt::LeftButton);
+    EXPECT_EQ(navigator->infoText(), "9 / 10");
+    QTest::mouseClick(navigator->button(int(grid::NavigatorButton::First)), Qt::LeftButton);
+    EXPECT_EQ(navigator->infoText(), "1 / 10");
+}
+
 // The enabled buttons of the navigator, as glyphs.
 QStringList enabledGlyphs(const grid::GridNavigator& navigator)
 {

@@ -2,10 +2,12 @@
 #include "platform/soap/message/EnvelopeMasker.h"
 #include "platform/soap/values/TypeTraits.h"
 #include "platform/soap/values/XmlNode.h"
+#include "platform/text/WallClock.h"
 #include "support/XmlCompare.h"
 #include "support/ZoneScope.h"
 
 #include <QLocale>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -105,10 +107,13 @@ TEST(ValueText, DateTimesKeepTheirLexicalForm)
     const QString seven = QStringLiteral("2024-01-05T09:07:03.1234567+03:00");
     XsDateTime dt(seven);
     EXPECT_EQ(dt.text(), seven);
-    EXPECT_EQ(dt.toDateTime().offsetFromUtc(), 3 * 3600);
-    EXPECT_EQ(dt.toDateTime().time().msec(), 123);
-    EXPECT_EQ(XsDateTime::fromDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), Qt::UTC)).text(),
-              QStringLiteral("2024-01-05T09:07:03.456Z"));
+    {
+        const testsupport::ZoneScope zone("America/New_York");
+        EXPECT_EQ(dt.toDateTime(), text::wallClock(QDate(2024, 1, 5), QTime(1, 7, 3, 123)));
+    }
+    EXPECT_EQ(XsDateTime::fromDateTime(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3, 456), QTimeZone(3 * 3600)))
+                  .text(),
+              QStringLiteral("2024-01-05T09:07:03.456+03:00"));
     for (const char* bad : {"2024-13-01T00:00:00", "2024-01-05", "2024-01-05T25:00:00", "05.01.2024 09:07"})
         EXPECT_THROW(XsDateTime(QString::fromLatin1(bad)), ConversionError) << bad;
     EXPECT_NO_THROW(XsDate(QStringLiteral("2024-01-05Z")));
@@ -169,7 +174,8 @@ TEST(ValueText, DatesMustBeDaysOfTheCalendar)
 }
 
 // A date-time without an offset is a wall-clock value: no zone of the machine
-// moves it or drops it in a spring-forward hour; "Z" and offsets stay instants.
+// moves it or drops it in a spring-forward hour; "Z" and offsets are instants,
+// read as what this computer's clock showed then.
 TEST(ValueText, DateTimesWithoutAnOffsetAreWallClockValues)
 {
     for (const char* zone : {"UTC", "America/New_York"}) {
@@ -181,13 +187,48 @@ TEST(ValueText, DateTimesWithoutAnOffsetAreWallClockValues)
         const QDateTime midnight = XsDateTime(QStringLiteral("2024-11-03T24:00:00")).toDateTime();
         EXPECT_EQ(midnight.date(), QDate(2024, 11, 4)) << zone;
         EXPECT_EQ(midnight.time(), QTime(0, 0)) << zone;
-        const QDateTime zulu = XsDateTime(QStringLiteral("2024-03-10T02:30:00Z")).toDateTime();
-        EXPECT_EQ(zulu.toSecsSinceEpoch(),
-                  QDateTime(QDate(2024, 3, 10), QTime(2, 30), Qt::UTC).toSecsSinceEpoch())
+        const bool utc = QByteArray(zone) == "UTC";
+        EXPECT_EQ(XsDateTime(QStringLiteral("2024-03-10T02:30:00Z")).toDateTime(),
+                  utc ? text::wallClock(QDate(2024, 3, 10), QTime(2, 30))
+                      : text::wallClock(QDate(2024, 3, 9), QTime(21, 30)))
             << zone;
-        const QDateTime offset = XsDateTime(QStringLiteral("2024-03-10T02:30:00-05:00")).toDateTime();
-        EXPECT_EQ(offset.offsetFromUtc(), -5 * 3600) << zone;
-        EXPECT_EQ(offset.toSecsSinceEpoch(), zulu.toSecsSinceEpoch() + 5 * 3600) << zone;
+        EXPECT_EQ(XsDateTime(QStringLiteral("2024-03-10T02:30:00-05:00")).toDateTime(),
+                  text::wallClock(QDate(2024, 3, 10), QTime(utc ? 7 : 3, 30)))
+            << zone;
+    }
+}
+
+// The program's date-times travel as the UTC instants this computer's clock
+// showed them, and come back as they were shown (gap times excepted).
+TEST(ValueText, WallClockDateTimesTravelInUtc)
+{
+    const struct
+    {
+        const char* zone;
+        QDateTime shown;
+        const char* text;
+        bool readsBack;
+    } cases[] = {
+        {"America/New_York", text::wallClock(QDate(2024, 1, 15), QTime(10, 0)), "2024-01-15T15:00:00.000Z",
+         true},
+        {"America/New_York", text::wallClock(QDate(2024, 3, 10), QTime(2, 30)), "2024-03-10T07:30:00.000Z",
+         false},
+        {"America/New_York", text::wallClock(QDate(2024, 11, 3), QTime(1, 30, 0, 5)),
+         "2024-11-03T05:30:00.005Z", true},
+        {"Europe/Istanbul", text::wallClock(QDate(2024, 1, 15), QTime(10, 0)), "2024-01-15T07:00:00.000Z",
+         true},
+        {"Europe/Istanbul", text::wallClock(QDate(2015, 3, 29), QTime(3, 30)), "2015-03-29T01:30:00.000Z",
+         false},
+        {"Europe/Istanbul", text::wallClock(QDate(2015, 11, 8), QTime(3, 30)), "2015-11-08T00:30:00.000Z",
+         true},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ZoneScope zone(c.zone);
+        const XsDateTime written = XsDateTime::fromDateTime(c.shown);
+        EXPECT_EQ(written.text(), QString::fromLatin1(c.text)) << c.zone;
+        if (c.readsBack) {
+            EXPECT_EQ(written.toDateTime(), c.shown) << c.zone << " " << c.text;
+        }
     }
 }
 

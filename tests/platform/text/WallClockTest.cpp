@@ -1,6 +1,7 @@
 #include "platform/text/WallClock.h"
 #include "support/ZoneScope.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +53,51 @@ TEST(WallClock, ArithmeticAndTheClockKeepTheWrittenTime)
     EXPECT_EQ(wallClock(QDateTime(QDate(2024, 7, 1), QTime(23, 30))),
               wallClock(QDate(2024, 7, 1), QTime(23, 30)));
     EXPECT_FALSE(wallClock(QDateTime()).isValid());
+}
+
+// A wall-clock value becomes the instant this computer's clock showed it, and
+// back: in the hour a clock goes back the first instant, in a spring-forward
+// gap the offset before the gap.
+TEST(WallClock, ConvertsThroughThisComputersZone)
+{
+    const struct
+    {
+        const char* zone;
+        QDateTime shown;
+        QDateTime utc;
+        bool readsBack; // a gap time is never shown
+    } cases[] = {
+        {"America/New_York", wallClock(QDate(2024, 1, 15), QTime(10, 0)),
+         QDateTime(QDate(2024, 1, 15), QTime(15, 0), Qt::UTC), true},
+        {"America/New_York", wallClock(QDate(2024, 7, 1), QTime(23, 30, 5, 250)),
+         QDateTime(QDate(2024, 7, 2), QTime(3, 30, 5, 250), Qt::UTC), true},
+        {"America/New_York", wallClock(QDate(2024, 3, 10), QTime(2, 30)),
+         QDateTime(QDate(2024, 3, 10), QTime(7, 30), Qt::UTC), false},
+        {"America/New_York", wallClock(QDate(2024, 11, 3), QTime(1, 30)),
+         QDateTime(QDate(2024, 11, 3), QTime(5, 30), Qt::UTC), true},
+        {"Europe/Istanbul", wallClock(QDate(2024, 1, 15), QTime(10, 0)),
+         QDateTime(QDate(2024, 1, 15), QTime(7, 0), Qt::UTC), true},
+        {"Europe/Istanbul", wallClock(QDate(2015, 3, 29), QTime(3, 30)),
+         QDateTime(QDate(2015, 3, 29), QTime(1, 30), Qt::UTC), false},
+        {"Europe/Istanbul", wallClock(QDate(2015, 11, 8), QTime(3, 30)),
+         QDateTime(QDate(2015, 11, 8), QTime(0, 30), Qt::UTC), true},
+    };
+    for (const auto& c : cases) {
+        const testsupport::ZoneScope zone(c.zone);
+        const QString name =
+            QStringLiteral("%1 %2").arg(QLatin1String(c.zone), c.shown.toString(Qt::ISODate));
+        const QDateTime utc = text::utcFromWallClock(c.shown);
+        EXPECT_EQ(utc, c.utc) << name.toStdString();
+        EXPECT_EQ(utc.timeSpec(), Qt::UTC) << name.toStdString();
+        if (c.readsBack) {
+            EXPECT_EQ(text::wallClockFromUtc(utc), c.shown) << name.toStdString();
+        }
+    }
+    // A value that names its zone is only converted.
+    const testsupport::ZoneScope zone("America/New_York");
+    EXPECT_EQ(text::utcFromWallClock(QDateTime(QDate(2024, 1, 15), QTime(10, 0), QTimeZone(3 * 3600))),
+              QDateTime(QDate(2024, 1, 15), QTime(7, 0), Qt::UTC));
+    EXPECT_FALSE(text::utcFromWallClock(QDateTime()).isValid());
 }
 
 } // namespace

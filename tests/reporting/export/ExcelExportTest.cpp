@@ -112,17 +112,22 @@ TEST_F(ExcelExportTest, TheTrialBalanceMakesMainAccountsBoldAndFillsTheTotalsRow
     EXPECT_TRUE(xml.contains("<v>16</v>"));
 }
 
-TEST_F(ExcelExportTest, CsvQuotesValuesFromTheFirstRecordAndKeepsTheCursor)
+TEST_F(ExcelExportTest, CsvQuotesValuesFromTheCurrentRecordAndKeepsTheCursor)
 {
     db::Dataset* data = open("SELECT KODU, ADI, NOTU FROM HESAP");
-    data->last();
     const QString path = ExportDataSetToCSV(folder.filePath("Export/liste.rpr"), *data);
     EXPECT_EQ(path, folder.filePath("Export/LISTE.csv"));
-    EXPECT_EQ(data->recNo(), 2);
+    EXPECT_EQ(data->recNo(), 1);
     EXPECT_EQ(QString::fromUtf8(folder.readFile("Export/LISTE.csv")),
               "\"KODU\";\"ADI\";\"NOTU\";\r\n"
               "\"100\";\"Kasa \"\"TL\"\"\";\"a;b\";\r\n"
               "\"100.01\";\"Şube\";\"\";\r\n");
+    // On the second record of two only that record follows the header.
+    data->next();
+    ExportDataSetToCSV(folder.filePath("Export/liste.rpr"), *data);
+    EXPECT_EQ(data->recNo(), 2);
+    EXPECT_EQ(QString::fromUtf8(folder.readFile("Export/LISTE.csv")), "\"KODU\";\"ADI\";\"NOTU\";\r\n"
+                                                                      "\"100.01\";\"Şube\";\"\";\r\n");
     const QString xls = ExportDataSetToCSV(folder.filePath("Export/rapor.xls"), *data);
     EXPECT_EQ(QFileInfo(xls).fileName(), "RAPOR.csv");
 }

@@ -62,8 +62,9 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
 
-    // True when the engine knows, without running a query, that every column
-    // of Tables exists; false says nothing (the caller asks the catalogue).
+    // True when the engine knows, without a catalogue query, that every column
+    // of Tables exists in the files as they are now; false says nothing (the
+    // caller asks the catalogue).
     virtual bool columnsKnownToExist(const QList<TableDefinition>&) { return false; }
 
     // The value the connection's last KEEPVALUE(x) noted (SQLite's function,

@@ -499,9 +499,27 @@ void SqliteBackend::refuseStatementsOnUnattachedFiles(const QString& sql) const
     }
 }
 
+// One statement over every attached file's catalogue: the engine compares each
+// file's schema version with the one it holds and reads again what another
+// connection changed.
+QString SqliteBackend::catalogueRefreshStatement() const
+{
+    QStringList reads;
+    for (const QString& schema : m_files.schemas())
+        if (!m_unattached.contains(schema))
+            reads << QStringLiteral("SELECT 1 FROM \"%1\".sqlite_master")
+                         .arg(QString(schema).replace('"', "\"\""));
+    return reads.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 0");
+}
+
 bool SqliteBackend::columnsKnownToExist(const QList<TableDefinition>& tables)
 {
     if (!m_handle) return false;
+    try {
+        runUnnoted(catalogueRefreshStatement());
+    } catch (const DbError&) {
+        return false; // the catalogue query tells
+    }
     for (const TableDefinition& table : tables) {
         const QByteArray tableName = table.name.toUtf8();
         for (const ColumnDefinition& column : table.columns)

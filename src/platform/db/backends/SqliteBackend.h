@@ -42,7 +42,8 @@ public:
     std::optional<DbError> tryExecute(const QString& sql) override;
     void commit() override;
     void rollback() override;
-    // From the schema SQLite holds in memory: no statement is run.
+    // From the schema SQLite holds in memory, once one statement has brought
+    // it up to the files' own (another connection may have changed them).
     bool columnsKnownToExist(const QList<TableDefinition>& tables) override;
     QVariant keptValue() const override;
 
@@ -67,6 +68,7 @@ private:
     // One statement of a batch, its "?" bound from params[nextParam] on.
     std::unique_ptr<SqliteStatement> prepare(const QString& text, const QVariantList& params, int& nextParam);
     void runPlain(const QString& sql);
+    QString catalogueRefreshStatement() const;
     // Takes the write lock of the main file inside an open deferred transaction.
     void claimMainWriteLock();
     // runPlain without noting a failure.

@@ -117,6 +117,7 @@ void GridDataModel::onDataChanged(const db::DatasetChange& change)
         break;
     case db::DatasetChange::RecordsAppended:
         appendRows();
+        emit recordsAppended();
         break;
     case db::DatasetChange::RecordRemoved:
         if (change.row >= 0 && change.row < m_loadedRows) {

@@ -88,6 +88,8 @@ signals:
     // edit, a post, a cancel, a refresh); its row may not be loaded yet.
     void recordValuesChanged(int row);
     void stateChanged();
+    // Records came at the end (a chunk of a fetch), shown or not yet loaded.
+    void recordsAppended();
     // Opened, closed, replaced or reset.
     void datasetReset();
     // The dataset is about to move or change state: an open cell editor writes or drops its value.

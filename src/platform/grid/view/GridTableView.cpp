@@ -50,6 +50,7 @@ GridTableView::GridTableView(QWidget* parent)
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &GridTableView::updateNavigatorInfo);
     connect(m_model, &GridDataModel::stateChanged, this, &GridTableView::updateNavigatorInfo);
+    connect(m_model, &GridDataModel::recordsAppended, this, &GridTableView::updateNavigatorInfo);
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
         if (m_footer->isVisible()) m_footer->update();
     });

@@ -344,6 +344,10 @@ private:
     void restoreSelection();
     void layoutHeaderExtras();
     void updateNavigatorInfo();
+    bool navigatesDatasetRecords() const;
+    // The records the navigator counts and the focused one among them (0-based, -1 for none).
+    int navigatorRecordCount() const;
+    int navigatorRecordIndex() const;
     void updateFilterBox();
     void applyColumnVisibility();
     // Columns without a stored width take their content's width (header and

@@ -27,13 +27,32 @@ void GridTableView::setNavigatorVisible(bool visible)
     m_navigator->setVisible(visible);
 }
 
+// Loading in blocks, the grid shows the data set's records in their own order
+// but holds only those that came into view: the data set counts them.
+bool GridTableView::navigatesDatasetRecords() const
+{
+    return !m_serverModel && m_model->blockMode() && dataset();
+}
+
+int GridTableView::navigatorRecordCount() const
+{
+    if (!navigatesDatasetRecords()) return visibleRowCount();
+    return dataset()->isActive() ? dataset()->recordCount() : 0;
+}
+
+int GridTableView::navigatorRecordIndex() const
+{
+    const int row = focusedRow();
+    return navigatesDatasetRecords() ? row : visibleRow(row);
+}
+
 void GridTableView::updateNavigatorInfo()
 {
     if (m_footer && m_footer->isVisible()) m_footer->update();
-    const int visible = visibleRow(focusedRow());
+    const int visible = navigatorRecordIndex();
     NavigatorState state;
     state.recordIndex = visible < 0 ? 0 : visible + 1;
-    state.recordCount = visibleRowCount();
+    state.recordCount = navigatorRecordCount();
     const db::Dataset* d = m_serverModel ? nullptr : dataset();
     state.active = m_serverModel || (d && d->isActive());
     state.editing = d && d->isEditing();
@@ -52,9 +71,10 @@ int GridTableView::pageRows() const
 
 void GridTableView::moveBy(int rows)
 {
-    const int current = visibleRow(focusedRow());
-    const int target = std::clamp(current + rows, 0, visibleRowCount() - 1);
-    if (visibleRowCount() > 0) setFocusedRow(datasetRow(target));
+    const int count = navigatorRecordCount();
+    if (count <= 0) return;
+    const int target = std::clamp(navigatorRecordIndex() + rows, 0, count - 1);
+    setFocusedRow(navigatesDatasetRecords() ? target : datasetRow(target));
 }
 
 void GridTableView::runNavigatorButton(int index)
@@ -65,7 +85,7 @@ void GridTableView::runNavigatorButton(int index)
     try {
         switch (NavigatorButton(index)) {
         case NavigatorButton::First:
-            moveBy(-visibleRowCount());
+            moveBy(-navigatorRecordCount());
             break;
         case NavigatorButton::PriorPage:
             moveBy(-pageRows());
@@ -80,7 +100,7 @@ void GridTableView::runNavigatorButton(int index)
             moveBy(pageRows());
             break;
         case NavigatorButton::Last:
-            moveBy(visibleRowCount());
+            moveBy(navigatorRecordCount());
             break;
         case NavigatorButton::Insert:
             if (m_inserting) d->insert();

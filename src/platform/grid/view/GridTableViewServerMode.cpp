@@ -67,7 +67,7 @@ void GridTableView::runServerNavigatorButton(int index)
 {
     switch (NavigatorButton(index)) {
     case NavigatorButton::First:
-        return moveBy(-visibleRowCount());
+        return moveBy(-navigatorRecordCount());
     case NavigatorButton::PriorPage:
         return moveBy(-pageRows());
     case NavigatorButton::Prior:
@@ -77,7 +77,7 @@ void GridTableView::runServerNavigatorButton(int index)
     case NavigatorButton::NextPage:
         return moveBy(pageRows());
     case NavigatorButton::Last:
-        return moveBy(visibleRowCount());
+        return moveBy(navigatorRecordCount());
     case NavigatorButton::Refresh:
         try {
             serverModel()->refresh();

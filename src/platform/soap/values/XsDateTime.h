@@ -13,9 +13,12 @@ public:
     XsDateTime() = default;
     explicit XsDateTime(const QString& text) { setText(text); }
 
-    // Milliseconds and the value's offset ("Z" for UTC).
+    // Milliseconds and the value's offset; a wall-clock value (spec UTC) as
+    // the UTC instant this computer's clock showed it, marked "Z".
     static XsDateTime fromDateTime(const QDateTime& value);
-    // Fraction digits beyond milliseconds are cut; no offset gives local time.
+    // A wall-clock value: the text's own date and time without an offset,
+    // with "Z" or an offset the time this computer's clock showed then.
+    // Fraction digits beyond milliseconds are cut.
     QDateTime toDateTime() const;
 
     const char* xsdName() const override { return "dateTime"; }

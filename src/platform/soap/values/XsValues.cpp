@@ -71,18 +71,15 @@ bool XsDuration::isValid(const QString& text) const
 
 XsDateTime XsDateTime::fromDateTime(const QDateTime& value)
 {
-    QString text = value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    if (value.timeSpec() == Qt::UTC) {
-        text += QLatin1Char('Z');
-    } else {
-        const int offset = value.offsetFromUtc();
-        const int minutes = qAbs(offset) / 60;
-        text += QStringLiteral("%1%2:%3")
-                    .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                    .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                    .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-    }
-    return XsDateTime(text);
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    // A wall-clock value travels as the instant this computer's clock showed it.
+    if (value.timeSpec() == Qt::UTC) return XsDateTime(text::utcFromWallClock(value).toString(format) + u'Z');
+    const int offset = value.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return XsDateTime(value.toString(format) + QStringLiteral("%1%2:%3")
+                                                   .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                                   .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                                                   .arg(minutes % 60, 2, 10, QLatin1Char('0')));
 }
 
 QDateTime XsDateTime::toDateTime() const
@@ -96,14 +93,16 @@ QDateTime XsDateTime::toDateTime() const
     const int ms = (m.captured(7) + QStringLiteral("000")).left(3).toInt();
     const QTime time(m.captured(4).toInt() % 24, m.captured(5).toInt(), m.captured(6).toInt(), ms);
     // Without an offset the value is a wall-clock date and time, which no zone
-    // of the machine moves; like one with "Z" it is carried as UTC.
+    // of the machine moves; one with "Z" or an offset is an instant, read as
+    // what this computer's clock showed then.
     QDateTime dt = text::wallClock(date, time);
-    if (!m.captured(8).isEmpty() && m.captured(8) != QLatin1String("Z")) {
+    if (m.captured(4) == QLatin1String("24")) dt = dt.addDays(1);
+    if (m.captured(8).isEmpty()) return dt;
+    if (m.captured(8) != QLatin1String("Z")) {
         const int offset = (m.captured(10).toInt() * 60 + m.captured(11).toInt()) * 60;
         dt.setOffsetFromUtc(m.captured(9) == QLatin1String("-") ? -offset : offset);
     }
-    if (m.captured(4) == QLatin1String("24")) dt = dt.addDays(1);
-    return dt;
+    return text::wallClockFromUtc(dt);
 }
 
 } // namespace soap

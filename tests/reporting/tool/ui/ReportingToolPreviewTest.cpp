@@ -9,6 +9,7 @@
 #include "platform/grid/model/ServerModeModel.h"
 #include "platform/grid/print/GridPrintLink.h"
 #include "platform/grid/view/ColumnCustomizationPopup.h"
+#include "platform/grid/view/GridNavigator.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -212,6 +214,46 @@ TEST_F(ReportingToolPreviewTest, TheQueryFetchesInChunksAndDurdurKeepsTheRowsTha
     EXPECT_FALSE(Preview->SBarProgress->isVisible());
     EXPECT_EQ(Preview->dxSpreadSheet1->rowCount(), Rows + 1);
     QFile::remove(Preview->SpreadsheetFileName());
+}
+
+// A long fetch in grid mode, where the grid loads its rows as they come into
+// view: the navigator counts the data set's records as they come and places
+// the current one among them; panel 1 shows the fetch and its stop button
+// until the last row came.
+TEST_F(ReportingToolPreviewTest, TheNavigatorCountsTheRecordsThatCameWhileTheFetchShows)
+{
+    constexpr int Rows = 20000;
+    exec({"CREATE TABLE BUYUK (ID INTEGER, AD NVARCHAR(30))",
+          QStringLiteral("INSERT INTO BUYUK WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+                         "WHERE I < %1) SELECT I, 'Misafir' FROM C")
+              .arg(Rows)});
+    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    TFReportingToolPreview* Preview = run();
+    ASSERT_TRUE(Preview);
+    ASSERT_TRUE(Preview->FGridView->gridMode());
+    db::Dataset& Data = *Preview->QAdo;
+    grid::GridNavigator* Navigator = Preview->FGridView->navigator();
+    auto* Stop = Preview->SBarProgress->findChild<QToolButton*>();
+    ASSERT_TRUE(Stop);
+    int Chunks = 0;
+    for (; Data.isFetching() && Chunks < 1000; ++Chunks) {
+        SCOPED_TRACE(Data.recordCount());
+        ASSERT_TRUE(Preview->SBarProgress->isVisible());
+        EXPECT_TRUE(Stop->isVisible() && Stop->isEnabled());
+        EXPECT_EQ(Preview->pbReport->value(), Data.recordCount());
+        EXPECT_EQ(Navigator->infoText(), QStringLiteral("1 / %1").arg(Data.recordCount()));
+        const int Before = Data.recordCount();
+        while (Data.isFetching() && Data.recordCount() == Before)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_GT(Chunks, 2);
+    EXPECT_FALSE(Preview->SBarProgress->isVisible());
+    EXPECT_EQ(Navigator->infoText(), QStringLiteral("1 / %1").arg(Rows));
+    Navigator->button(int(grid::NavigatorButton::Last))->click();
+    EXPECT_EQ(Data.recNo(), Rows);
+    EXPECT_EQ(Navigator->infoText(), QStringLiteral("%1 / %1").arg(Rows));
+    Navigator->button(int(grid::NavigatorButton::Prior))->click();
+    EXPECT_EQ(Navigator->infoText(), QStringLiteral("%1 / %2").arg(Rows - 1).arg(Rows));
 }
 
 TEST_F(ReportingToolPreviewTest, TheColumnChooserListsTheCaptionsAndTheToolsActOnEveryColumn)
