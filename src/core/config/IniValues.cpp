@@ -93,7 +93,7 @@ void WriteDatabaseIni(const QString& Section, const QString& Key, const QString&
 QString ReadTnmValue(const QString& Name, const QString& Section, const QString& Key, const QString& Default)
 {
     const QString path =
-        FileInFolder(FileInFolder(ProgramFolder(), QStringLiteral("Tnm")), Name + QStringLiteral(".Tnm"));
+        BareFileInFolder(FileInFolder(ProgramFolder(), QStringLiteral("Tnm")), Name + QStringLiteral(".Tnm"));
     try {
         return readOrWriteDefault(path, orPlaceholder(Section), orPlaceholder(Key), Default, true);
     } catch (const std::exception&) {

@@ -1,11 +1,13 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include "platform/text/CodePages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace ini {
@@ -252,10 +254,11 @@ void IniFile::Data::save() const
     else
         bytes += content.toUtf8();
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IniWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    try {
+        files::SafeFileWriter::write(path, bytes);
+    } catch (const files::FileError& e) {
+        throw IniWriteError(e.what());
+    }
 }
 
 template <typename F> void IniFile::Data::forEachLineIn(const QString& section, F f) const
