@@ -1,5 +1,6 @@
 #include "reporting/ReportingFixture.h"
 
+#include "core/ProgramGlobals.h"
 #include "core/config/ProgramFolders.h"
 #include "core/config/TurkishTextsFile.h"
 #include "core/util/FileUtils.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -165,6 +167,19 @@ const WriterCase kWriters[] = {
      false},
 };
 
+// Every writer with every link it can meet: one that writes only a missing
+// file never meets a link to an existing one, the database folder stays real.
+std::vector<std::tuple<WriterCase, LinkAt>> applicableCases()
+{
+    std::vector<std::tuple<WriterCase, LinkAt>> cases;
+    for (const WriterCase& writer : kWriters) {
+        if (!writer.onlyWhenMissing) cases.emplace_back(writer, LinkAt::Target);
+        cases.emplace_back(writer, LinkAt::DanglingTarget);
+        if (writer.folderMayBeALink) cases.emplace_back(writer, LinkAt::Folder);
+    }
+    return cases;
+}
+
 std::string caseName(const testing::TestParamInfo<std::tuple<WriterCase, LinkAt>>& info)
 {
     const char* at[] = {"LinkAtTarget", "DanglingLinkAtTarget", "LinkAsFolder"};
@@ -176,8 +191,6 @@ std::string caseName(const testing::TestParamInfo<std::tuple<WriterCase, LinkAt>
 TEST_P(ProgramFileWriters, RefuseALinkNamingTheFileAndLeaveTheOutsideAlone)
 {
     const auto& [writer, at] = GetParam();
-    if (at == LinkAt::Folder && !writer.folderMayBeALink) GTEST_SKIP() << "the database lives in that folder";
-    if (at == LinkAt::Target && writer.onlyWhenMissing) GTEST_SKIP() << "an existing file is never written";
     const QFileInfo target(writer.target());
     ASSERT_TRUE(QDir().mkpath(target.absolutePath()));
     const QString outsideFile = outside.filePath(target.fileName());
@@ -203,8 +216,4 @@ TEST_P(ProgramFileWriters, RefuseALinkNamingTheFileAndLeaveTheOutsideAlone)
         << "nothing is left beside the file outside";
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, ProgramFileWriters,
-                         testing::Combine(testing::ValuesIn(kWriters),
-                                          testing::Values(LinkAt::Target, LinkAt::DanglingTarget,
-                                                          LinkAt::Folder)),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Writers, ProgramFileWriters, testing::ValuesIn(applicableCases()), caseName);

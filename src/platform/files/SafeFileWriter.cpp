@@ -155,6 +155,15 @@ void SafeFileWriter::write(const QString& path, const QByteArray& bytes, Target 
     writer.commit();
 }
 
+void SafeFileWriter::checkTarget(const QString& path)
+{
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const int folder = openFolderOf(target);
+    const bool link = isLink(folder, QFile::encodeName(QFileInfo(target).fileName()));
+    ::close(folder);
+    if (link) refuseLink(target, target);
+}
+
 void SafeFileWriter::openForAppend(QFile& file, const QString& path)
 {
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

@@ -43,6 +43,9 @@ public:
     // Writes bytes as the whole file.
     static void write(const QString& path, const QByteArray& bytes, Target target = Target::ProgramChosen);
 
+    // Throws the refusal a write of path would meet (a link on its way), if any.
+    static void checkTarget(const QString& path);
+
     // Opens file on path for appending (a log), created when missing, with
     // the same refusal of links; a FileError naming the file when it cannot.
     static void openForAppend(QFile& file, const QString& path);

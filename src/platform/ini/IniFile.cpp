@@ -186,6 +186,8 @@ struct IniFile::Data
     // Loads the file; false when it exists but cannot be read (it then reads as empty).
     bool load();
     void save() const;
+    // Loads the file to change it; IniWriteError when it cannot be read or written.
+    void loadForWrite();
 
     // Calls f(index) for every line inside the sections named section.
     template <typename F> void forEachLineIn(const QString& section, F f) const;
@@ -238,6 +240,17 @@ bool IniFile::Data::load()
     }
     crlf = crlfCount * 2 > texts.size();
     return true;
+}
+
+void IniFile::Data::loadForWrite()
+{
+    if (load()) return;
+    try {
+        files::SafeFileWriter::checkTarget(path);
+    } catch (const files::FileError& e) {
+        throw IniWriteError(e.what());
+    }
+    throw IniWriteError("cannot read " + path.toStdString());
 }
 
 void IniFile::Data::save() const
@@ -389,7 +402,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         throw IniWriteError("INI key cannot start with '[' or ';' nor contain '='");
     if (value.contains(u'\r') || value.contains(u'\n'))
         throw IniWriteError("INI value contains a line break");
-    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    d->loadForWrite();
 
     const qsizetype existing = d->findKey(section, name);
     if (existing >= 0) {
@@ -421,7 +434,7 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    d->loadForWrite();
     QList<qsizetype> doomed;
     const QString name = blankTrimmed(key);
     d->forEachLineIn(section, [&](qsizetype i) {
@@ -436,7 +449,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 
 void IniFile::eraseSection(const QString& section)
 {
-    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    d->loadForWrite();
     QList<Line> kept;
     bool erasing = false;
     for (const Line& line : d->lines) {

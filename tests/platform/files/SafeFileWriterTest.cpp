@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using files::SafeFileWriter;
 using testsupport::TempFolder;
 
@@ -44,10 +42,11 @@ protected:
 TEST_F(SafeWrite, ReplacesTheFileWholeKeepingItsPermissions)
 {
     const QString path = program.writeFile(QStringLiteral("Tnm/A.tnm"), "old");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QFileDevice::Permissions before = QFile::permissions(path);
     SafeFileWriter::write(path, "new");
     EXPECT_EQ(program.readFile(QStringLiteral("Tnm/A.tnm")), "new");
-    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(QFile::permissions(path), before);
     EXPECT_EQ(QDir(program.filePath(QStringLiteral("Tnm"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
