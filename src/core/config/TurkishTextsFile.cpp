@@ -42,7 +42,8 @@ void WriteTurkishTextsFileIfMissing()
 {
     const QString path = TurkishTextsFilePath();
     if (QFile::exists(path)) return;
-    files::SafeFileWriter::write(path, turkishTexts());
+    files::SafeFileWriter::write(path, turkishTexts(), files::SafeFileWriter::Target::ProgramChosen,
+                                 files::SafeFileWriter::Folders::Create);
 }
 
 void LoadStandInTexts(const QString& Path, int Locale)

@@ -36,12 +36,13 @@ bool isLink(int folder, const QByteArray& name)
     return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Opens name of folder as a folder without following a link, creating it when missing.
-int openSubFolder(int folder, const QByteArray& name)
+// Opens name of folder as a folder without following a link, creating it when missing and asked to.
+int openSubFolder(int folder, const QByteArray& name, SafeFileWriter::Folders folders)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::openat(folder, name.constData(), flags);
-    if (fd < 0 && errno == ENOENT && ::mkdirat(folder, name.constData(), 0777) == 0)
+    if (fd < 0 && errno == ENOENT && folders == SafeFileWriter::Folders::Create &&
+        ::mkdirat(folder, name.constData(), 0777) == 0)
         fd = ::openat(folder, name.constData(), flags);
     return fd;
 }
@@ -53,19 +54,19 @@ int openSubFolder(int folder, const QByteArray& name)
 }
 
 // Opens the folder of path: below the program folder every folder on the way
-// without following a link (missing ones created), elsewhere as it is.
-int openFolderOf(const QString& path)
+// without following a link, elsewhere as it is.
+int openFolderOf(const QString& path, SafeFileWriter::Folders folders)
 {
     const QStringList below = namesBelowProgramFolder(path);
     const QString start = below.isEmpty() ? QFileInfo(path).absolutePath() : programFolderRoot();
-    if (below.isEmpty()) QDir().mkpath(start);
+    if (below.isEmpty() && folders == SafeFileWriter::Folders::Create) QDir().mkpath(start);
     int folder = ::open(QFile::encodeName(start).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) failWriting(path, systemReason(errno));
     QString reached = start;
     for (qsizetype i = 0; i + 1 < below.size(); ++i) {
         reached += u'/' + below.at(i);
         const QByteArray name = QFile::encodeName(below.at(i));
-        const int next = openSubFolder(folder, name);
+        const int next = openSubFolder(folder, name, folders);
         const int error = errno;
         const bool link = next < 0 && isLink(folder, name);
         ::close(folder);
@@ -84,13 +85,13 @@ QString userTarget(const QString& path)
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(const QString& path, Target target)
+SafeFileWriter::SafeFileWriter(const QString& path, Target target, Folders folders)
     : m_path(QDir::cleanPath(target == Target::UserChosen ? userTarget(path)
                                                           : QFileInfo(path).absoluteFilePath()))
 {
     m_name = QFile::encodeName(QFileInfo(m_path).fileName());
     if (m_name.isEmpty()) fail(QStringLiteral("dosya adı yok"));
-    m_folder = openFolderOf(m_path);
+    m_folder = openFolderOf(m_path, folders);
     if (isLink(m_folder, m_name)) refuseLink(m_path, m_path);
     openSideFile();
 }
@@ -148,9 +149,9 @@ void SafeFileWriter::commit()
     m_committed = true;
 }
 
-void SafeFileWriter::write(const QString& path, const QByteArray& bytes, Target target)
+void SafeFileWriter::write(const QString& path, const QByteArray& bytes, Target target, Folders folders)
 {
-    SafeFileWriter writer(path, target);
+    SafeFileWriter writer(path, target, folders);
     if (writer.file().write(bytes) != bytes.size()) writer.fail(writer.file().errorString());
     writer.commit();
 }
@@ -158,7 +159,7 @@ void SafeFileWriter::write(const QString& path, const QByteArray& bytes, Target 
 void SafeFileWriter::checkTarget(const QString& path)
 {
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const int folder = openFolderOf(target);
+    const int folder = openFolderOf(target, Folders::MustExist);
     const bool link = isLink(folder, QFile::encodeName(QFileInfo(target).fileName()));
     ::close(folder);
     if (link) refuseLink(target, target);
@@ -168,7 +169,7 @@ void SafeFileWriter::openForAppend(QFile& file, const QString& path)
 {
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
-    const int folder = openFolderOf(target);
+    const int folder = openFolderOf(target, Folders::MustExist);
     const int fd =
         ::openat(folder, name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     const int error = errno;

@@ -11,7 +11,8 @@ namespace files {
 // file as it was. A target that is a link is refused, and below the program
 // folder (programFolderRoot) so is a path that passes through one: every
 // folder on the way is opened without following links (missing ones are
-// created). Refusals and failures are FileError naming the file.
+// created only with Folders::Create). Refusals and failures are FileError
+// naming the file.
 //
 // A user-chosen target (a save dialog's answer) outside the program folder
 // is written where its link leads, as the user picked it.
@@ -23,8 +24,14 @@ public:
         ProgramChosen,
         UserChosen
     };
+    enum class Folders
+    {
+        MustExist,
+        Create
+    };
 
-    explicit SafeFileWriter(const QString& path, Target target = Target::ProgramChosen);
+    explicit SafeFileWriter(const QString& path, Target target = Target::ProgramChosen,
+                            Folders folders = Folders::MustExist);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -41,7 +48,8 @@ public:
     void commit();
 
     // Writes bytes as the whole file.
-    static void write(const QString& path, const QByteArray& bytes, Target target = Target::ProgramChosen);
+    static void write(const QString& path, const QByteArray& bytes, Target target = Target::ProgramChosen,
+                      Folders folders = Folders::MustExist);
 
     // Throws the refusal a write of path would meet (a link on its way), if any.
     static void checkTarget(const QString& path);

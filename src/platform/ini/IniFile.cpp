@@ -268,7 +268,8 @@ void IniFile::Data::save() const
         bytes += content.toUtf8();
 
     try {
-        files::SafeFileWriter::write(path, bytes);
+        files::SafeFileWriter::write(path, bytes, files::SafeFileWriter::Target::ProgramChosen,
+                                     files::SafeFileWriter::Folders::Create);
     } catch (const files::FileError& e) {
         throw IniWriteError(e.what());
     }

@@ -86,7 +86,9 @@ void saveStore(const QJsonObject& store)
 {
     const QString path = registryFile();
     try {
-        files::SafeFileWriter::write(path, QJsonDocument(store).toJson());
+        files::SafeFileWriter::write(path, QJsonDocument(store).toJson(),
+                                     files::SafeFileWriter::Target::ProgramChosen,
+                                     files::SafeFileWriter::Folders::Create);
     } catch (const files::FileError& e) {
         throw RegistryError(e.what());
     }

@@ -374,7 +374,8 @@ QString csvValue(const QString& Text)
 QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
 {
     const QString path = csvFileName(FileName);
-    files::SafeFileWriter writer(path);
+    files::SafeFileWriter writer(path, files::SafeFileWriter::Target::ProgramChosen,
+                                 files::SafeFileWriter::Folders::Create);
     QFile& file = writer.file();
     QString header;
     for (int i = 0; i < DataSet.fieldCount(); ++i)

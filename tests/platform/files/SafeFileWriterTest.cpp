@@ -50,9 +50,13 @@ TEST_F(SafeWrite, ReplacesTheFileWholeKeepingItsPermissions)
     EXPECT_EQ(QDir(program.filePath(QStringLiteral("Tnm"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-TEST_F(SafeWrite, CreatesMissingFoldersBelowTheProgramFolder)
+TEST_F(SafeWrite, CreatesMissingFoldersOnlyWhenAsked)
 {
-    SafeFileWriter::write(program.filePath(QStringLiteral("Rprs/Alt/B.txt")), "new");
+    const QString path = program.filePath(QStringLiteral("Rprs/Alt/B.txt"));
+    EXPECT_THROW(SafeFileWriter::write(path, "new"), files::FileError);
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(QStringLiteral("Rprs"))));
+    SafeFileWriter::write(path, "new", SafeFileWriter::Target::ProgramChosen,
+                          SafeFileWriter::Folders::Create);
     EXPECT_EQ(program.readFile(QStringLiteral("Rprs/Alt/B.txt")), "new");
 }
 
