@@ -92,15 +92,27 @@ SafeFileWriter::SafeFileWriter(const QString& path, Target target, Folders folde
     m_name = QFile::encodeName(QFileInfo(m_path).fileName());
     if (m_name.isEmpty()) fail(QStringLiteral("dosya adı yok"));
     m_folder = openFolderOf(m_path, folders);
-    if (isLink(m_folder, m_name)) refuseLink(m_path, m_path);
-    openSideFile();
+    try {
+        if (isLink(m_folder, m_name)) refuseLink(m_path, m_path);
+        openSideFile();
+    } catch (...) {
+        release();
+        throw;
+    }
 }
 
 SafeFileWriter::~SafeFileWriter()
 {
+    release();
+}
+
+void SafeFileWriter::release()
+{
     if (m_file.isOpen()) m_file.close();
     if (!m_committed && !m_side.isEmpty()) ::unlinkat(m_folder, m_side.constData(), 0);
     if (m_folder >= 0) ::close(m_folder);
+    m_side.clear();
+    m_folder = -1;
 }
 
 void SafeFileWriter::fail(const QString& reason) const

@@ -60,6 +60,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
+    // Closes the side file and the folder; an uncommitted side file is removed.
+    void release();
     void openSideFile();
 
     QString m_path;
