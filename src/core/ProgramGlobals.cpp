@@ -1,5 +1,7 @@
 #include "core/ProgramGlobals.h"
 
+#include "platform/files/ProgramFolderRoot.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -26,6 +28,7 @@ QString ProgramFolder()
 void SetProgramFolder(const QString& Folder)
 {
     programFolderOverride() = Folder;
+    files::setProgramFolderRoot(Folder);
 }
 
 void ResetProgramGlobals()
@@ -33,4 +36,5 @@ void ResetProgramGlobals()
 #define KORVANA_PROGRAM_GLOBAL(Type, Name, StartValue) Name = Type{StartValue};
 #include "core/ProgramGlobals.def"
     programFolderOverride().clear();
+    files::setProgramFolderRoot({});
 }

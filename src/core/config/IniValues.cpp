@@ -83,17 +83,19 @@ void WriteDatabaseIni(const QString& Section, const QString& Key, const QString&
     try {
         WriteIniValue(DatabaseIniName(), Section, Key, Value);
     } catch (const ini::IniWriteError&) {
+        if (QFileInfo(path).isSymLink()) throw; // the refusal names the file
         const ini::IniFile file(path);
         if (file.fault() != ini::IniFault::None)
             throw std::runtime_error(UnreadableIniFileMessage(file.path(), file.fault()).toStdString());
-        throw std::runtime_error(UnwritableFolderMessage(QFileInfo(file.path()).absolutePath()).toStdString());
+        throw std::runtime_error(
+            UnwritableFolderMessage(QFileInfo(file.path()).absolutePath()).toStdString());
     }
 }
 
 QString ReadTnmValue(const QString& Name, const QString& Section, const QString& Key, const QString& Default)
 {
     const QString path =
-        FileInFolder(FileInFolder(ProgramFolder(), QStringLiteral("Tnm")), Name + QStringLiteral(".Tnm"));
+        BareFileInFolder(FileInFolder(ProgramFolder(), QStringLiteral("Tnm")), Name + QStringLiteral(".Tnm"));
     try {
         return readOrWriteDefault(path, orPlaceholder(Section), orPlaceholder(Key), Default, true);
     } catch (const std::exception&) {

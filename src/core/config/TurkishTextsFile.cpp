@@ -2,6 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/scheduler/SchedulerTexts.h"
 #include "platform/ui/StandardButtonTexts.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <array>
 #include <stdexcept>
 
@@ -42,10 +42,8 @@ void WriteTurkishTextsFileIfMissing()
 {
     const QString path = TurkishTextsFilePath();
     if (QFile::exists(path)) return;
-    QDir().mkpath(ProgramFolder() + QStringLiteral("DB"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(turkishTexts()) < 0 || !file.commit())
-        throw std::runtime_error(("cannot write " + path).toStdString());
+    files::SafeFileWriter::write(path, turkishTexts(), files::SafeFileWriter::Target::ProgramChosen,
+                                 files::SafeFileWriter::Folders::Create);
 }
 
 void LoadStandInTexts(const QString& Path, int Locale)

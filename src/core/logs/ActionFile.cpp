@@ -3,6 +3,8 @@
 #include "core/ProgramGlobals.h"
 #include "core/config/IniValues.h"
 #include "core/util/FileUtils.h"
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/DelphiFormat.h"
@@ -103,8 +105,15 @@ bool openTrail(const QString& path, TrailState& state)
     if (open >= MaxOpenTrails)
         for (TrailState& other : trails())
             other.file.reset();
-    state.file = std::make_shared<QFile>(path);
-    return state.file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    state.file = std::make_shared<QFile>();
+    try {
+        files::SafeFileWriter::openForAppend(*state.file, path);
+    } catch (const files::FileError&) {
+        // The entry then goes through the INI file, which reports the refusal.
+        state.file.reset();
+        return false;
+    }
+    return true;
 }
 
 // Appends the entry; false when the file is not as the last write left it.

@@ -11,6 +11,8 @@
 #include "core/schema/DatabaseCreation.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/DbError.h"
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/ui/Application.h"
@@ -47,8 +49,12 @@ void createDefaultDatabaseFile()
     const QString file = ProgramFolder() + NormalizePath(DefaultEmbeddedDatabase());
     const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder) || !folderWritable(folder)) endStart(UnwritableFolderMessage(folder));
-    QFile created(file);
-    if (!created.exists() && !created.open(QIODevice::WriteOnly)) endStart(UnwritableFolderMessage(folder));
+    if (QFileInfo::exists(file)) return;
+    try {
+        files::SafeFileWriter::write(file, {});
+    } catch (const files::FileError& e) {
+        endStart(e.refused() ? e.message() : UnwritableFolderMessage(folder));
+    }
 }
 
 // The connection file at start. Without one (a first start) the embedded

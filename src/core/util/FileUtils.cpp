@@ -4,11 +4,13 @@
 #include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
 
+#include "platform/files/BareFileName.h"
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/text/CodePages.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <stdexcept>
 
 QString UserFolder;
@@ -42,6 +44,12 @@ QString FileInFolder(const QString& Folder, const QString& Name)
     return folder.filePath(name);
 }
 
+QString BareFileInFolder(const QString& Folder, const QString& Name)
+{
+    files::checkBareFileName(Name);
+    return FileInFolder(Folder, Name);
+}
+
 QString SafeFileName(const QString& Name)
 {
     QString safe = Name;
@@ -67,19 +75,24 @@ bool LoadTextLines(const QString& Path, QStringList& Lines)
 
 bool SaveTextLines(const QString& Path, const QStringList& Lines)
 {
-    QSaveFile file(NormalizePath(Path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray bytes;
     for (const QString& line : Lines)
-        file.write(line.toUtf8() + "\r\n");
-    return file.commit();
+        bytes += line.toUtf8() + "\r\n";
+    try {
+        files::SafeFileWriter::write(NormalizePath(Path), bytes);
+    } catch (const files::FileError& e) {
+        if (e.refused()) throw;
+        return false;
+    }
+    return true;
 }
 
 void CopyFileTo(const QString& Source, const QString& Dest)
 {
     QFile source(NormalizePath(Source));
     if (!source.open(QIODevice::ReadOnly)) throw openError(Source, source);
-    QFile dest(NormalizePath(Dest));
-    if (!dest.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw openError(Dest, dest);
+    files::SafeFileWriter writer(NormalizePath(Dest));
+    QFile& dest = writer.file();
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(CopyChunkSize);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
@@ -91,6 +104,7 @@ void CopyFileTo(const QString& Source, const QString& Dest)
             return;
         }
     }
+    writer.commit();
 }
 
 void EnsureUserFolder()

@@ -9,6 +9,9 @@ QString NormalizePath(const QString& Path);
 // exists in another letter case (Windows names are case-insensitive); the
 // folder itself for an empty name.
 QString FileInFolder(const QString& Folder, const QString& Name);
+// FileInFolder for a name that came from data: only a bare file name
+// (files::checkBareFileName) is taken, anything else is a files::FileError naming it.
+QString BareFileInFolder(const QString& Folder, const QString& Name);
 // A name that is safe as one path component: separators become "_", and
 // "", "." and ".." become "_".
 QString SafeFileName(const QString& Name);
@@ -16,11 +19,13 @@ QString SafeFileName(const QString& Name);
 // The lines of a text file (UTF-8, or CP1254 when not valid UTF-8; a final
 // line break adds no empty line). False when the file cannot be read.
 bool LoadTextLines(const QString& Path, QStringList& Lines);
-// Writes the lines as UTF-8 with CRLF, replacing the file at once. False on failure.
+// Writes the lines as UTF-8 with CRLF, replacing the file at once. False on
+// failure; a refused target (a link, files::SafeFileWriter) throws files::FileError naming it.
 bool SaveTextLines(const QString& Path, const QStringList& Lines);
 
-// Copies Source to Dest (created or overwritten). A failure to open either
-// file throws std::runtime_error; an error while copying is shown with ShowMsg.
+// Copies Source to Dest (created or replaced whole). A failure to open either
+// file throws std::runtime_error; an error while copying is shown with ShowMsg
+// and leaves Dest as it was.
 void CopyFileTo(const QString& Source, const QString& Dest);
 
 // The folder "Users/<user code>/" beside the executable, set by EnsureUserFolder.

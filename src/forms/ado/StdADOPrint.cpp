@@ -131,7 +131,7 @@ bool printText(const QString& Layout, db::Dataset* Header, db::Dataset* Detail)
 
 QString TFStdAdo::TsrFile(const QString& Name) const
 {
-    return FileInFolder(TSRFolder(), Name);
+    return BareFileInFolder(TSRFolder(), Name);
 }
 
 QString TFStdAdo::ChooseRecordLayout()

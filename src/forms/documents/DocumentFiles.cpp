@@ -1,17 +1,13 @@
 #include "forms/documents/DocumentFiles.h"
 
 #include "core/messages/MessageDialogs.h"
+#include "platform/files/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace {
 
@@ -37,14 +33,6 @@ bool isPlainName(const QString& name)
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/');
 }
 
-// New documents get the permissions of a file the user creates.
-void giveCreatedPermissions(QFileDevice& file)
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file.handle(), 0666 & ~mask);
-}
-
 } // namespace
 
 void EnsureDocumentsFolder(const QString& Folder)
@@ -66,23 +54,16 @@ QString WriteDocument(const QString& Folder, const QString& FileName, const TWri
     const QDir folder(Folder);
     const QString dest = folder.filePath(FileName);
     const QFileInfo existing(dest);
-    if (existing.isSymLink())
-        copyFailed(dest, QStringLiteral("bir bağlantı; belge bağlantının yerine yazılmaz"));
-    if (existing.exists()) {
-        if (!existing.isFile()) copyFailed(dest, QStringLiteral("belge değil"));
-        if (!ConfirmFmt(QStringLiteral("%s adlı belge zaten var; değiştirilsin mi ?"), {FileName})) return {};
-    }
-    QTemporaryFile temporary(folder.filePath(u'.' + FileName + QStringLiteral(".XXXXXX")));
-    if (!temporary.open()) copyFailed(dest, temporary.errorString());
-    giveCreatedPermissions(temporary);
-    if (!Write(temporary) || !temporary.flush())
-        copyFailed(dest, temporary.error() != QFileDevice::NoError ? temporary.errorString()
-                                                                   : QStringLiteral("yazılamadı"));
-    // rename() replaces the name itself: a link put there meanwhile is replaced too.
-    if (::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(dest).constData()) !=
-        0)
-        copyFailed(dest, QString::fromLocal8Bit(std::strerror(errno)));
-    temporary.setAutoRemove(false);
+    if (existing.exists() && !existing.isSymLink() && !existing.isFile())
+        copyFailed(dest, QStringLiteral("belge değil"));
+    files::SafeFileWriter writer(dest); // refuses a link, naming the file
+    if (existing.exists() &&
+        !ConfirmFmt(QStringLiteral("%s adlı belge zaten var; değiştirilsin mi ?"), {FileName}))
+        return {};
+    if (!Write(writer.file()))
+        copyFailed(dest, writer.file().error() != QFileDevice::NoError ? writer.file().errorString()
+                                                                       : QStringLiteral("yazılamadı"));
+    writer.commit();
     return dest;
 }
 

@@ -5,6 +5,7 @@
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
+#include "platform/files/BareFileName.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
@@ -26,8 +27,7 @@ const QString NotesSuffix = QStringLiteral("Ek");
 // A component name: one path component, no folder part.
 bool isComponentName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           !name.contains(QLatin1String(".."));
+    return files::isBareFileName(name) && !name.contains(QLatin1String(".."));
 }
 
 // The "Help" folder beside the program (found in any letter case), created when missing.

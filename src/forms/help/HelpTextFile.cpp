@@ -1,9 +1,10 @@
 #include "forms/help/HelpTextFile.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/text/CodePages.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 QString THelpTextFile::Load()
 {
@@ -29,9 +30,10 @@ bool THelpTextFile::Save(const QString& Text, QString& ErrorText) const
     if (!FLfOnly) content.replace(u'\n', QLatin1String("\r\n"));
     const QByteArray bytes =
         text::encodeForWriteBack(content, FCp1254 ? std::optional(text::CodePage::Cp1254) : std::nullopt);
-    QSaveFile file(FPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ErrorText = FPath + QStringLiteral(": ") + file.errorString();
+    try {
+        files::SafeFileWriter::write(FPath, bytes);
+    } catch (const files::FileError& e) {
+        ErrorText = e.message();
         return false;
     }
     return true;

@@ -2,10 +2,10 @@
 
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/XmlText.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -125,9 +125,8 @@ void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet)
 
 void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, file.errorString()).toStdString());
+    files::SafeFileWriter writer(FileName);
+    QFile& file = writer.file();
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartElement(QStringLiteral("xml"));
@@ -156,6 +155,7 @@ void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
     }
     xml.writeEndElement();
     xml.writeEndElement();
-    if (xml.hasError() || !file.commit())
+    if (xml.hasError())
         throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, file.errorString()).toStdString());
+    writer.commit();
 }

@@ -21,6 +21,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 
@@ -83,8 +85,11 @@ public:
             QFile::remove(m_path);
             return;
         }
-        QFile file(m_path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(m_bytes);
+        try {
+            files::SafeFileWriter::write(m_path, m_bytes);
+        } catch (const files::FileError&) {
+            // The snapshot is put back as far as it can be; the failure that led here is reported.
+        }
     }
 
 private:

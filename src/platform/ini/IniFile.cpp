@@ -1,11 +1,13 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include "platform/text/CodePages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace ini {
@@ -184,6 +186,8 @@ struct IniFile::Data
     // Loads the file; false when it exists but cannot be read (it then reads as empty).
     bool load();
     void save() const;
+    // Loads the file to change it; IniWriteError when it cannot be read or written.
+    void loadForWrite();
 
     // Calls f(index) for every line inside the sections named section.
     template <typename F> void forEachLineIn(const QString& section, F f) const;
@@ -238,6 +242,17 @@ bool IniFile::Data::load()
     return true;
 }
 
+void IniFile::Data::loadForWrite()
+{
+    if (load()) return;
+    try {
+        files::SafeFileWriter::checkTarget(path);
+    } catch (const files::FileError& e) {
+        throw IniWriteError(e.what());
+    }
+    throw IniWriteError("cannot read " + path.toStdString());
+}
+
 void IniFile::Data::save() const
 {
     QString content;
@@ -250,10 +265,12 @@ void IniFile::Data::save() const
     bytes += text::encodeForWriteBack(content,
                                       legacyEncoding ? std::optional(text::CodePage::Cp1254) : std::nullopt);
 
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IniWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    try {
+        files::SafeFileWriter::write(path, bytes, files::SafeFileWriter::Target::ProgramChosen,
+                                     files::SafeFileWriter::Folders::Create);
+    } catch (const files::FileError& e) {
+        throw IniWriteError(e.what());
+    }
 }
 
 template <typename F> void IniFile::Data::forEachLineIn(const QString& section, F f) const
@@ -384,7 +401,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         throw IniWriteError("INI key cannot start with '[' or ';' nor contain '='");
     if (value.contains(u'\r') || value.contains(u'\n'))
         throw IniWriteError("INI value contains a line break");
-    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    d->loadForWrite();
 
     const qsizetype existing = d->findKey(section, name);
     if (existing >= 0) {
@@ -416,7 +433,7 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::deleteKey(const QString& section, const QString& key)
 {
-    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    d->loadForWrite();
     QList<qsizetype> doomed;
     const QString name = blankTrimmed(key);
     d->forEachLineIn(section, [&](qsizetype i) {
@@ -431,7 +448,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 
 void IniFile::eraseSection(const QString& section)
 {
-    if (!d->load()) throw IniWriteError("cannot read " + d->path.toStdString());
+    d->loadForWrite();
     QList<Line> kept;
     bool erasing = false;
     for (const Line& line : d->lines) {

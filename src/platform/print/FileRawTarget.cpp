@@ -1,5 +1,8 @@
 #include "platform/print/FileRawTarget.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include <QDir>
 
 namespace print {
@@ -8,6 +11,8 @@ FileRawTarget::FileRawTarget(const QString& folder, const QStringList& printers)
     : m_folder(folder), m_printers(printers)
 {
 }
+
+FileRawTarget::~FileRawTarget() = default;
 
 bool FileRawTarget::openPrinter(const QString& printerName)
 {
@@ -22,9 +27,10 @@ bool FileRawTarget::openPrinter(const QString& printerName)
 bool FileRawTarget::startDocument(const QString& documentName)
 {
     m_documentName = documentName;
-    m_file.setFileName(QDir(m_folder).filePath(m_printer + QStringLiteral(".prn")));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = m_file.errorString();
+    try {
+        m_file = std::make_unique<files::SafeFileWriter>(QDir(m_folder).filePath(m_printer + QStringLiteral(".prn")));
+    } catch (const files::FileError& e) {
+        m_error = e.message();
         return false;
     }
     return true;
@@ -32,8 +38,8 @@ bool FileRawTarget::startDocument(const QString& documentName)
 
 bool FileRawTarget::write(const QByteArray& bytes)
 {
-    if (m_file.write(bytes) != bytes.size()) {
-        m_error = m_file.errorString();
+    if (!m_file || m_file->file().write(bytes) != bytes.size()) {
+        m_error = m_file ? m_file->file().errorString() : QStringLiteral("no document started");
         return false;
     }
     return true;
@@ -41,19 +47,20 @@ bool FileRawTarget::write(const QByteArray& bytes)
 
 bool FileRawTarget::endDocument()
 {
-    if (!m_file.isOpen()) return true;
-    const bool flushed = m_file.flush();
-    m_file.close();
-    if (!flushed) m_error = m_file.errorString();
-    return flushed;
+    if (!m_file) return true;
+    const std::unique_ptr<files::SafeFileWriter> file = std::move(m_file);
+    try {
+        file->commit();
+    } catch (const files::FileError& e) {
+        m_error = e.message();
+        return false;
+    }
+    return true;
 }
 
 void FileRawTarget::abortDocument()
 {
-    if (m_file.isOpen()) {
-        m_file.close();
-        m_file.remove();
-    }
+    m_file.reset();
 }
 
 void FileRawTarget::closePrinter()

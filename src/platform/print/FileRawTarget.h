@@ -2,8 +2,13 @@
 
 #include "platform/print/RawPrintTarget.h"
 
-#include <QFile>
 #include <QStringList>
+
+#include <memory>
+
+namespace files {
+class SafeFileWriter;
+}
 
 namespace print {
 
@@ -14,6 +19,7 @@ class FileRawTarget : public RawPrintTarget
 {
 public:
     FileRawTarget(const QString& folder, const QStringList& printers);
+    ~FileRawTarget() override;
 
     bool openPrinter(const QString& printerName) override;
     bool startDocument(const QString& documentName) override;
@@ -31,7 +37,7 @@ private:
     QStringList m_printers;
     QString m_printer;
     QString m_documentName;
-    QFile m_file;
+    std::unique_ptr<files::SafeFileWriter> m_file;
     QString m_error;
 };
 

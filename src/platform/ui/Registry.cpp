@@ -1,12 +1,14 @@
 #include "platform/ui/Registry.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <functional>
 
@@ -83,10 +85,13 @@ std::optional<QJsonObject> loadStore()
 void saveStore(const QJsonObject& store)
 {
     const QString path = registryFile();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(store).toJson()) < 0 || !file.commit())
-        throw RegistryError("cannot write the registry store " + path.toStdString());
+    try {
+        files::SafeFileWriter::write(path, QJsonDocument(store).toJson(),
+                                     files::SafeFileWriter::Target::ProgramChosen,
+                                     files::SafeFileWriter::Folders::Create);
+    } catch (const files::FileError& e) {
+        throw RegistryError(e.what());
+    }
 }
 
 // The key at path under root; spelled (when given) receives the path as stored.

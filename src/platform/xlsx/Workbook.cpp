@@ -1,5 +1,8 @@
 #include "platform/xlsx/Workbook.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include "platform/xlsx/XlsxError.h"
 #include "platform/xlsx/XlsxFileName.h"
 
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace xlsx {
 
@@ -185,12 +189,15 @@ int Workbook::styleIndex(const CellStyle& style)
 QString Workbook::save(const QString& fileName) const
 {
     const QString path = xlsxFileName(fileName);
-    // Written beside the file, then moved over it: a failure leaves what was there.
-    const QString partial = path + QStringLiteral(".partial");
-    const QByteArray native = QFile::encodeName(partial);
+    std::optional<files::SafeFileWriter> writer;
+    try {
+        writer.emplace(path);
+    } catch (const files::FileError& e) {
+        throw XlsxError(e.message());
+    }
+    const QByteArray native = QFile::encodeName(writer->sideFilePath());
     lxw_workbook* book = workbook_new(native.constData());
     if (!book) throw XlsxError(QStringLiteral("cannot create %1").arg(path));
-    auto removePartial = qScopeGuard([&partial] { QFile::remove(partial); });
     {
         auto closeBook = qScopeGuard([book] { workbook_close(book); });
         FormatCache formats(book, *this);
@@ -201,9 +208,11 @@ QString Workbook::save(const QString& fileName) const
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR)
         throw XlsxError(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))));
-    if (std::rename(native.constData(), QFile::encodeName(path).constData()) != 0)
-        throw XlsxError(QStringLiteral("cannot write %1").arg(path));
-    removePartial.dismiss();
+    try {
+        writer->commit();
+    } catch (const files::FileError& e) {
+        throw XlsxError(e.message());
+    }
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "reporting/export/ExcelExport.h"
 
 #include "core/ProgramGlobals.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/text/DelphiDateTime.h"
 #include "reporting/SettingValues.h"
 
@@ -20,7 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -374,10 +374,9 @@ QString csvValue(const QString& Text)
 QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
 {
     const QString path = csvFileName(FileName);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    files::SafeFileWriter writer(path, files::SafeFileWriter::Target::ProgramChosen,
+                                 files::SafeFileWriter::Folders::Create);
+    QFile& file = writer.file();
     QString header;
     for (int i = 0; i < DataSet.fieldCount(); ++i)
         header += csvValue(DataSet.field(i).name());
@@ -396,8 +395,7 @@ QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
             file.write(line.toUtf8() + "\r\n");
         }
     }
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(path, file.errorString()).toStdString());
+    writer.commit();
     if (isOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatini Open Office ile ac"),
                                  QStringLiteral("0"))))
         QTimer::singleShot(1000, [path] { ui::openWithDefaultProgram(path); });

@@ -364,7 +364,7 @@ void TReportHost::DizayniOku()
 {
     const QString path = TSRFolder() + TSRFile;
     QStringList lines;
-    if (!LoadTextLines(FileInFolder(TSRFolder(), TSRFile), lines))
+    if (!LoadTextLines(BareFileInFolder(TSRFolder(), TSRFile), lines))
         throw report::ReportError(QDir::toNativeSeparators(path) +
                                   Translate(QStringLiteral(" Form Dosyasi Bulunamadi")));
     LayoutState().TasarimSatirlari = lines;

@@ -16,6 +16,8 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/WaitForms.h"
 #include "forms/dialogs/RSor.h"
+#include "platform/files/BareFileName.h"
+#include "platform/files/FileError.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/expressions/ExpressionContext.h"
@@ -57,8 +59,11 @@ struct THostRelease
 
 void RequirePlainFileName(const QString& Name)
 {
-    if (Name.isEmpty() || SafeFileName(Name) != Name || Name.contains(u'\\'))
-        throw report::ReportError(QStringLiteral("Geçersiz dosya adı: ") + Name);
+    try {
+        files::checkBareFileName(Name);
+    } catch (const files::FileError& e) {
+        throw report::ReportError(e.message());
+    }
 }
 
 QString LogoPath()
@@ -88,7 +93,7 @@ void CommonRunnerSteps(const QString& FileName)
 
 QString DesignPath(const QString& FileName)
 {
-    return FileInFolder(FR3Folder(), FileName);
+    return BareFileInFolder(FR3Folder(), FileName);
 }
 
 report::DataSet* BranchDataSet(TRunData& Run)
@@ -184,7 +189,7 @@ int AskOutput()
 // The built-in design saved under FileName and loaded again.
 void CreateDesignFile(TReportHost& Host, const QString& FileName)
 {
-    const QString path = FR3Folder() + FileName;
+    const QString path = files::bareFileIn(FR3Folder(), FileName);
     Host.LoadBuiltInDesign();
     Host.fr->saveToFile(path);
     Host.fr->loadFromFile(path);

@@ -11,6 +11,7 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/base/RaiseError.h"
 #include "forms/dialogs/UploadAccessCode.h"
+#include "platform/files/BareFileName.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/data/DataSet.h"
@@ -58,8 +59,7 @@ QString FirstFreeName(const QString& Base)
 
 void RequirePlainName(const QString& Name)
 {
-    if (Name.isEmpty() || SafeFileName(Name) != Name || Name.contains(u'\\'))
-        RaiseError(QStringLiteral("Geçersiz dosya adı"));
+    if (!files::isBareFileName(Name)) RaiseError(QStringLiteral("Geçersiz dosya adı: ") + Name);
 }
 
 report::DataSet* Adapt(db::Dataset* DataSet)

@@ -1,6 +1,8 @@
 #include "reporting/textreport/Cikti.h"
 
 #include "core/ProgramGlobals.h"
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/text/IntegerText.h"
 #include "platform/ui/GuardedHandler.h"
 #include "reporting/SettingValues.h"
@@ -35,7 +37,6 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QToolBar>
@@ -207,10 +208,12 @@ void TFCikti::KaydetClick()
     QString fileName = *chosen;
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".TXT");
     if (!AskYesNo(fileName + QStringLiteral(" ") + Translate(QStringLiteral("Kaydedilsin mi ?")))) return;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(M->toPlainText().toUtf8() + "\n") < 0 ||
-        !file.commit())
-        ShowError(fileName + QStringLiteral(": ") + file.errorString());
+    try {
+        files::SafeFileWriter::write(fileName, M->toPlainText().toUtf8() + "\n",
+                                     files::SafeFileWriter::Target::UserChosen);
+    } catch (const files::FileError& e) {
+        ShowError(e.message());
+    }
 }
 
 void TFCikti::chooseFont(bool Preset)

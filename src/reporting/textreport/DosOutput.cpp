@@ -1,5 +1,7 @@
 #include "reporting/textreport/DosOutput.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "reporting/SettingValues.h"
 
 #include "core/config/Config.h"
@@ -105,14 +107,18 @@ bool printSpoolFile(const QString& FileName, const QString& PrinterName)
 
 bool writeAndPrint(const QByteArray& Bytes, const QString& PrinterName)
 {
-    const QString fileName = CreateSpoolFile(ProgramSubFolder(QStringLiteral("Temp")));
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(Bytes) != Bytes.size() || !file.flush()) {
-        ShowWarning(QStringLiteral("Error:OpenFile! ") + fileName);
+    QString fileName;
+    try {
+        fileName = CreateSpoolFile(ProgramSubFolder(QStringLiteral("Temp")));
+        if (!fileName.isEmpty()) files::SafeFileWriter::write(fileName, Bytes);
+    } catch (const files::FileError& e) {
+        ShowWarning(e.refused() ? e.message() : QStringLiteral("Error:OpenFile! ") + fileName);
         return false;
     }
-    file.close();
+    if (fileName.isEmpty()) {
+        ShowWarning(QStringLiteral("Error:OpenFile! "));
+        return false;
+    }
     return printSpoolFile(fileName, PrinterName);
 }
 
@@ -253,8 +259,12 @@ QString CreateSpoolFile(const QString& Folder)
     QDir().mkpath(Folder);
     for (int n = 0; n < MaxSpoolFiles; ++n) {
         const QString name = QDir(Folder).filePath(QStringLiteral("Dokum%1.Txt").arg(n));
-        QFile file(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return name;
+        try {
+            files::SafeFileWriter::write(name, {});
+            return name;
+        } catch (const files::FileError& e) {
+            if (e.refused()) throw;
+        }
     }
     return QString();
 }

@@ -49,7 +49,8 @@ QByteArray SpoolBytes(const QStringList& Lines);
 QList<QByteArray> TicketPieces(const QStringList& Lines);
 
 // The first "Dokum<n>.Txt" of Folder that can be created and emptied; empty
-// when none of the first 100 can.
+// when none of the first 100 can. A link at one of the names is refused
+// (files::FileError naming it), never followed.
 QString CreateSpoolFile(const QString& Folder);
 
 // The data module's raw printer: no messages of its own, no handlers.

@@ -1,6 +1,7 @@
 #include "reporting/textreport/TextLayout.h"
 
 #include "core/util/AmountInWords.h"
+#include "platform/files/BareFileName.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/FieldKindSet.h"
@@ -245,7 +246,7 @@ void FillHeaderMarkers(QString& Line, const db::Dataset* HeaderDataSet, const TT
 bool ReadTextLayoutFile(const QString& Folder, const QString& Name, QStringList& Lines, QString& Path)
 {
     const QDir dir(Folder);
-    Path = dir.filePath(Name);
+    Path = files::bareFileIn(Folder, Name);
     if (!QFile::exists(Path)) {
         const QStringList entries = dir.entryList(QDir::Files);
         for (const QString& entry : entries) {

@@ -26,7 +26,8 @@ void DecodePrinterCodes(QString& Line, const TTextReportContext& Context);
 void FillHeaderMarkers(QString& Line, const db::Dataset* HeaderDataSet, const TTextReportContext& Context);
 
 // A layout of the Tsr folder, the name found case-insensitively; UTF-8 when
-// valid, else CP1254. False when there is no such file or it cannot be read.
+// valid, else CP1254. False when there is no such file or it cannot be read;
+// a name that is not a bare file name is refused (files::FileError naming it).
 bool ReadTextLayoutFile(const QString& Folder, const QString& Name, QStringList& Lines, QString& Path);
 
 // Shared by header and band markers.

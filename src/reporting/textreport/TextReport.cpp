@@ -21,6 +21,9 @@
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "forms/list/AdoXmlWriter.h"
+#include "platform/files/BareFileName.h"
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/stop/SilentAbort.h"
@@ -35,7 +38,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace {
@@ -74,10 +76,16 @@ db::Dataset* runBlockSQL(const QString& Statement)
 bool loadTextLayout(const QString& LayoutFile, QStringList& Lines)
 {
     QString path;
-    if (ReadTextLayoutFile(TSRFolder(), LayoutFile, Lines, path)) return true;
-    Lines.clear();
     try {
+        if (ReadTextLayoutFile(TSRFolder(), LayoutFile, Lines, path)) return true;
+        Lines.clear();
         ShowStopErrorFmt(QStringLiteral("%s Form Dosyasi Bulunamadi"), {QDir::toNativeSeparators(path)});
+    } catch (const files::FileError& e) {
+        Lines.clear();
+        try {
+            ShowStopError(e.message());
+        } catch (const stop::SilentAbort&) {
+        }
     } catch (const stop::SilentAbort&) {
     }
     return false;
@@ -131,10 +139,12 @@ void saveTextReportAsFile(const QStringList& Lines)
     if (!chosen || chosen->isEmpty()) return;
     QString fileName = *chosen;
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".Txt");
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(Lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n") < 0 || !file.commit())
-        ShowError(fileName + QStringLiteral(": ") + file.errorString());
+    try {
+        files::SafeFileWriter::write(fileName, Lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n",
+                                     files::SafeFileWriter::Target::UserChosen);
+    } catch (const files::FileError& e) {
+        ShowError(e.message());
+    }
 }
 
 void saveReportDataAsXml(const db::Dataset* DetailDataSet)
@@ -360,18 +370,15 @@ bool PrintTextReport(const QString& LayoutFile, db::Dataset* HeaderDataSet, db::
 void TextReportFileHeader(db::Dataset* DataSet, const QString& Name)
 {
     try {
-        const QString fileName = QDir(TSRFolder()).filePath(Name.left(8) + QStringLiteral(".Rpf"));
+        const QString fileName = files::bareFileIn(TSRFolder(), Name.left(8) + QStringLiteral(".Rpf"));
         if (!DataSet || QFileInfo::exists(fileName)) return;
         QStringList lines;
         for (int i = 0; i < DataSet->fieldCount(); ++i) {
             const QString field = DataSet->field(i).name();
             lines << field + QStringLiteral("       :        [") + field + QStringLiteral("]");
         }
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0 ||
-            !file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
+        files::SafeFileWriter::write(fileName,
+                                     (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     } catch (const std::exception& e) {
         ShowMsg(QString::fromUtf8(e.what()));
     }

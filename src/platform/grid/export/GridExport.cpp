@@ -1,5 +1,8 @@
 #include "platform/grid/export/GridExport.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/FieldKindSet.h"
 #include "platform/grid/export/ExportTable.h"
@@ -10,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace grid {
@@ -34,9 +36,11 @@ const char* extensionOf(GridExportFormat format)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw GridExportError("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    try {
+        files::SafeFileWriter::write(path, bytes);
+    } catch (const files::FileError& e) {
+        throw GridExportError(e.what());
+    }
 }
 
 bool isMoment(const ExportCell& cell)

@@ -1,5 +1,8 @@
 #include "platform/report/model/Report.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include "platform/report/ReportError.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/engine/ReportEngine.h"
@@ -8,7 +11,6 @@
 #include "platform/report/serialization/DesignWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace report {
 
@@ -158,10 +160,11 @@ void Report::loadFromBytes(const QByteArray& bytes)
 
 void Report::saveToFile(const QString& path, bool compressed) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(saveToBytes(compressed)) < 0 || !file.commit())
-        throw ReportError(
-            QStringLiteral("Report design cannot be written: %1 (%2)").arg(path, file.errorString()));
+    try {
+        files::SafeFileWriter::write(path, saveToBytes(compressed));
+    } catch (const files::FileError& e) {
+        throw ReportError(e.message());
+    }
 }
 
 void Report::loadFromFile(const QString& path)

@@ -1,12 +1,14 @@
 #include "platform/report/render/HtmlExporter.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
+
 #include "platform/report/ReportError.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/engine/Progress.h"
 #include "platform/report/model/Units.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 
 namespace report {
 
@@ -128,10 +130,11 @@ bool exportToHtml(const PreparedReport& prepared, const QString& path, ProgressL
         if (listener) listener->progressChanged(ProgressKind::Exporting, i + 1, prepared.pageCount());
     }
     html += QLatin1String("</body></html>\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
-        throw ReportError(
-            QStringLiteral("HTML file cannot be written: %1 (%2)").arg(path, file.errorString()));
+    try {
+        files::SafeFileWriter::write(path, html.toUtf8());
+    } catch (const files::FileError& e) {
+        throw ReportError(e.message());
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/report/render/ImageExporter.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/engine/Progress.h"
@@ -48,6 +50,22 @@ QImage renderPageImage(const PreparedPage& page, double dpi)
     return image;
 }
 
+namespace {
+
+void writePageImage(const QImage& image, const QString& path, const QByteArray& format)
+{
+    try {
+        files::SafeFileWriter file(path);
+        if (!image.save(&file.file(), format.constData()))
+            throw ReportError(QStringLiteral("Image file cannot be written: %1").arg(path));
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw ReportError(e.message());
+    }
+}
+
+} // namespace
+
 QStringList exportToImages(const PreparedReport& prepared, const QString& path, double dpi,
                            ProgressListener* listener)
 {
@@ -63,8 +81,7 @@ QStringList exportToImages(const PreparedReport& prepared, const QString& path, 
             break;
         }
         QString file = pageFileName(path, i + 1, prepared.pageCount());
-        if (!renderPageImage(prepared.pages().at(i), dpi).save(file, format.constData()))
-            throw ReportError(QStringLiteral("Image file cannot be written: %1").arg(file));
+        writePageImage(renderPageImage(prepared.pages().at(i), dpi), file, format);
         written.append(file);
         if (listener) listener->progressChanged(ProgressKind::Exporting, i + 1, prepared.pageCount());
     }

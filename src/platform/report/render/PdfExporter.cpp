@@ -1,5 +1,7 @@
 #include "platform/report/render/PdfExporter.h"
 
+#include "platform/files/FileError.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/engine/Progress.h"
@@ -15,19 +17,21 @@ bool exportToPdf(const PreparedReport& prepared, const QString& path, ProgressLi
                  const QString& title)
 {
     if (prepared.isEmpty()) throw ReportError(QStringLiteral("The report has no pages to export"));
-    bool done = false;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(static_cast<int>(kDesignDpi));
-        writer.setCreator(QStringLiteral("Korvana"));
-        if (!title.isEmpty()) writer.setTitle(title);
-        done = paintPages(prepared, writer, listener, ProgressKind::Exporting);
+    try {
+        files::SafeFileWriter file(path);
+        bool done = false;
+        {
+            QPdfWriter writer(&file.file());
+            writer.setResolution(static_cast<int>(kDesignDpi));
+            writer.setCreator(QStringLiteral("Korvana"));
+            if (!title.isEmpty()) writer.setTitle(title);
+            done = paintPages(prepared, writer, listener, ProgressKind::Exporting);
+        }
+        if (!done) return false;
+        file.commit();
+    } catch (const files::FileError& e) {
+        throw ReportError(e.message());
     }
-    if (!done) {
-        QFile::remove(path);
-        return false;
-    }
-    if (!QFile::exists(path)) throw ReportError(QStringLiteral("PDF file cannot be written: %1").arg(path));
     return true;
 }
 
