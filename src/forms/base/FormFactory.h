@@ -19,7 +19,7 @@ template <class T, class... Args> T* CreateForm(QWidget* Owner = nullptr, Args&&
     return form.release();
 }
 
-// Windows are freed with DestroyForm (core/FormClasses.h).
+// Windows are freed with DestroyForm (core/windows/FormClasses.h).
 
 // Registers window class T under ClassName, so that CreateFormOfClass makes it.
 template <class T> void RegisterWindowClass(const QString& ClassName)

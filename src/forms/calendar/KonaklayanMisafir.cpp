@@ -43,10 +43,7 @@ TFKONAKLAYANMISAFIR::TFKONAKLAYANMISAFIR(QWidget* Owner) : TFStdDev(Owner)
         columns << QLatin1String(field.Name);
     }
     tDBG->eColumns = columns.join(QLatin1Char(','));
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        ApplyFieldSettings(DataSet);
-    };
+    tDBG->events.afterOpen += [this](db::Dataset& DataSet) { ApplyFieldSettings(DataSet); };
     for (QAction* hidden : {AEkle, AYenile, ASil, AGor})
         hidden->setVisible(false);
 }

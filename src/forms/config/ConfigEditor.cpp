@@ -18,10 +18,7 @@ TFConfig::TFConfig(QWidget* Owner) : TFStdDev(Owner)
     LDatabase->setObjectName(QStringLiteral("LDatabase"));
     // Under the list, in the page's own layout.
     static_cast<QVBoxLayout*>(TSG->layout())->addWidget(LDatabase);
-    tDBG->events.afterPost = [this, previous = tDBG->events.afterPost](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        tDBGAfterPost(DataSet);
-    };
+    tDBG->events.afterPost += [this](db::Dataset& DataSet) { tDBGAfterPost(DataSet); };
 }
 
 void TFConfig::FormShow()

@@ -37,8 +37,7 @@ TFSabitler::TFSabitler(QWidget* Owner) : TFStdDev(Owner)
         columns << QLatin1String(column.Name);
     tDBG->eColumns = columns.join(QLatin1Char(','));
     tDBG->eOrder = QStringLiteral("NAME");
-    tDBG->events.afterOpen = [previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
+    tDBG->events.afterOpen += [](db::Dataset& DataSet) {
         for (const auto& column : OptionColumns)
             if (db::Field* field = DataSet.findField(QLatin1String(column.Name))) {
                 field->setDisplayLabel(QString::fromUtf8(column.Label));

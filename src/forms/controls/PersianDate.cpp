@@ -2,6 +2,9 @@
 
 #include "platform/text/DateTimeParts.h"
 
+#include <QCalendar>
+#include <QDate>
+
 #include <cmath>
 #include <limits>
 
@@ -32,6 +35,8 @@ namespace {
 constexpr int MSecsPerDay = 86400000;
 // Days from 1 Farvardin 1 (less one) to the system's day 0, 1899-12-30.
 constexpr int SystemDateDelta = 466699;
+// From a time stamp's day to its Julian day: 1 Farvardin 1 is Julian day 1948321.
+constexpr qint64 JulianDayDelta = 1948320;
 
 // The solar date's numbers and names for the shared format letters.
 text::DateTimeParts solarParts(const TPersianSystemTime& t, const TPersianFormatSettings& s)
@@ -94,30 +99,15 @@ TPersianSystemTime DecodePersianTimeStamp(TPersianTimeStamp TimeStamp)
     if (TimeStamp.Date <= 0 || TimeStamp.Time < 0 || TimeStamp.Time >= MSecsPerDay)
         invalidTimeStamp(TimeStamp);
 
-    int year = 1;
-    int dayOfYear = TimeStamp.Date;
-    while (dayOfYear > 365) {
-        dayOfYear -= IsPersianLeapYear(year) ? 366 : 365;
-        ++year;
-    }
-    if (year > 0xFFFF) invalidTimeStamp(TimeStamp);
-    if (dayOfYear == 0)
-        --year; // the last day of the previous (leap) year
-    else if (dayOfYear == 365 && !IsPersianLeapYear(year))
-        dayOfYear = 0;
+    static const QCalendar jalali(QCalendar::System::Jalali);
+    const QCalendar::YearMonthDay date =
+        jalali.partsFromDate(QDate::fromJulianDay(TimeStamp.Date + JulianDayDelta));
+    if (date.year > 0xFFFF) invalidTimeStamp(TimeStamp);
 
     TPersianSystemTime result;
-    result.Year = quint16(year);
-    if (dayOfYear == 0) {
-        result.Month = 12;
-        result.Day = IsPersianLeapYear(year) ? 30 : 29;
-    } else if (dayOfYear > 186) {
-        result.Month = quint16((dayOfYear - 187) / 30 + 7);
-        result.Day = quint16((dayOfYear - 187) % 30 + 1);
-    } else {
-        result.Month = quint16((dayOfYear - 1) / 31 + 1);
-        result.Day = quint16((dayOfYear - 1) % 31 + 1);
-    }
+    result.Year = quint16(date.year);
+    result.Month = quint16(date.month);
+    result.Day = quint16(date.day);
     result.DayOfWeek = quint16((qint64(TimeStamp.Date) + 5) % 7);
     result.Hour = quint16(TimeStamp.Time / 3600000);
     result.Minute = quint16(TimeStamp.Time % 3600000 / 60000);

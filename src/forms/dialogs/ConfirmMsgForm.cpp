@@ -7,6 +7,7 @@
 #include "forms/base/FormFactory.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,10 +50,8 @@ QWidget* spacer(const QString& name, QWidget* parent, int width)
 
 QPushButton* bandButton(const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
+    QPushButton* button = ui::namedButton(parent, name, caption);
     button->setFixedSize(DesignButtonSize);
-    button->setAutoDefault(false);
     return button;
 }
 

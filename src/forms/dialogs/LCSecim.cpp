@@ -2,6 +2,7 @@
 
 #include "core/util/TextUtils.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,18 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFLCSecim::TFLCSecim(QWidget* Owner) : TFormML(Owner)
 {
@@ -43,8 +32,8 @@ TFLCSecim::TFLCSecim(QWidget* Owner) : TFormML(Owner)
     auto* searchLayout = new QHBoxLayout(GBArama);
     beArama = new QLineEdit(GBArama);
     beArama->setObjectName(QStringLiteral("beArama"));
-    BtnTemizle = button(QStringLiteral("BtnTemizle"), QStringLiteral("Temizle"), GBArama);
-    BtnAra = button(QStringLiteral("BtnAra"), QStringLiteral("      Ara      "), GBArama);
+    BtnTemizle = ui::namedButton(GBArama, QStringLiteral("BtnTemizle"), QStringLiteral("Temizle"));
+    BtnAra = ui::namedButton(GBArama, QStringLiteral("BtnAra"), QStringLiteral("      Ara      "));
     searchLayout->addWidget(beArama, 1);
     searchLayout->addWidget(BtnTemizle);
     searchLayout->addWidget(BtnAra);
@@ -53,8 +42,8 @@ TFLCSecim::TFLCSecim(QWidget* Owner) : TFormML(Owner)
     auto* bottom = new QHBoxLayout;
     CBTumunuSec = new QCheckBox(QStringLiteral("&Tümünü Seç"), this);
     CBTumunuSec->setObjectName(QStringLiteral("CBTumunuSec"));
-    BtnAktar = button(QStringLiteral("BtnAktar"), QStringLiteral("Seçili Olanları &Aktar"), this);
-    BtnKapat = button(QStringLiteral("BtnKapat"), QStringLiteral("&Kapat"), this);
+    BtnAktar = ui::namedButton(this, QStringLiteral("BtnAktar"), QStringLiteral("Seçili Olanları &Aktar"));
+    BtnKapat = ui::namedButton(this, QStringLiteral("BtnKapat"), QStringLiteral("&Kapat"));
     bottom->addWidget(CBTumunuSec);
     bottom->addStretch();
     bottom->addWidget(BtnAktar);

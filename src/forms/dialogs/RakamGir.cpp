@@ -1,5 +1,6 @@
 #include "forms/dialogs/RakamGir.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -10,9 +11,7 @@ namespace {
 
 QPushButton* padButton(const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
+    QPushButton* button = ui::namedButton(parent, name, caption);
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumSize(56, 44);
     return button;

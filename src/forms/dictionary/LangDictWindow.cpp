@@ -98,8 +98,7 @@ TFLangDict::TFLangDict(QWidget* Owner) : TFStdDev(Owner)
     if (FSDM) tDBG->setConnection(FSDM->DBSetup);
     tDBG->eTableName = QStringLiteral("LANGDICT");
     tDBG->eColumns = fieldNames();
-    tDBG->events.afterOpen = [previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
+    tDBG->events.afterOpen += [](db::Dataset& DataSet) {
         for (const auto& field : LangDictFields)
             if (db::Field* f = DataSet.findField(QLatin1String(field.Name))) {
                 f->setDisplayLabel(QLatin1String(field.Label));

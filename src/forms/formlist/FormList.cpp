@@ -79,14 +79,8 @@ TFFormList::TFFormList(QWidget* Owner) : TFStdDev(Owner)
     tDBG->eTableName = QStringLiteral("FORMLAR");
     tDBG->eColumns = QLatin1String(FormColumns);
     tDBG->eOrder = QStringLiteral("FORMADI");
-    tDBG->events.onNewRecord = [this, previous = tDBG->events.onNewRecord](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        tDBGNewRecord(DataSet);
-    };
-    tDBG->events.afterScroll = [this, previous = tDBG->events.afterScroll](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        ShowFormSize();
-    };
+    tDBG->events.onNewRecord += [this](db::Dataset& DataSet) { tDBGNewRecord(DataSet); };
+    tDBG->events.afterScroll += [this](db::Dataset&) { ShowFormSize(); };
 
     tFormDetay = std::make_unique<TDDSet>(QStringLiteral("tFormDetay"));
     tFormDetay->eTableName = QStringLiteral("FORMDETAY");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/base/FormMLU.h"
+#include "platform/db/dataset/DatasetEvents.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -464,6 +465,6 @@ private:
     bool OptionsEditorKey(grid::FieldEditor* Editor, int& Key);
 
     TDDSet* FtRec = nullptr;
-    std::function<void(db::Dataset&)> FStoredBeforeInsert;
+    db::DatasetEvents::Event FStoredBeforeInsert;
     bool FInResize = false;
 };

@@ -109,7 +109,7 @@ void TFStdDev::AYazdirExecute()
     {
         TFStdDev* form;
         QList<db::Dataset*> disabled;
-        std::function<void(db::Dataset&)> afterScroll;
+        db::DatasetEvents::Event afterScroll;
         ~TEnd()
         {
             const QObjectList& owned = form->children();

@@ -118,20 +118,11 @@ void TFStdDev::ConnectRecordActions()
     tDBG->events.onPostError = [this](db::Dataset& DataSet, const db::DbError& Error) {
         return tDBGPostError(DataSet, Error);
     };
-    const auto thenUpdate = [this](db::DatasetEvents::Handler& Handler) {
-        Handler = [this, previous = Handler](db::Dataset& DataSet) {
-            if (previous) previous(DataSet);
-            UpdateRecordActions();
-        };
-    };
-    thenUpdate(tDBG->events.onStateChange);
-    thenUpdate(tDBG->events.afterScroll);
-    thenUpdate(tDBG->events.afterOpen);
+    for (db::DatasetEvents::Event* Event :
+         {&tDBG->events.onStateChange, &tDBG->events.afterScroll, &tDBG->events.afterOpen})
+        *Event += [this](db::Dataset&) { UpdateRecordActions(); };
     // The required marks follow ZorunluAlan whenever the list (re)opens.
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        ApplyRequiredFields();
-    };
+    tDBG->events.afterOpen += [this](db::Dataset&) { ApplyRequiredFields(); };
     connect(PC, &QTabWidget::currentChanged, this, ui::guarded([this] { UpdateRecordActions(); }));
     new ActionUpdater(this);
 }

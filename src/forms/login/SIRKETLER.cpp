@@ -47,8 +47,7 @@ TFSIRKETLER::TFSIRKETLER(QWidget* Owner) : TFStdDev(Owner)
     }
     tDBG->eTableName = QStringLiteral("SIRKETLER");
     tDBG->eOrder = QStringLiteral("SIRKETADI");
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
+    tDBG->events.afterOpen += [this](db::Dataset& DataSet) {
         for (const auto& column : CompanyColumns)
             if (db::Field* field = DataSet.findField(QLatin1String(column.Name)))
                 field->setDisplayLabel(QString::fromUtf8(column.Label));
@@ -56,10 +55,7 @@ TFSIRKETLER::TFSIRKETLER(QWidget* Owner) : TFStdDev(Owner)
         if (db::Field* field = DataSet.findField(QStringLiteral("SIRKETCS"))) field->setVisible(false);
         ShowConnectionString();
     };
-    tDBG->events.afterScroll = [this, previous = tDBG->events.afterScroll](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        tDBGAfterScroll();
-    };
+    tDBG->events.afterScroll += [this](db::Dataset&) { tDBGAfterScroll(); };
 
     TDBD->eTableName = QStringLiteral("SIRKETLER_YETKI");
     TDBD->eFilter = QStringLiteral("1=0");

@@ -59,16 +59,12 @@ TFLog::TFLog(QWidget* Owner) : TFStdDev(Owner)
         columns << QLatin1String(field.Name);
     tDBG->eColumns = columns.join(QLatin1Char(','));
     tDBG->eAllowedUpdateKinds = {};
-    tDBG->events.afterOpen = [previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
+    tDBG->events.afterOpen += [](db::Dataset& DataSet) {
         for (const auto& field : LogFields)
             if (db::Field* f = DataSet.findField(QLatin1String(field.Name)))
                 f->setDisplayLabel(QString::fromUtf8(field.Label));
     };
-    tDBG->events.afterScroll = [this, previous = tDBG->events.afterScroll](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        ShowCurrentRow();
-    };
+    tDBG->events.afterScroll += [this](db::Dataset&) { ShowCurrentRow(); };
     KayitSayfasiAktif = true;
     CreateRecordPage();
 }

@@ -81,13 +81,11 @@ TFYetkiTDev::TFYetkiTDev(QWidget* Owner) : TFStdDev(Owner)
     tUSER = std::make_unique<TDDSet>(QStringLiteral("tUSER"));
     tUSER->setSql(QStringLiteral(
         "SELECT KODU,ADI,GOREVI,DEPT,YETKISI,DIL,GRUBU,SKODU,YGRUBU FROM [USER] ORDER BY ADI "));
-    tDBG->events.beforeOpen = [this, previous = tDBG->events.beforeOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
+    tDBG->events.beforeOpen += [this](db::Dataset& DataSet) {
         if (!tUSER->connection()) tUSER->setConnection(DataSet.connection());
         if (!tUSER->isActive()) tUSER->open();
     };
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
+    tDBG->events.afterOpen += [this](db::Dataset& DataSet) {
         for (const auto& field : RightsFields)
             if (db::Field* f = DataSet.findField(QLatin1String(field.Name))) {
                 f->setDisplayLabel(QString::fromUtf8(field.Label));
@@ -96,10 +94,7 @@ TFYetkiTDev::TFYetkiTDev(QWidget* Owner) : TFStdDev(Owner)
         if (db::Field* name = DataSet.findField(QStringLiteral("ADI")))
             name->setLookup({{"KODU"}, tUSER.get(), {"KODU"}, "ADI"});
     };
-    tDBG->events.onNewRecord = [this, previous = tDBG->events.onNewRecord](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        tDBGNewRecord(DataSet);
-    };
+    tDBG->events.onNewRecord += [this](db::Dataset& DataSet) { tDBGNewRecord(DataSet); };
 
     HeaderPanel = new QLabel(this);
     HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));

@@ -51,12 +51,6 @@ QString cleanRemote(const QString& path, bool folder)
     return clean;
 }
 
-bool isUnreserved(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 size_t writeToFile(char* data, size_t size, size_t count, void* user)
 {
     auto* file = static_cast<QFile*>(user);
@@ -189,15 +183,8 @@ QByteArray FtpClient::encodedName(const QString& path) const
 
 QByteArray FtpClient::urlOf(const QString& absolutePath, bool folder) const
 {
-    QByteArray url = "ftp://" + m_host.toUtf8() + "/%2F";
-    const QByteArray bytes = encodedName(cleanRemote(absolutePath, folder).mid(1));
-    for (const char c : bytes) {
-        if (isUnreserved(c) || c == '/')
-            url += c;
-        else
-            url += '%' + QByteArray::number(quint8(c), 16).rightJustified(2, '0').toUpper();
-    }
-    return url;
+    return "ftp://" + m_host.toUtf8() + "/%2F" +
+           encodedName(cleanRemote(absolutePath, folder).mid(1)).toPercentEncoding("/");
 }
 
 void FtpClient::perform(Call& call)

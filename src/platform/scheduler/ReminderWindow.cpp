@@ -4,6 +4,7 @@
 #include "platform/scheduler/SchedulerClasses.h"
 #include "platform/scheduler/SchedulerEvent.h"
 #include "platform/scheduler/SchedulerTexts.h"
+#include "platform/ui/NamedButton.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,10 +30,7 @@ QString dueText(const QDateTime& dueAt, const QDateTime& now)
 
 QPushButton* button(QWidget* parent, const char* name, SchedulerText text)
 {
-    auto* b = new QPushButton(schedulerText(text), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return ui::namedButton(parent, QLatin1String(name), schedulerText(text));
 }
 
 } // namespace

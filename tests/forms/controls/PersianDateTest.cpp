@@ -33,6 +33,31 @@ TPersianSystemTime solar(int year, int month, int day, int dayOfWeek, int hour, 
     return t;
 }
 
+// The day of March on which each solar year from 1178 (1799) to 1680 (2301)
+// begins, less 19, as the year-by-year count of days gave them.
+constexpr const char* NewYearInMarch =
+    "2222322232223222322232223222322232222222222222222222222222222222222221222122212221222122212221222122"
+    "2223322332233223322332233223322232223222322232223222322232223222222222222222222222222222222222222122"
+    "2122212221222122212221222122211221122112211221122112211221112111211121112111211121112111211111111111"
+    "1222222222222222222222222122212221222122212221222122212221122112211221122112211221122111211121112111"
+    "2222322232223222322222222222222222222222222222222222212221222122212221222122212221222112211221122112"
+    "222";
+constexpr int FirstTableYear = 1178;
+
+// The solar date of a day by that table and the fixed month lengths.
+QCalendar::YearMonthDay solarByTable(const QDate& day)
+{
+    int year = day.year() - 1799 + FirstTableYear;
+    const auto newYear = [](int solarYear) {
+        return QDate(solarYear - FirstTableYear + 1799, 3,
+                     NewYearInMarch[solarYear - FirstTableYear] - '0' + 19);
+    };
+    if (day < newYear(year)) --year;
+    const int dayOfYear = int(newYear(year).daysTo(day)) + 1;
+    if (dayOfYear <= 186) return {year, (dayOfYear - 1) / 31 + 1, (dayOfYear - 1) % 31 + 1};
+    return {year, (dayOfYear - 187) / 30 + 7, (dayOfYear - 187) % 30 + 1};
+}
+
 } // namespace
 
 TEST(PersianDate, LeapYears)
@@ -112,6 +137,18 @@ TEST(PersianDate, MatchesQtsJalaliCalendarFrom1900To2100)
     }
     for (int year = 1200; year <= 1600; ++year)
         ASSERT_EQ(IsPersianLeapYear(year), jalali.isLeapYear(year)) << year;
+}
+
+TEST(PersianDate, EveryDayFrom1800To2300IsTheDateTheYearByYearCountGave)
+{
+    for (QDate day(1800, 1, 1); day <= QDate(2300, 12, 31); day = day.addDays(1)) {
+        const TPersianSystemTime t =
+            DecodePersianTimeStamp(DateTimeToPersianTimeStamp(SystemEpoch.daysTo(day)));
+        const QCalendar::YearMonthDay expected = solarByTable(day);
+        ASSERT_EQ(QList<int>({t.Year, t.Month, t.Day}),
+                  QList<int>({expected.year, expected.month, expected.day}))
+            << day.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST(PersianDate, TimeOfDay)

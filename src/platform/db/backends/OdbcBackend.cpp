@@ -103,8 +103,7 @@ ColumnInfo columnOf(const QSqlField& field)
         column.kind = FieldKind::Memo;
         break;
     }
-    if (column.kind != FieldKind::BCD && column.kind != FieldKind::Currency)
-        column.precision = column.scale = 0;
+    if (!isExactDecimalKind(column.kind)) column.precision = column.scale = 0;
     return column;
 }
 

@@ -61,6 +61,11 @@ void DataSource::datasetChanged(Dataset&, const DatasetChange& change)
     }
 }
 
+void DataSource::datasetAboutToChange(Dataset&, const DatasetChange& change)
+{
+    emit aboutToChange(change);
+}
+
 void DataSource::datasetFinishInput(Dataset&, PendingInput what)
 {
     emit finishInput(what);

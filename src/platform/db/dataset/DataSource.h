@@ -43,12 +43,15 @@ signals:
     void stateChanged();
     // A change of records or of the current record, as the dataset tells it.
     void dataChanged(const db::DatasetChange& change);
+    // A record is about to enter or leave the visible list; dataChanged follows.
+    void aboutToChange(const db::DatasetChange& change);
     // The dataset is about to move or change state: bound controls write
     // their pending input into the current record, or drop it.
     void finishInput(db::PendingInput what);
 
 private:
     void datasetChanged(Dataset& dataset, const DatasetChange& change) override;
+    void datasetAboutToChange(Dataset& dataset, const DatasetChange& change) override;
     void datasetFinishInput(Dataset& dataset, PendingInput what) override;
     void datasetDestroyed(Dataset& dataset) override;
 

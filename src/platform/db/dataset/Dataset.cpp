@@ -431,6 +431,7 @@ void Dataset::beginNewRecord(int position)
 {
     doBeforeInsert();
     doBeforeScroll();
+    notifyAboutToChange(DatasetChange::RecordInserted, position);
     insertRecordAt(position, Record{m_nextRecordId++, m_store.append()});
     m_current = position;
     m_bof = m_eof = false;
@@ -518,6 +519,7 @@ void Dataset::post()
     m_modified = false;
     notify(DatasetChange::RecordChanged, row);
     if (filterActive() && !passesFilter(m_records[size_t(row)].values)) {
+        notifyAboutToChange(DatasetChange::RecordRemoved, row);
         hideRecordAt(row);
         notify(DatasetChange::RecordRemoved, row);
         notify(DatasetChange::CurrentChanged, recNo() - 1);
@@ -626,7 +628,10 @@ void Dataset::leaveEditState()
     const int row = m_current;
     const bool inserting = m_state == DatasetState::Insert;
     discardEditBuffer();
-    if (inserting) removeRecordAt(row);
+    if (inserting) {
+        notifyAboutToChange(DatasetChange::RecordRemoved, row);
+        removeRecordAt(row);
+    }
     setState(DatasetState::Browse);
     m_modified = false;
     if (inserting) {
@@ -659,6 +664,7 @@ void Dataset::deleteRecord()
             writer().deleteRow(keyValues(record.values));
     });
     discardEditBuffer();
+    notifyAboutToChange(DatasetChange::RecordRemoved, row);
     removeRecordAt(row);
     setState(DatasetState::Browse);
     m_modified = false;
@@ -924,14 +930,26 @@ void Dataset::enableControls()
     if (--m_controlsDisabled == 0) notify(DatasetChange::Reset);
 }
 
+// Calls every observer that was there when the call began and still is (one may remove another).
+template <typename Call> void Dataset::forEachObserver(const Call& call)
+{
+    const std::vector<DatasetObserver*> observers = m_observers;
+    for (DatasetObserver* observer : observers)
+        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) call(*observer);
+}
+
 void Dataset::notify(DatasetChange::Kind kind, int row, int count)
 {
     if (m_observers.empty() || m_controlsDisabled > 0) return;
     const DatasetChange change{kind, row, count};
-    const std::vector<DatasetObserver*> observers = m_observers;
-    for (DatasetObserver* observer : observers)
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
-            observer->datasetChanged(*this, change);
+    forEachObserver([&](DatasetObserver& observer) { observer.datasetChanged(*this, change); });
+}
+
+void Dataset::notifyAboutToChange(DatasetChange::Kind kind, int row)
+{
+    if (m_observers.empty() || m_controlsDisabled > 0) return;
+    const DatasetChange change{kind, row, 1};
+    forEachObserver([&](DatasetObserver& observer) { observer.datasetAboutToChange(*this, change); });
 }
 
 // Controls finish their input even while disabled: an editor left open would
@@ -939,10 +957,7 @@ void Dataset::notify(DatasetChange::Kind kind, int row, int count)
 void Dataset::finishControlInput(PendingInput what)
 {
     if (m_observers.empty()) return;
-    const std::vector<DatasetObserver*> observers = m_observers;
-    for (DatasetObserver* observer : observers)
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end())
-            observer->datasetFinishInput(*this, what);
+    forEachObserver([&](DatasetObserver& observer) { observer.datasetFinishInput(*this, what); });
 }
 
 // --- Master-detail -----------------------------------------------------------

@@ -264,6 +264,9 @@ private:
     void buildFields(const QList<ColumnInfo>& columns);
     void setState(DatasetState state);
     void notify(DatasetChange::Kind kind, int row = -1, int count = 1);
+    // Tells the observers of a record's insertion or removal before the list changes.
+    void notifyAboutToChange(DatasetChange::Kind kind, int row);
+    template <typename Call> void forEachObserver(const Call& call);
     QString beginOpen(QVariantList& parameters);
     void finishOpen();
     void adoptRows(std::size_t fromStoreRow);

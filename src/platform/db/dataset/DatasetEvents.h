@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace db {
 
@@ -34,6 +38,47 @@ enum class FetchEnd
     Failed
 };
 
+// The handlers of one dataset event, called in the order they were added.
+// Assigning a handler replaces every handler (an empty one clears them);
+// += adds one after the others. An exception thrown by a handler ends the
+// call there: a before-event's handler vetoes the action that way.
+template <typename... Args> class DatasetEvent
+{
+public:
+    using Handler = std::function<void(Args...)>;
+
+    DatasetEvent() = default;
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, DatasetEvent> &&
+                                                      std::is_constructible_v<Handler, F>>>
+    DatasetEvent(F&& handler) // NOLINT(google-explicit-constructor): event = handler
+    {
+        add(std::forward<F>(handler));
+    }
+
+    DatasetEvent& operator+=(Handler handler)
+    {
+        add(std::move(handler));
+        return *this;
+    }
+    void add(Handler handler)
+    {
+        if (handler) m_handlers.push_back(std::move(handler));
+    }
+
+    explicit operator bool() const { return !m_handlers.empty(); }
+    int count() const { return int(m_handlers.size()); }
+
+    // No handler may change the event's handlers while they run.
+    void operator()(Args... args) const
+    {
+        for (std::size_t i = 0; i < m_handlers.size(); ++i)
+            m_handlers[i](args...);
+    }
+
+private:
+    std::vector<Handler> m_handlers;
+};
+
 // The handlers forms and data modules hang on a dataset. The dataset calls
 // them from its virtual steps (Dataset::doBeforeOpen() and the rest); an
 // exception thrown from a before-handler cancels the action and propagates,
@@ -41,33 +86,35 @@ enum class FetchEnd
 struct DatasetEvents
 {
     using Handler = std::function<void(Dataset&)>;
+    using Event = DatasetEvent<Dataset&>;
 
-    Handler beforeOpen;
-    Handler afterOpen;
-    Handler beforeClose;
-    Handler afterClose;
-    Handler beforeInsert;
-    Handler afterInsert;
-    Handler beforeEdit;
-    Handler afterEdit;
-    Handler beforePost;
-    Handler afterPost;
-    Handler beforeCancel;
-    Handler afterCancel;
-    Handler beforeDelete;
-    Handler afterDelete;
-    Handler beforeScroll;
-    Handler afterScroll;
+    Event beforeOpen;
+    Event afterOpen;
+    Event beforeClose;
+    Event afterClose;
+    Event beforeInsert;
+    Event afterInsert;
+    Event beforeEdit;
+    Event afterEdit;
+    Event beforePost;
+    Event afterPost;
+    Event beforeCancel;
+    Event afterCancel;
+    Event beforeDelete;
+    Event afterDelete;
+    Event beforeScroll;
+    Event afterScroll;
     // A new record was set up by insert() or append(); its fields may be filled here.
-    Handler onNewRecord;
-    // A write of post() or deleteRecord() failed; without a handler the error is raised.
+    Event onNewRecord;
+    // A write of post() or deleteRecord() failed; without a handler the error
+    // is raised. One handler: its answer decides.
     std::function<PostErrorAction(Dataset&, const DbError&)> onPostError;
-    Handler onStateChange;
+    Event onStateChange;
     // A chunked open: the rows fetched so far, after every chunk (the first
     // one before the open returns).
-    std::function<void(Dataset&, int fetched)> fetchProgress;
+    DatasetEvent<Dataset&, int> fetchProgress;
     // Once, when the fetch of a chunked open ends (not when close() ends it).
-    std::function<void(Dataset&, FetchEnd)> fetchComplete;
+    DatasetEvent<Dataset&, FetchEnd> fetchComplete;
 };
 
 } // namespace db

@@ -40,6 +40,11 @@ class DatasetObserver
 public:
     virtual ~DatasetObserver() = default;
     virtual void datasetChanged(Dataset& dataset, const DatasetChange& change) = 0;
+    // Sent before a record enters or leaves the visible list (RecordInserted,
+    // RecordRemoved with its row), on the same terms as datasetChanged, which
+    // follows once the list has changed; other changes (the state) may come
+    // in between.
+    virtual void datasetAboutToChange(Dataset&, const DatasetChange&) {}
     // Sent before the dataset moves, posts, inserts, appends, cancels, deletes
     // or closes, also while its controls are disabled: a control holding
     // typed input writes it into the current record or drops it, and ends its

@@ -52,6 +52,11 @@ bool isFloatKind(FieldKind kind)
     return FloatKinds.contains(kind);
 }
 
+bool isExactDecimalKind(FieldKind kind)
+{
+    return kind == FieldKind::Currency || kind == FieldKind::BCD;
+}
+
 bool isTextKind(FieldKind kind)
 {
     return TextKinds.contains(kind);

@@ -20,6 +20,8 @@ QMetaType fieldKindMetaType(FieldKind kind);
 bool isIntegerKind(FieldKind kind);
 bool isFloatKind(FieldKind kind);
 bool isTextKind(FieldKind kind);
+// Currency and BCD: decimals held exactly, at the field's scale.
+bool isExactDecimalKind(FieldKind kind);
 
 // The values an integer kind holds (64 bits for the others).
 struct IntegerRange

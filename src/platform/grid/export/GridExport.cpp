@@ -78,8 +78,7 @@ QString spreadsheetNumberFormat(const ExportColumn& column)
         std::all_of(column.displayFormat.begin(), column.displayFormat.end(),
                     [](QChar c) { return allowed.contains(c); }))
         return column.displayFormat;
-    if (column.kind == db::FieldKind::Currency || column.kind == db::FieldKind::BCD)
-        return QStringLiteral("#,##0.00");
+    if (db::isExactDecimalKind(column.kind)) return QStringLiteral("#,##0.00");
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/editors/EditorFactory.h"
 
+#include <utility>
+
 namespace grid {
 
 GridDataModel::GridDataModel(const GridColumns* columns, QObject* parent)
@@ -28,6 +30,7 @@ void GridDataModel::setDataSource(db::DataSource* source)
     if (m_source) disconnect(m_source, nullptr, this, nullptr);
     m_source = source;
     if (m_source) {
+        connect(m_source, &db::DataSource::aboutToChange, this, &GridDataModel::onAboutToChange);
         connect(m_source, &db::DataSource::dataChanged, this, &GridDataModel::onDataChanged);
         connect(m_source, &db::DataSource::activeChanged, this, &GridDataModel::resetAll);
         connect(m_source, &db::DataSource::stateChanged, this, &GridDataModel::stateChanged);
@@ -100,8 +103,48 @@ void GridDataModel::resetAll()
     emit datasetReset();
 }
 
+// The views hear of a row before the dataset adds or drops it (the model contract).
+void GridDataModel::onAboutToChange(const db::DatasetChange& change)
+{
+    if (m_rowChange) return;
+    const bool inserting =
+        change.kind == db::DatasetChange::RecordInserted && change.row >= 0 && change.row <= m_loadedRows;
+    const bool removing =
+        change.kind == db::DatasetChange::RecordRemoved && change.row >= 0 && change.row < m_loadedRows;
+    if (!inserting && !removing) return;
+    // Set first: a view that moves its current row meanwhile leaves the dataset where it is.
+    m_rowChange = change;
+    if (inserting)
+        beginInsertRows({}, change.row, change.row);
+    else
+        beginRemoveRows({}, change.row, change.row);
+}
+
+void GridDataModel::finishRowChange()
+{
+    if (m_rowChange->kind == db::DatasetChange::RecordInserted) {
+        ++m_loadedRows;
+        m_rowChange.reset();
+        endInsertRows();
+    } else {
+        --m_loadedRows;
+        m_rowChange.reset();
+        endRemoveRows();
+    }
+    const std::vector<db::DatasetChange> held = std::exchange(m_heldChanges, {});
+    for (const db::DatasetChange& change : held)
+        onDataChanged(change);
+}
+
 void GridDataModel::onDataChanged(const db::DatasetChange& change)
 {
+    if (m_rowChange) {
+        if (change.kind == m_rowChange->kind && change.row == m_rowChange->row)
+            finishRowChange();
+        else
+            m_heldChanges.push_back(change);
+        return;
+    }
     switch (change.kind) {
     case db::DatasetChange::Opened:
     case db::DatasetChange::Closed:

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Dataset;
@@ -74,6 +75,10 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    // Between the views' notice of a row the dataset adds or drops and the
+    // dataset's own change: the dataset decides its current record then.
+    bool isChangingRows() const { return m_rowChange.has_value(); }
+
     // Editing switched on for the whole model.
     bool editable() const { return m_editable; }
     void setEditable(bool on) { m_editable = on; }
@@ -96,7 +101,11 @@ signals:
     void finishInputRequested(db::PendingInput what);
 
 private:
+    void onAboutToChange(const db::DatasetChange& change);
     void onDataChanged(const db::DatasetChange& change);
+    // Ends the row insertion or removal begun by onAboutToChange, then
+    // handles the changes that came while it was open.
+    void finishRowChange();
     void resetAll();
     int availableRows() const;
     void appendRows();
@@ -109,6 +118,9 @@ private:
     int m_blockSize = 200;
     int m_loadedRows = 0;
     bool m_editable = true;
+    // A row insertion or removal told to the views, until the dataset has made it.
+    std::optional<db::DatasetChange> m_rowChange;
+    std::vector<db::DatasetChange> m_heldChanges;
     QString m_lastError;
 };
 

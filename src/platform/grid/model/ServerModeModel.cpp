@@ -52,7 +52,7 @@ QString summaryKey(const QString& fieldName, SummaryKind kind)
 QVariant serverSummaryValue(const db::Field& field, SummaryKind kind, const QVariant& value,
                             const QVariant& count)
 {
-    const bool exact = field.kind() == db::FieldKind::Currency || field.kind() == db::FieldKind::BCD;
+    const bool exact = db::isExactDecimalKind(field.kind());
     switch (kind) {
     case SummaryKind::None:
         return {};

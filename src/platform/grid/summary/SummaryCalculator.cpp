@@ -48,7 +48,7 @@ double numberOf(const QVariant& v)
 
 bool isExactDecimal(const db::Field& field)
 {
-    return field.kind() == db::FieldKind::Currency || field.kind() == db::FieldKind::BCD;
+    return db::isExactDecimalKind(field.kind());
 }
 
 int decimalsOf(const db::Field& field)

@@ -341,7 +341,7 @@ void GridTableView::onCurrentChanged(const QModelIndex& current, const QModelInd
         m_lastFocusedColumn = column;
         emit focusedColumnChanged(prevColumn, column);
     }
-    if (m_syncing || !current.isValid()) return;
+    if (m_syncing || !current.isValid() || m_model->isChangingRows()) return;
     db::Dataset* d = dataset();
     const int row = tableDatasetRow(current.row());
     const int before = focusedRow();

@@ -43,10 +43,7 @@ TFReportUserRights::TFReportUserRights(QWidget* Owner) : TFStdDev(Owner)
     tDBG->eTableName = QStringLiteral("RT_USERRIGHTS");
     tDBG->eColumns =
         QStringLiteral("RT_USERRIGHTSID,USERCODE,RIGHTS,REPORTID,NULL AS RAPORADI,NULL AS USERGNAME");
-    tDBG->events.afterOpen = [this, previous = tDBG->events.afterOpen](db::Dataset& DataSet) {
-        if (previous) previous(DataSet);
-        tDBGAfterOpen(DataSet);
-    };
+    tDBG->events.afterOpen += [this](db::Dataset& DataSet) { tDBGAfterOpen(DataSet); };
     tDBG->events.onNewRecord = [](db::Dataset& DataSet) {
         DataSet.fieldByName(QStringLiteral("RIGHTS")).setValue(1);
     };
