@@ -100,7 +100,7 @@ QString FillXmlTemplate(const QString& Template, const QStringList& NamesAndValu
             const QString placeholder = QLatin1Char('[') + NamesAndValues[i] + QLatin1Char(']');
             if (QStringView(Template).mid(at).startsWith(placeholder)) {
                 text::requireXmlText<std::runtime_error>(NamesAndValues[i + 1], placeholder);
-                result += NamesAndValues[i + 1].toHtmlEscaped();
+                result += text::escapedXmlText(NamesAndValues[i + 1]);
                 at += placeholder.size();
                 replaced = true;
                 break;

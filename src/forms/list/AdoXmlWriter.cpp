@@ -82,14 +82,23 @@ bool isPlainXmlName(const QString& Name)
     return true;
 }
 
-// The row attribute of a field: its name, or "c<n>" (with the name in
-// rs:name) when the name cannot be an attribute name.
-QString rowAttributeName(const db::Field& Field, int Index)
+// The row attribute of each field: its name, or "c<n>" (with the name in
+// rs:name) when the name cannot be an attribute name or an earlier field
+// already took it; no two fields share an attribute.
+QStringList rowAttributeNames(const db::Dataset& DataSet)
 {
-    return isPlainXmlName(Field.name()) ? Field.name() : QStringLiteral("c%1").arg(Index);
+    QStringList names;
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        const QString& name = DataSet.field(i).name();
+        QString attribute = isPlainXmlName(name) ? name : QStringLiteral("c%1").arg(i);
+        for (int n = DataSet.fieldCount(); names.contains(attribute); ++n)
+            attribute = QStringLiteral("c%1").arg(n);
+        names << attribute;
+    }
+    return names;
 }
 
-void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet)
+void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet, const QStringList& AttributeNames)
 {
     xml.writeStartElement(QStringLiteral("s:Schema"));
     xml.writeAttribute(QStringLiteral("id"), QStringLiteral("RowsetSchema"));
@@ -101,8 +110,8 @@ void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet)
         const AdoType type = adoType(field);
         text::requireXmlText<std::runtime_error>(field.name(), QStringLiteral("Field name"));
         xml.writeStartElement(QStringLiteral("s:AttributeType"));
-        xml.writeAttribute(QStringLiteral("name"), rowAttributeName(field, i));
-        if (!isPlainXmlName(field.name())) xml.writeAttribute(QStringLiteral("rs:name"), field.name());
+        xml.writeAttribute(QStringLiteral("name"), AttributeNames.at(i));
+        if (AttributeNames.at(i) != field.name()) xml.writeAttribute(QStringLiteral("rs:name"), field.name());
         xml.writeAttribute(QStringLiteral("rs:number"), QString::number(i + 1));
         xml.writeAttribute(QStringLiteral("rs:nullable"), QStringLiteral("true"));
         xml.writeAttribute(QStringLiteral("rs:writeunknown"), QStringLiteral("true"));
@@ -136,7 +145,8 @@ void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
                        QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882"));
     xml.writeAttribute(QStringLiteral("xmlns:rs"), QStringLiteral("urn:schemas-microsoft-com:rowset"));
     xml.writeAttribute(QStringLiteral("xmlns:z"), QStringLiteral("#RowsetSchema"));
-    writeSchema(xml, DataSet);
+    const QStringList attributeNames = rowAttributeNames(DataSet);
+    writeSchema(xml, DataSet, attributeNames);
     xml.writeStartElement(QStringLiteral("rs:data"));
     if (DataSet.isActive()) {
         for (int row = 0; row < DataSet.recordCount(); ++row) {
@@ -148,7 +158,7 @@ void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
                 const QString text = xmlValue(field.kind(), value);
                 text::requireXmlText<std::runtime_error>(
                     text, QStringLiteral("%1 (row %2)").arg(field.name()).arg(row + 1));
-                xml.writeAttribute(rowAttributeName(field, i), text);
+                xml.writeAttribute(attributeNames.at(i), text);
             }
             xml.writeEndElement();
         }

@@ -29,10 +29,16 @@ void setProgramFolderRoot(const QString& folder)
 
 QStringList namesBelowProgramFolder(const QString& path)
 {
-    const QString root = programFolderRoot() + u'/';
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!absolute.startsWith(root)) return {};
-    return absolute.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
+    // The folder as set and as the system spells it without links: a path may
+    // be built from either (a relative path reaches it through the latter).
+    const QString root = programFolderRoot();
+    for (const QString& spelling : {root, QFileInfo(root).canonicalFilePath()}) {
+        const QString prefix = spelling.endsWith(u'/') ? spelling : spelling + u'/';
+        if (!spelling.isEmpty() && absolute.startsWith(prefix))
+            return absolute.mid(prefix.size()).split(u'/', Qt::SkipEmptyParts);
+    }
+    return {};
 }
 
 } // namespace files

@@ -77,10 +77,13 @@ int openFolderOf(const QString& path, SafeFileWriter::Folders folders)
     return folder;
 }
 
+// The file a chain of links ends at (a loop stays a link, refused later).
 QString userTarget(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    QFileInfo info(path);
+    for (int hop = 0; hop < 40 && info.isSymLink(); ++hop)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
 }
 
 } // namespace
@@ -127,7 +130,9 @@ void SafeFileWriter::openSideFile()
     if (replacing && S_ISDIR(existing.st_mode)) fail(QStringLiteral("bir klasör"));
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-        m_side = '.' + m_name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // Cut so that a name near the system's limit still leaves room for the suffix.
+        m_side =
+            '.' + m_name.left(200) + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::openat(m_folder, m_side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0666);
         if (fd < 0 && errno != EEXIST) break;
@@ -164,7 +169,12 @@ void SafeFileWriter::commit()
 void SafeFileWriter::write(const QString& path, const QByteArray& bytes, Target target, Folders folders)
 {
     SafeFileWriter writer(path, target, folders);
-    if (writer.file().write(bytes) != bytes.size()) writer.fail(writer.file().errorString());
+    // A short write sets no error; the next write of the rest says why (a full disk).
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 n = writer.file().write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) writer.fail(writer.file().errorString());
+        written += n;
+    }
     writer.commit();
 }
 

@@ -47,9 +47,9 @@ QString schemeOf(const QString& address)
                         (c.isLetter() || (i > 0 && (c.isDigit() || c == u'+' || c == u'-' || c == u'.')));
         if (!ok) return {};
     }
-    // "host:port/..." reads as a host with a port, not a scheme.
-    if (isAsciiDigits(QStringView(address).mid(colon + 1, 1)) && !address.mid(colon + 1).startsWith(u'/'))
-        return {};
+    // As the client guesses: a scheme only when a "/" follows the colon;
+    // "host:port/..." and "user:password@host" have none and go out as http.
+    if (!address.mid(colon + 1).startsWith(u'/')) return {};
     return address.left(colon);
 }
 

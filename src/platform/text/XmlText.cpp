@@ -1,5 +1,7 @@
 #include "platform/text/XmlText.h"
 
+#include <QXmlStreamWriter>
+
 namespace text {
 namespace {
 
@@ -32,6 +34,49 @@ QString xmlTextRefusal(const QString& s, const QString& where)
     return QStringLiteral("%1: the character U+%2 at position %3 cannot be written in XML")
         .arg(where, code)
         .arg(at + 1);
+}
+
+QString escapedXmlText(const QString& s)
+{
+    QString escaped;
+    escaped.reserve(s.size());
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            escaped += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            escaped += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            escaped += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            escaped += QStringLiteral("&apos;");
+            break;
+
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void writeXmlCharacters(QXmlStreamWriter& writer, const QString& s)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = s.indexOf(u'\r'); cr >= 0; cr = s.indexOf(u'\r', from)) {
+        if (cr > from) writer.writeCharacters(s.mid(from, cr - from));
+        writer.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    if (from == 0)
+        writer.writeCharacters(s);
+    else if (from < s.size())
+        writer.writeCharacters(s.mid(from));
 }
 
 } // namespace text

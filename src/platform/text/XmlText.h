@@ -5,6 +5,8 @@
 #include <string>
 #include <type_traits>
 
+class QXmlStreamWriter;
+
 namespace text {
 
 // Index of the first UTF-16 unit of s that XML 1.0 cannot hold (a control
@@ -27,5 +29,15 @@ template <typename Error> void requireXmlText(const QString& s, const QString& w
     else
         throw Error(refusal.toStdString());
 }
+
+// s escaped for the text or a quoted attribute value of an XML document put
+// together by hand: markup characters and both quotes as entities, white
+// space as it is (what the peers of such documents read). s must have passed
+// the check above.
+QString escapedXmlText(const QString& s);
+
+// Writes s as element text that reads back as it was: a carriage return goes
+// out as a character reference.
+void writeXmlCharacters(QXmlStreamWriter& writer, const QString& s);
 
 } // namespace text

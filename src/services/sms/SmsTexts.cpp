@@ -26,30 +26,7 @@ constexpr TReplyCode ReplyCodes[] = {
 QString XmlEscaped(const QString& Value, const QString& Where)
 {
     text::requireXmlText<std::runtime_error>(Value, Where);
-    QString escaped;
-    escaped.reserve(Value.size());
-    for (const QChar c : Value) {
-        switch (c.unicode()) {
-        case u'&':
-            escaped += QStringLiteral("&amp;");
-            break;
-        case u'<':
-            escaped += QStringLiteral("&lt;");
-            break;
-        case u'>':
-            escaped += QStringLiteral("&gt;");
-            break;
-        case u'"':
-            escaped += QStringLiteral("&quot;");
-            break;
-        case u'\'':
-            escaped += QStringLiteral("&apos;");
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    return text::escapedXmlText(Value);
 }
 
 QString RenderTemplate(const QString& Template, const QHash<QString, QString>& Values)

@@ -7,6 +7,8 @@
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
 
+#include <QXmlStreamReader>
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -60,6 +62,19 @@ protected:
     DataModuleFixture f;
     HttpStubServer server{HttpStubServer::Transport::Tls};
 };
+
+// An installation's template may carry a value in a single-quoted attribute:
+// an apostrophe in it stays inside the attribute.
+TEST(WebLoginTemplate, AValueInASingleQuotedAttributeReadsBackWhole)
+{
+    const QString name = QStringLiteral("O'Neil \"&\" <b>");
+    QXmlStreamReader reader(FillXmlTemplate(QStringLiteral("<Login user='[USER]'>[USER]</Login>"),
+                                            {QStringLiteral("USER"), name}));
+    ASSERT_TRUE(reader.readNextStartElement()) << reader.errorString().toStdString();
+    EXPECT_EQ(reader.attributes().value(QLatin1String("user")).toString(), name);
+    EXPECT_EQ(reader.readElementText(), name);
+    EXPECT_FALSE(reader.hasError());
+}
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "core/SDM.h"
 #include "forms/list/AdoXmlRowset.h"
+#include "forms/list/AdoXmlWriter.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/text/WallClock.h"
 
 #include <QFile>
@@ -163,6 +165,24 @@ TEST_F(AdoXmlRowsetTest, TheBinaryFormIsRefused)
 {
     EXPECT_THROW(ReadAdoXmlRowset(write(QByteArray("\x01\x00\x02TG", 5))), std::runtime_error);
     EXPECT_THROW(ReadAdoXmlRowset(write("<xml><broken")), std::runtime_error);
+}
+
+// Field names that repeat, or that meet the "c<n>" names given to names no
+// attribute can carry, still make one attribute each: the file reads back.
+TEST_F(AdoXmlRowsetTest, RepeatedAndClashingFieldNamesWriteAFileThatReadsBack)
+{
+    db::Dataset q(QStringLiteral("q"));
+    q.setConnection(FSDM->DB);
+    q.setSql(QStringLiteral("SELECT 1 AS [a b], 2 AS c0, 3 AS TID, 4 AS TID, 5 AS c3"));
+    q.open();
+    const QString path = folder.filePath(QStringLiteral("Rapor.XML"));
+    SaveDataSetAsAdoXml(q, path);
+    const TAdoXmlRowset rowset = ReadAdoXmlRowset(path);
+    EXPECT_EQ(rowset.Columns, QStringList({"a b", "c0", "TID", "TID", "c3"}));
+    ASSERT_EQ(rowset.Rows.size(), 1);
+    EXPECT_EQ(rowset.Rows[0].value("a b").toInt(), 1);
+    EXPECT_EQ(rowset.Rows[0].value("c0").toInt(), 2);
+    EXPECT_EQ(rowset.Rows[0].value("c3").toInt(), 5);
 }
 
 } // namespace

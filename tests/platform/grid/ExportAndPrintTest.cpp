@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -87,6 +88,21 @@ TEST_F(ExportAndPrintTest, HtmlXmlAndTextAreEscapedAndHoldEveryRecord)
               "KODU" + QString("ADI").leftJustified(14) + "FIYAT " + QString("GIRIS").leftJustified(19));
     EXPECT_EQ(lines[1], "A101<Köşe & \"Oda\">100,1005.01.2024 10:30:00");
     EXPECT_EQ(lines[6], "C302" + QString("dağ").leftJustified(14) + QString(6, ' ') + "11.03.2024 08:00:00");
+}
+
+TEST_F(ExportAndPrintTest, XmlSpreadsheetCellsReadBackWithTheirCarriageReturns)
+{
+    connection.execute("UPDATE ODA SET ADI=? WHERE ID=1", {QStringLiteral("iki\r\nsatır\r")});
+    dataset.close();
+    dataset.open();
+    const QString xml = grid::exportGrid(view, folder.filePath("Liste"), GridExportFormat::XmlSpreadsheet);
+    QXmlStreamReader reader(readAll(xml));
+    QStringList texts;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Data"))
+            texts << reader.readElementText();
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("iki\r\nsatır\r"))) << texts.join('|').toStdString();
 }
 
 TEST_F(ExportAndPrintTest, XlsxHoldsTypedNumbersAndDatesOrTheShownTexts)

@@ -189,7 +189,7 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
         if (!styleId.isEmpty()) xml.writeAttribute(ss, QStringLiteral("StyleID"), styleId);
         xml.writeStartElement(QStringLiteral("Data"));
         xml.writeAttribute(ss, QStringLiteral("Type"), type);
-        xml.writeCharacters(text);
+        text::writeXmlCharacters(xml, text);
         xml.writeEndElement();
         xml.writeEndElement();
     };
@@ -206,7 +206,7 @@ QByteArray xmlSpreadsheet(const ExportTable& table)
                                    QString::number(table.columns.size() - 1));
             xml.writeStartElement(QStringLiteral("Data"));
             xml.writeAttribute(ss, QStringLiteral("Type"), QStringLiteral("String"));
-            xml.writeCharacters(xmlChecked(groupLine(row), QStringLiteral("Group row")));
+            text::writeXmlCharacters(xml, xmlChecked(groupLine(row), QStringLiteral("Group row")));
             xml.writeEndElement();
             xml.writeEndElement();
             xml.writeEndElement();

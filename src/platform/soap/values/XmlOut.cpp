@@ -134,18 +134,7 @@ QString XmlOut::qualifiedName(const QString& ns, const QString& local)
 void XmlOut::characters(const QString& text)
 {
     text::requireXmlText<ConversionError>(text, m_elements.empty() ? QString() : m_elements.back());
-    // A carriage return written raw would come back as a line feed.
-    qsizetype from = 0;
-    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0;
-         cr = text.indexOf(QLatin1Char('\r'), from)) {
-        if (cr > from) m_writer.writeCharacters(text.mid(from, cr - from));
-        m_writer.writeEntityReference(QStringLiteral("#13"));
-        from = cr + 1;
-    }
-    if (from == 0)
-        m_writer.writeCharacters(text);
-    else if (from < text.size())
-        m_writer.writeCharacters(text.mid(from));
+    text::writeXmlCharacters(m_writer, text);
 }
 
 void XmlOut::endElement()
