@@ -1,7 +1,7 @@
 // The whole program process, from its start to its main window shown, on an
 // existing embedded database, against a bare Qt program showing one window of
 // the same size, both started the same way in the same run (offscreen).
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
 
 #include <QCoreApplication>
@@ -92,12 +92,19 @@ void BM_ProgramProcess(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
-BENCHMARK(BM_ProgramProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_BareWindowProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(12));
+BENCHMARK(BM_ProgramProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(12));
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     programFolder();
-    return runBenchmarksWithRatios(argc, argv, {{"BM_ProgramProcess", "BM_BareWindowProcess", "1.5x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_ProgramProcess", "BM_BareWindowProcess", "1.5x"}});
 }
