@@ -1,6 +1,8 @@
 // The whole program process, from its start to its main window shown, on an
-// existing embedded database, against a bare Qt program showing one window of
-// the same size, both started the same way in the same run (offscreen).
+// existing embedded database, against a bare Qt program showing the main
+// window's own controls at its size, and beside it against one showing an
+// empty window of that size, all started the same way in the same run
+// (offscreen).
 #include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
 
@@ -85,6 +87,11 @@ void BM_BareWindowProcess(benchmark::State& state)
     measureStarts(state, QStringLiteral(KORVANA_BARE_WINDOW));
 }
 
+void BM_SameControlsWindowProcess(benchmark::State& state)
+{
+    measureStarts(state, QStringLiteral(KORVANA_SAME_CONTROLS_WINDOW));
+}
+
 void BM_ProgramProcess(benchmark::State& state)
 {
     measureStarts(state, programFolder().program);
@@ -93,6 +100,10 @@ void BM_ProgramProcess(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareWindowProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(12));
+BENCHMARK(BM_SameControlsWindowProcess)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(bench::iterations(12));
@@ -106,5 +117,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     programFolder();
     return bench::runBenchmarksWithRatios(argc, argv,
-                                          {{"BM_ProgramProcess", "BM_BareWindowProcess", "1.5x"}});
+                                          {{"BM_ProgramProcess", "BM_SameControlsWindowProcess", "1.2x"},
+                                           {"BM_ProgramProcess", "BM_BareWindowProcess", nullptr}});
 }
