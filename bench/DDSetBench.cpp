@@ -107,5 +107,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return bench::runBenchmarksWithRatios(argc, argv,
-                                          {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "2x"}});
+                                          {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "1.5x"}});
 }

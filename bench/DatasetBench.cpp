@@ -171,6 +171,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     return bench::runBenchmarksWithRatios(argc, argv,
-                                          {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "2x"},
+                                          {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "1.5x"},
                                            {"BM_DatasetPostInserts", "BM_PlainInserts", nullptr}});
 }
