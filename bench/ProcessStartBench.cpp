@@ -5,12 +5,12 @@
 // (offscreen).
 #include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
+#include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +57,7 @@ void measureStarts(benchmark::State& state, const QString& program)
 // The program in a folder of its own (its program folder), its databases created by a first start.
 struct ProgramFolder
 {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     QString program;
 
     ProgramFolder()
