@@ -41,12 +41,17 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure
 
+# Only the benchmark programs (files), not CMake's folders of the same prefix;
+# one that fails is named after the table, and fails the target.
 bench: build
 	@rm -f $(BUILD_DIR)/bench-ratios.tsv
-	@for b in $(BUILD_DIR)/bench/bench_*; do \
-	  [ -x $$b ] && KORVANA_BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench-ratios.tsv $$b; \
-	done; true
-	@tools/bench-table $(BUILD_DIR)/bench-ratios.tsv
+	@failed=""; \
+	for b in $(BUILD_DIR)/bench/bench_*; do \
+	  [ -f $$b ] && [ -x $$b ] || continue; \
+	  KORVANA_BENCH_RATIOS=$(abspath $(BUILD_DIR))/bench-ratios.tsv $$b || failed="$$failed $${b##*/}"; \
+	done; \
+	tools/bench-table $(BUILD_DIR)/bench-ratios.tsv; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
 clang:
 	@tools/install-deps --fuzz

@@ -2,7 +2,7 @@
 // chunks with a grid model over it, every value of the first chunk read
 // through the model, against a bare sqlite3 loop reading the same SELECT's
 // first 1,000 rows (numbers as numbers, texts as QString).
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "ReportTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int rowCount = 300000;
+const int rowCount = bench::size(300000, 3000);
 constexpr int visibleRows = 1000;
 const char* const selectAll = "SELECT ID, KOD, ADI, TUTAR, TARIH FROM RAPOR ORDER BY ID";
 
@@ -37,8 +37,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_ChunkedReportFirstRows(benchmark::State& state)
@@ -87,14 +86,20 @@ void BM_BareSqliteFirstRows(benchmark::State& state)
     sqlite3_close(handle);
 }
 
-BENCHMARK(BM_ChunkedReportFirstRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
-BENCHMARK(BM_BareSqliteFirstRows)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->MinTime(1);
+BENCHMARK(BM_ChunkedReportFirstRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::seconds(0.5))
+    ->MinTime(bench::seconds(1));
+BENCHMARK(BM_BareSqliteFirstRows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::seconds(0.5))
+    ->MinTime(bench::seconds(1));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_ChunkedReportFirstRows", "BM_BareSqliteFirstRows", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_ChunkedReportFirstRows", "BM_BareSqliteFirstRows", "2x"}});
 }

@@ -3,19 +3,15 @@
 // same CONFIG table in the same run, once with the statement prepared once and
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/ProgramGlobals.h"
-#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/config/ConfigCache.h"
-#include "platform/db/ConnectionString.h"
+#include "support/DataModuleFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -29,27 +25,14 @@ QString keyName(int i)
     return QStringLiteral("Parametreleri Hafızada Tut %1").arg(i);
 }
 
-struct Fixture
+struct Fixture : testsupport::DataModuleFolder
 {
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<TFSDM> dataModule;
+    QString file = folder.filePath(QStringLiteral("DB/KORVANA.db"));
 
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        file = dir.filePath(QStringLiteral("DB/KORVANA.db"));
         ProgramName = QStringLiteral("HOTEL");
-        dataModule = std::make_unique<TFSDM>();
         db::Connection& connection = *FSDM->DB;
-        connection.setBeforeConnect({});
-        connection.setAfterConnect({});
-        connection.setConnectionString(db::ConnectionString::jetFile(file));
-        connection.execute(QStringLiteral(
-            "CREATE TABLE CONFIG (CONFIGID INTEGER PRIMARY KEY AUTOINCREMENT, PROGNAME NVARCHAR(50), "
-            "SECTIONSTR NVARCHAR(200), KEYNAME NVARCHAR(200), VALUESTR NVARCHAR(200), TYPES SMALLINT, "
-            "ALTERNATIVES NVARCHAR(255))"));
         connection.beginTransaction();
         for (int i = 0; i < SettingCount; ++i)
             connection.execute(
@@ -61,8 +44,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_BareHashLookup(benchmark::State& state)
@@ -163,8 +145,8 @@ BENCHMARK(BM_BareSelectPreparedPerCall);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_CachedReadConfig", "BM_BareHashLookup", "2x"},
-                                    {"BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x"},
-                                    {"BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_CachedReadConfig", "BM_BareHashLookup", "2x"},
+                                           {"BM_UncachedReadConfig", "BM_BarePreparedSelect", "2x"},
+                                           {"BM_UncachedReadConfig", "BM_BareSelectPreparedPerCall", "2x"}});
 }

@@ -2,7 +2,7 @@
 // stamps, normalisation, the dataset's own INSERT) against plain
 // parameterised INSERTs of the same rows, both inside one transaction on the
 // same embedded database, in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int RowCount = 10000;
+const int RowCount = bench::size(10000, 200);
 constexpr int UserId = 7;
 
 struct Fixture : testsupport::DataModuleFolder
@@ -44,8 +44,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 QString nameOf(int i)
@@ -71,7 +70,7 @@ void BM_PlainParameterisedInserts(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
-BENCHMARK(BM_PlainParameterisedInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainParameterisedInserts)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_DDSetPostedRows(benchmark::State& state)
 {
@@ -100,13 +99,13 @@ void BM_DDSetPostedRows(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
-BENCHMARK(BM_DDSetPostedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DDSetPostedRows)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_DDSetPostedRows", "BM_PlainParameterisedInserts", "1.5x"}});
 }

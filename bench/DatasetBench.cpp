@@ -2,7 +2,7 @@
 // walking it, against a plain sqlite3 prepared-statement loop over the same rows;
 // and appending and posting 10,000 rows through the dataset, against plain
 // parameterised INSERTs of the same rows, both in one transaction.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/dataset/Dataset.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int rowCount = 100000;
+const int rowCount = bench::size(100000, 1000);
 const char* const selectAll = "SELECT ID, A, B, C, F, G, S1, S2, S3, TS FROM BENCH ORDER BY ID";
 
 struct Fixture
@@ -45,8 +45,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_BufferedDataset(benchmark::State& state)
@@ -92,7 +91,7 @@ void BM_PlainSqliteLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
 
-constexpr int postedRows = 10000;
+const int postedRows = bench::size(10000, 200);
 
 QVariantList postedRow(int i)
 {
@@ -155,17 +154,23 @@ void BM_PlainInserts(benchmark::State& state)
 }
 
 // Measured warm: a program reopens its lists, and the first open of a process pays for fresh memory.
-BENCHMARK(BM_BufferedDataset)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_PlainSqliteLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_DatasetPostInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BufferedDataset)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::seconds(1))
+    ->MinTime(bench::seconds(2));
+BENCHMARK(BM_PlainSqliteLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::seconds(1))
+    ->MinTime(bench::seconds(2));
+BENCHMARK(BM_DatasetPostInserts)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(2));
+BENCHMARK(BM_PlainInserts)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(2));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "2x"},
-                                    {"BM_DatasetPostInserts", "BM_PlainInserts", nullptr}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_BufferedDataset", "BM_PlainSqliteLoop", "1.5x"},
+                                           {"BM_DatasetPostInserts", "BM_PlainInserts", nullptr}});
 }

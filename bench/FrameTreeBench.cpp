@@ -1,10 +1,10 @@
 // Loading the report tree of 5,000 rows (250 categories of 19 reports, some
 // hidden for the group) on SQLite, against opening the tree statement alone.
+#include "BenchmarkProgram.h"
 #include "platform/db/GuidText.h"
-#include "RatioReporter.h"
 #include "platform/db/dataset/Dataset.h"
-#include "reporting/tool/ui/FrameTree.h"
 #include "reporting/tool/definition/Report.Designer.h"
+#include "reporting/tool/ui/FrameTree.h"
 #include "support/DataModuleFolder.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Categories = 250;
+const int Categories = bench::size(250, 10);
 constexpr int ReportsPerCategory = 19;
 
 struct Fixture
@@ -32,8 +32,8 @@ struct Fixture
             const QString Category = db::guidText(QUuid::createUuid());
             insert(Category, QStringLiteral(""), QStringLiteral("Kategori %1").arg(C), 0, OrderNo++);
             for (int R = 0; R < ReportsPerCategory; ++R)
-                insert(db::guidText(QUuid::createUuid()), Category, QStringLiteral("Rapor %1.%2").arg(C).arg(R),
-                       1, OrderNo++);
+                insert(db::guidText(QUuid::createUuid()), Category,
+                       QStringLiteral("Rapor %1.%2").arg(C).arg(R), 1, OrderNo++);
         }
         setup.execute(QStringLiteral("INSERT INTO RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) SELECT 'G1', 0, "
                                      "REPORTID FROM RT_REPORTS WHERE REPORTID % 97 = 0"));
@@ -49,8 +49,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_TreeLoad(benchmark::State& state)
@@ -91,5 +90,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv, {{"BM_TreeLoad", "BM_BareTreeQuery", "3x"}});
+    return bench::runBenchmarksWithRatios(argc, argv, {{"BM_TreeLoad", "BM_BareTreeQuery", "3x"}});
 }

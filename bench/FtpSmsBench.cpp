@@ -2,7 +2,7 @@
 // time) against a bare libcurl RETR of the same file into a file, goal at most 1.3x; and
 // 1,000 sends through the SMS window's XML-template back end (each with its
 // exchange and bulk log entries) against 1,000 bare posts, goal at most 2x.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/ProgramGlobals.h"
 #include "core/config/Config.h"
 #include "forms/base/FormFactory.h"
@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr qint64 kFileBytes = 20LL * 1024 * 1024;
-constexpr int kSends = 1000;
+const qint64 kFileBytes = bench::size(20, 1) * 1024LL * 1024;
+const int kSends = bench::size(1000, 20);
 
 // The program folder with a CONFIG store, and the FTP root with the file.
 struct Environment
@@ -51,8 +51,7 @@ struct Environment
 
 Environment& environment()
 {
-    static Environment env;
-    return env;
+    return bench::sharedFixture<Environment>();
 }
 
 size_t toFile(char* data, size_t size, size_t count, void* file)
@@ -119,7 +118,7 @@ void BM_BarePosts(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BarePosts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BarePosts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 void BM_XmlTemplateSends(benchmark::State& state)
 {
@@ -147,7 +146,10 @@ void BM_XmlTemplateSends(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_XmlTemplateSends)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_XmlTemplateSends)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
 } // namespace
 
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv,
         {{"BM_DosyaIndir", "BM_BareRetr", "1.3x"}, {"BM_XmlTemplateSends", "BM_BarePosts", "2x"}});
 }

@@ -2,7 +2,7 @@
 // dates read, sorted and formatted, then rendered), against filling the same
 // picture (values, category texts, value labels) into a bare QChart of the
 // same size, in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "forms/base/FormFactory.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int RowCount = 10000;
+const int RowCount = bench::size(10000, 200);
 const QSize ChartSize(1200, 800);
 
 struct Fixture : testsupport::DataModuleFolder
@@ -55,8 +55,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_BareChartSameSeries(benchmark::State& state)
@@ -89,7 +88,7 @@ void BM_BareChartSameSeries(benchmark::State& state)
         benchmark::DoNotOptimize(view.grab());
     }
 }
-BENCHMARK(BM_BareChartSameSeries)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareChartSameSeries)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 void BM_ChartWindowBars(benchmark::State& state)
 {
@@ -100,7 +99,7 @@ void BM_ChartWindowBars(benchmark::State& state)
         if (window->BarSet->count() != RowCount) state.SkipWithError("bars missing");
     }
 }
-BENCHMARK(BM_ChartWindowBars)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChartWindowBars)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 } // namespace
 
@@ -108,5 +107,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv, {{"BM_ChartWindowBars", "BM_BareChartSameSeries", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_ChartWindowBars", "BM_BareChartSameSeries", "2x"}});
 }

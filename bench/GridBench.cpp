@@ -4,7 +4,7 @@
 // against a bare walk of the dataset doing the same test and sum; and a
 // grouping by a 1,000-value column with a footer sum, against a bare walk
 // summing per value.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "ReportTable.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int rowCount = 100000;
+const int rowCount = bench::size(100000, 2000);
 const char* const selectAll = "SELECT ID, KOD, ADI, TUTAR, TARIH FROM BENCH ORDER BY ID";
 
 struct Fixture
@@ -40,8 +40,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 // Scrolls a table from top to bottom, a page at a time, painting each page.
@@ -112,13 +111,9 @@ struct OpenView
     }
 };
 
-// Made on first use, freed before the application goes.
-std::unique_ptr<OpenView> sharedView;
-
 OpenView& openView()
 {
-    if (!sharedView) sharedView = std::make_unique<OpenView>();
-    return *sharedView;
+    return bench::sharedFixture<OpenView>();
 }
 
 void BM_GridLocalFilterAndFooterSum(benchmark::State& state)
@@ -192,22 +187,20 @@ void BM_BareDatasetGroupAndSum(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GridOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BareTableOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GridLocalFilterAndFooterSum)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BareDatasetFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_GridGroupAndFooterSum)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_BareDatasetGroupAndSum)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_GridOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
+BENCHMARK(BM_BareTableOpenAndScroll)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(2));
+BENCHMARK(BM_GridLocalFilterAndFooterSum)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(2));
+BENCHMARK(BM_BareDatasetFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(2));
+BENCHMARK(BM_GridGroupAndFooterSum)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(2));
+BENCHMARK(BM_BareDatasetGroupAndSum)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(2));
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int result =
-        runBenchmarksWithRatios(argc, argv,
-                                {{"BM_GridOpenAndScroll", "BM_BareTableOpenAndScroll", "2x"},
-                                 {"BM_GridLocalFilterAndFooterSum", "BM_BareDatasetFilterAndSum", "3x"},
-                                 {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "2x"}});
-    sharedView.reset();
-    return result;
+    return bench::runBenchmarksWithRatios(
+        argc, argv,
+        {{"BM_GridOpenAndScroll", "BM_BareTableOpenAndScroll", "2x"},
+         {"BM_GridLocalFilterAndFooterSum", "BM_BareDatasetFilterAndSum", "3x"},
+         {"BM_GridGroupAndFooterSum", "BM_BareDatasetGroupAndSum", "2x"}});
 }

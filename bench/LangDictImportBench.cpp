@@ -2,7 +2,7 @@
 // LANGDICT through the dictionary window (read, match, insert, reopen the
 // list), against plain parameterised upserts of the same rows on the unique
 // key in one transaction, in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/windows/FormClasses.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int RowCount = 5000;
+const int RowCount = bench::size(5000, 100);
 
 QString text(const char* Word, int Row)
 {
@@ -72,8 +72,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_PlainUpsertsInOneTransaction(benchmark::State& state)
@@ -103,7 +102,7 @@ void BM_PlainUpsertsInOneTransaction(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_PlainUpsertsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainUpsertsInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 void BM_ImportThroughTheDictionaryWindow(benchmark::State& state)
 {
@@ -126,7 +125,9 @@ void BM_ImportThroughTheDictionaryWindow(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ImportThroughTheDictionaryWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportThroughTheDictionaryWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(5));
 
 } // namespace
 
@@ -134,6 +135,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv, {{"BM_ImportThroughTheDictionaryWindow", "BM_PlainUpsertsInOneTransaction", "4x"}});
 }

@@ -1,7 +1,7 @@
 // A value typed into the filter row of an open list form over a 100,000-row
 // table, until the list is reopened on the server and its grid painted, against a
 // bare dataset opening the same SELECT, in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int RowCount = 100000;
-// Each prefix matches 1111 names ("Ad 12", "Ad 120" ... "Ad 12999").
+const int RowCount = bench::size(100000, 1400);
+// Each prefix matches 1111 names ("Ad 12", "Ad 120" ... "Ad 12999"), 111 of the smoke run's.
 const QString prefixes[] = {QStringLiteral("Ad 12"), QStringLiteral("Ad 13")};
-constexpr int MatchingRows = 1111;
+const int MatchingRows = bench::size(1111, 111);
 
 class TFFilterBenchList : public TFStdDev
 {
@@ -72,8 +72,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_BareDatasetOpeningTheFilteredSelect(benchmark::State& state)
@@ -88,7 +87,9 @@ void BM_BareDatasetOpeningTheFilteredSelect(benchmark::State& state)
         if (list.recordCount() != MatchingRows) state.SkipWithError("rows missing");
     }
 }
-BENCHMARK(BM_BareDatasetOpeningTheFilteredSelect)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareDatasetOpeningTheFilteredSelect)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(20));
 
 void BM_TypingIntoTheFilterRow(benchmark::State& state)
 {
@@ -102,7 +103,7 @@ void BM_TypingIntoTheFilterRow(benchmark::State& state)
         if (form->tDBG->recordCount() != MatchingRows) state.SkipWithError("rows missing");
     }
 }
-BENCHMARK(BM_TypingIntoTheFilterRow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TypingIntoTheFilterRow)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(20));
 
 } // namespace
 
@@ -110,6 +111,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv, {{"BM_TypingIntoTheFilterRow", "BM_BareDatasetOpeningTheFilteredSelect", "1.5x"}});
 }

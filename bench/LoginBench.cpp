@@ -1,40 +1,26 @@
 // A repeated login's OK step (CheckLogin) on the embedded database against
 // the statements it runs, recorded once and run bare on the same connection
 // in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
 #include "core/login/UserLogin.h"
 #include "core/schema/DatabaseCreation.h"
+#include "support/DataModuleFolder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
-struct Fixture
+struct Fixture : testsupport::DataModuleFolder
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFSDM> dataModule;
     QStringList statements; // what one login runs
 
     Fixture()
     {
-        SetProgramFolder(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("DB"));
-        QFile ini(dir.filePath(QStringLiteral("Database.Ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=DB\\KORVANA.db\r\n");
-        ini.close();
         ProgramName = QStringLiteral("HOTEL");
         ModuleId = 1;
-        KeepParametersInMemory = true;
-        dataModule = std::make_unique<TFSDM>();
+        useSetupDatabase();
         EnsureEmbeddedSchema();
         db::Connection& main = *FSDM->DB;
         main.execute(
@@ -69,8 +55,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_LoginOkStep(benchmark::State& state)
@@ -96,5 +81,5 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // the login updates the main windows' status bar
-    return runBenchmarksWithRatios(argc, argv, {{"BM_LoginOkStep", "BM_LoginStatementsBare", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv, {{"BM_LoginOkStep", "BM_LoginStatementsBare", "2x"}});
 }

@@ -3,7 +3,7 @@
 // flight and a transfer each), against a bare QXmlStreamReader pass over the
 // same bytes: goal within 4x. Registering both tour-operator units: goal
 // under 5 ms.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/soap/client/Bindings.h"
 #include "platform/soap/message/EnvelopeReader_p.h"
 #include "platform/soap/values/XmlNode.h"
@@ -18,7 +18,7 @@ namespace {
 
 namespace bm = PEGAS_ProviderBookingManagement;
 
-constexpr int kBookings = 500;
+const int kBookings = bench::size(500, 20);
 
 const soap::Binding& binding()
 {
@@ -151,7 +151,8 @@ void BM_ReadGetBookings(benchmark::State& state)
         call.result = {&soap::typeOf<bm::GetProviderBookingsResult2>(), &result};
         std::vector<std::unique_ptr<soap::Remotable>> headers;
         soap::detail::readResponse(b, call, soap::XmlNode::parse(bytes), headers);
-        if (!result || result->Bookings().size() != kBookings) state.SkipWithError("wrong booking count");
+        if (!result || result->Bookings().size() != std::size_t(kBookings))
+            state.SkipWithError("wrong booking count");
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -178,5 +179,6 @@ BENCHMARK(BM_RegisterBothTourOperatorUnits)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarksWithRatios(argc, argv, {{"BM_ReadGetBookings", "BM_BareStreamReaderPass", "4x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_ReadGetBookings", "BM_BareStreamReaderPass", "4x"}});
 }

@@ -1,14 +1,16 @@
 // The whole program process, from its start to its main window shown, on an
-// existing embedded database, against a bare Qt program showing one window of
-// the same size, both started the same way in the same run (offscreen).
-#include "RatioReporter.h"
+// existing embedded database, against a bare Qt program showing the main
+// window's own controls at its size, and beside it against one showing an
+// empty window of that size, all started the same way in the same run
+// (offscreen).
+#include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
+#include "support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,7 @@ void measureStarts(benchmark::State& state, const QString& program)
 // The program in a folder of its own (its program folder), its databases created by a first start.
 struct ProgramFolder
 {
-    QTemporaryDir dir;
+    testsupport::TempFolder dir;
     QString program;
 
     ProgramFolder()
@@ -85,6 +87,11 @@ void BM_BareWindowProcess(benchmark::State& state)
     measureStarts(state, QStringLiteral(KORVANA_BARE_WINDOW));
 }
 
+void BM_SameControlsWindowProcess(benchmark::State& state)
+{
+    measureStarts(state, QStringLiteral(KORVANA_SAME_CONTROLS_WINDOW));
+}
+
 void BM_ProgramProcess(benchmark::State& state)
 {
     measureStarts(state, programFolder().program);
@@ -92,12 +99,24 @@ void BM_ProgramProcess(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
-BENCHMARK(BM_ProgramProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_BareWindowProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(12));
+BENCHMARK(BM_SameControlsWindowProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(12));
+BENCHMARK(BM_ProgramProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(bench::iterations(12));
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     programFolder();
-    return runBenchmarksWithRatios(argc, argv, {{"BM_ProgramProcess", "BM_BareWindowProcess", "1.5x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_ProgramProcess", "BM_SameControlsWindowProcess", "1.2x"},
+                                           {"BM_ProgramProcess", "BM_BareWindowProcess", nullptr}});
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-// A console reporter that keeps the time of every benchmark (the median when
-// run with --benchmark_repetitions), so that a benchmark's main can print the
-// ratio of a measured benchmark to its bare baseline at the end. With
-// KORVANA_BENCH_RATIOS naming a file, each ratio is also appended to it as a
-// line "measured / bare<TAB>ratio<TAB>goal" (`make bench` prints them as one
-// table, tools/bench-table).
+// A console reporter that keeps the time of every benchmark that did not fail
+// (the median when run with --benchmark_repetitions), so that a benchmark's
+// main can print the ratio of a measured benchmark to its bare baseline at the
+// end. With KORVANA_BENCH_RATIOS naming a file, each ratio is also appended to
+// it as a line "measured / bare<TAB>ratio<TAB>goal" (`make bench` prints them
+// as one table, tools/bench-table).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +21,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            if (run.error_occurred) continue;
             const std::string& name = run.run_name.function_name;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (median || (run.run_type == Run::RT_Iteration && !m_medians.count(name)))
@@ -31,17 +31,18 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // goal may be null when the pair has none.
-    void printRatio(const char* measured, const char* bare, const char* goal) const
+    // goal may be null when the pair has none. False when either time is missing.
+    bool printRatio(const char* measured, const char* bare, const char* goal) const
     {
         const auto m = m_times.find(measured);
         const auto b = m_times.find(bare);
-        if (m == m_times.end() || b == m_times.end() || b->second <= 0) return;
+        if (m == m_times.end() || b == m_times.end() || b->second <= 0) return false;
         const double ratio = m->second / b->second;
         std::printf("%s / %s: %.2fx", measured, bare, ratio);
         if (goal) std::printf(" (goal: at most %s)", goal);
         std::printf("\n");
         appendToRatioFile(measured, bare, ratio, goal);
+        return true;
     }
 
 private:
@@ -58,22 +59,3 @@ private:
     std::map<std::string, double> m_times;
     std::set<std::string> m_medians;
 };
-
-struct BenchmarkRatio
-{
-    const char* measured;
-    const char* bare;
-    const char* goal;
-};
-
-// Runs the registered benchmarks and prints the ratios at the end.
-inline int runBenchmarksWithRatios(int argc, char** argv, std::initializer_list<BenchmarkRatio> ratios)
-{
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const BenchmarkRatio& ratio : ratios)
-        reporter.printRatio(ratio.measured, ratio.bare, ratio.goal);
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,7 @@
 // Deleting 1,000 selected rows of a list form through its grid (the delete
 // question answered yes, one LOG row per deleted row), against the same
 // DELETE and LOG INSERT statements run in a loop, in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/SDM.h"
 #include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
@@ -24,13 +24,16 @@
 
 namespace {
 
-constexpr int RowCount = 1000;
+const int RowCount = bench::size(1000, 50);
 
-// Every question is answered yes; messages are dropped.
+// Every question is answered yes; messages go to the services installed before.
 class YesServices : public ui::UiServices
 {
 public:
-    void message(ui::MessageKind, const QString&, const QString&) override {}
+    void message(ui::MessageKind kind, const QString& text, const QString& caption) override
+    {
+        m_previous.message(kind, text, caption);
+    }
     ui::Answer ask(const QString&, bool, const QString&) override { return ui::Answer::Yes; }
     std::optional<QString> inputText(const QString&, const QString&, const QString&, bool) override
     {
@@ -44,6 +47,9 @@ public:
     {
         return std::nullopt;
     }
+
+private:
+    ui::UiServices& m_previous = ui::uiServices();
 };
 
 class TFBenchDelete : public TFStdDev
@@ -96,8 +102,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_DeleteAndLogStatementsInALoop(benchmark::State& state)
@@ -121,7 +126,7 @@ void BM_DeleteAndLogStatementsInALoop(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DeleteAndLogStatementsInALoop)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteAndLogStatementsInALoop)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 void BM_DeleteSelectedThroughTheGrid(benchmark::State& state)
 {
@@ -148,7 +153,7 @@ void BM_DeleteSelectedThroughTheGrid(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DeleteSelectedThroughTheGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteSelectedThroughTheGrid)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 
 } // namespace
 
@@ -156,6 +161,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv, {{"BM_DeleteSelectedThroughTheGrid", "BM_DeleteAndLogStatementsInALoop", "2x"}});
 }

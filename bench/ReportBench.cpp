@@ -1,5 +1,6 @@
 // A 10,000-row master band with two groups to PDF through the report engine,
 // against writing the same texts with QPainter to a QPdfWriter directly.
+#include "BenchmarkProgram.h"
 #include "platform/report/data/MemoryDataSet.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/MemoView.h"
@@ -8,18 +9,18 @@
 #include "platform/report/render/PdfExporter.h"
 #include "platform/text/DelphiFormat.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace report;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = bench::size(10000, 200);
 constexpr double kRowHeight = 18;
 
 std::unique_ptr<MemoryDataSet> makeData()
@@ -158,43 +159,52 @@ void writeDirectly(const MemoryDataSet& data, const QString& path)
     line(600, 100, QStringLiteral("%1/%2").arg(page).arg(999));
 }
 
-void BM_ReportToPdfVsDirect(benchmark::State& state)
+// The data and the report over it, made once.
+struct Fixture
 {
     QTemporaryDir dir;
-    auto data = makeData();
+    std::unique_ptr<MemoryDataSet> data = makeData();
     Report report;
-    buildReport(report);
-    report.setDataSet(QStringLiteral("DS"), data.get());
-    double reportSeconds = 0, directSeconds = 0;
-    int pages = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        report.prepare();
-        exportToPdf(*report.preparedReport(), dir.filePath(QStringLiteral("report.pdf")));
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        reportSeconds += seconds;
-        pages = report.preparedReport()->pageCount();
-        state.SetIterationTime(seconds);
-        timer.restart();
-        writeDirectly(*data, dir.filePath(QStringLiteral("direct.pdf")));
-        directSeconds += timer.nsecsElapsed() / 1e9;
+
+    Fixture()
+    {
+        buildReport(report);
+        report.setDataSet(QStringLiteral("DS"), data.get());
     }
-    state.counters["rows_per_second"] = kRows * static_cast<double>(state.iterations()) / reportSeconds;
-    state.counters["ratio_vs_direct"] = reportSeconds / directSeconds;
-    state.counters["pages"] = pages;
+};
+
+Fixture& fixture()
+{
+    return bench::sharedFixture<Fixture>();
+}
+
+void BM_ReportToPdf(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.report.prepare();
+        exportToPdf(*f.report.preparedReport(), f.dir.filePath(QStringLiteral("report.pdf")));
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["pages"] = f.report.preparedReport()->pageCount();
+}
+
+void BM_DirectPdf(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        writeDirectly(*f.data, f.dir.filePath(QStringLiteral("direct.pdf")));
+    state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 } // namespace
 
-BENCHMARK(BM_ReportToPdfVsDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
+BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarksWithRatios(argc, argv, {{"BM_ReportToPdf", "BM_DirectPdf", nullptr}});
 }

@@ -1,8 +1,8 @@
 // Loading and saving a report definition with a 300-column grid design and a
 // 2 MB report design on SQLite, against a plain parameterised SELECT and
 // UPDATE of the same row.
+#include "BenchmarkProgram.h"
 #include "platform/db/GuidText.h"
-#include "RatioReporter.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "support/DataModuleFolder.h"
 
@@ -44,8 +44,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_LoadAndSaveReport(benchmark::State& state)
@@ -86,5 +85,6 @@ BENCHMARK(BM_PlainSelectAndUpdate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarksWithRatios(argc, argv, {{"BM_LoadAndSaveReport", "BM_PlainSelectAndUpdate", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_LoadAndSaveReport", "BM_PlainSelectAndUpdate", "2x"}});
 }

@@ -2,7 +2,7 @@
 // and PDF export of the same design and data, goal at most 1.5x; and 50 mails
 // through SendMail on one connection against 50 bare libcurl sends on one
 // handle to the same STARTTLS server, goal at most 1.5x.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/config/Config.h"
@@ -13,9 +13,9 @@
 #include "platform/report/model/Report.h"
 #include "platform/report/render/PdfExporter.h"
 #include "platform/ui/Application.h"
+#include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
-#include "reporting/export/SDMMail.h"
 #include "reporting/hosts/SDMReports.h"
 #include "support/DataModuleFolder.h"
 #include "support/SmtpTestServer.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kMails = 50;
+const int kRows = bench::size(10000, 200);
+const int kMails = bench::size(50, 5);
 
 struct Environment
 {
@@ -101,7 +101,7 @@ void BM_FRExport(benchmark::State& state)
         FRExport(QStringLiteral("LISTE.FR3"), QStringLiteral("liste.pdf"), QStringLiteral("PDF"),
                  env->data.get());
 }
-BENCHMARK(BM_FRExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FRExport)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_BareEnginePdf(benchmark::State& state)
 {
@@ -115,7 +115,7 @@ void BM_BareEnginePdf(benchmark::State& state)
         report::exportToPdf(*report.preparedReport(), ExportFolder() + QStringLiteral("bare.pdf"));
     }
 }
-BENCHMARK(BM_BareEnginePdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareEnginePdf)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_SendMail50(benchmark::State& state)
 {
@@ -127,7 +127,7 @@ void BM_SendMail50(benchmark::State& state)
                      QString(), i, false);
     }
 }
-BENCHMARK(BM_SendMail50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SendMail50)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 void BM_BareCurl50(benchmark::State& state)
 {
@@ -159,7 +159,7 @@ void BM_BareCurl50(benchmark::State& state)
         curl_easy_cleanup(c);
     }
 }
-BENCHMARK(BM_BareCurl50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareCurl50)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(3));
 
 } // namespace
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv,
         {{"BM_FRExport", "BM_BareEnginePdf", "1.5x"}, {"BM_SendMail50", "BM_BareCurl50", "1.5x"}});
 }

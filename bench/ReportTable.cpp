@@ -12,7 +12,7 @@ void createReportTable(db::Connection& connection, const QString& table, int row
     connection.execute(
         QStringLiteral("INSERT INTO %1 WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
                        "WHERE I < %2) SELECT I, I % 1000, 'Misafir ' || I || ' çğış', (I % 977) * 0.25, "
-                       "printf('2024-03-%02d 10:00:00', 1 + I % 28) FROM N")
+                       "'2024-03-' || substr('0' || (1 + I % 28), -2) || ' 10:00:00' FROM N")
             .arg(table)
             .arg(rowCount));
 }

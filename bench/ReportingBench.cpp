@@ -1,15 +1,15 @@
 // A 10,000-row detail band with a group, two totalled and one computed column,
 // against a bare loop formatting the same values; and a 10,000 x 10 Excel
 // export through the workbook wrapper against bare libxlsxwriter calls.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/xlsx/Workbook.h"
-#include "reporting/textreport/DetailBand.h"
 #include "reporting/export/ExcelExport.h"
 #include "reporting/export/SheetSource.h"
+#include "reporting/textreport/DetailBand.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int rowCount = 10000;
+const int rowCount = bench::size(10000, 200);
 
 struct Fixture
 {
@@ -57,8 +57,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_DetailBand(benchmark::State& state)
@@ -157,7 +156,7 @@ BENCHMARK(BM_ExcelExportBareLibxlsxwriter)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_DetailBand", "BM_DetailBandBareLoop", "3x"},
-                                    {"BM_ExcelExport", "BM_ExcelExportBareLibxlsxwriter", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_DetailBand", "BM_DetailBandBareLoop", "3x"},
+                                           {"BM_ExcelExport", "BM_ExcelExportBareLibxlsxwriter", "2x"}});
 }

@@ -1,6 +1,6 @@
 // The dataset storage loading 10,000 events from a SQLite table, against
 // opening the same dataset bare; and finding the due reminders among them.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/dataset/Dataset.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int eventCount = 10000;
+const int eventCount = bench::size(10000, 200);
 const char* const selectAll = "SELECT * FROM TAKVIM ORDER BY ID";
 
 struct Fixture
@@ -54,8 +54,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_DatasetOpenBare(benchmark::State& state)
@@ -108,14 +107,21 @@ void BM_DueReminders(benchmark::State& state)
     state.counters["due"] = double(due);
 }
 
-BENCHMARK(BM_DatasetOpenBare)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_DatasetStorageLoad)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2);
-BENCHMARK(BM_DueReminders)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_DatasetOpenBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::seconds(1))
+    ->MinTime(bench::seconds(2));
+BENCHMARK(BM_DatasetStorageLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(bench::seconds(1))
+    ->MinTime(bench::seconds(2));
+BENCHMARK(BM_DueReminders)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(1));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv, {{"BM_DatasetStorageLoad", "BM_DatasetOpenBare", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_DatasetStorageLoad", "BM_DatasetOpenBare", "2x"}});
 }

@@ -3,7 +3,7 @@
 // every row on open), and a filter with a footer sum computed by the server.
 // Over 200,000 rows with a key that is not unique: opening and the first page
 // against one bare LIMIT/OFFSET page query in the key's order.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/dataset/DataSource.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int rowCount = 100000;
-constexpr int bigRowCount = 200000;
+const int rowCount = bench::size(100000, 1000);
+const int bigRowCount = bench::size(200000, 2000);
 const char* const selectAll = "SELECT ID, KOD, ADI, TUTAR FROM BENCH";
 const char* const selectBig = "SELECT ID, KOD, ADI, TUTAR FROM BIG";
 
@@ -50,8 +50,7 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_ServerModeOpenAndFirstPage(benchmark::State& state)
@@ -127,18 +126,20 @@ void BM_BareLimitOffsetPage(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ServerModeFirstPageNonUniqueKey)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_BareLimitOffsetPage)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ServerModeOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BufferedGridOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ServerModeFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_ServerModeFirstPageNonUniqueKey)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(10));
+BENCHMARK(BM_BareLimitOffsetPage)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
+BENCHMARK(BM_ServerModeOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_BufferedGridOpenAndFirstPage)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
+BENCHMARK(BM_ServerModeFilterAndSum)->Unit(benchmark::kMillisecond)->MinTime(bench::seconds(1));
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     fixture(); // the tables are filled before any timing
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv,
         {{"BM_ServerModeOpenAndFirstPage", "BM_BufferedGridOpenAndFirstPage", nullptr},
          {"BM_ServerModeFirstPageNonUniqueKey", "BM_BareLimitOffsetPage", "2x"}});

@@ -5,7 +5,7 @@
 // services: goal under 5 ms for all seven. "faults" is the minor page faults per iteration:
 // the received tree's memory is given back to the system when it is freed and
 // faulted in again by the next read.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "platform/soap/client/Bindings.h"
 #include "platform/soap/message/EnvelopeReader_p.h"
 #include "platform/soap/message/EnvelopeWriter_p.h"
@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kItems = 10000;
+const int kItems = bench::size(10000, 200);
 
 long minorFaults()
 {
@@ -123,7 +123,7 @@ void BM_ReadEnvelope(benchmark::State& state)
         call.result = {&soap::typeOf<MerozServis::ArrayOfLocations>(), &result};
         std::vector<std::unique_ptr<soap::Remotable>> headers;
         soap::detail::readResponse(b, call, soap::XmlNode::parse(bytes), headers);
-        if (result.size() != kItems) state.SkipWithError("wrong item count");
+        if (result.size() != std::size_t(kItems)) state.SkipWithError("wrong item count");
         benchmark::DoNotOptimize(result);
     }
     countFaults(state, faults);
@@ -193,7 +193,7 @@ int main(int argc, char** argv)
         mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
         mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     }
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_ReadEnvelope", "BM_BareStreamReaderPass", "4x"},
-                                    {"BM_WriteEnvelope", "BM_BareStreamReaderPass", "3x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_ReadEnvelope", "BM_BareStreamReaderPass", "4x"},
+                                           {"BM_WriteEnvelope", "BM_BareStreamReaderPass", "3x"}});
 }

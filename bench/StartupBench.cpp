@@ -1,5 +1,6 @@
 // Program start to the main window shown (first start and an existing
 // database) and the button's seven writes, beside a bare window of the same size.
+#include "BenchmarkProgram.h"
 #include "app/Pardune.h"
 #include "app/ProgramStart.h"
 #include "core/ProgramGlobals.h"
@@ -8,9 +9,9 @@
 #include "forms/base/FormFactory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiServices.h"
+#include "support/TempFolder.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -86,7 +87,7 @@ void BM_StartFirst(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
+        testsupport::TempFolder folder;
         state.ResumeTiming();
         TFPardune* window = startProgram(folder.path());
         state.PauseTiming();
@@ -97,7 +98,7 @@ void BM_StartFirst(benchmark::State& state)
 
 void BM_StartExisting(benchmark::State& state)
 {
-    QTemporaryDir folder;
+    testsupport::TempFolder folder;
     endProgram(startProgram(folder.path()));
     for (auto _ : state) {
         TFPardune* window = startProgram(folder.path());
@@ -110,7 +111,7 @@ void BM_StartExisting(benchmark::State& state)
 // The main window alone, the data module already created.
 void BM_MainWindowOnly(benchmark::State& state)
 {
-    QTemporaryDir folder;
+    testsupport::TempFolder folder;
     endProgram(startProgram(folder.path()));
     TFPardune* first = startProgram(folder.path());
     for (auto _ : state) {
@@ -127,7 +128,7 @@ void BM_MainWindowOnly(benchmark::State& state)
 
 void BM_SevenWrites(benchmark::State& state)
 {
-    QTemporaryDir folder;
+    testsupport::TempFolder folder;
     TFPardune* window = startProgram(folder.path());
     for (auto _ : state)
         window->btnEArsivClick();
@@ -138,7 +139,7 @@ void BM_SevenWrites(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartFirst)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(5));
 BENCHMARK(BM_StartExisting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SevenWrites)->Unit(benchmark::kMillisecond);
@@ -147,13 +148,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Application app(argc, argv);
-    QTemporaryDir tds;
-    qputenv("FREETDSCONF", (tds.path() + QStringLiteral("/freetds.conf")).toUtf8());
+    testsupport::TempFolder tds;
+    qputenv("FREETDSCONF", tds.filePath(QStringLiteral("freetds.conf")).toUtf8());
     RegisterLayers();
+    ui::UiServices& before = ui::uiServices();
     ui::setUiServices(&services());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::setUiServices(nullptr);
-    return 0;
+    const int result = bench::runBenchmarksWithRatios(
+        argc, argv,
+        {{"BM_StartFirst", "BM_BareWindow", nullptr}, {"BM_StartExisting", "BM_BareWindow", nullptr}});
+    ui::setUiServices(&before);
+    return result;
 }

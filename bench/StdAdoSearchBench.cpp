@@ -2,7 +2,7 @@
 // (the limit of the selection mode): the search locates the first name that
 // begins with the typed text. Against a bare loop over the same buffered rows
 // comparing the same texts (case-insensitive, by prefix), in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/data/DDSet.h"
@@ -59,8 +59,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void BM_BareLoopOverTheSameTexts(benchmark::State& state)
@@ -97,6 +96,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_SearchBoxKeystroke", "BM_BareLoopOverTheSameTexts", "2x"}});
+    return bench::runBenchmarksWithRatios(argc, argv,
+                                          {{"BM_SearchBoxKeystroke", "BM_BareLoopOverTheSameTexts", "2x"}});
 }

@@ -2,7 +2,7 @@
 // list cut to its standard 1000 rows) until its first paint, against a bare
 // base window holding one grid view over the same dataset opened with the
 // same SELECT, in the same run.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int RowCount = 100000;
+const int RowCount = bench::size(100000, 1500);
 
 class TFBenchList : public TFStdDev
 {
@@ -72,8 +72,7 @@ struct Fixture : testsupport::DataModuleFolder
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return bench::sharedFixture<Fixture>();
 }
 
 void paint(QWidget* Form)
@@ -107,7 +106,7 @@ void BM_BareFormOverTheSameSelect(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BareFormOverTheSameSelect)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareFormOverTheSameSelect)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 void BM_ListFormThroughTheRouter(benchmark::State& state)
 {
@@ -123,7 +122,7 @@ void BM_ListFormThroughTheRouter(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ListFormThroughTheRouter)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ListFormThroughTheRouter)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10));
 
 } // namespace
 
@@ -131,6 +130,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return runBenchmarksWithRatios(argc, argv,
-                                   {{"BM_ListFormThroughTheRouter", "BM_BareFormOverTheSameSelect", "2x"}});
+    return bench::runBenchmarksWithRatios(
+        argc, argv, {{"BM_ListFormThroughTheRouter", "BM_BareFormOverTheSameSelect", "2x"}});
 }

@@ -1,7 +1,7 @@
 // Writing and reading a 1,000-line UBL-TR invoice through the model, against
 // bare QXmlStreamWriter and QXmlStreamReader passes over the same content.
 // Goals: writing within 3x, reading within 4x of the bare pass.
-#include "RatioReporter.h"
+#include "BenchmarkProgram.h"
 #include "einvoice/UBLTR21.h"
 #include "platform/soap/values/XmlNode.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using namespace UBLTR21;
 
-constexpr int kLines = 1000;
+const int kLines = bench::size(1000, 20);
 
 template <class T> std::unique_ptr<T> text(const QString& value)
 {
@@ -165,7 +165,7 @@ BENCHMARK(BM_ReadInvoice)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarksWithRatios(
+    return bench::runBenchmarksWithRatios(
         argc, argv,
         {{"BM_WriteInvoice", "BM_BareWriterPass", "3x"}, {"BM_ReadInvoice", "BM_BareReaderPass", "4x"}});
 }

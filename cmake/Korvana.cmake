@@ -83,10 +83,23 @@ function(korvana_test target)
   endforeach()
 endfunction()
 
+# Seconds one benchmark's smoke run may take.
+set(KORVANA_BENCH_SMOKE_TIMEOUT 60)
+
 # korvana_benchmark(<target> SOURCES ... [DEPS ...])
+# One Google Benchmark executable; CTest runs it as a smoke run under both
+# zones (small fixtures, one iteration each, every ratio printed, no timing
+# judged) so that none breaks unseen.
 function(korvana_benchmark target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE benchmark::benchmark ${A_DEPS})
+  target_link_libraries(${target} PRIVATE bench_support ${A_DEPS})
   korvana_warnings(${target})
+  foreach(zone IN ITEMS "America/New_York" "Europe/Istanbul")
+    string(REGEX REPLACE "[^A-Za-z]" "_" zone_suffix "${zone}")
+    add_test(NAME ${target}_smoke_${zone_suffix} COMMAND ${target})
+    set_tests_properties(${target}_smoke_${zone_suffix} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_BENCH_SMOKE=1;TZ=${zone}"
+      TIMEOUT ${KORVANA_BENCH_SMOKE_TIMEOUT})
+  endforeach()
 endfunction()

@@ -4,48 +4,6 @@
 
 namespace testsupport {
 
-namespace {
-
-const char* kindName(UiInteraction::Kind kind)
-{
-    switch (kind) {
-    case UiInteraction::Kind::Information:
-        return "information";
-    case UiInteraction::Kind::Warning:
-        return "warning";
-    case UiInteraction::Kind::Error:
-        return "error";
-    case UiInteraction::Kind::Ask:
-        return "yes/no question";
-    case UiInteraction::Kind::AskWithCancel:
-        return "yes/no/cancel question";
-    case UiInteraction::Kind::InputText:
-        return "text input";
-    case UiInteraction::Kind::InputPassword:
-        return "password input";
-    case UiInteraction::Kind::OpenFile:
-        return "open-file choice";
-    case UiInteraction::Kind::SaveFile:
-        return "save-file choice";
-    }
-    return "?";
-}
-
-UiInteraction::Kind kindOf(ui::MessageKind kind)
-{
-    switch (kind) {
-    case ui::MessageKind::Warning:
-        return UiInteraction::Kind::Warning;
-    case ui::MessageKind::Error:
-        return UiInteraction::Kind::Error;
-    case ui::MessageKind::Information:
-        break;
-    }
-    return UiInteraction::Kind::Information;
-}
-
-} // namespace
-
 ScriptedUiServices::ScriptedUiServices() : m_previous(&ui::uiServices())
 {
     ui::setUiServices(this);
@@ -109,8 +67,7 @@ const ScriptedUiServices::ScriptedAnswer* ScriptedUiServices::nextAnswer(AnswerT
 {
     m_asked << question;
     if (m_script.empty()) {
-        ADD_FAILURE() << "unexpected " << kindName(question.kind) << ": \"" << question.text.toStdString()
-                      << "\" (caption \"" << question.caption.toStdString() << "\"); the script is exhausted";
+        ADD_FAILURE() << "unexpected " << question.describe() << "; the script is exhausted";
         return nullptr;
     }
     if (m_script.front().type != type) {

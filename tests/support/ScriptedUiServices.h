@@ -1,33 +1,11 @@
 #pragma once
 
-#include "platform/ui/UiServices.h"
+#include "support/UiInteraction.h"
 
 #include <QList>
 #include <deque>
 
 namespace testsupport {
-
-// One question or message that reached the UI services.
-struct UiInteraction
-{
-    enum class Kind
-    {
-        Information,
-        Warning,
-        Error,
-        Ask,
-        AskWithCancel,
-        InputText,
-        InputPassword,
-        OpenFile,
-        SaveFile
-    };
-
-    Kind kind;
-    QString text; // message, question or prompt
-    QString caption;
-    QString detail; // input: the initial text; files: folder and filter joined by '|'
-};
 
 // A UI-services double installed for its lifetime: questions are answered in
 // order from the script, and every question and message is recorded. A question

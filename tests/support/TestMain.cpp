@@ -1,8 +1,10 @@
 // Entry point of every test executable: the program's application object on
-// the offscreen platform with the known font, then GoogleTest.
+// the offscreen platform with the known font, UI services under which a
+// message or question no test scripted fails that test, then GoogleTest.
 #include "platform/ui/Application.h"
 #include "support/KnownFont.h"
 #include "support/ModalDriver.h"
+#include "support/UnscriptedUiServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,5 +36,9 @@ int main(int argc, char** argv)
     testsupport::useKnownFont();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PendingModalStepCheck);
-    return RUN_ALL_TESTS();
+    testsupport::UnscriptedUiServices unscripted([](const std::string& report) { ADD_FAILURE() << report; });
+    ui::setUiServices(&unscripted);
+    const int result = RUN_ALL_TESTS();
+    ui::setUiServices(nullptr);
+    return result;
 }

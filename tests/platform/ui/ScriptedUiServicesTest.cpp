@@ -90,3 +90,21 @@ TEST(ScriptedUiServices, UnusedAnswersFailTheTest)
         },
         "never asked for");
 }
+
+// Outside a script the program's services fail the test with the text, and
+// answer without a dialog that would wait for a click.
+TEST(UnscriptedUiServices, EveryMessageAndQuestionFailsTheTestWithItsText)
+{
+    EXPECT_NONFATAL_FAILURE(
+        ui::uiServices().message(ui::MessageKind::Error, "Veritabanı tabloları oluşturulamadı: KORVANA",
+                                 "Hata"),
+        "unscripted error: \"Veritabanı tabloları oluşturulamadı: KORVANA\" (caption \"Hata\")");
+    Answer answer = Answer::Yes;
+    EXPECT_NONFATAL_FAILURE(answer = ui::uiServices().ask("Kaydedilsin mi?", true),
+                            "unscripted yes/no/cancel question: \"Kaydedilsin mi?\"");
+    EXPECT_EQ(answer, Answer::Cancel);
+    std::optional<QString> input = QString("?");
+    EXPECT_NONFATAL_FAILURE(input = ui::uiServices().inputText("Ad", "Adı giriniz", "Ali"),
+                            "unscripted text input: \"Adı giriniz\"");
+    EXPECT_EQ(input, std::nullopt);
+}

@@ -6,8 +6,6 @@
 #include "platform/db/sql/SqlDialect.h"
 #include "reporting/tool/definition/Report.Designer.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 QString ReportToolTable(const db::Connection& Cnn, const QString& ADatabaseName, const QString& Table)
@@ -29,6 +27,7 @@ TReportTreeRights TReportTreeRights::Load(db::Connection& Cnn, const QString& AD
             Reports + QStringLiteral(" R"),
         {AUserG});
     TReportTreeRights TreeRights;
+    TreeRights.FRows.reserve(Result.rows.size());
     for (const db::RowStore::RowRef Row : Result.rows)
         TreeRights.AddRow(Row[0].toString(), Row[1].toString(), Row[2].toInt() > 0);
     return TreeRights;
@@ -53,13 +52,11 @@ void TReportTreeRights::AddRow(const QString& Guid, const QString& MasterGuid, b
 
 bool TReportTreeRights::IsVisible(const QString& Guid) const
 {
-    QSet<QString> Seen;
-    QString Key = GuidKey(Guid);
-    for (auto It = FRows.constFind(Key); It != FRows.constEnd(); It = FRows.constFind(Key)) {
+    // A walk longer than the table has rows has met every row of a loop of parents.
+    auto It = FRows.constFind(GuidKey(Guid));
+    for (qsizetype Steps = 0; It != FRows.constEnd() && Steps <= FRows.size(); ++Steps) {
         if (It->Hidden) return false;
-        if (Seen.contains(Key)) break;
-        Seen.insert(Key);
-        Key = It->Parent;
+        It = FRows.constFind(It->Parent);
     }
     return true;
 }
