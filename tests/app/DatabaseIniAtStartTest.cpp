@@ -7,7 +7,10 @@
 #include "app/ProgramStart.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
+#include "forms/dialogs/ConfirmMsgForm.h"
+#include "forms/dialogs/ConfirmMsgServices.h"
 #include "platform/ui/Application.h"
+#include "support/ModalDriver.h"
 #include "support/UnreadableBytes.h"
 
 #include <QApplication>
@@ -16,7 +19,9 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -330,6 +335,35 @@ TEST_F(DatabaseIniAtStart, AFirstStartInAFolderItCannotWriteSaysSoOnce)
     EXPECT_TRUE(shown.contains(QStringLiteral("yazılamıyor"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(program.folder.path())) << shown.toStdString();
     EXPECT_FALSE(QFileInfo::exists(program.folder.filePath(QStringLiteral("Database.Ini"))));
+}
+
+// The program's own message dialog says it, and nothing the dialog reads
+// before it shows opens the database selection.
+TEST_F(DatabaseIniAtStart, AFirstStartInAFolderItCannotWriteEndsWithTheMessageDialog)
+{
+    TConfirmMsgServices dialogs(*program.ui);
+    ui::setUiServices(&dialogs);
+    const auto scripted = qScopeGuard([this] { ui::setUiServices(program.ui.get()); });
+    QStringList shown;
+    testsupport::onNextModal([&shown](QWidget* Modal) {
+        auto* message = qobject_cast<TFConfirmMsgForm*>(Modal);
+        ASSERT_NE(message, nullptr) << "the first window is the message";
+        shown << message->lblmsg->text();
+        message->BtnPost->click();
+    });
+    const SelectionRecorder selections;
+    {
+        const UnwritableFolder locked(program.folder.path());
+        if (!locked.holds()) {
+            testsupport::cancelPendingModalSteps();
+            GTEST_SKIP() << "this file system lets every folder be written";
+        }
+        startProgram();
+    }
+    expectEndedWithoutMainWindow();
+    EXPECT_EQ(selections.opened, 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("yazılamıyor"))) << shown.first().toStdString();
 }
 
 } // namespace

@@ -5,7 +5,15 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "platform/ui/Application.h"
+#include "forms/calendar/UserTakvimAlertDlg.h"
+#include "forms/calendar/UserTakvimDlg.h"
+#include "forms/calendar/YerRezervasyonEdit.h"
+#include "platform/scheduler/Reminders.h"
+#include "platform/scheduler/SchedulerEvent.h"
+#include "platform/scheduler/SchedulerStorage.h"
 #include "support/FrontOfficeTables.h"
+
+#include <QDateTime>
 
 namespace windowcases {
 
@@ -24,12 +32,56 @@ void provideStayingGuests(ProgramFixture& Program)
                                    "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
 }
 
+// The calendar's windows, made by the scheduler when an event is edited or a
+// reminder is due: over a storage of one event reminding now.
+struct CalendarOfOneEvent
+{
+    CalendarOfOneEvent()
+    {
+        scheduler::Event event = storage.createEvent();
+        event.subject = QStringLiteral("Toplantı");
+        event.location = QStringLiteral("Salon");
+        event.start = QDateTime::currentDateTime().addSecs(-14 * 60);
+        event.finish = event.start.addSecs(3600);
+        event.reminder = true;
+        storage.postEvent(event);
+        reminders.refresh(QDateTime::currentDateTime());
+    }
+    scheduler::SchedulerStorage storage;
+    scheduler::Reminders reminders{storage};
+    scheduler::Event edited;
+};
+
+CalendarOfOneEvent& calendar()
+{
+    static CalendarOfOneEvent one;
+    return one;
+}
+
+template <class T> QWidget* openEventEditor()
+{
+    auto* editor = new T(calendar().edited);
+    editor->create();
+    editor->show();
+    return editor;
+}
+
+QWidget* openReminders()
+{
+    auto* window = new TFUserTakvimAlertDlg(calendar().reminders);
+    window->show();
+    return window;
+}
+
 } // namespace
 
 const std::vector<WindowCase>& EveryWindow()
 {
     static const std::vector<WindowCase> windows = {
         {"TFBekle"},
+        {.ClassName = "TFUserTakvimDlg", .Open = openEventEditor<TFUserTakvimDlg>},
+        {.ClassName = "TFUserTakvimAlertDlg", .Open = openReminders},
+        {.ClassName = "TFYerRezervasyonEdit", .Open = openEventEditor<TFYerRezervasyonEdit>},
         {"TFBelge"},
         {"TFBilgiSor"},
         {"TFCikti"},
@@ -101,7 +153,10 @@ OpenedWindow::OpenedWindow(const WindowCase& Case)
 {
     QWidget* opened = nullptr;
     try {
-        OpenForm(QString::fromLatin1(Case.ClassName), opened);
+        if (Case.Open)
+            opened = Case.Open();
+        else
+            OpenForm(QString::fromLatin1(Case.ClassName), opened);
     } catch (const std::exception& e) {
         m_failure = std::string("threw: ") + e.what();
         return;

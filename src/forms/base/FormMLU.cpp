@@ -18,6 +18,7 @@
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 
@@ -441,6 +442,12 @@ void TFormML::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+bool TFormML::focusNextPrevChild(bool Next)
+{
+    if (KeepsTabOrder) return QDialog::focusNextPrevChild(Next);
+    return ui::focusNextInReadingOrder(this, Next) || QDialog::focusNextPrevChild(Next);
 }
 
 bool TFormML::PreviewKey(QWidget* Watched, QKeyEvent* Event)

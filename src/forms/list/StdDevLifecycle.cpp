@@ -613,7 +613,7 @@ void TFStdDev::FormDestroy()
 
 void TFStdDev::FormDeactivate()
 {
-    if (QTabBar* bar = FormTabBar()) bar->setCurrentIndex(-1);
+    ClearFormTabSelection();
 }
 
 void TFStdDev::changeEvent(QEvent* Event)

@@ -3,6 +3,7 @@
 #include "platform/scheduler/SchedulerStorage.h"
 #include "platform/scheduler/SchedulerTexts.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/ReadingOrder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,7 +138,26 @@ void EventEditor::buildControls()
     m_mainLayout->addWidget(gbTaskComplete);
 
     meMessage = named<QPlainTextEdit>(this, "meMessage");
+    // Tab leaves the message as it leaves every field.
+    meMessage->setTabChangesFocus(true);
     m_mainLayout->addWidget(meMessage, 1);
+    nameFieldsByTheirLabels();
+}
+
+// A screen reader announces each field by the caption beside it; the times
+// share their date's caption.
+void EventEditor::nameFieldsByTheirLabels()
+{
+    const std::pair<QLabel*, QWidget*> captioned[] = {
+        {lbSubject, teSubject},       {lbLocation, teLocation},         {lbLabel, icbLabel},
+        {lbStartTime, deStart},       {lbEndTime, deEnd},               {lbResource, cbResources},
+        {lbTaskComplete, seTaskComplete}, {lbTaskStatus, cbxTaskStatus}};
+    for (const auto& [label, field] : captioned)
+        label->setBuddy(field);
+    const auto captionOf = [](const QLabel* Label) { return Label->text().remove(u'&').remove(u':').trimmed(); };
+    teStart->setAccessibleName(captionOf(lbStartTime));
+    teEnd->setAccessibleName(captionOf(lbEndTime));
+    meMessage->setAccessibleName(windowTitle());
 }
 
 void EventEditor::buildButtons()
@@ -311,6 +331,11 @@ void EventEditor::deleteClicked()
 {
     if (!isNew() && m_event.storage) m_event.storage->deleteEvent(m_event);
     done(Deleted);
+}
+
+bool EventEditor::focusNextPrevChild(bool next)
+{
+    return ui::focusNextInReadingOrder(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace scheduler

@@ -163,7 +163,7 @@ TEST_F(StdDevKeysTest, TypingWithAGridCellFocusedStaysOutOfTheFilterRow)
     EXPECT_EQ(QApplication::focusWidget(), table);
 }
 
-TEST_F(StdDevKeysTest, TabLeavesTheGridFromItsLastCellAndCtrlTabFromAnyCell)
+TEST_F(StdDevKeysTest, TabAndCtrlTabLeaveTheGridFromAnyCellAndTheArrowsMoveBetweenCells)
 {
     TFKeysList* form = openKeys();
     auto* after = new QLineEdit(form->TSG);
@@ -175,21 +175,16 @@ TEST_F(StdDevKeysTest, TabLeavesTheGridFromItsLastCellAndCtrlTabFromAnyCell)
     table->setFocus();
 
     table->setCurrentIndex(model->index(0, 0));
+    press(Qt::Key_Right);
+    EXPECT_EQ(table->currentIndex().column(), 1) << "the arrows move from cell to cell";
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), table) << "Tab moves from cell to cell";
-    EXPECT_EQ(table->currentIndex().column(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab leaves from any cell";
 
+    table->setFocus();
     table->setCurrentIndex(model->index(0, 1));
     press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), after) << "Ctrl+Tab leaves from any cell";
-
-    table->setFocus();
-    int lastColumn = -1;
-    for (int column = 0; column < model->columnCount(); ++column)
-        if (!table->isColumnHidden(column)) lastColumn = column;
-    table->setCurrentIndex(model->index(model->rowCount() - 1, lastColumn));
-    press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab on the last cell leaves the grid";
+    EXPECT_EQ(table->currentIndex(), model->index(0, 1)) << "the focused cell stays";
 }
 
 TEST_F(StdDevKeysTest, TabOnTheRecordPagePassesADateFieldThatStaysEmptyAndEscFromAFieldCancelsANewRecord)

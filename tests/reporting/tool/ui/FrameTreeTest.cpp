@@ -152,6 +152,32 @@ TEST_F(FrameTreeTest, OrphansStayAtTheTopAndSiblingsFollowOrderNo)
     EXPECT_TRUE(tree.TTree->isColumnHidden(TfrmTree::TTreeGUID));
 }
 
+TEST_F(FrameTreeTest, ACategoryShowsItsArrowAndItsReportsIndentedBelowIt)
+{
+    addRow(1, 0, "Muhasebe", 0, 1);
+    addRow(2, 1, "Mizan", 1, 2);
+    load();
+    tree.resize(600, 400);
+    tree.show();
+    QApplication::processEvents();
+    QTreeWidgetItem* category = node("Muhasebe");
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(category->childCount(), 1);
+    EXPECT_EQ(tree.TTree->treePosition(), TfrmTree::TTreeTITLE) << "the tree is drawn in the title column";
+
+    // The arrow left of the title opens the category.
+    const QRect title = tree.TTree->visualItemRect(category);
+    QTest::mouseClick(tree.TTree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(title.left() + tree.TTree->indentation() / 2, title.center().y()));
+    QApplication::processEvents();
+    EXPECT_TRUE(category->isExpanded()) << "the arrow opens it";
+    const QModelIndex report = tree.TTree->model()->index(0, TfrmTree::TTreeTITLE,
+                                                          tree.TTree->model()->index(0, 0));
+    const QModelIndex folder = tree.TTree->model()->index(0, TfrmTree::TTreeTITLE);
+    EXPECT_GT(tree.TTree->visualRect(report).left(), tree.TTree->visualRect(folder).left())
+        << "its report is listed indented below it";
+}
+
 TEST_F(FrameTreeTest, TheSqlServerTreeStatement)
 {
     db::Connection Server(QStringLiteral("Server"));
