@@ -6,23 +6,33 @@
 // 1280×800 screen.
 #include "WindowCases.h"
 
+#include "forms/base/SIMPLE.h"
+#include "platform/ui/ReadingOrder.h"
+#include "platform/ui/RibbonBar.h"
 #include "support/TabWalk.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <set>
@@ -84,6 +94,56 @@ bool readBefore(const QWidget* B, const QWidget* A)
     return level && b.right() <= a.left() + RowSlack;
 }
 
+// The radio buttons of one choice are one stop: Tab reaches the chosen one, the arrows the others.
+bool choiceReached(QWidget* Stop, const QList<QWidget*>& Reached)
+{
+    auto* radio = qobject_cast<QRadioButton*>(Stop);
+    if (!radio) return false;
+    for (QWidget* w : Reached) {
+        auto* other = qobject_cast<QRadioButton*>(w);
+        if (other && (radio->group() ? other->group() == radio->group()
+                                     : radio->autoExclusive() && other->parentWidget() == radio->parentWidget()))
+            return true;
+    }
+    return false;
+}
+
+// A control the operator works with: an input, a list or a button.
+bool isControl(const QWidget* W)
+{
+    return qobject_cast<const QAbstractButton*>(W) || qobject_cast<const QLineEdit*>(W) ||
+           qobject_cast<const QAbstractSpinBox*>(W) || qobject_cast<const QComboBox*>(W) ||
+           qobject_cast<const QAbstractItemView*>(W) || qobject_cast<const QPlainTextEdit*>(W) ||
+           qobject_cast<const QTextEdit*>(W);
+}
+
+// The dialog base's Kaydet and Vazgeç take no Tab stop: Enter and Escape press them.
+bool dialogBaseButton(const QWidget* W)
+{
+    return qobject_cast<const TFSimple*>(W->window()) &&
+           (W->objectName() == QLatin1String("BtnPost") || W->objectName() == QLatin1String("BtnVazgec"));
+}
+
+// Shown, enabled controls that Tab never stops at. Parts of a control (a
+// combo's editor, a view's header, a bar's overflow button), the ribbon,
+// which F10 reaches by its own keys, and speed buttons (tool buttons off a
+// bar), which never take the focus, are not looked at.
+void checkEveryControlIsAStop(QWidget* Window, const QString& Where, QStringList& Gaps)
+{
+    for (QWidget* w : Window->findChildren<QWidget*>()) {
+        if (!isControl(w) || !w->isVisibleTo(Window) || !w->isEnabled() || w->focusProxy() ||
+            (w->focusPolicy() & Qt::TabFocus) || qobject_cast<QHeaderView*>(w))
+            continue;
+        bool part = false;
+        for (const QWidget* up = w->parentWidget(); up && up != Window && !part; up = up->parentWidget())
+            part = isControl(up) || qobject_cast<const ui::RibbonBar*>(up) || qobject_cast<const QTabBar*>(up);
+        if (part || w->objectName().startsWith(QLatin1String("qt_")) || dialogBaseButton(w)) continue;
+        if (qobject_cast<QToolButton*>(w) && !qobject_cast<QToolBar*>(w->parentWidget())) continue;
+        if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->autoExclusive()) continue;
+        Gaps << Where + QStringLiteral("no Tab stop: ") + describe(w);
+    }
+}
+
 // The walk as one cycle of stops, from Start.
 QList<QWidget*> cycleOf(const testsupport::TabWalk& Walk, QWidget* Start)
 {
@@ -97,21 +157,21 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
 {
     const QList<QWidget*> stops = testsupport::tabStops(Window);
     if (stops.isEmpty()) return;
-    QWidget* start = QApplication::focusWidget();
-    if (!stops.contains(start)) {
-        start = stops.first();
-        start->setFocus(Qt::OtherFocusReason);
-    }
+    // From the first control the eye meets (a grid's filter cells come and
+    // go as it scrolls sideways).
+    QWidget* start = ui::tabStopsInReadingOrder(Window).value(0, stops.first());
+    start->setFocus(Qt::OtherFocusReason);
     if (QApplication::focusWidget() != start) {
         Gaps << Where + QStringLiteral("cannot focus ") + describe(start);
         return;
     }
     const int limit = int(stops.size()) * 2 + 4;
     const testsupport::TabWalk forward = testsupport::walkTab(true, limit);
-    if (forward.stuckOn) Gaps << Where + QStringLiteral("Tab stays on ") + describe(forward.stuckOn);
+    if (forward.stuckOn && stops.size() > 1) Gaps << Where + QStringLiteral("Tab stays on ") + describe(forward.stuckOn);
     const QList<QWidget*> cycle = cycleOf(forward, start);
     for (QWidget* stop : stops)
-        if (!cycle.contains(stop)) Gaps << Where + QStringLiteral("Tab never reaches ") + describe(stop);
+        if (!cycle.contains(stop) && !choiceReached(stop, cycle))
+            Gaps << Where + QStringLiteral("Tab never reaches ") + describe(stop);
     for (QWidget* w : cycle)
         if (!stops.contains(w)) Gaps << Where + QStringLiteral("Tab stops on a hidden part ") + describe(w);
     if (!forward.closed && !forward.stuckOn)
@@ -176,8 +236,11 @@ void checkTurkish(QWidget* Window, const QString& Where, const std::set<QString>
     for (QString text : shownTexts(Window)) {
         text.remove(u'&');
         if (Allowed.count(text.trimmed())) continue;
-        for (const QString& word : text.split(wordBreak, Qt::SkipEmptyParts))
-            if (EnglishWords.count(word) && reported.insert(text).second)
+        // "No" after a word is the Turkish number ("Oda No"); alone it is the English answer.
+        const QStringList words = text.split(wordBreak, Qt::SkipEmptyParts);
+        for (const QString& word : words)
+            if (EnglishWords.count(word) && !(word == QLatin1String("No") && words.size() > 1) &&
+                reported.insert(text).second)
                 Gaps << Where + QStringLiteral("English: \"") + text.trimmed() + u'"';
     }
 }
@@ -240,6 +303,7 @@ void checkWindow(QWidget* Window, const QString& Where, const std::set<QString>&
 {
     QApplication::processEvents();
     checkTabWalk(Window, Where, Gaps);
+    checkEveryControlIsAStop(Window, Where, Gaps);
     checkNames(Window, Where, Gaps);
     checkTurkish(Window, Where, Allowed, Gaps);
     checkColumns(Window, Where, Gaps);
@@ -263,7 +327,8 @@ TEST_P(KeyboardWalkTest, TabReadsEveryControlInOrderEachIsNamedInTurkishAndOnScr
     QApplication::setActiveWindow(window);
     QApplication::processEvents();
 
-    std::set<QString> allowed;
+    // The list forms' own English caption.
+    std::set<QString> allowed = {QStringLiteral("Listeden Oto Edit")};
     for (const char* text : windowCase.EnglishCaptions)
         allowed.insert(QString::fromUtf8(text));
     QStringList gaps;

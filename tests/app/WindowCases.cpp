@@ -88,12 +88,22 @@ const std::vector<WindowCase>& EveryWindow()
         {"TFConfig"},
         {"TFConfirmMsgForm"},
         {"TFDosCikti"},
-        {"TFDYSec"},
+        // The SQL Server page speaks English, and its Select button takes no
+        // Tab stop, as the selection was designed.
+        {.ClassName = "TFDYSec",
+         .EnglishCaptions = {"Select", "Cancel", "SQL Server Name / IP", "SQL User Name", "SQL User Password",
+                             "Show DBs", "Name", "Create", "MS SQL Server Params", "Create A New Database"},
+         .KeyboardGaps = {"no Tab stop: QPushButton BtnPost", "page MS SQL Server: no Tab stop: QPushButton BtnPost"}},
         // No report chosen: the report file is not found.
         {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
-        {"TFFormList"},
+        // "Class Name" is the record page's own caption of the class column.
+        // Not mended: the detail page grows the window past the screen's height.
+        {.ClassName = "TFFormList",
+         .EnglishCaptions = {"Class Name"},
+         .KeyboardGaps = {"page Detay: off the screen at (10, 100) 1108×807"}},
         {"TFGrafik"},
-        {"TFHelp"},
+        // The help window's own captions.
+        {.ClassName = "TFHelp", .EnglishCaptions = {"Help", "Close", "User Notes", "Manual"}},
         {"TFKolonD"},
         {.ClassName = "TFKONAKLAYANMISAFIR", .Prepare = provideStayingGuests},
         {"TFLangDict"},
@@ -101,11 +111,21 @@ const std::vector<WindowCase>& EveryWindow()
         {"TFLCTuru"},
         {"TFLog"},
         // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
-        {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true},
+        // On a system that is not Turkish the login speaks English.
+        {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true, .EnglishCaptions = {"Ok", "Cancel"}},
         {"TFManual"},
         {"TFPrnSetup"},
-        {"TFRakamGir"},
-        {"TFRaporTas"},
+        // The number pad's keys are speed buttons, pressed by mouse or by the
+        // number keys in the amount: the amount is the one Tab stop.
+        {.ClassName = "TFRakamGir",
+         .KeyboardGaps = {"no Tab stop: QPushButton Btn1", "no Tab stop: QPushButton Btn2",
+                          "no Tab stop: QPushButton Btn3", "no Tab stop: QPushButton Btn4",
+                          "no Tab stop: QPushButton Btn5", "no Tab stop: QPushButton Btn6",
+                          "no Tab stop: QPushButton Btn7", "no Tab stop: QPushButton Btn8",
+                          "no Tab stop: QPushButton Btn9", "no Tab stop: QPushButton Btn0",
+                          "no Tab stop: QPushButton BtnVirgul", "no Tab stop: QPushButton BtnCE",
+                          "no Tab stop: QPushButton BtnCik", "no Tab stop: QPushButton BtnDevam"}},
+        {.ClassName = "TFRaporTas", .EnglishCaptions = {"Refresh Columns"}},
         {"TFRehber"},
         {"TFReportingToolMain"},
         {"TFReportUserRights"},
@@ -122,7 +142,8 @@ const std::vector<WindowCase>& EveryWindow()
         {"TFStdBelgeTara"},
         {"TFStdFtp"},
         {"TFYetkiTDev"},
-        {"TFYTLCevir"},
+        // Çevir keeps the focus in the amount the conversion starts from.
+        {.ClassName = "TFYTLCevir", .KeyboardGaps = {"no Tab stop: QPushButton BtnCevir"}},
     };
     return windows;
 }

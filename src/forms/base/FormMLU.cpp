@@ -19,10 +19,13 @@
 #include "forms/translation/LangDict.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/ReadingOrder.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WholeToolBars.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
@@ -30,10 +33,12 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPalette>
 #include <QScopeGuard>
 #include <QSet>
 #include <QShowEvent>
+#include <QTextEdit>
 #include <QWidgetAction>
 
 bool SolarCalendarMode = false;
@@ -429,8 +434,10 @@ void TFormML::showEvent(QShowEvent* Event)
     ui::runGuarded([this] { FormShow(); });
     // Also after a show step that failed: the window is on screen all the same.
     ui::runGuarded([this] {
+        ui::makeToolBarsWhole(this);
         FitControlsToText(this);
         NameControlsForScreenReaders(this);
+        ui::keepOnScreen(this);
     });
 }
 
@@ -450,6 +457,17 @@ bool TFormML::focusNextPrevChild(bool Next)
     return ui::focusNextInReadingOrder(this, Next) || QDialog::focusNextPrevChild(Next);
 }
 
+namespace {
+
+// A control that uses Tab itself instead of passing it on.
+bool KeepsTab(const QWidget* Control)
+{
+    return qobject_cast<const QAbstractSpinBox*>(Control) || qobject_cast<const QPlainTextEdit*>(Control) ||
+           qobject_cast<const QTextEdit*>(Control);
+}
+
+} // namespace
+
 bool TFormML::PreviewKey(QWidget* Watched, QKeyEvent* Event)
 {
     // A key the control ignores travels on to its parents: preview it once.
@@ -465,7 +483,15 @@ bool TFormML::PreviewKey(QWidget* Watched, QKeyEvent* Event)
         FormKeyDown(Event, key);
     else
         FormKeyUp(Event, key);
-    return key == 0;
+    if (key == 0) return true;
+    // Tab leaves the controls that would keep it (a memo, the parts of a date
+    // or a number): the window walks on in reading order.
+    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                     !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!tab || KeepsTabOrder || Event->type() != QEvent::KeyPress || Watched->window() != this ||
+        !KeepsTab(QApplication::focusWidget()))
+        return false;
+    return focusNextPrevChild(key == Qt::Key_Tab && !(Event->modifiers() & Qt::ShiftModifier));
 }
 
 bool TFormML::PreviewEvent(QWidget* Watched, QEvent* Event)

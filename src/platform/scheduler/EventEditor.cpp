@@ -157,7 +157,12 @@ void EventEditor::nameFieldsByTheirLabels()
     const auto captionOf = [](const QLabel* Label) { return Label->text().remove(u'&').remove(u':').trimmed(); };
     teStart->setAccessibleName(captionOf(lbStartTime));
     teEnd->setAccessibleName(captionOf(lbEndTime));
+    cbReminderMinutes->setAccessibleName(cbReminder->text().remove(u'&').remove(u':').trimmed());
+    cbResources->setAccessibleName(captionOf(lbResource));
     meMessage->setAccessibleName(windowTitle());
+    // The parts of a date or a time are the arrows' to walk; Tab goes on to the next field.
+    for (QWidget* field : std::initializer_list<QWidget*>{deStart, teStart, deEnd, teEnd, seTaskComplete})
+        ui::passTabOn(field);
 }
 
 void EventEditor::buildButtons()

@@ -1,6 +1,8 @@
 #include "platform/ui/ReadingOrder.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
@@ -46,8 +48,13 @@ void collectInOrder(const QWidget* Panel, const QSet<const QWidget*>& Holders, c
     }
     sortByRows(parts);
     for (QWidget* part : parts) {
-        if (isTabStop(part, Window)) Stops << part;
+        // A list or memo comes after the stops on its frame (a grid's filter row
+        // over its cells); any other stop before the stops it holds.
+        const bool stop = isTabStop(part, Window);
+        const bool last = qobject_cast<QAbstractScrollArea*>(part) != nullptr;
+        if (stop && !last) Stops << part;
         collectInOrder(part, Holders, Window, Stops);
+        if (stop && last) Stops << part;
     }
 }
 
@@ -79,6 +86,34 @@ bool focusNextInReadingOrder(QWidget* Window, bool Next)
     const qsizetype target = current < 0 ? (Next ? 0 : count - 1) : (current + (Next ? 1 : count - 1)) % count;
     stops.at(target)->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+namespace {
+
+class TabPasser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        auto* control = static_cast<QWidget*>(Watched);
+        return focusNextInReadingOrder(control->window(),
+                                       key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    }
+};
+
+} // namespace
+
+void passTabOn(QWidget* Control)
+{
+    Control->installEventFilter(new TabPasser(Control));
 }
 
 } // namespace ui

@@ -16,4 +16,8 @@ QList<QWidget*> tabStopsInReadingOrder(const QWidget* Window);
 // order, wrapping around; false when Window has no stop.
 bool focusNextInReadingOrder(QWidget* Window, bool Next);
 
+// Tab and Shift+Tab on Control move on in its window's reading order, also
+// where the control would keep them (the parts of a date, a memo).
+void passTabOn(QWidget* Control);
+
 } // namespace ui
