@@ -434,7 +434,7 @@ void TFormML::showEvent(QShowEvent* Event)
     ui::runGuarded([this] { FormShow(); });
     // Also after a show step that failed: the window is on screen all the same.
     ui::runGuarded([this] {
-        ui::makeToolBarsWhole(this);
+        ui::letToolBarButtonsTakeTab(this);
         FitControlsToText(this);
         NameControlsForScreenReaders(this);
         ui::keepOnScreen(this);

@@ -80,7 +80,7 @@ bool focusNextInReadingOrder(QWidget* Window, bool Next)
     if (stops.isEmpty()) return false;
     // The stop that holds the focus: the focused control or the one it is part of.
     qsizetype current = -1;
-    for (QWidget* w = QApplication::focusWidget(); w && current < 0 && w != Window; w = w->parentWidget())
+    for (QWidget* w = Window->focusWidget(); w && current < 0 && w != Window; w = w->parentWidget())
         current = stops.indexOf(w);
     const qsizetype count = stops.size();
     const qsizetype target = current < 0 ? (Next ? 0 : count - 1) : (current + (Next ? 1 : count - 1)) % count;

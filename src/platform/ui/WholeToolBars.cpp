@@ -28,14 +28,16 @@ int itemsWidth(QToolBar* Bar)
 
 } // namespace
 
-void makeToolBarsWhole(QWidget* Window)
+void letToolBarButtonsTakeTab(QWidget* Window)
 {
-    for (QToolBar* bar : Window->findChildren<QToolBar*>()) {
-        if (bar->orientation() != Qt::Horizontal) continue;
+    for (QToolBar* bar : Window->findChildren<QToolBar*>())
         for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
             if (!button->objectName().startsWith(QLatin1String("qt_"))) button->setFocusPolicy(Qt::TabFocus);
-        bar->setMinimumWidth(itemsWidth(bar));
-    }
+}
+
+void keepToolBarWhole(QToolBar* Bar)
+{
+    Bar->setMinimumWidth(itemsWidth(Bar));
 }
 
 } // namespace ui
