@@ -160,6 +160,7 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
     // From the first control the eye meets (a grid's filter cells come and
     // go as it scrolls sideways).
     QWidget* start = ui::tabStopsInReadingOrder(Window).value(0, stops.first());
+    QApplication::setActiveWindow(Window);
     start->setFocus(Qt::OtherFocusReason);
     if (QApplication::focusWidget() != start) {
         Gaps << Where + QStringLiteral("cannot focus ") + describe(start);
@@ -189,6 +190,7 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
     if (backwards.size() > 1) Gaps << backwards;
 
     if (!forward.closed) return;
+    QApplication::setActiveWindow(Window);
     start->setFocus(Qt::OtherFocusReason);
     const testsupport::TabWalk back = testsupport::walkTab(false, limit);
     QList<QWidget*> expected{start};
@@ -196,7 +198,8 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
         expected << cycle.at(i);
     if (!back.closed || cycleOf(back, start) != expected)
         Gaps << Where + QStringLiteral("Shift+Tab does not walk back the way Tab came: ") +
-                    testsupport::widgetNames(back.visited).join(QStringLiteral(", "));
+                    testsupport::widgetNames(back.visited).join(QStringLiteral(", ")) +
+                    QStringLiteral(" (Tab: ") + testsupport::widgetNames(cycle).join(QStringLiteral(", ")) + u')';
 }
 
 void checkNames(QWidget* Window, const QString& Where, QStringList& Gaps)
@@ -283,12 +286,10 @@ void checkColumns(QWidget* Window, const QString& Where, QStringList& Gaps)
 void checkOnScreen(QWidget* Window, const QString& Where, QStringList& Gaps)
 {
     const QRect placed(Window->pos(), Window->frameGeometry().size());
-    if (!Screen.contains(placed))
-        Gaps << Where + QStringLiteral("off the screen at (%1, %2) %3×%4")
-                            .arg(placed.x())
-                            .arg(placed.y())
-                            .arg(placed.width())
-                            .arg(placed.height());
+    if (placed.bottom() > Screen.bottom()) Gaps << Where + QStringLiteral("below the screen's bottom");
+    if (placed.right() > Screen.right()) Gaps << Where + QStringLiteral("past the screen's right edge");
+    if (placed.top() < Screen.top() || placed.left() < Screen.left())
+        Gaps << Where + QStringLiteral("above or left of the screen");
     // Not mended: a list form's command bar is wider than the window it opens
     // in; its last buttons wait under the bar's overflow button.
     if (Window->inherits("TFStdDev")) return;

@@ -1,6 +1,7 @@
 #include "WindowCases.h"
 
 #include "core/ProgramGlobals.h"
+#include "core/login/UserLogin.h"
 #include "core/security/Rights.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
@@ -30,6 +31,13 @@ void provideStayingGuests(ProgramFixture& Program)
     Program.execute(QString::fromLatin1(testsupport::StayingGuestsTable));
     Program.execute(QStringLiteral("INSERT INTO QFO4_REZKISI (REZKISIID, DURUM, ODANO, ADI) VALUES "
                                    "(1, 'I', '305', 'Zeynep Ak'), (2, 'I', '102', 'Ali Veli')"));
+}
+
+// No user typed in yet: a user code the login shows sends the focus on to
+// the password when it is left.
+void forgetTheLastUser(ProgramFixture&)
+{
+    LastUserCode.clear();
 }
 
 // The calendar's windows, made by the scheduler when an event is edited or a
@@ -100,7 +108,7 @@ const std::vector<WindowCase>& EveryWindow()
         // Not mended: the detail page grows the window past the screen's height.
         {.ClassName = "TFFormList",
          .EnglishCaptions = {"Class Name"},
-         .KeyboardGaps = {"page Detay: off the screen at (10, 100) 1108×807"}},
+         .KeyboardGaps = {"page Detay: below the screen's bottom"}},
         {"TFGrafik"},
         // The help window's own captions.
         {.ClassName = "TFHelp", .EnglishCaptions = {"Help", "Close", "User Notes", "Manual"}},
@@ -112,7 +120,11 @@ const std::vector<WindowCase>& EveryWindow()
         {"TFLog"},
         // Its cancel asks before the run ends ("No" keeps it); its close ends the run.
         // On a system that is not Turkish the login speaks English.
-        {.ClassName = "TFLogin2", .Answers = "N", .EndsRun = true, .EnglishCaptions = {"Ok", "Cancel"}},
+        {.ClassName = "TFLogin2",
+         .Answers = "N",
+         .EndsRun = true,
+         .Prepare = forgetTheLastUser,
+         .EnglishCaptions = {"Ok", "Cancel"}},
         {"TFManual"},
         {"TFPrnSetup"},
         // The number pad's keys are speed buttons, pressed by mouse or by the
