@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -34,7 +34,8 @@
 
 namespace {
 
-const QString Marker = QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Test' AND KEYNAME='Marker'");
+const QString Marker =
+    QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Test' AND KEYNAME='Marker'");
 
 // Every database selection that opens is recorded and left with Cancel.
 class SelectionRecorder
@@ -69,7 +70,10 @@ private:
 class DatabaseIniAtStart : public ::testing::Test
 {
 protected:
-    void SetUp() override { ui::setTerminateHook([this] { ++terminations; }); }
+    void SetUp() override
+    {
+        ui::setTerminateHook([this] { ++terminations; });
+    }
     void TearDown() override
     {
         ui::setTerminateHook({});
@@ -80,8 +84,8 @@ protected:
     void installProgram()
     {
         program.start();
-        program.execute(QStringLiteral(
-            "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('HOTEL','Test','Marker','real')"));
+        program.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                                       "('HOTEL','Test','Marker','real')"));
         program.stop();
         program.ui->clearRecord();
     }
@@ -123,8 +127,9 @@ TEST_F(DatabaseIniAtStart, BlanksAroundKeysAndValuesNameTheRealDatabase)
 TEST_F(DatabaseIniAtStart, AMissingDatabaseFileIsNamedNeverCreatedAndCancelEndsTheRun)
 {
     installProgram();
-    program.folder.writeFile(QStringLiteral("Database.Ini"),
-                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=YOK\\KORVANA.db\r\n");
+    program.folder.writeFile(
+        QStringLiteral("Database.Ini"),
+        "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=YOK\\KORVANA.db\r\n");
     const SelectionRecorder selections;
     startProgram();
 
@@ -132,7 +137,8 @@ TEST_F(DatabaseIniAtStart, AMissingDatabaseFileIsNamedNeverCreatedAndCancelEndsT
     ASSERT_EQ(program.ui->messageTexts().size(), 1) << messages().toStdString();
     const QString shown = program.ui->messageTexts().first();
     EXPECT_TRUE(shown.contains(QStringLiteral("bulunamadı"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(program.folder.filePath(QStringLiteral("YOK/KORVANA.db")))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(program.folder.filePath(QStringLiteral("YOK/KORVANA.db"))))
+        << shown.toStdString();
     // The selection offers the databases of DB/.
     EXPECT_EQ(selections.opened, 1);
     EXPECT_EQ(selections.page, 0);
@@ -149,9 +155,9 @@ TEST_F(DatabaseIniAtStart, AnAbsolutePathIsTakenAsItIs)
         ASSERT_TRUE(QFile::rename(program.folder.filePath(QStringLiteral("DB/") + name),
                                   elsewhere.filePath(QStringLiteral("absdb/") + name)));
     const QString database = elsewhere.filePath(QStringLiteral("absdb/KORVANA.db"));
-    program.folder.writeFile(QStringLiteral("Database.Ini"),
-                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" +
-                                 database.toUtf8() + "\r\n");
+    program.folder.writeFile(
+        QStringLiteral("Database.Ini"),
+        "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" + database.toUtf8() + "\r\n");
     ASSERT_NE(startProgram(), nullptr) << messages().toStdString();
     EXPECT_EQ(program.rows(Marker), QStringList{QStringLiteral("real")});
     EXPECT_TRUE(program.ui->messageTexts().isEmpty()) << messages().toStdString();
@@ -173,7 +179,8 @@ TEST_F(DatabaseIniAtStart, ALongPathIsCutInItsMessage)
     installProgram();
     const QByteArray path = "DB\\" + QByteArray(100 * 1024, 'x') + ".db";
     program.folder.writeFile(QStringLiteral("Database.Ini"),
-                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" + path + "\r\n");
+                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" + path +
+                                 "\r\n");
     const SelectionRecorder selections;
     startProgram();
 

@@ -49,12 +49,12 @@ constexpr int SpareWidth = 12;
 
 // Words of English user interfaces that a Turkish window never shows.
 const std::set<QString> EnglishWords = {
-    "Yes",    "No",     "Cancel", "OK",     "Ok",      "Show",    "Close",  "Apply",   "Save",
-    "Open",   "Delete", "Edit",   "Print",  "Help",    "File",    "Find",   "Search",  "Filter",
-    "Clear",  "Browse", "Select", "Add",    "Remove",  "Next",    "Back",   "Finish",  "Exit",
-    "Copy",   "Paste",  "Cut",    "Undo",   "Redo",    "Refresh", "Insert", "Options", "Settings",
-    "Click",  "Here",   "Define", "Page",   "Preview", "Export",  "Import", "Reset",   "Default",
-    "Retry",  "Abort",  "Ignore", "Tools",  "View",    "Window",  "Name",   "Date",    "Type",
+    "Yes",   "No",     "Cancel", "OK",    "Ok",      "Show",    "Close",  "Apply",   "Save",
+    "Open",  "Delete", "Edit",   "Print", "Help",    "File",    "Find",   "Search",  "Filter",
+    "Clear", "Browse", "Select", "Add",   "Remove",  "Next",    "Back",   "Finish",  "Exit",
+    "Copy",  "Paste",  "Cut",    "Undo",  "Redo",    "Refresh", "Insert", "Options", "Settings",
+    "Click", "Here",   "Define", "Page",  "Preview", "Export",  "Import", "Reset",   "Default",
+    "Retry", "Abort",  "Ignore", "Tools", "View",    "Window",  "Name",   "Date",    "Type",
 };
 
 QString describe(const QWidget* Widget)
@@ -101,8 +101,9 @@ bool choiceReached(QWidget* Stop, const QList<QWidget*>& Reached)
     if (!radio) return false;
     for (QWidget* w : Reached) {
         auto* other = qobject_cast<QRadioButton*>(w);
-        if (other && (radio->group() ? other->group() == radio->group()
-                                     : radio->autoExclusive() && other->parentWidget() == radio->parentWidget()))
+        if (other &&
+            (radio->group() ? other->group() == radio->group()
+                            : radio->autoExclusive() && other->parentWidget() == radio->parentWidget()))
             return true;
     }
     return false;
@@ -136,7 +137,8 @@ void checkEveryControlIsAStop(QWidget* Window, const QString& Where, QStringList
             continue;
         bool part = false;
         for (const QWidget* up = w->parentWidget(); up && up != Window && !part; up = up->parentWidget())
-            part = isControl(up) || qobject_cast<const ui::RibbonBar*>(up) || qobject_cast<const QTabBar*>(up);
+            part =
+                isControl(up) || qobject_cast<const ui::RibbonBar*>(up) || qobject_cast<const QTabBar*>(up);
         if (part || w->objectName().startsWith(QLatin1String("qt_")) || dialogBaseButton(w)) continue;
         if (qobject_cast<QToolButton*>(w) && !qobject_cast<QToolBar*>(w->parentWidget())) continue;
         if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->autoExclusive()) continue;
@@ -168,7 +170,8 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
     }
     const int limit = int(stops.size()) * 2 + 4;
     const testsupport::TabWalk forward = testsupport::walkTab(true, limit);
-    if (forward.stuckOn && stops.size() > 1) Gaps << Where + QStringLiteral("Tab stays on ") + describe(forward.stuckOn);
+    if (forward.stuckOn && stops.size() > 1)
+        Gaps << Where + QStringLiteral("Tab stays on ") + describe(forward.stuckOn);
     const QList<QWidget*> cycle = cycleOf(forward, start);
     for (QWidget* stop : stops)
         if (!cycle.contains(stop) && !choiceReached(stop, cycle))
@@ -184,8 +187,8 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
         QWidget* from = cycle.at(i);
         QWidget* to = cycle.at((i + 1) % cycle.size());
         if (readBefore(to, from))
-            backwards << Where + QStringLiteral("Tab goes back from ") + describe(from) + QStringLiteral(" to ") +
-                             describe(to);
+            backwards << Where + QStringLiteral("Tab goes back from ") + describe(from) +
+                             QStringLiteral(" to ") + describe(to);
     }
     if (backwards.size() > 1) Gaps << backwards;
 
@@ -199,7 +202,8 @@ void checkTabWalk(QWidget* Window, const QString& Where, QStringList& Gaps)
     if (!back.closed || cycleOf(back, start) != expected)
         Gaps << Where + QStringLiteral("Shift+Tab does not walk back the way Tab came: ") +
                     testsupport::widgetNames(back.visited).join(QStringLiteral(", ")) +
-                    QStringLiteral(" (Tab: ") + testsupport::widgetNames(cycle).join(QStringLiteral(", ")) + u')';
+                    QStringLiteral(" (Tab: ") + testsupport::widgetNames(cycle).join(QStringLiteral(", ")) +
+                    u')';
 }
 
 void checkNames(QWidget* Window, const QString& Where, QStringList& Gaps)
@@ -266,7 +270,8 @@ void checkColumns(QWidget* Window, const QString& Where, QStringList& Gaps)
 {
     for (QAbstractItemView* view : Window->findChildren<QAbstractItemView*>()) {
         QHeaderView* header = columnHeaderOf(view);
-        if (!header || !view->isVisibleTo(Window) || !view->model() || view->model()->rowCount() == 0) continue;
+        if (!header || !view->isVisibleTo(Window) || !view->model() || view->model()->rowCount() == 0)
+            continue;
         QList<int> cut;
         bool spare = false;
         for (int column = 0; column < header->count(); ++column) {
@@ -344,7 +349,8 @@ TEST_P(KeyboardWalkTest, TabReadsEveryControlInOrderEachIsNamedInTurkishAndOnScr
         for (int page = 1; pages && page < pages->count(); ++page) {
             if (!pages->isTabEnabled(page) || !pages->isVisibleTo(window)) continue;
             pages->setCurrentIndex(page);
-            checkWindow(window, QStringLiteral("page ") + pages->tabText(page).remove(u'&') + QStringLiteral(": "),
+            checkWindow(window,
+                        QStringLiteral("page ") + pages->tabText(page).remove(u'&') + QStringLiteral(": "),
                         allowed, gaps);
         }
         if (pages) pages->setCurrentIndex(0);

@@ -5,13 +5,13 @@
 #include "core/security/Rights.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
-#include "platform/ui/Application.h"
 #include "forms/calendar/UserTakvimAlertDlg.h"
 #include "forms/calendar/UserTakvimDlg.h"
 #include "forms/calendar/YerRezervasyonEdit.h"
 #include "platform/scheduler/Reminders.h"
 #include "platform/scheduler/SchedulerEvent.h"
 #include "platform/scheduler/SchedulerStorage.h"
+#include "platform/ui/Application.h"
 #include "support/FrontOfficeTables.h"
 
 #include <QDateTime>
@@ -101,7 +101,8 @@ const std::vector<WindowCase>& EveryWindow()
         {.ClassName = "TFDYSec",
          .EnglishCaptions = {"Select", "Cancel", "SQL Server Name / IP", "SQL User Name", "SQL User Password",
                              "Show DBs", "Name", "Create", "MS SQL Server Params", "Create A New Database"},
-         .KeyboardGaps = {"no Tab stop: QPushButton BtnPost", "page MS SQL Server: no Tab stop: QPushButton BtnPost"}},
+         .KeyboardGaps = {"no Tab stop: QPushButton BtnPost",
+                          "page MS SQL Server: no Tab stop: QPushButton BtnPost"}},
         // No report chosen: the report file is not found.
         {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
         // "Class Name" is the record page's own caption of the class column.

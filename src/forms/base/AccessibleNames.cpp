@@ -77,7 +77,8 @@ QString labelBeside(const QWidget& Control)
             bestDistance = distance;
         }
     }
-    return best ? QString(best->text()).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed() : QString();
+    return best ? QString(best->text()).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed()
+                : QString();
 }
 
 QString nameFor(QWidget& Control, const QString& Caption)

@@ -33,8 +33,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSet>
 #include <QShowEvent>

@@ -2,8 +2,8 @@
 
 #include "platform/scheduler/SchedulerStorage.h"
 #include "platform/scheduler/SchedulerTexts.h"
-#include "platform/ui/UiServices.h"
 #include "platform/ui/ReadingOrder.h"
+#include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,12 +149,14 @@ void EventEditor::buildControls()
 void EventEditor::nameFieldsByTheirLabels()
 {
     const std::pair<QLabel*, QWidget*> captioned[] = {
-        {lbSubject, teSubject},       {lbLocation, teLocation},         {lbLabel, icbLabel},
-        {lbStartTime, deStart},       {lbEndTime, deEnd},               {lbResource, cbResources},
+        {lbSubject, teSubject},           {lbLocation, teLocation},     {lbLabel, icbLabel},
+        {lbStartTime, deStart},           {lbEndTime, deEnd},           {lbResource, cbResources},
         {lbTaskComplete, seTaskComplete}, {lbTaskStatus, cbxTaskStatus}};
     for (const auto& [label, field] : captioned)
         label->setBuddy(field);
-    const auto captionOf = [](const QLabel* Label) { return Label->text().remove(u'&').remove(u':').trimmed(); };
+    const auto captionOf = [](const QLabel* Label) {
+        return Label->text().remove(u'&').remove(u':').trimmed();
+    };
     teStart->setAccessibleName(captionOf(lbStartTime));
     teEnd->setAccessibleName(captionOf(lbEndTime));
     cbReminderMinutes->setAccessibleName(cbReminder->text().remove(u'&').remove(u':').trimmed());

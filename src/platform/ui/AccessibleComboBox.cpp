@@ -34,7 +34,8 @@ public:
             return name.isEmpty() ? buddyText(combo) : name;
         }
         case QAccessible::Value:
-            return combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : combo->currentText();
+            return combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text()
+                                                            : combo->currentText();
         default:
             return QAccessibleWidget::text(Kind);
         }

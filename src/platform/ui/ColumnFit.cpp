@@ -11,7 +11,8 @@
 
 namespace ui {
 
-void fitColumnsToContent(QHeaderView* Header, int Available, const std::function<int(int Logical)>& ContentWidth)
+void fitColumnsToContent(QHeaderView* Header, int Available,
+                         const std::function<int(int Logical)>& ContentWidth)
 {
     struct Shown
     {

@@ -8,12 +8,13 @@
 
 namespace ui {
 
-
 bool focusNextOutside(QWidget* Container, bool Next)
 {
     QWidget* window = Container->window();
     const QList<QWidget*> stops = tabStopsInReadingOrder(window);
-    const auto inside = [Container](const QWidget* Stop) { return Stop == Container || Container->isAncestorOf(Stop); };
+    const auto inside = [Container](const QWidget* Stop) {
+        return Stop == Container || Container->isAncestorOf(Stop);
+    };
     // Where the container's stops begin and end in reading order.
     qsizetype first = -1, last = -1;
     for (qsizetype i = 0; i < stops.size(); ++i) {

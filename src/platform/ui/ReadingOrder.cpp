@@ -83,7 +83,8 @@ bool focusNextInReadingOrder(QWidget* Window, bool Next)
     for (QWidget* w = Window->focusWidget(); w && current < 0 && w != Window; w = w->parentWidget())
         current = stops.indexOf(w);
     const qsizetype count = stops.size();
-    const qsizetype target = current < 0 ? (Next ? 0 : count - 1) : (current + (Next ? 1 : count - 1)) % count;
+    const qsizetype target =
+        current < 0 ? (Next ? 0 : count - 1) : (current + (Next ? 1 : count - 1)) % count;
     stops.at(target)->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }

@@ -3,8 +3,8 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
-#include "platform/text/DelphiFormat.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/DelphiFormat.h"
 #include "support/CaptionCheck.h"
 #include "support/ModalDriver.h"
 

@@ -203,7 +203,8 @@ TEST_F(GridTableViewTest, TabGoesThroughTheFilterRowInColumnOrderOnToTheCellsAnd
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), editor("ADI"));
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), grid->tableView()) << "from the last filter cell to the cells below";
+    EXPECT_EQ(QApplication::focusWidget(), grid->tableView())
+        << "from the last filter cell to the cells below";
 
     editor("ID")->setFocus();
     press(Qt::Key_Backtab, Qt::ShiftModifier);

@@ -2,10 +2,10 @@
 
 #include "platform/db/GuidText.h"
 #include "platform/stop/SilentAbort.h"
+#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/FrameDesign.h"
 #include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/FrameTree.h"
-#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 #include "support/ModalDriver.h"
 
@@ -170,8 +170,8 @@ TEST_F(FrameTreeTest, ACategoryShowsItsArrowAndItsReportsIndentedBelowIt)
     EXPECT_GE(tree.TTree->visualRect(folder).left(), tree.TTree->indentation()) << "room for the arrow";
     tree.TTree->expandItem(category);
     QApplication::processEvents();
-    const QModelIndex report = tree.TTree->model()->index(0, TfrmTree::TTreeTITLE,
-                                                          tree.TTree->model()->index(0, 0));
+    const QModelIndex report =
+        tree.TTree->model()->index(0, TfrmTree::TTreeTITLE, tree.TTree->model()->index(0, 0));
     EXPECT_GT(tree.TTree->visualRect(report).left(), tree.TTree->visualRect(folder).left())
         << "its report is listed indented below it";
 }
