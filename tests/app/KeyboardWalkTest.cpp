@@ -328,7 +328,6 @@ class KeyboardWalkTest : public windowcases::WindowCaseTest
 TEST_P(KeyboardWalkTest, TabReadsEveryControlInOrderEachIsNamedInTurkishAndOnScreen)
 {
     const windowcases::WindowCase& windowCase = GetParam();
-    if (windowCase.CannotOpen) GTEST_SKIP() << windowCase.CannotOpen;
     windowcases::OpenedWindow form(windowCase);
     ASSERT_TRUE(form.get()) << form.failure();
     QWidget* window = form.get();

@@ -30,8 +30,6 @@ struct WindowCase
     // Opens a window the router does not know (made on demand by another
     // part); the case's ClassName names it.
     QWidget* (*Open)() = nullptr;
-    // Why it cannot be opened offscreen; nothing is checked then.
-    const char* CannotOpen = nullptr;
     // English captions the window shows as its own.
     std::vector<const char*> EnglishCaptions = {};
     // What the keyboard walk finds that the window is meant to do, each with its reason.
