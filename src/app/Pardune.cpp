@@ -126,6 +126,8 @@ TFPardune::TFPardune(QWidget* Owner) : TFSimple(Owner)
     ShowButtonState(false);
     connect(btnEArsiv, &QPushButton::clicked, this, ui::guarded([this] { btnEArsivClick(); }));
 
+    // The button comes first, before the product choice above it.
+    KeepsTabOrder = true;
     setTabOrder(btnEArsiv, rdProgItems[0]);
     btnEArsiv->setFocus();
 }

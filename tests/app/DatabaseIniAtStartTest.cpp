@@ -7,16 +7,21 @@
 #include "app/ProgramStart.h"
 #include "core/config/ConfigCache.h"
 #include "core/windows/FormClasses.h"
+#include "forms/dialogs/ConfirmMsgForm.h"
+#include "forms/dialogs/ConfirmMsgServices.h"
 #include "platform/ui/Application.h"
+#include "support/ModalDriver.h"
 #include "support/UnreadableBytes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -29,7 +34,8 @@
 
 namespace {
 
-const QString Marker = QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Test' AND KEYNAME='Marker'");
+const QString Marker =
+    QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Test' AND KEYNAME='Marker'");
 
 // Every database selection that opens is recorded and left with Cancel.
 class SelectionRecorder
@@ -64,7 +70,10 @@ private:
 class DatabaseIniAtStart : public ::testing::Test
 {
 protected:
-    void SetUp() override { ui::setTerminateHook([this] { ++terminations; }); }
+    void SetUp() override
+    {
+        ui::setTerminateHook([this] { ++terminations; });
+    }
     void TearDown() override
     {
         ui::setTerminateHook({});
@@ -75,8 +84,8 @@ protected:
     void installProgram()
     {
         program.start();
-        program.execute(QStringLiteral(
-            "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('HOTEL','Test','Marker','real')"));
+        program.execute(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                                       "('HOTEL','Test','Marker','real')"));
         program.stop();
         program.ui->clearRecord();
     }
@@ -118,8 +127,9 @@ TEST_F(DatabaseIniAtStart, BlanksAroundKeysAndValuesNameTheRealDatabase)
 TEST_F(DatabaseIniAtStart, AMissingDatabaseFileIsNamedNeverCreatedAndCancelEndsTheRun)
 {
     installProgram();
-    program.folder.writeFile(QStringLiteral("Database.Ini"),
-                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=YOK\\KORVANA.db\r\n");
+    program.folder.writeFile(
+        QStringLiteral("Database.Ini"),
+        "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=YOK\\KORVANA.db\r\n");
     const SelectionRecorder selections;
     startProgram();
 
@@ -127,7 +137,8 @@ TEST_F(DatabaseIniAtStart, AMissingDatabaseFileIsNamedNeverCreatedAndCancelEndsT
     ASSERT_EQ(program.ui->messageTexts().size(), 1) << messages().toStdString();
     const QString shown = program.ui->messageTexts().first();
     EXPECT_TRUE(shown.contains(QStringLiteral("bulunamadı"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(program.folder.filePath(QStringLiteral("YOK/KORVANA.db")))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(program.folder.filePath(QStringLiteral("YOK/KORVANA.db"))))
+        << shown.toStdString();
     // The selection offers the databases of DB/.
     EXPECT_EQ(selections.opened, 1);
     EXPECT_EQ(selections.page, 0);
@@ -144,9 +155,9 @@ TEST_F(DatabaseIniAtStart, AnAbsolutePathIsTakenAsItIs)
         ASSERT_TRUE(QFile::rename(program.folder.filePath(QStringLiteral("DB/") + name),
                                   elsewhere.filePath(QStringLiteral("absdb/") + name)));
     const QString database = elsewhere.filePath(QStringLiteral("absdb/KORVANA.db"));
-    program.folder.writeFile(QStringLiteral("Database.Ini"),
-                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" +
-                                 database.toUtf8() + "\r\n");
+    program.folder.writeFile(
+        QStringLiteral("Database.Ini"),
+        "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" + database.toUtf8() + "\r\n");
     ASSERT_NE(startProgram(), nullptr) << messages().toStdString();
     EXPECT_EQ(program.rows(Marker), QStringList{QStringLiteral("real")});
     EXPECT_TRUE(program.ui->messageTexts().isEmpty()) << messages().toStdString();
@@ -168,7 +179,8 @@ TEST_F(DatabaseIniAtStart, ALongPathIsCutInItsMessage)
     installProgram();
     const QByteArray path = "DB\\" + QByteArray(100 * 1024, 'x') + ".db";
     program.folder.writeFile(QStringLiteral("Database.Ini"),
-                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" + path + "\r\n");
+                             "[Database]\r\nSQL Server 2000=0\r\n[Hotel]\r\nVeri Tabanı Dosyası=" + path +
+                                 "\r\n");
     const SelectionRecorder selections;
     startProgram();
 
@@ -330,6 +342,35 @@ TEST_F(DatabaseIniAtStart, AFirstStartInAFolderItCannotWriteSaysSoOnce)
     EXPECT_TRUE(shown.contains(QStringLiteral("yazılamıyor"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(program.folder.path())) << shown.toStdString();
     EXPECT_FALSE(QFileInfo::exists(program.folder.filePath(QStringLiteral("Database.Ini"))));
+}
+
+// The program's own message dialog says it, and nothing the dialog reads
+// before it shows opens the database selection.
+TEST_F(DatabaseIniAtStart, AFirstStartInAFolderItCannotWriteEndsWithTheMessageDialog)
+{
+    TConfirmMsgServices dialogs(*program.ui);
+    ui::setUiServices(&dialogs);
+    const auto scripted = qScopeGuard([this] { ui::setUiServices(program.ui.get()); });
+    QStringList shown;
+    testsupport::onNextModal([&shown](QWidget* Modal) {
+        auto* message = qobject_cast<TFConfirmMsgForm*>(Modal);
+        ASSERT_NE(message, nullptr) << "the first window is the message";
+        shown << message->lblmsg->text();
+        message->BtnPost->click();
+    });
+    const SelectionRecorder selections;
+    {
+        const UnwritableFolder locked(program.folder.path());
+        if (!locked.holds()) {
+            testsupport::cancelPendingModalSteps();
+            GTEST_SKIP() << "this file system lets every folder be written";
+        }
+        startProgram();
+    }
+    expectEndedWithoutMainWindow();
+    EXPECT_EQ(selections.opened, 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("yazılamıyor"))) << shown.first().toStdString();
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(StandInTexts, AfterTheStartTheGridAndTheEventEditorSpeakTurkish)
     EXPECT_EQ(navigator->button(int(grid::NavigatorButton::GotoBookmark))->toolTip(), "Yer imine git");
     navigator->showPosition(1, 20);
     EXPECT_EQ(navigator->infoText(), "1 / 20");
-    EXPECT_EQ(grid::gridText(grid::GridText::FilterRowInfo), "Süzgeç tanımlamak için buraya tıklayın");
+    EXPECT_EQ(grid::gridText(grid::GridText::FilterRowInfo), "Filtrelemek için burayi kullaniniz");
     grid::PageSetupDialog setup{grid::PageSettings{}};
     EXPECT_EQ(setup.findChildren<QCheckBox*>().value(0)->text(), "Yatay");
     EXPECT_EQ(setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text(), "Tamam");

@@ -27,6 +27,13 @@ struct WindowCase
     const char* Message = nullptr;
     // What it reads beyond the program's own tables.
     void (*Prepare)(ProgramFixture& Program) = nullptr;
+    // Opens a window the router does not know (made on demand by another
+    // part); the case's ClassName names it.
+    QWidget* (*Open)() = nullptr;
+    // English captions the window shows as its own.
+    std::vector<const char*> EnglishCaptions = {};
+    // What the keyboard walk finds that the window is meant to do, each with its reason.
+    std::vector<const char*> KeyboardGaps = {};
 };
 
 void PrintTo(const WindowCase& Case, std::ostream* Out);

@@ -144,13 +144,14 @@ TEST(WindowLifetimeTable, ListsEveryRegisteredWindowClass)
     ProgramFixture program;
     QStringList listed;
     for (const WindowCase& window : EveryWindow())
-        listed << QString::fromLatin1(window.ClassName).toUpper();
+        if (!window.Open) listed << QString::fromLatin1(window.ClassName).toUpper();
     listed.sort();
     EXPECT_EQ(listed, RegisteredFormClasses());
 }
 
 TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
 {
+    if (GetParam().Open) GTEST_SKIP() << "made on demand by another part, not opened by the router";
     QStringList faults;
     QStringList warnings;
     {

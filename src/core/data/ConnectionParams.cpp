@@ -9,6 +9,7 @@
 #include "core/data/ConnectionParams_p.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/startup/DatabaseFiles.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
@@ -102,6 +103,9 @@ void RefuseMissingDatabaseFile(const QString& Database)
 void ConnectDB(db::Connection&)
 {
     TKorvanaDB& main = *FSDM->DB;
+    // A read on the way out (the message saying why) gets its default.
+    if (StartIsEnding())
+        throw db::DbError(db::DbErrorKind::Configuration, QStringLiteral("Program başlatılamadı."));
     if (!PresetConnectionString.isEmpty()) {
         main.close();
         main.setConnectionString(PresetConnectionString);

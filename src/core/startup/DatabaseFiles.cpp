@@ -24,9 +24,13 @@
 
 namespace {
 
-// Says why the program cannot start and ends the run.
+bool startEnding = false;
+
+// Says why the program cannot start and ends the run. The message window
+// itself reads settings: they find no connection to open.
 [[noreturn]] void endStart(const QString& Message)
 {
+    startEnding = true;
     PresentMessage({TMessageDialogKind::Error, Message});
     ui::terminateApplication();
     throw stop::SilentAbort();
@@ -91,8 +95,14 @@ void openEmbeddedMainDatabase()
 
 } // namespace
 
+bool StartIsEnding()
+{
+    return startEnding;
+}
+
 void BringUpDatabase()
 {
+    startEnding = false;
     prepareConnectionFile();
     ReadConnectionParams();
     openEmbeddedMainDatabase();

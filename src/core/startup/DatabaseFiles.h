@@ -8,3 +8,7 @@
 // cannot be read, or a program folder a first start cannot write, is reported
 // once and ends the run.
 void BringUpDatabase();
+
+// True from the moment a start that cannot go on says why until the next
+// start: nothing opens a connection (nor the database selection) meanwhile.
+bool StartIsEnding();

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPointer>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QToolTip>
 #include <QWidget>
@@ -30,7 +31,7 @@ public:
         setFixedHeight(TabBarHeight);
         connect(this, &QTabBar::tabBarClicked, this, [this](int Index) {
             if (Index < 0) return;
-            setCurrentIndex(Index);
+            SelectTab(Index);
             PCFFormShow();
         });
         connect(this, &QTabBar::tabCloseRequested, this,
@@ -62,8 +63,28 @@ public:
         FForms.removeAt(Index);
         removeTab(Index);
     }
+    // A bar always has a current tab while it has tabs: "no selection" is
+    // the current tab drawn as any other.
+    void SelectTab(int Index)
+    {
+        FShowsCurrent = true;
+        setCurrentIndex(Index);
+        update();
+    }
+    void ClearSelection()
+    {
+        FShowsCurrent = false;
+        update();
+    }
+    bool ShowsCurrent() const { return FShowsCurrent && currentIndex() >= 0; }
 
 protected:
+    void initStyleOption(QStyleOptionTab* Option, int Index) const override
+    {
+        QTabBar::initStyleOption(Option, Index);
+        if (!FShowsCurrent) Option->state &= ~QStyle::State_Selected;
+    }
+
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Watched == parent() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
@@ -123,6 +144,7 @@ private:
     }
 
     QList<QPointer<QWidget>> FForms;
+    bool FShowsCurrent = true;
 };
 
 TFormTabBar* tabBar()
@@ -170,7 +192,7 @@ void AddFormTab(const QString& Caption, QWidget* Form)
     if (!bar || !Form || bar->IndexOf(Form) >= 0) return;
     bar->InsertFormTab(Form);
     SetFormTabCaption(Caption, Form);
-    bar->setCurrentIndex(0);
+    bar->SelectTab(0);
 }
 
 void SetFormTabCaption(const QString& Caption, QWidget* Form)
@@ -184,7 +206,18 @@ void SelectFormTab(QWidget* Form)
 {
     TFormTabBar* bar = tabBar();
     const int index = bar ? bar->IndexOf(Form) : -1;
-    if (index >= 0) bar->setCurrentIndex(index);
+    if (index >= 0) bar->SelectTab(index);
+}
+
+void ClearFormTabSelection()
+{
+    if (TFormTabBar* bar = tabBar()) bar->ClearSelection();
+}
+
+bool FormTabShowsSelection()
+{
+    const TFormTabBar* bar = tabBar();
+    return bar && bar->ShowsCurrent();
 }
 
 void RemoveFormTab(QWidget* Form)

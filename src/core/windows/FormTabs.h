@@ -17,6 +17,10 @@ void AddFormTab(const QString& Caption, QWidget* Form);
 // A caption with "-" keeps the text before it and at most 20 characters from it on.
 void SetFormTabCaption(const QString& Caption, QWidget* Form);
 void SelectFormTab(QWidget* Form);
+// No tab looks current (a list form lost the focus) until a tab is selected again.
+void ClearFormTabSelection();
+// Whether a tab looks current.
+bool FormTabShowsSelection();
 void RemoveFormTab(QWidget* Form);
 // The tab index of Form, -1 when it has none.
 int FormTabIndex(QWidget* Form);

@@ -243,6 +243,7 @@ void TFStdAdo::CreateDetailPage()
     DBakiye->setObjectName(QStringLiteral("DBakiye"));
     EAraD = new QLineEdit(GB1);
     EAraD->setObjectName(QStringLiteral("EAraD"));
+    EAraD->setAccessibleName(QStringLiteral("Detayda Ara"));
     bar->addWidget(LCountD);
     bar->addWidget(DBakiye);
     bar->addWidget(EAraD, 1);

@@ -312,6 +312,7 @@ void TFStdAdo::BuildFilterEdit(grid::GridColumn* Column, const db::Field* Field)
             edit->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
             auto* picker = new QDateEdit(QDate::currentDate(), PFilter);
             picker->setObjectName(QStringLiteral("dtp") + name);
+            picker->setAccessibleName(edit->accessibleName());
             picker->setCalendarPopup(true);
             picker->setGeometry(edit->geometry());
             picker->setEnabled(enabled);

@@ -302,8 +302,7 @@ void TFStdAdo::FormClose(TCloseAction& Action)
 
 void TFStdAdo::FormDeactivate()
 {
-    if (QWidget* main = ApplicationMainForm())
-        if (auto* tabs = main->findChild<QTabBar*>(QStringLiteral("PCForms"))) tabs->setCurrentIndex(-1);
+    ClearFormTabSelection();
 }
 
 void TFStdAdo::PCChange()

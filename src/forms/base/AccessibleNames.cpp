@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QComboBox>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -47,11 +48,45 @@ QString pageCaption(const QWidget& Control)
     return index < 0 ? QString() : QString(pages->tabText(index)).remove(QLatin1Char('&'));
 }
 
+// How far a label may stand from the control it names: left of it on its
+// row, or just above it.
+constexpr int LabelReachLeft = 200;
+constexpr int LabelReachAbove = 30;
+
+// The text of the label the eye reads as the caption of Control: the nearest
+// one of its panel left of it on its row, else the nearest just above it.
+QString labelBeside(const QWidget& Control)
+{
+    const QWidget* panel = Control.parentWidget();
+    if (!panel) return {};
+    const QRect control = Control.geometry();
+    const QLabel* best = nullptr;
+    int bestDistance = 0;
+    for (const QLabel* label : panel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->isHidden() || label->text().trimmed().isEmpty() || label->buddy()) continue;
+        const QRect box = label->geometry();
+        int distance = -1;
+        if (qAbs(box.center().y() - control.center().y()) <= control.height() / 2 &&
+            box.right() <= control.left() + 2 && control.left() - box.right() <= LabelReachLeft)
+            distance = control.left() - box.right();
+        else if (box.bottom() <= control.top() + 2 && control.top() - box.bottom() <= LabelReachAbove &&
+                 box.left() < control.right() && box.right() > control.left())
+            distance = LabelReachLeft + control.top() - box.bottom();
+        if (distance >= 0 && (!best || distance < bestDistance)) {
+            best = label;
+            bestDistance = distance;
+        }
+    }
+    return best ? QString(best->text()).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed()
+                : QString();
+}
+
 QString nameFor(QWidget& Control, const QString& Caption)
 {
     if (!Control.toolTip().isEmpty()) return Control.toolTip();
     if (QWidget* owner = innerPartOwner(Control)) return announcedName(*owner);
     if (const QString page = pageCaption(Control); !page.isEmpty()) return page;
+    if (const QString label = labelBeside(Control); !label.isEmpty()) return label;
     return isWindowPart(Control) ? Caption : QString();
 }
 

@@ -18,10 +18,14 @@
 #include "forms/base/FormSeams_p.h"
 #include "forms/translation/LangDict.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/ReadingOrder.h"
+#include "platform/ui/ScreenPlacement.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WholeToolBars.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
@@ -30,9 +34,11 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSet>
 #include <QShowEvent>
+#include <QTextEdit>
 #include <QWidgetAction>
 
 bool SolarCalendarMode = false;
@@ -428,8 +434,10 @@ void TFormML::showEvent(QShowEvent* Event)
     ui::runGuarded([this] { FormShow(); });
     // Also after a show step that failed: the window is on screen all the same.
     ui::runGuarded([this] {
+        ui::letToolBarButtonsTakeTab(this);
         FitControlsToText(this);
         NameControlsForScreenReaders(this);
+        ui::keepOnScreen(this);
     });
 }
 
@@ -442,6 +450,23 @@ void TFormML::keyPressEvent(QKeyEvent* Event)
     }
     QDialog::keyPressEvent(Event);
 }
+
+bool TFormML::focusNextPrevChild(bool Next)
+{
+    if (KeepsTabOrder) return QDialog::focusNextPrevChild(Next);
+    return ui::focusNextInReadingOrder(this, Next) || QDialog::focusNextPrevChild(Next);
+}
+
+namespace {
+
+// A control that uses Tab itself instead of passing it on.
+bool KeepsTab(const QWidget* Control)
+{
+    return qobject_cast<const QAbstractSpinBox*>(Control) || qobject_cast<const QPlainTextEdit*>(Control) ||
+           qobject_cast<const QTextEdit*>(Control);
+}
+
+} // namespace
 
 bool TFormML::PreviewKey(QWidget* Watched, QKeyEvent* Event)
 {
@@ -458,7 +483,15 @@ bool TFormML::PreviewKey(QWidget* Watched, QKeyEvent* Event)
         FormKeyDown(Event, key);
     else
         FormKeyUp(Event, key);
-    return key == 0;
+    if (key == 0) return true;
+    // Tab leaves the controls that would keep it (a memo, the parts of a date
+    // or a number): the window walks on in reading order.
+    const bool tab = (key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                     !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!tab || KeepsTabOrder || Event->type() != QEvent::KeyPress || Watched->window() != this ||
+        !KeepsTab(QApplication::focusWidget()))
+        return false;
+    return focusNextPrevChild(key == Qt::Key_Tab && !(Event->modifiers() & Qt::ShiftModifier));
 }
 
 bool TFormML::PreviewEvent(QWidget* Watched, QEvent* Event)

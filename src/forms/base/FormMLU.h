@@ -148,6 +148,8 @@ public:
     QString OrgMsg;
     // Keeps the window off the main window's tab bar and skips the caption step of FormShow.
     bool NoShowInWindowList = false;
+    // Tab follows the focus chain the window set up instead of the reading order.
+    bool KeepsTabOrder = false;
 
     // The marker panels placed around a clicked control while the caption editor is open.
     const QList<QFrame*>& Nodes() const { return FNodes; }
@@ -163,6 +165,8 @@ protected:
     void done(int Result) override;
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    // Tab and Shift+Tab walk the controls in reading order.
+    bool focusNextPrevChild(bool Next) override;
 
     // The caption click of multi-language mode (Ctrl+Shift held).
     void LabelMouseDown(QObject* Sender, QMouseEvent* Event);

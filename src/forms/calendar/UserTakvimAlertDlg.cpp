@@ -3,6 +3,7 @@
 #include "platform/scheduler/Reminders.h"
 #include "platform/scheduler/SchedulerEvent.h"
 #include "platform/scheduler/SchedulerStorage.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QBoxLayout>
@@ -72,6 +73,9 @@ void TFUserTakvimAlertDlg::BuildControls()
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     cxListView1->setPalette(palette);
     cxListView1->installEventFilter(new ListKeys(this));
+    cxListView1->setAccessibleName(lvItems->accessibleName());
+    // Each column as wide as what it shows; the spare width to the others.
+    ui::keepColumnsFittedToContent(cxListView1);
 
     auto* layout = static_cast<QBoxLayout*>(this->layout());
     auto* top = new QHBoxLayout;

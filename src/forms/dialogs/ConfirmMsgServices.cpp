@@ -28,9 +28,10 @@ void TConfirmMsgServices::message(ui::MessageKind kind, const QString& text, con
     TFConfirmMsgForm::Execute({dialogKind(kind), text});
 }
 
-ui::Answer TConfirmMsgServices::ask(const QString& text, bool withCancel, const QString& caption)
+// Every question of the program is the suite's message dialog, with its Turkish buttons.
+ui::Answer TConfirmMsgServices::ask(const QString& text, bool withCancel, const QString&)
 {
-    return FFallback.ask(text, withCancel, caption);
+    return TFConfirmMsgForm::Execute({TMessageDialogKind::Question, text, std::nullopt, withCancel});
 }
 
 std::optional<QString> TConfirmMsgServices::inputText(const QString& caption, const QString& prompt,

@@ -206,6 +206,7 @@ void TFStdDev::CreateBars()
     BESubeler = new ui::ButtonEdit(PStdT);
     BESubeler->setObjectName(QStringLiteral("BESubeler"));
     BESubeler->setPlaceholderText(QStringLiteral("Şubeler"));
+    BESubeler->setAccessibleName(BESubeler->placeholderText());
     BESubeler->addButton(QStringLiteral("..."));
     BESubelerItem = new QWidgetAction(PStdT);
     BESubelerItem->setObjectName(QStringLiteral("BESubelerItem"));

@@ -454,12 +454,14 @@ void TFStdDev::FocusListGrid()
         filterRow->setFocus();
 }
 
-// The first control after the record page in tab order that takes the focus.
+// The first control after the record page in tab order that takes the focus
+// (a field: the buttons of its bar are commands).
 void TFStdDev::FocusFirstRecordControl()
 {
     if (!TSR) return;
     for (QWidget* w = TSR->nextInFocusChain(); w && w != TSR; w = w->nextInFocusChain()) {
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QToolBar*>(w->parentWidget())) {
             w->setFocus();
             return;
         }
@@ -613,7 +615,7 @@ void TFStdDev::FormDestroy()
 
 void TFStdDev::FormDeactivate()
 {
-    if (QTabBar* bar = FormTabBar()) bar->setCurrentIndex(-1);
+    ClearFormTabSelection();
 }
 
 void TFStdDev::changeEvent(QEvent* Event)

@@ -2,6 +2,7 @@
 
 #include "platform/scheduler/SchedulerStorage.h"
 #include "platform/scheduler/SchedulerTexts.h"
+#include "platform/ui/ReadingOrder.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
@@ -137,7 +138,33 @@ void EventEditor::buildControls()
     m_mainLayout->addWidget(gbTaskComplete);
 
     meMessage = named<QPlainTextEdit>(this, "meMessage");
+    // Tab leaves the message as it leaves every field.
+    meMessage->setTabChangesFocus(true);
     m_mainLayout->addWidget(meMessage, 1);
+    nameFieldsByTheirLabels();
+}
+
+// A screen reader announces each field by the caption beside it; the times
+// share their date's caption.
+void EventEditor::nameFieldsByTheirLabels()
+{
+    const std::pair<QLabel*, QWidget*> captioned[] = {
+        {lbSubject, teSubject},           {lbLocation, teLocation},     {lbLabel, icbLabel},
+        {lbStartTime, deStart},           {lbEndTime, deEnd},           {lbResource, cbResources},
+        {lbTaskComplete, seTaskComplete}, {lbTaskStatus, cbxTaskStatus}};
+    for (const auto& [label, field] : captioned)
+        label->setBuddy(field);
+    const auto captionOf = [](const QLabel* Label) {
+        return Label->text().remove(u'&').remove(u':').trimmed();
+    };
+    teStart->setAccessibleName(captionOf(lbStartTime));
+    teEnd->setAccessibleName(captionOf(lbEndTime));
+    cbReminderMinutes->setAccessibleName(cbReminder->text().remove(u'&').remove(u':').trimmed());
+    cbResources->setAccessibleName(captionOf(lbResource));
+    meMessage->setAccessibleName(windowTitle());
+    // The parts of a date or a time are the arrows' to walk; Tab goes on to the next field.
+    for (QWidget* field : std::initializer_list<QWidget*>{deStart, teStart, deEnd, teEnd, seTaskComplete})
+        ui::passTabOn(field);
 }
 
 void EventEditor::buildButtons()
@@ -311,6 +338,11 @@ void EventEditor::deleteClicked()
 {
     if (!isNew() && m_event.storage) m_event.storage->deleteEvent(m_event);
     done(Deleted);
+}
+
+bool EventEditor::focusNextPrevChild(bool next)
+{
+    return ui::focusNextInReadingOrder(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace scheduler

@@ -117,11 +117,14 @@ protected:
     virtual bool acceptEventValues(const Event& values);
 
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab walk the controls in reading order.
+    bool focusNextPrevChild(bool next) override;
     // The widget's event handler beside the editor's event().
     using QDialog::event;
 
 private:
     void buildControls();
+    void nameFieldsByTheirLabels();
     void buildButtons();
     void connectChangeMarks();
     void fillResources();

@@ -5,6 +5,7 @@
 #include "platform/scheduler/SchedulerEvent.h"
 #include "platform/scheduler/SchedulerTexts.h"
 #include "platform/ui/NamedButton.h"
+#include "platform/ui/ReadingOrder.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -81,6 +82,9 @@ void ReminderWindow::buildControls()
     snooze->addWidget(cbSnoozeTime, 1);
     snooze->addWidget(btnSnooze);
     layout->addLayout(snooze);
+    // Announced by what they are: the reminders, and the time the snooze button puts them off.
+    lvItems->setAccessibleName(schedulerText(SchedulerText::RemindersCaption));
+    cbSnoozeTime->setAccessibleName(schedulerText(SchedulerText::Snooze));
 
     connect(lvItems, &QTreeWidget::itemSelectionChanged, this, &ReminderWindow::updateControlsState);
     connect(lvItems, &QTreeWidget::currentItemChanged, this, &ReminderWindow::listChanged);
@@ -192,6 +196,11 @@ bool ReminderWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ReminderWindow::focusNextPrevChild(bool next)
+{
+    return ui::focusNextInReadingOrder(this, next) || QDialog::focusNextPrevChild(next);
 }
 
 } // namespace scheduler

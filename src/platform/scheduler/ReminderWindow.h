@@ -54,6 +54,8 @@ protected:
     virtual void updateControlsState();
 
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab walk the controls in reading order.
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/stop/SilentAbort.h"
+#include "platform/ui/AccessibleComboBox.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
 
@@ -9,7 +10,10 @@
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installAccessibleComboBoxes();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

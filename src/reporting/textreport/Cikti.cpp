@@ -5,6 +5,7 @@
 #include "platform/files/SafeFileWriter.h"
 #include "platform/text/IntegerText.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/WholeToolBars.h"
 #include "reporting/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
@@ -87,6 +88,8 @@ TFCikti::TFCikti(QWidget* Owner) : TFormML(Owner)
     addButton(QStringLiteral("TBKapat"), QStringLiteral("F9 : Kapat"), QStringLiteral("Raporu Kapat"),
               &TFCikti::KapatClick);
     ToolBar1->installEventFilter(this);
+    // Every F-key's button in sight: the window is as wide as they need.
+    ui::keepToolBarWhole(ToolBar1);
     top->addWidget(ToolBar1, 1);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Windowsta Yazdirirken"), this);

@@ -205,6 +205,7 @@ void TFSendSMS::BuildPage2()
     cmbOriginator = new QComboBox(credit);
     cmbOriginator->setObjectName(QStringLiteral("cmbOriginator"));
     cmbOriginator->setEditable(true);
+    cmbOriginator->setAccessibleName(QStringLiteral("Originator"));
     btnGetCreditOriginator = new QPushButton(QStringLiteral("Bilgileri İste"), credit);
     btnGetCreditOriginator->setObjectName(QStringLiteral("btnGetCreditOriginator"));
     creditLayout->addWidget(txtCredit);

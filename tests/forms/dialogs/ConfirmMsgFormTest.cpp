@@ -1,9 +1,10 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
+#include "forms/dialogs/ConfirmMsgServices.h"
 
 #include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
-#include "platform/text/DelphiFormat.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/text/DelphiFormat.h"
 #include "support/CaptionCheck.h"
 #include "support/ModalDriver.h"
 
@@ -122,6 +123,21 @@ TEST(ConfirmMsgForm, CancelOfTheThreeButtonQuestionStopsTheCaller)
     answerNextDialog(seen, QStringLiteral("BtnPost"));
     EXPECT_TRUE(TFConfirmMsgForm::Confirm(QStringLiteral("Kaydedilsin mi?"), false));
     EXPECT_EQ(seen.visibleButtons, (QStringList{"&Evet", "&Hayır"}));
+}
+
+TEST(ConfirmMsgForm, EveryQuestionOfTheUiServicesIsThisDialogWithItsTurkishButtons)
+{
+    TConfirmMsgServices services(ui::uiServices());
+    Seen seen;
+    answerNextDialog(seen, QStringLiteral("btnCancel"));
+    EXPECT_EQ(services.ask(QStringLiteral("Bu şirket seçilsin mi?"), true), ui::Answer::Cancel);
+    EXPECT_EQ(seen.visibleButtons, (QStringList{"&Evet", "&Hayır", "&Vazgeç"}));
+    EXPECT_EQ(seen.label, QStringLiteral("Bu şirket seçilsin mi?"));
+
+    answerNextDialog(seen, QStringLiteral("BtnPost"));
+    EXPECT_EQ(services.ask(QStringLiteral("Kaydedilsin mi?")), ui::Answer::Yes);
+    EXPECT_EQ(seen.visibleButtons, (QStringList{"&Evet", "&Hayır"}));
+    EXPECT_EQ(openMessageForms(), 0);
 }
 
 TEST(ConfirmMsgForm, MessagesShowOneOkButtonAndTheirPicture)

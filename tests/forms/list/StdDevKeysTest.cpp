@@ -137,7 +137,7 @@ TEST_F(StdDevKeysTest, TabGoesFromFilterCellToFilterCellAndLeavesTheGridFromTheL
     after->show();
     ASSERT_EQ(focused()->objectName(), "FilterRowEditor_DBGTID");
     QStringList visited;
-    for (int step = 0; step < 8 && focused() != after; ++step) {
+    for (int step = 0; step < 8 && focused() != form->view->tableView(); ++step) {
         press(Qt::Key_Tab);
         visited << focused()->objectName();
     }
@@ -145,7 +145,7 @@ TEST_F(StdDevKeysTest, TabGoesFromFilterCellToFilterCellAndLeavesTheGridFromTheL
     const QList<grid::GridColumn*> shown = form->view->columns().visibleColumns();
     for (qsizetype i = 1; i < shown.size(); ++i)
         expected << QStringLiteral("FilterRowEditor_") + shown[i]->objectName();
-    expected << "AfterGrid";
+    expected << "GridTable"; // the cells below the filter row
     EXPECT_EQ(visited, expected);
     EXPECT_EQ(form->view->focusedColumn(), shown.last()) << "the focused column followed the filter cell";
 }
@@ -163,7 +163,7 @@ TEST_F(StdDevKeysTest, TypingWithAGridCellFocusedStaysOutOfTheFilterRow)
     EXPECT_EQ(QApplication::focusWidget(), table);
 }
 
-TEST_F(StdDevKeysTest, TabLeavesTheGridFromItsLastCellAndCtrlTabFromAnyCell)
+TEST_F(StdDevKeysTest, TabAndCtrlTabLeaveTheGridFromAnyCellAndTheArrowsMoveBetweenCells)
 {
     TFKeysList* form = openKeys();
     auto* after = new QLineEdit(form->TSG);
@@ -175,21 +175,16 @@ TEST_F(StdDevKeysTest, TabLeavesTheGridFromItsLastCellAndCtrlTabFromAnyCell)
     table->setFocus();
 
     table->setCurrentIndex(model->index(0, 0));
+    press(Qt::Key_Right);
+    EXPECT_EQ(table->currentIndex().column(), 1) << "the arrows move from cell to cell";
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), table) << "Tab moves from cell to cell";
-    EXPECT_EQ(table->currentIndex().column(), 1);
-
-    table->setCurrentIndex(model->index(0, 1));
-    press(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget(), after) << "Ctrl+Tab leaves from any cell";
+    EXPECT_FALSE(focusIsIn(table)) << "Tab leaves from any cell";
 
     table->setFocus();
-    int lastColumn = -1;
-    for (int column = 0; column < model->columnCount(); ++column)
-        if (!table->isColumnHidden(column)) lastColumn = column;
-    table->setCurrentIndex(model->index(model->rowCount() - 1, lastColumn));
-    press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab on the last cell leaves the grid";
+    table->setCurrentIndex(model->index(0, 1));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(focusIsIn(form->view)) << "Ctrl+Tab leaves the grid from any cell";
+    EXPECT_EQ(table->currentIndex(), model->index(0, 1)) << "the focused cell stays";
 }
 
 TEST_F(StdDevKeysTest, TabOnTheRecordPagePassesADateFieldThatStaysEmptyAndEscFromAFieldCancelsANewRecord)

@@ -5,6 +5,7 @@
 #include "core/config/ConfigCache.h"
 #include "core/messages/SystemLanguage.h"
 #include "core/windows/FormRouter.h"
+#include "core/windows/FormTabs.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreGir.h"
 #include "forms/list/ListFormRights.h"
@@ -223,6 +224,22 @@ TEST_F(StdDevTest, ASecondOpenWithAnotherFilterReusesTheWindow)
     EXPECT_EQ(form->tDBG->eFilter, "KISIID<=5");
     EXPECT_EQ(form->tDBG->recordCount(), 5);
     EXPECT_EQ(tabs()->count(), 1);
+}
+
+TEST_F(StdDevTest, LeftByTheFocusItsFormTabNoLongerLooksCurrentUntilATabIsChosen)
+{
+    TFKisiler* form = open();
+    ASSERT_EQ(tabs()->count(), 1);
+    EXPECT_TRUE(FormTabShowsSelection());
+    const QImage current = tabs()->grab().toImage();
+
+    form->FormDeactivate();
+    EXPECT_FALSE(FormTabShowsSelection());
+    EXPECT_NE(tabs()->grab().toImage(), current) << "the tab is drawn as one not chosen";
+
+    SelectFormTab(form);
+    EXPECT_TRUE(FormTabShowsSelection());
+    EXPECT_EQ(tabs()->grab().toImage(), current);
 }
 
 TEST_F(StdDevTest, OnTheRecordPageClosingAsksFirst)

@@ -157,7 +157,7 @@ TEST_F(GridTableViewTest, TheFocusedFilterCellIsFramedInTheHighlightColour)
     EXPECT_EQ(edges(kodu), plain);
 }
 
-TEST_F(GridTableViewTest, TabGoesThroughTheFilterRowInColumnOrderAndLeavesTheGridAtItsEnds)
+TEST_F(GridTableViewTest, TabGoesThroughTheFilterRowInColumnOrderOnToTheCellsAndBackOutOfTheGrid)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -203,7 +203,8 @@ TEST_F(GridTableViewTest, TabGoesThroughTheFilterRowInColumnOrderAndLeavesTheGri
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), editor("ADI"));
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab leaves from the last filter cell";
+    EXPECT_EQ(QApplication::focusWidget(), grid->tableView())
+        << "from the last filter cell to the cells below";
 
     editor("ID")->setFocus();
     press(Qt::Key_Backtab, Qt::ShiftModifier);

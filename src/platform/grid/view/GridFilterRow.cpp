@@ -88,6 +88,8 @@ void GridFilterRow::placeEditor(GridColumn* column, const QRect& rect)
     if (!edit) return;
     edit->setGeometry(rect);
     edit->setVisible(!rect.isEmpty());
+    // Announced by the column it filters.
+    edit->setAccessibleName(shownCaption(*column, nullptr));
 }
 
 QLineEdit* GridFilterRow::editor(const GridColumn* column) const

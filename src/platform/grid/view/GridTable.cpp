@@ -49,6 +49,8 @@ GridTable::GridTable(GridTableView* owner) : QTableView(owner), m_owner(owner)
     disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, nullptr);
     disconnect(verticalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     setCornerButtonEnabled(false);
+    // Tab leaves the grid as it leaves any control; the arrows move between cells.
+    setTabKeyNavigation(false);
 }
 
 void GridTable::setHeaderCornerButton(QWidget* button)
@@ -88,30 +90,6 @@ void GridTable::keyPressEvent(QKeyEvent* event)
     bool handled = true;
     ui::runGuarded([&] { handled = m_owner->tableKeyPress(event); });
     if (!handled) QTableView::keyPressEvent(event);
-}
-
-bool GridTable::focusNextPrevChild(bool next)
-{
-    if (onEdgeCell(next) && leaveGrid(next)) return true;
-    return QTableView::focusNextPrevChild(next);
-}
-
-// The last cell of the last row (the first of the first going back), or no cell at all.
-bool GridTable::onEdgeCell(bool next) const
-{
-    const QModelIndex current = currentIndex();
-    if (!model() || !current.isValid()) return true;
-    const QHeaderView* columns = horizontalHeader();
-    int edgeColumn = -1;
-    for (int visual = 0; visual < columns->count(); ++visual) {
-        const int logical = columns->logicalIndex(next ? columns->count() - 1 - visual : visual);
-        if (!columns->isSectionHidden(logical)) {
-            edgeColumn = logical;
-            break;
-        }
-    }
-    const int edgeRow = next ? model()->rowCount(rootIndex()) - 1 : 0;
-    return current.row() == edgeRow && current.column() == edgeColumn;
 }
 
 bool GridTable::leaveGrid(bool next)

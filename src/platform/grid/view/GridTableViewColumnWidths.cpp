@@ -2,6 +2,7 @@
 
 #include "platform/grid/view/GridHeader.h"
 #include "platform/grid/view/GridTable_p.h"
+#include "platform/ui/ColumnFit.h"
 
 #include <QScopedValueRollback>
 
@@ -24,8 +25,15 @@ int GridTableView::contentWidth(const GridColumn* column) const
 void GridTableView::fitColumnWidths()
 {
     // A grid not on screen keeps its widths until it shows: fitting reads its rows.
-    if (m_autoWidth || m_fittingWidths || !m_table->isVisible()) return;
+    if (m_fittingWidths || !m_table->isVisible()) return;
     const QScopedValueRollback<bool> fitting(m_fittingWidths, true);
+    // Auto width: the values shown first, the rest of the view's width to the others.
+    if (m_autoWidth) {
+        ui::fitColumnsToContent(m_header, m_table->viewport()->width(), [this](int Logical) {
+            return Logical < m_columns->count() ? contentWidth(Logical) : m_header->sectionSize(Logical);
+        });
+        return;
+    }
     struct Shown
     {
         int logical;

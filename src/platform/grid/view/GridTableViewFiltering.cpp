@@ -238,8 +238,12 @@ bool GridTableView::tabThroughFilterRow(const GridColumn* column, const QKeyEven
     QLineEdit* editor =
         event->modifiers() & Qt::ControlModifier ? nullptr : neighbourFilterEditor(column, next);
     if (!editor) {
-        // Without another control in the window the cells are the next stop.
-        if (!ui::focusNextOutside(this, next)) m_table->setFocus(reason);
+        // The cells below the row come next; going back, or with Ctrl, the grid is left.
+        if (event->modifiers() & Qt::ControlModifier || !next) {
+            if (!ui::focusNextOutside(this, next)) m_table->setFocus(reason);
+        } else {
+            m_table->setFocus(reason);
+        }
         return true;
     }
     // The focused column follows the filter cell, as it does in the cells.

@@ -61,8 +61,7 @@ void GridTableView::bestFit(GridColumn* column)
 void GridTableView::setColumnAutoWidth(bool on)
 {
     m_autoWidth = on;
-    m_header->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
-    if (!on) applyColumnVisibility();
+    applyColumnVisibility();
 }
 
 void GridTableView::setCellAutoHeight(bool on)

@@ -29,14 +29,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
 private:
     void placeHeaderCornerButton();
-    bool onEdgeCell(bool next) const;
     // Focuses the next (previous) control outside the grid; false when there is none.
     bool leaveGrid(bool next);
 

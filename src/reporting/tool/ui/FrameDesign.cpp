@@ -107,6 +107,7 @@ void TfrmDesign::CreateComponents()
     txtReportTitle = new QLineEdit(Lower);
     txtReportTitle->setObjectName(QStringLiteral("txtReportTitle"));
     txtReportTitle->setAlignment(Qt::AlignCenter);
+    txtReportTitle->setAccessibleName(QStringLiteral("Rapor Başlığı"));
     txtReportTitle->setFont(fontOfHeight(QStringLiteral("Tahoma"), 13));
     connect(txtReportTitle, &QLineEdit::textChanged, this,
             ui::guarded(this, &TfrmDesign::txtReportTitlePropertiesChange));
@@ -142,9 +143,11 @@ void TfrmDesign::CreateComponents()
     auto* KeyPanel = new QWidget(Right);
     auto* KeyLayout = new QHBoxLayout(KeyPanel);
     KeyLayout->setContentsMargins(0, 0, 0, 0);
-    KeyLayout->addWidget(new QLabel(QStringLiteral("Anahtar Alan"), KeyPanel));
+    auto* KeyLabel = new QLabel(QStringLiteral("Anahtar Alan"), KeyPanel);
+    KeyLayout->addWidget(KeyLabel);
     cbKeyFields = new QComboBox(KeyPanel);
     cbKeyFields->setObjectName(QStringLiteral("cbKeyFields"));
+    KeyLabel->setBuddy(cbKeyFields);
     cbKeyFields->setEditable(true);
     connect(cbKeyFields, &QComboBox::currentTextChanged, this,
             ui::guarded(this, &TfrmDesign::cbKeyFieldsPropertiesChange));
@@ -153,9 +156,11 @@ void TfrmDesign::CreateComponents()
     auto* IdPanel = new QWidget(Right);
     auto* IdLayout = new QHBoxLayout(IdPanel);
     IdLayout->setContentsMargins(0, 0, 0, 0);
-    IdLayout->addWidget(new QLabel(QStringLiteral("Rapor Id"), IdPanel));
+    auto* IdLabel = new QLabel(QStringLiteral("Rapor Id"), IdPanel);
+    IdLayout->addWidget(IdLabel);
     txtReportId = new ui::ButtonEdit(IdPanel);
     txtReportId->setObjectName(QStringLiteral("txtReportId"));
+    IdLabel->setBuddy(txtReportId);
     txtReportId->setReadOnly(true);
     txtReportId->addButton(QStringLiteral("..."));
     connect(txtReportId, &ui::ButtonEdit::buttonClicked, this,

@@ -95,6 +95,8 @@ void TfrmTree::CreateComponents()
     TTree->setHeaderHidden(true);
     for (int Column = 0; Column < TTreeColumnCount; ++Column)
         TTree->setColumnHidden(Column, Column != TTreeTITLE);
+    // The arrows and the indent go with the one column shown.
+    TTree->setTreePosition(TTreeTITLE);
     TTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TTree->setSelectionMode(QAbstractItemView::SingleSelection);
     auto* Delegate = new TReportTreeDelegate(this, TTree);

@@ -2,10 +2,10 @@
 
 #include "platform/db/GuidText.h"
 #include "platform/stop/SilentAbort.h"
+#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/FrameDesign.h"
 #include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/FrameTree.h"
-#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 #include "support/ModalDriver.h"
 
@@ -150,6 +150,30 @@ TEST_F(FrameTreeTest, OrphansStayAtTheTopAndSiblingsFollowOrderNo)
     EXPECT_EQ(tree.TTree->columnCount(), 9);
     EXPECT_FALSE(tree.TTree->isColumnHidden(TfrmTree::TTreeTITLE));
     EXPECT_TRUE(tree.TTree->isColumnHidden(TfrmTree::TTreeGUID));
+}
+
+TEST_F(FrameTreeTest, ACategoryShowsItsArrowAndItsReportsIndentedBelowIt)
+{
+    addRow(1, 0, "Muhasebe", 0, 1);
+    addRow(2, 1, "Mizan", 1, 2);
+    load();
+    tree.resize(600, 400);
+    tree.show();
+    QApplication::processEvents();
+    QTreeWidgetItem* category = node("Muhasebe");
+    ASSERT_NE(category, nullptr);
+    ASSERT_EQ(category->childCount(), 1);
+    EXPECT_EQ(tree.TTree->treePosition(), TfrmTree::TTreeTITLE) << "the tree is drawn in the title column";
+
+    // The arrow stands left of the category's title; opened, its report is indented below it.
+    const QModelIndex folder = tree.TTree->model()->index(0, TfrmTree::TTreeTITLE);
+    EXPECT_GE(tree.TTree->visualRect(folder).left(), tree.TTree->indentation()) << "room for the arrow";
+    tree.TTree->expandItem(category);
+    QApplication::processEvents();
+    const QModelIndex report =
+        tree.TTree->model()->index(0, TfrmTree::TTreeTITLE, tree.TTree->model()->index(0, 0));
+    EXPECT_GT(tree.TTree->visualRect(report).left(), tree.TTree->visualRect(folder).left())
+        << "its report is listed indented below it";
 }
 
 TEST_F(FrameTreeTest, TheSqlServerTreeStatement)

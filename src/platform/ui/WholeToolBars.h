@@ -1,0 +1,15 @@
+#pragma once
+
+class QToolBar;
+class QWidget;
+
+namespace ui {
+
+// The buttons of Window's tool bars take Tab like any other button.
+void letToolBarButtonsTakeTab(QWidget* Window);
+
+// Bar is at least as wide as its items, so that none hides behind its
+// overflow button (its window grows with it).
+void keepToolBarWhole(QToolBar* Bar);
+
+} // namespace ui
