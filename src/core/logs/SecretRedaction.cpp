@@ -167,13 +167,15 @@ private:
 
 // A value as the connection-string parser reads it: in braces (up to the "}"
 // before ";" or the end, as the ODBC drivers read it), in double or single
-// quotes (a doubled quote inside), or bare after the blanks.
+// quotes (a doubled quote inside), or bare after the blanks up to ";", the
+// line's end or a single quote that ends the SQL literal holding it. Inside a
+// SQL literal the value's single quotes are doubled once more (its double
+// quotes are not).
 QString RedactConnectionStrings(const QString& Text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral(
-            R"((\b(?:PWD|Password)\s*=\s*)(\{[^\r\n]*?\}(?=;|$)|"(?:[^"]++|"")*+"|'(?:[^']++|'')*+'|)"
-            R"([^\s;'"][^;'"\r\n]*))"),
+        QStringLiteral(R"((\b(?:PWD|Password)\s*=\s*)(\{[^\r\n]*?\}(?=;|$)|"(?:[^"]++|"")*+"|)"
+                       R"(''(?:[^']++|'''')*+''|'(?:[^']++|'')*+'|[^\s;'"](?:[^;'\r\n]|'')*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = Text;
     out.replace(pattern, QStringLiteral("\\1***"));

@@ -170,6 +170,10 @@ void OdbcBackend::open()
 
 void OdbcBackend::close()
 {
+    // A driver refuses to disconnect inside a transaction: the connection would
+    // stay, holding its locks. It is rolled back first, as a lost connection is.
+    if (m_inTransaction && isOpen()) m_database.rollback();
+    m_inTransaction = false;
     if (m_database.isValid()) {
         m_database.close();
         m_database = QSqlDatabase();
@@ -228,16 +232,19 @@ qint64 OdbcBackend::execute(const QString& sql, const QVariantList& params, int 
 void OdbcBackend::beginTransaction()
 {
     if (!m_database.transaction()) throw DbError(DbErrorKind::Other, m_database.lastError().text());
+    m_inTransaction = true;
 }
 
 void OdbcBackend::commit()
 {
     if (!m_database.commit()) throw DbError(DbErrorKind::Other, m_database.lastError().text());
+    m_inTransaction = false;
 }
 
 void OdbcBackend::rollback()
 {
     if (!m_database.rollback()) throw DbError(DbErrorKind::Other, m_database.lastError().text());
+    m_inTransaction = false;
 }
 
 } // namespace db

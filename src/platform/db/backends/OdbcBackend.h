@@ -36,6 +36,7 @@ private:
     int m_loginTimeout;
     QString m_connectionName;
     QSqlDatabase m_database;
+    bool m_inTransaction = false; // the driver keeps a connection with an open transaction
 };
 
 } // namespace db
