@@ -14,8 +14,9 @@ bool IsCodeListed(const QString& Item, const QString& CodeList);
 QString CodeListOf(const QStringList& Codes);
 
 // Lets the operator check items of the check-list dialog (class TFLCSecim),
-// starting with those listed in Current. On OK, Result becomes the code list
-// of the checked items; otherwise (Cancel, Escape) it is Current.
+// starting with those listed in Current. On OK (either button, or Escape),
+// Result becomes the code list of the checked items; when the window is
+// closed otherwise it is Current.
 void ChooseCodesFromList(const QStringList& Items, const QString& Current, QString& Result);
 // The same over the first column of the rows of SQL.
 void ChooseFromCheckList(const QString& SQL, const QString& Current, QString& Result);

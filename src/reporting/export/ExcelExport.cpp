@@ -315,6 +315,7 @@ void ApplyTrialBalanceSheetLayout(xlsx::Worksheet& Sheet, int RecordCount, const
 QString ExportDataSetToExcel(db::Dataset* DataSet, const QString& Title)
 {
     if (!DataSet) return QString();
+    DataSet->finishFetch(); // every row, also of a list still loading
     const QString name = exportName(Title);
     if (isOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"),
                                  QStringLiteral("0"))))
@@ -381,6 +382,7 @@ QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
     for (int i = 0; i < DataSet.fieldCount(); ++i)
         header += csvValue(DataSet.field(i).name());
     file.write(header.toUtf8() + "\r\n");
+    DataSet.finishFetch(); // the records up to the end, also of a list still loading
     if (DataSet.isActive() && !DataSet.isEmpty()) {
         const db::Bookmark place = DataSet.bookmark();
         DataSet.disableControls();

@@ -59,7 +59,6 @@ TEST_F(TypedNumbersTest, EveryPlaceRefusesTheSameTexts)
     const std::pair<const char*, std::function<bool(const QString&)>> places[] = {
         {"FLOAT field edit", [this](const QString& t) { return fieldTakes("ORAN", t); }},
         {"MONEY field edit", [this](const QString& t) { return fieldTakes("FIYAT", t); }},
-        {"INT field edit", [this](const QString& t) { return fieldTakes("KAT", t); }},
         {"record card", [this](const QString& t) { return cardTakes(t); }},
         {"filter row",
          [](const QString& t) {
@@ -80,12 +79,20 @@ TEST_F(TypedNumbersTest, EveryPlaceRefusesTheSameTexts)
              }
          }},
     };
+    const char* const refusedTexts[] = {"inf", "-inf", "Infinity", "nan", "NaN", "1e999", "0x1A", "12abc"};
     for (const auto& [place, takes] : places) {
-        for (const char* refused : {"inf", "-inf", "Infinity", "nan", "NaN", "1e999", "0x1A", "12abc"})
+        for (const char* refused : refusedTexts)
             EXPECT_FALSE(takes(QString::fromLatin1(refused))) << place << ": " << refused;
         for (const char* taken : {"2,5", "2.5", " 3 "})
             EXPECT_TRUE(takes(QString::fromLatin1(taken))) << place << ": " << taken;
     }
+    // An integer field takes whole numbers in the same spellings; a fraction is no integer.
+    for (const char* refused : refusedTexts)
+        EXPECT_FALSE(fieldTakes("KAT", QString::fromLatin1(refused))) << "INT field edit: " << refused;
+    for (const char* refused : {"2,5", "2.5"})
+        EXPECT_FALSE(fieldTakes("KAT", QString::fromLatin1(refused))) << "INT field edit: " << refused;
+    for (const char* taken : {"2,0", "2.0", " 3 "})
+        EXPECT_TRUE(fieldTakes("KAT", QString::fromLatin1(taken))) << "INT field edit: " << taken;
 }
 
 } // namespace

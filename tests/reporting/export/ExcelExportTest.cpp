@@ -10,6 +10,7 @@
 #include "support/ZipParts.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -138,4 +139,33 @@ TEST_F(ExcelExportTest, TheCsvSettingWritesCsvInTheExportFolder)
     const QString path = ExportDataSetToExcel(open("SELECT * FROM HESAP"), "Hesap Listesi");
     EXPECT_TRUE(path.endsWith("/HESAP LISTESI.csv")) << path.toStdString();
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// A list still loading its rows is exported whole, in both forms.
+TEST_F(ExcelExportTest, ARunningFetchIsReadToItsEndBeforeTheExport)
+{
+    exec({"CREATE TABLE SATIR (NO INTEGER PRIMARY KEY, ADI NVARCHAR(10))",
+          "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2500) "
+          "INSERT INTO SATIR SELECT x, 'S' || x FROM n"});
+    WriteComputerConfig("Excel", "Exceli acmadan kaydet", "1");
+    db::Dataset rows("qSatir");
+    rows.setConnection(FSDM->DB);
+    rows.setSql("SELECT * FROM SATIR ORDER BY NO");
+
+    rows.openInChunks(1000);
+    ASSERT_TRUE(rows.isFetching());
+    rows.setRecNo(2);
+    const QString csv = ExportDataSetToCSV(ExportFolder() + "Satir.xls", rows);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 2501) << "the header, records 2 to 2500 and the last line's end";
+    EXPECT_EQ(lines.at(lines.size() - 2), "\"2500\";\"S2500\";\r");
+    EXPECT_EQ(rows.recNo(), 2);
+
+    rows.close();
+    rows.openInChunks(1000);
+    ASSERT_TRUE(rows.isFetching());
+    const QString xml = sheetXml(ExportDataSetToExcel(&rows, "Satirlar"));
+    EXPECT_TRUE(xml.contains("<c r=\"A2505\"")) << "the 2500th record under the titles of row 5";
 }

@@ -10,6 +10,8 @@
 #include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
+#include <cmath>
+
 namespace db {
 
 const QVariant& Field::value() const
@@ -142,7 +144,9 @@ std::optional<qlonglong> integerFrom(const QVariant& value)
         if (ok) return n;
     }
     const auto d = numberFrom(value);
-    if (!d || *d < -9.2e18 || *d > 9.2e18) return std::nullopt;
+    if (!d || !(*d >= -0x1p63 && *d < 0x1p63)) return std::nullopt;
+    // A text with a fraction names no integer; a stored fraction is rounded.
+    if (type == QMetaType::QString && std::trunc(*d) != *d) return std::nullopt;
     return qRound64(*d);
 }
 
