@@ -99,6 +99,9 @@ public:
 
     // Steps of creation and showing that later parts of the form fill in.
     virtual void SetTarihAralik();
+    // Column layouts: Tnm/<user>/<form>2.tnm while CONFIG Formlar "Kolon
+    // Dizaynlari Kullaniciya Gore Degissin" is "1" (the default) and a user is
+    // logged in, else Tnm/<form>2.tnm; the visible columns in <form>2.tnm.ini.
     virtual void SetLayoutPaths();
     virtual void BuildFilterTabs();
     virtual void PrepareOptionsCombos();
