@@ -93,6 +93,9 @@ public:
     void ShowRecordInfo();
     virtual void PCChange();
     virtual void ADetayExecute();
+    // Filters on the server: the grid's filter row and column filter lists, the
+    // date bar and the filter tab become the list's condition, the branches its
+    // branch condition; the list reopens when they changed.
     virtual void Filitrele();
     virtual void UpdateBatch_DigerDetayTablolar() {}
     virtual void CancelBatch_DigerDetayTablolar() {}
