@@ -16,9 +16,10 @@
 namespace EntCyberSoft {
 
 // A WS-Security header with a user-name token: wsse:Security >
-// wsse:UsernameToken (wsu:Id "SecurityToken-" and a new GUID per write) >
+// wsse:UsernameToken (wsu:Id "SecurityToken-" and a new braced GUID per write) >
 // wsse:Username, wsse:Password of type PasswordText. No nonce, time or
-// mustUnderstand.
+// mustUnderstand. The prefixes wsse and wsu are declared on Security: the
+// Header element is already written when a header writes itself.
 class WSSecHeaderMdlIsl : public soap::SoapHeader
 {
     SOAP_HAND_WRITTEN_CLASS

@@ -2,7 +2,11 @@
 
 // The UBL-TR 2.1 invoice model: InvoiceType and the classes it reaches,
 // RegisterUBLTR21 and RegisterUBLTR21Types (for the services that carry the
-// model), and the invoice as a standalone XML document.
+// model), and the invoice as a standalone XML document. A reduced model, as the
+// schema allows: the basic types no member reaches, the extension and signature
+// basic types and the XML Signature classes no member reaches are left out
+// (KeyInfo is raw XML). A shipment has no GoodsItem or ShipmentStage, so an
+// export invoice's customs ID and transport mode do not travel.
 
 #define SOAP_UNIT UBLTR21
 #define SOAP_CONTRACT "einvoice/UBLTR21.def"

@@ -93,12 +93,18 @@ public:
     void ShowRecordInfo();
     virtual void PCChange();
     virtual void ADetayExecute();
+    // Filters on the server: the grid's filter row and column filter lists, the
+    // date bar and the filter tab become the list's condition, the branches its
+    // branch condition; the list reopens when they changed.
     virtual void Filitrele();
     virtual void UpdateBatch_DigerDetayTablolar() {}
     virtual void CancelBatch_DigerDetayTablolar() {}
 
     // Steps of creation and showing that later parts of the form fill in.
     virtual void SetTarihAralik();
+    // Column layouts: Tnm/<user>/<form>2.tnm while CONFIG Formlar "Kolon
+    // Dizaynlari Kullaniciya Gore Degissin" is "1" (the default) and a user is
+    // logged in, else Tnm/<form>2.tnm; the visible columns in <form>2.tnm.ini.
     virtual void SetLayoutPaths();
     virtual void BuildFilterTabs();
     virtual void PrepareOptionsCombos();

@@ -53,6 +53,6 @@ QString ExportDataSetToExcel(db::Dataset* DataSet, const QString& Title);
 // export folder and opened unless "Exceli Açmadan Kaydet" is "1".
 QString ExportGridToExcel(const GridSheetSource& Grid, const QString& Title);
 // Every field of DataSet from its current record to its end, ";"-separated and quoted
-// (quotes doubled); the base name upper-cased without ".XLS" and ".RPR",
-// ".csv" appended. The cursor goes back where it was. Returns the file.
+// (quotes doubled), as UTF-8 with CRLF lines; the base name upper-cased without
+// ".XLS" and ".RPR", ".csv" appended. The cursor goes back where it was. Returns the file.
 QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet);

@@ -28,7 +28,9 @@ struct TMailExportInfo
 // What the two report host forms share: a hidden window that owns the report
 // `fr` with its data-set links, the built-in design, the script functions
 // both generations offer, the rules applied when a document begins, the
-// mail export and the default layout builder. Never shown itself.
+// mail export and the default layout builder. Never shown itself. Designs
+// run no script: the host's functions (Yaziyla, GetRecordId, AdoExec, ...)
+// are expression functions, those without arguments also called without brackets.
 class TReportHost : public QWidget
 {
     Q_OBJECT

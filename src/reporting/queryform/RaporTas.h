@@ -83,6 +83,8 @@ public:
     void AKaydetExecute();
     // A saved view: its SQL runs and the grid view comes back.
     void AYukleExecute();
+    // The grid's print preview with the title as the page header's centre text;
+    // the header keeps the grid's font (its print settings hold none).
     void AYazdirExecute();
     void AKorvanaExcelExecute();
     void cxButton10Click();

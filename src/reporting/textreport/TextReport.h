@@ -33,7 +33,7 @@ enum class TTextReportOutput
     ScreenII,
     Excel,
     File,
-    Xml,
+    Xml, // the detail data set as EXPORT/XMLDosya.XML, ADO's XML persistence format
     ReportDesign,
     Printer
 };
