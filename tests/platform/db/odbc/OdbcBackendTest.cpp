@@ -315,14 +315,18 @@ TEST_F(OdbcBackendTest, AFailedOpenIsAConnectionErrorInTheDriversWords)
     EXPECT_EQ(errorOf([&] { missingFile.open(); }).kind(), DbErrorKind::Connection);
 }
 
-// The driver manager reads a brace-quoted value whole: a password cannot name another driver.
-TEST_F(OdbcBackendTest, ABraceQuotedValueCannotNameAnotherDriver)
+// The driver manager reads a written value whole: a password cannot name another driver.
+TEST_F(OdbcBackendTest, AnOdbcValueCannotNameAnotherDriver)
 {
-    OdbcBackend quoted(odbctest::sqliteOdbcConnectionString(folder.filePath("odbc.db")) +
-                           ";PWD=" + db::ConnectionString::braceQuoted("a}x;DRIVER={No Such Driver}"),
-                       "odbc", 5);
-    quoted.open();
-    EXPECT_EQ(quoted.query("SELECT 1", {}, -1).rows.value(0, 0).toInt(), 1);
+    for (const QString value : {"a}DRIVER={No Such Driver}", "}DRIVER=No Such Driver", "a{b}c}DRIVER=x"}) {
+        SCOPED_TRACE(value.toStdString());
+        ASSERT_TRUE(db::ConnectionString::canBeOdbcValue(value));
+        OdbcBackend written(odbctest::sqliteOdbcConnectionString(folder.filePath("odbc.db")) +
+                                ";PWD=" + db::ConnectionString::odbcValue(value),
+                            "odbc", 5);
+        written.open();
+        EXPECT_EQ(written.query("SELECT 1", {}, -1).rows.value(0, 0).toInt(), 1);
+    }
 }
 
 TEST_F(OdbcBackendTest, TheConnectionClosesAndOpensAgain)
