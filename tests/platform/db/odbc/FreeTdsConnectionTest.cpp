@@ -266,14 +266,14 @@ TEST(FreeTdsConnectionTest, TheLoginTimeOutEndsAnOpenThatGetsNoAnswer)
 // the value whole.
 TEST(FreeTdsConnectionTest, AStoredValueCannotNameALibraryToLoad)
 {
-    const testsupport::TempFolder folder;
-    const QString library = folder.filePath("marker.so");
-    // A braced value's rest is read up to ";", its closing brace included.
-    for (const QString& name : {library, library + "}"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LOAD_MARKER_LIBRARY), name));
-    const QString injected = QStringLiteral("x}DRIVER=") + library;
     for (const char* key : {"User ID", "Password", "Initial Catalog", "Data Source"}) {
         SCOPED_TRACE(key);
+        const testsupport::TempFolder folder;
+        const QString library = folder.filePath("marker.so");
+        // A braced value's rest is read up to ";", its closing brace included.
+        for (const QString& name : {library, library + "}"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(LOAD_MARKER_LIBRARY), name));
+        const QString injected = QStringLiteral("x}DRIVER=") + library;
         odbctest::TdsLoginRecorder server;
         ConnectionString stored = ConnectionString::parse(storedFor(server.port(), QStringLiteral("pw")));
         const bool isServer = QLatin1String(key) == QLatin1String("Data Source");
@@ -291,7 +291,7 @@ TEST(FreeTdsConnectionTest, AStoredValueCannotNameALibraryToLoad)
         for (const QString& line : printed)
             EXPECT_FALSE(line.contains(library)) << line.toStdString();
         if (isServer) continue; // no such host: nothing reaches the server
-        ASSERT_TRUE(server.received()) << e.text().toStdString();
+        EXPECT_TRUE(server.received()) << e.text().toStdString();
         const odbctest::TdsLogin& login = server.login();
         const QString received = key == QLatin1String("User ID")    ? login.userName
                                  : key == QLatin1String("Password") ? login.password
