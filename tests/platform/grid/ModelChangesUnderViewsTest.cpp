@@ -1,0 +1,227 @@
+#include "GridFixture.h"
+#include "platform/grid/model/GridDataModel.h"
+#include "support/QtWarningTrap.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QTableView>
+#include <functional>
+
+namespace {
+
+// Changes of the dataset under a shown view, plain, sorted, grouped and filtered: every model
+// of the chain keeps the item model contract and the view shows what the dataset holds.
+class ModelChangesUnderViewsTest : public gridtest::GridFixture
+{
+protected:
+    enum class Shape
+    {
+        Plain,
+        Sorted,
+        Grouped,
+        Filtered
+    };
+
+    void show(Shape shape)
+    {
+        bindView(view, 400);
+        view.show();
+        if (shape == Shape::Sorted)
+            view.setSorting({{view.columns().byFieldName("KODU"), grid::SortOrder::Descending}});
+        if (shape == Shape::Grouped) view.groupBy(view.columns().byFieldName("KAT"));
+        if (shape == Shape::Filtered) view.setFilterRowText(view.columns().byFieldName("KAT"), "3");
+        watch();
+    }
+
+    void watch()
+    {
+        testers.clear();
+        testers.emplace_back(std::make_unique<QAbstractItemModelTester>(
+            view.dataModel(), QAbstractItemModelTester::FailureReportingMode::Warning));
+        testers.emplace_back(std::make_unique<QAbstractItemModelTester>(
+            view.tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Warning));
+    }
+
+    grid::GridTableView view;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+};
+
+struct Step
+{
+    const char* name;
+    std::function<void(db::Dataset&, grid::GridTableView&)> run;
+};
+
+TEST_F(ModelChangesUnderViewsTest, EveryChangeKeepsTheContractInEveryShape)
+{
+    const auto code = [](db::Dataset& d, const QString& text, int kat) {
+        d.fieldByName("KODU").setValue(text);
+        d.fieldByName("KAT").setValue(kat);
+    };
+    const std::vector<Step> steps = {
+        {"delete last",
+         [](db::Dataset& d, grid::GridTableView&) {
+             d.last();
+             d.deleteRecord();
+         }},
+        {"delete middle",
+         [](db::Dataset& d, grid::GridTableView&) {
+             d.setRecNo(4);
+             d.deleteRecord();
+         }},
+        {"insert first",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.first();
+             d.insert();
+             code(d, "X1", 3);
+             d.post();
+         }},
+        {"insert middle",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.setRecNo(3);
+             d.insert();
+             code(d, "X2", 3);
+             d.post();
+         }},
+        {"append",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.append();
+             code(d, "X3", 3);
+             d.post();
+         }},
+        {"insert cancelled",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.setRecNo(2);
+             d.insert();
+             code(d, "X4", 3);
+             d.cancel();
+         }},
+        {"append hidden by the filter",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.append();
+             code(d, "X5", 1);
+             d.post();
+         }},
+        {"sort key edited",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.first();
+             d.edit();
+             code(d, "Z9", 3);
+             d.post();
+         }},
+        {"grouping on and off in an edit",
+         [&](db::Dataset& d, grid::GridTableView& v) {
+             d.setRecNo(2);
+             d.edit();
+             code(d, "Y1", 2);
+             v.groupBy(v.columns().byFieldName("AKTIF"));
+             v.ungroupAll();
+             d.post();
+         }},
+        {"record refreshed in an edit",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.setRecNo(2);
+             d.edit();
+             code(d, "Y2", 2);
+             d.refreshRecord();
+         }},
+        {"reopened in an edit",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.setRecNo(2);
+             d.edit();
+             code(d, "Y3", 2);
+             d.close();
+             d.open();
+         }},
+        {"delete until empty",
+         [](db::Dataset& d, grid::GridTableView&) {
+             while (!d.isEmpty())
+                 d.deleteRecord();
+         }},
+    };
+    connection.execute("CREATE TABLE ODA0 AS SELECT * FROM ODA");
+    const Shape shapes[] = {Shape::Plain, Shape::Sorted, Shape::Grouped, Shape::Filtered};
+    for (Shape shape : shapes) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.name) + " in shape " + std::to_string(int(shape)));
+            dataset.events.afterDelete = {};
+            dataset.close();
+            connection.execute("DELETE FROM ODA");
+            connection.execute("INSERT INTO ODA SELECT * FROM ODA0");
+            dataset.open();
+            view.ungroupAll();
+            view.clearSorting();
+            if (grid::GridColumn* kat = view.columns().byFieldName("KAT")) view.setFilterRowText(kat, "");
+            testsupport::QtWarningTrap trap;
+            show(shape);
+            step.run(dataset, view);
+            QApplication::processEvents();
+            EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
+            if (shape == Shape::Plain || shape == Shape::Sorted) {
+                EXPECT_EQ(view.tableView()->model()->rowCount(), dataset.recordCount());
+            }
+            testers.clear();
+        }
+    }
+}
+
+TEST_F(ModelChangesUnderViewsTest, AnAfterDeleteHandlerThatDeletesAnotherRecord)
+{
+    for (Shape shape : {Shape::Plain, Shape::Grouped}) {
+        testsupport::QtWarningTrap trap;
+        show(shape);
+        bool inner = false;
+        dataset.events.afterDelete = [&inner](db::Dataset& d) {
+            if (inner || d.isEmpty()) return;
+            inner = true;
+            d.first();
+            d.deleteRecord();
+            inner = false;
+        };
+        dataset.setRecNo(5);
+        dataset.deleteRecord();
+        QApplication::processEvents();
+        EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
+        if (shape == Shape::Plain) {
+            EXPECT_EQ(view.tableView()->model()->rowCount(), dataset.recordCount());
+        }
+        dataset.events.afterDelete = {};
+        testers.clear();
+    }
+}
+
+TEST_F(ModelChangesUnderViewsTest, DeletesWhileAChunkedFetchRuns)
+{
+    connection.execute("CREATE TABLE MANY (ID INTEGER PRIMARY KEY, KODU NVARCHAR(10), KAT INT)");
+    connection.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                       "INSERT INTO MANY SELECT i, 'K' || i, i % 7 FROM n");
+    for (Shape shape : {Shape::Plain, Shape::Grouped}) {
+        testsupport::QtWarningTrap trap;
+        dataset.close();
+        dataset.setSql("SELECT * FROM MANY ORDER BY ID");
+        dataset.openInChunks(40);
+        bindView(view, 400);
+        view.show();
+        if (shape == Shape::Grouped) view.groupBy(view.columns().byFieldName("KAT"));
+        watch();
+        dataset.last();
+        dataset.deleteRecord();
+        dataset.first();
+        dataset.deleteRecord();
+        for (int i = 0; i < 50; ++i)
+            QApplication::processEvents();
+        dataset.setRecNo(dataset.recordCount());
+        dataset.deleteRecord();
+        dataset.finishFetch();
+        QApplication::processEvents();
+        EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
+        if (shape == Shape::Plain) {
+            EXPECT_EQ(view.tableView()->model()->rowCount(), dataset.recordCount());
+        }
+        EXPECT_EQ(QVariant(dataset.recordCount()), queryColumn("SELECT COUNT(*) FROM MANY").value(0));
+        testers.clear();
+        view.ungroupAll();
+    }
+}
+
+} // namespace
