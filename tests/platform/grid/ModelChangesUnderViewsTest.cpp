@@ -42,6 +42,24 @@ protected:
             view.tableView()->model(), QAbstractItemModelTester::FailureReportingMode::Warning));
     }
 
+    QStringList shownCodes() const
+    {
+        const QAbstractItemModel* model = view.tableView()->model();
+        const int column = view.columns().byFieldName("KODU")->index();
+        QStringList codes;
+        for (int row = 0; row < model->rowCount(); ++row)
+            codes << model->index(row, column).data().toString();
+        return codes;
+    }
+
+    QStringList datasetCodes() const
+    {
+        QStringList codes;
+        for (int row = 0; row < dataset.recordCount(); ++row)
+            codes << dataset.fieldByName("KODU").valueAt(row).toString();
+        return codes;
+    }
+
     grid::GridTableView view;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
 };
@@ -157,7 +175,10 @@ TEST_F(ModelChangesUnderViewsTest, EveryChangeKeepsTheContractInEveryShape)
             step.run(dataset, view);
             QApplication::processEvents();
             EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
-            if (shape == Shape::Plain || shape == Shape::Sorted) {
+            if (shape == Shape::Plain) {
+                EXPECT_EQ(shownCodes(), datasetCodes());
+            }
+            if (shape == Shape::Sorted) {
                 EXPECT_EQ(view.tableView()->model()->rowCount(), dataset.recordCount());
             }
             testers.clear();
@@ -165,28 +186,79 @@ TEST_F(ModelChangesUnderViewsTest, EveryChangeKeepsTheContractInEveryShape)
     }
 }
 
-TEST_F(ModelChangesUnderViewsTest, AnAfterDeleteHandlerThatDeletesAnotherRecord)
+// Handlers that change other records while a change runs; the view then shows the dataset's rows.
+TEST_F(ModelChangesUnderViewsTest, HandlersThatChangeOtherRecords)
 {
-    for (Shape shape : {Shape::Plain, Shape::Grouped}) {
-        testsupport::QtWarningTrap trap;
-        show(shape);
-        bool inner = false;
-        dataset.events.afterDelete = [&inner](db::Dataset& d) {
+    bool inner = false;
+    // Runs change once, not from the change it makes itself.
+    const auto once = [&inner](const std::function<void(db::Dataset&)>& change) {
+        return [&inner, change](db::Dataset& d) {
             if (inner || d.isEmpty()) return;
             inner = true;
-            d.first();
-            d.deleteRecord();
+            change(d);
             inner = false;
         };
-        dataset.setRecNo(5);
-        dataset.deleteRecord();
-        QApplication::processEvents();
-        EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
-        if (shape == Shape::Plain) {
-            EXPECT_EQ(view.tableView()->model()->rowCount(), dataset.recordCount());
+    };
+    const auto deleteFirst = [](db::Dataset& d) {
+        d.first();
+        d.deleteRecord();
+    };
+    const auto appendOne = [](db::Dataset& d) {
+        d.append();
+        d.fieldByName("KODU").setValue("N1");
+        d.post();
+    };
+    const std::vector<Step> steps = {
+        {"after delete deletes another",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.events.afterDelete = once(deleteFirst);
+             d.setRecNo(5);
+             d.deleteRecord();
+         }},
+        {"after post appends another",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.events.afterPost = once(appendOne);
+             d.setRecNo(3);
+             d.insert();
+             d.fieldByName("KODU").setValue("N0");
+             d.post();
+         }},
+        {"after cancel deletes another",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.events.afterCancel = once(deleteFirst);
+             d.setRecNo(4);
+             d.insert();
+             d.cancel();
+         }},
+        {"state change in a delete appends another",
+         [&](db::Dataset& d, grid::GridTableView&) {
+             d.events.onStateChange = once(appendOne);
+             d.setRecNo(2);
+             d.edit();
+             d.deleteRecord();
+         }},
+    };
+    connection.execute("CREATE TABLE ODA0 AS SELECT * FROM ODA");
+    for (Shape shape : {Shape::Plain, Shape::Grouped}) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.name) + " in shape " + std::to_string(int(shape)));
+            dataset.events = {};
+            dataset.close();
+            connection.execute("DELETE FROM ODA");
+            connection.execute("INSERT INTO ODA SELECT * FROM ODA0");
+            dataset.open();
+            view.ungroupAll();
+            testsupport::QtWarningTrap trap;
+            show(shape);
+            step.run(dataset, view);
+            dataset.events = {};
+            QApplication::processEvents();
+            EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
+            if (shape == Shape::Plain) {
+                EXPECT_EQ(shownCodes(), datasetCodes());
+            }
+            testers.clear();
         }
-        dataset.events.afterDelete = {};
-        testers.clear();
     }
 }
 
