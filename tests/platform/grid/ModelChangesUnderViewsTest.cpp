@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 #include "platform/grid/model/GridDataModel.h"
+#include "platform/grid/model/ServerModeModel.h"
 #include "support/QtWarningTrap.h"
 
 #include <QAbstractItemModelTester>
@@ -294,6 +295,48 @@ TEST_F(ModelChangesUnderViewsTest, DeletesWhileAChunkedFetchRuns)
         testers.clear();
         view.ungroupAll();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A server-mode view while rows go on the server, the model refreshes, groups, filters and closes.
+TEST_F(ModelChangesUnderViewsTest, ServerModeRefreshesGroupsAndClosesUnderTheView)
+{
+    grid::ServerModeModel model(&view.columns());
+    model.setConnection(&connection);
+    model.setSql("SELECT ID, KODU, FIYAT, KAT FROM ODA");
+    model.setKeyFieldNames({"ID"});
+    model.setPageSize(3);
+    model.open();
+    testsupport::QtWarningTrap trap;
+    view.setServerModel(&model);
+    view.resize(400, 300);
+    view.show();
+    watch();
+    view.tableView()->setCurrentIndex(view.tableView()->model()->index(9, 1));
+    connection.execute("DELETE FROM ODA WHERE ID > 4");
+    model.refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(view.tableView()->model()->rowCount(), 4);
+    view.groupBy(view.columns().byFieldName("KAT"));
+    connection.execute("DELETE FROM ODA WHERE ID > 2");
+    model.refresh();
+    QApplication::processEvents();
+    view.setFilterRowText(view.columns().byFieldName("KODU"), "A%");
+    view.ungroupAll();
+    connection.execute("DELETE FROM ODA");
+    model.refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(view.tableView()->model()->rowCount(), 0);
+    model.close();
+    QApplication::processEvents();
+    model.open();
+    QApplication::processEvents();
+    EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
+    testers.clear();
+    view.setServerModel(nullptr);
 }
 
 } // namespace
