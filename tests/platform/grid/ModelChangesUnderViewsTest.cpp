@@ -340,3 +340,63 @@ TEST_F(ModelChangesUnderViewsTest, ServerModeRefreshesGroupsAndClosesUnderTheVie
 }
 
 } // namespace
+
+namespace {
+
+// A state handler that throws while a row enters or leaves: the views still hear of the row.
+TEST_F(ModelChangesUnderViewsTest, AThrowingStateHandlerLeavesTheViewFollowing)
+{
+    struct Case
+    {
+        const char* name;
+        db::DatasetState failingState;
+        std::function<void(db::Dataset&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"delete in an edit", db::DatasetState::Browse,
+         [](db::Dataset& d) {
+             d.setRecNo(3);
+             d.edit();
+             d.deleteRecord();
+         }},
+        {"cancelled insert", db::DatasetState::Browse,
+         [](db::Dataset& d) {
+             d.setRecNo(3);
+             d.insert();
+             d.cancel();
+         }},
+        {"insert", db::DatasetState::Insert,
+         [](db::Dataset& d) {
+             d.setRecNo(3);
+             d.insert();
+         }},
+    };
+    connection.execute("CREATE TABLE ODA0 AS SELECT * FROM ODA");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dataset.events = {};
+        dataset.close();
+        connection.execute("DELETE FROM ODA");
+        connection.execute("INSERT INTO ODA SELECT * FROM ODA0");
+        dataset.open();
+        testsupport::QtWarningTrap trap;
+        show(Shape::Plain);
+        dataset.events.onStateChange = [&c](db::Dataset& d) {
+            if (d.state() == c.failingState) throw std::runtime_error("state handler failed");
+        };
+        EXPECT_THROW(c.run(dataset), std::runtime_error);
+        dataset.events.onStateChange = {};
+        dataset.cancel();
+        dataset.last();
+        dataset.deleteRecord();
+        dataset.append();
+        dataset.fieldByName("KODU").setValue("N9");
+        dataset.post();
+        QApplication::processEvents();
+        EXPECT_EQ(shownCodes(), datasetCodes());
+        EXPECT_TRUE(trap.warnings().isEmpty()) << trap.warnings().join("\n").toStdString();
+        testers.clear();
+    }
+}
+
+} // namespace

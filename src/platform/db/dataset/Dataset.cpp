@@ -23,6 +23,19 @@ const QVariant& nullValue()
     return null;
 }
 
+// Runs change (a state change while the views wait for a row that enters or leaves), then
+// finish, the notices that end the row's change: those also when a state handler throws.
+template <typename Change, typename Finish> void finishingRowChange(Change change, Finish finish)
+{
+    try {
+        change();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
 } // namespace
 
 Dataset::Dataset(const QString& name) : m_name(name) {}
@@ -437,9 +450,11 @@ void Dataset::beginNewRecord(int position)
     m_bof = m_eof = false;
     m_editValues.assign(size_t(fieldCount()), QVariant());
     m_editChanged.assign(size_t(fieldCount()), false);
-    setState(DatasetState::Insert);
-    notify(DatasetChange::RecordInserted, position);
-    notify(DatasetChange::CurrentChanged, position);
+    finishingRowChange([&] { setState(DatasetState::Insert); },
+                       [&] {
+                           notify(DatasetChange::RecordInserted, position);
+                           notify(DatasetChange::CurrentChanged, position);
+                       });
     try {
         applyDefaultExpressions();
         doOnNewRecord();
@@ -632,14 +647,16 @@ void Dataset::leaveEditState()
         notifyAboutToChange(DatasetChange::RecordRemoved, row);
         removeRecordAt(row);
     }
-    setState(DatasetState::Browse);
-    m_modified = false;
-    if (inserting) {
-        notify(DatasetChange::RecordRemoved, row);
-        notify(DatasetChange::CurrentChanged, recNo() - 1);
-    } else {
-        notify(DatasetChange::RecordChanged, row);
-    }
+    finishingRowChange([&] { setState(DatasetState::Browse); },
+                       [&] {
+                           m_modified = false;
+                           if (inserting) {
+                               notify(DatasetChange::RecordRemoved, row);
+                               notify(DatasetChange::CurrentChanged, recNo() - 1);
+                           } else {
+                               notify(DatasetChange::RecordChanged, row);
+                           }
+                       });
 }
 
 void Dataset::deleteRecord()
@@ -666,10 +683,12 @@ void Dataset::deleteRecord()
     discardEditBuffer();
     notifyAboutToChange(DatasetChange::RecordRemoved, row);
     removeRecordAt(row);
-    setState(DatasetState::Browse);
-    m_modified = false;
-    notify(DatasetChange::RecordRemoved, row);
-    notify(DatasetChange::CurrentChanged, recNo() - 1);
+    finishingRowChange([&] { setState(DatasetState::Browse); },
+                       [&] {
+                           m_modified = false;
+                           notify(DatasetChange::RecordRemoved, row);
+                           notify(DatasetChange::CurrentChanged, recNo() - 1);
+                       });
     doAfterDelete();
     doAfterScroll();
 }
