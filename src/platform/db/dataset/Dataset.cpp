@@ -417,6 +417,7 @@ void Dataset::edit()
         return;
     }
     doBeforeEdit();
+    requireActive("Edit"); // a handler may have closed it
     const QVariant* values = m_records[size_t(m_current)].values;
     m_editValues.assign(values, values + fieldCount());
     m_editChanged.assign(size_t(fieldCount()), false);
@@ -444,6 +445,7 @@ void Dataset::beginNewRecord(int position)
 {
     doBeforeInsert();
     doBeforeScroll();
+    requireActive("Insert"); // a handler may have closed it
     notifyAboutToChange(DatasetChange::RecordInserted, position);
     insertRecordAt(position, Record{m_nextRecordId++, m_store.append()});
     m_current = position;
@@ -524,6 +526,8 @@ void Dataset::post()
     finishControlInput(PendingInput::Write);
     if (!isEditing()) return;
     doBeforePost();
+    requireActive("Post");    // a handler may have closed it
+    if (!isEditing()) return; // or ended the edit itself
     writeWithErrorHandling([this] {
         checkRequiredFields();
         writeEditBuffer();
@@ -633,6 +637,7 @@ void Dataset::cancel()
     if (isActive()) finishControlInput(PendingInput::Discard);
     if (!isEditing()) return;
     doBeforeCancel();
+    if (!isEditing()) return; // a handler closed it or ended the edit
     leaveEditState();
     doAfterCancel();
 }
@@ -672,6 +677,7 @@ void Dataset::deleteRecord()
                       QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
     doBeforeDelete();
     doBeforeScroll();
+    requireActive("Delete"); // a handler may have closed it
     const int row = m_current;
     const Record record = m_records[size_t(row)];
     writeWithErrorHandling([&] {

@@ -85,4 +85,68 @@ TEST_F(DatasetEventChangesTest, AThrowingBeforeHandlerThatClearedItsEventVetoesO
     EXPECT_TRUE(dataset.isActive());
 }
 
+// A handler that closes its dataset: the action it runs in stops there (or fails with an error),
+// nothing is read from the records that went, and the dataset opens again.
+TEST_F(DatasetEventChangesTest, AHandlerThatClosesTheDatasetEndsTheActionItRunsIn)
+{
+    using Event = db::DatasetEvents::Event db::DatasetEvents::*;
+    struct Case
+    {
+        const char* name;
+        Event event;
+        std::function<void(db::Dataset&)> action;
+    };
+    const auto editCode = [](db::Dataset& d) {
+        d.edit();
+        d.fieldByName("CODE").setValue("C");
+        d.post();
+    };
+    const auto insertCode = [](db::Dataset& d) {
+        d.insert();
+        d.fieldByName("CODE").setValue("D");
+        d.post();
+    };
+    const auto deleteOne = [](db::Dataset& d) { d.deleteRecord(); };
+    const auto cancelInsert = [](db::Dataset& d) {
+        d.insert();
+        d.cancel();
+    };
+    const std::vector<Case> cases = {
+        {"before post", &db::DatasetEvents::beforePost, editCode},
+        {"after post", &db::DatasetEvents::afterPost, editCode},
+        {"before post of an insert", &db::DatasetEvents::beforePost, insertCode},
+        {"on new record", &db::DatasetEvents::onNewRecord, insertCode},
+        {"after insert", &db::DatasetEvents::afterInsert, insertCode},
+        {"before edit", &db::DatasetEvents::beforeEdit, editCode},
+        {"after edit", &db::DatasetEvents::afterEdit, editCode},
+        {"before delete", &db::DatasetEvents::beforeDelete, deleteOne},
+        {"after delete", &db::DatasetEvents::afterDelete, deleteOne},
+        {"before cancel", &db::DatasetEvents::beforeCancel, cancelInsert},
+        {"after cancel", &db::DatasetEvents::afterCancel, cancelInsert},
+        {"before scroll", &db::DatasetEvents::beforeScroll, [](db::Dataset& d) { d.next(); }},
+        {"after scroll", &db::DatasetEvents::afterScroll, [](db::Dataset& d) { d.next(); }},
+        {"state change", &db::DatasetEvents::onStateChange, editCode},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dataset.events = {};
+        dataset.close();
+        dataset.open();
+        const std::size_t rowsBefore = connection.query("SELECT CODE FROM K").rows.size();
+        dataset.events.*c.event = [](db::Dataset& d) { d.close(); };
+        try {
+            c.action(dataset);
+        } catch (const std::exception&) {
+        }
+        EXPECT_FALSE(dataset.isActive());
+        // Only a delete that was done before its after-handler closed the dataset took a row.
+        const std::size_t taken = c.event == &db::DatasetEvents::afterDelete ? 1 : 0;
+        EXPECT_EQ(connection.query("SELECT CODE FROM K").rows.size(), rowsBefore - taken);
+        dataset.events = {};
+        dataset.close();
+        dataset.open();
+        EXPECT_GE(dataset.recordCount(), 1);
+    }
+}
+
 } // namespace
