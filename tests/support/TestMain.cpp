@@ -8,7 +8,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -22,6 +25,14 @@ class PendingModalStepCheck : public ::testing::EmptyTestEventListener
             ADD_FAILURE() << pending << " modal step(s) never met a modal window";
     }
 };
+
+[[noreturn]] void endAfterTests(const std::string& report)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "after the tests: %s\n", report.c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
 
 } // namespace
 
@@ -39,6 +50,8 @@ int main(int argc, char** argv)
     testsupport::UnscriptedUiServices unscripted([](const std::string& report) { ADD_FAILURE() << report; });
     ui::setUiServices(&unscripted);
     const int result = RUN_ALL_TESTS();
-    ui::setUiServices(nullptr);
+    // A message after the tests (a static's destructor) ends the program with its text; the
+    // services stay installed (never freed) for the statics that go after main.
+    ui::setUiServices(new testsupport::UnscriptedUiServices(endAfterTests));
     return result;
 }
