@@ -9,7 +9,11 @@
 #include "forms/list/AdoXmlWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/print/FileRawTarget.h"
+#include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
+#include "platform/report/render/HtmlExporter.h"
+#include "platform/report/render/ImageExporter.h"
+#include "platform/report/render/PdfExporter.h"
 #include "platform/xlsx/Workbook.h"
 #include "reporting/export/ExcelExport.h"
 #include "reporting/textreport/DosOutput.h"
@@ -70,6 +74,22 @@ public:
 
     testsupport::TempFolder outside;
 };
+
+// The smallest report the exporters take: one empty page.
+report::PreparedReport onePage()
+{
+    report::PreparedReport prepared;
+    report::PreparedPage page;
+    page.sizeMm = QSizeF(210, 297);
+    page.sizePixels = QSizeF(794, 1123);
+    prepared.pages().append(page);
+    return prepared;
+}
+
+QString exported(const char* name)
+{
+    return ExportFolder() + QLatin1String(name);
+}
 
 QString helpNotes()
 {
@@ -161,6 +181,18 @@ const WriterCase kWriters[] = {
              WriteDocument(ProgramSubFolder(QStringLiteral("BELGELER")), QStringLiteral("fatura.pdf"),
                            [](QFileDevice& File) { return File.write("belge") == 5; });
          });
+     }},
+    {"HtmlExport", [] { return exported("RAPOR.html"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { report::exportToHtml(onePage(), exported("RAPOR.html")); });
+     }},
+    {"PdfExport", [] { return exported("RAPOR.pdf"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { report::exportToPdf(onePage(), exported("RAPOR.pdf")); });
+     }},
+    {"ImageExport", [] { return exported("RAPOR.png"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { report::exportToImages(onePage(), exported("RAPOR.png")); });
      }},
     {"TurkishTexts", [] { return TurkishTextsFilePath(); },
      [](ProgramFileWriters& t) { return t.messageOf([] { WriteTurkishTextsFileIfMissing(); }); }, true,
