@@ -16,6 +16,7 @@
 #include "platform/report/render/PdfExporter.h"
 #include "platform/xlsx/Workbook.h"
 #include "reporting/export/ExcelExport.h"
+#include "reporting/queryform/RaporSec.h"
 #include "reporting/textreport/DosOutput.h"
 #include "reporting/textreport/TextReport.h"
 
@@ -39,7 +40,8 @@ struct WriterCase
     std::function<QString(ProgramFileWriters&)> write;
     // It writes the file only when there is none (a link to a file counts as one).
     bool onlyWhenMissing = false;
-    // Its folder can be swapped for a link (not the database folder).
+    // Its folder can be swapped for a link (not the database folder, nor the
+    // folder of a file it renames in place).
     bool folderMayBeALink = true;
 };
 
@@ -59,6 +61,8 @@ class ProgramFileWriters : public ReportingFixture,
                            public testing::WithParamInterface<std::tuple<WriterCase, LinkAt>>
 {
 public:
+    using ReportingFixture::ui;
+
     db::Dataset* rows() { return open(QStringLiteral("SELECT 1 AS A, 'x' AS B")); }
 
     // The shown messages, or the text thrown by Write.
@@ -89,6 +93,18 @@ report::PreparedReport onePage()
 QString exported(const char* name)
 {
     return ExportFolder() + QLatin1String(name);
+}
+
+QString reportsFolder()
+{
+    return ProgramSubFolder(QStringLiteral("Rprs"));
+}
+
+// The chooser on the reports folder, Eski.fr3 in it and chosen.
+void chooseOldReport(TFRaporSec& chooser)
+{
+    SaveTextLines(reportsFolder() + QStringLiteral("Eski.fr3"), {"rapor"});
+    chooser.SetFolder(reportsFolder());
 }
 
 QString helpNotes()
@@ -194,6 +210,22 @@ const WriterCase kWriters[] = {
      [](ProgramFileWriters& t) {
          return t.messageOf([] { report::exportToImages(onePage(), exported("RAPOR.png")); });
      }},
+    {"ReportRename", [] { return reportsFolder() + QStringLiteral("Yeni.fr3"); },
+     [](ProgramFileWriters& t) {
+         TFRaporSec chooser;
+         chooseOldReport(chooser);
+         t.ui.answerText(QStringLiteral("Yeni.fr3"));
+         return t.messageOf([&chooser] { chooser.YenidenAdlandirExecute(); });
+     },
+     false, false},
+    {"ReportDelete", [] { return reportsFolder() + QStringLiteral("SIL/Eski.fr3 Sil-1"); },
+     [](ProgramFileWriters& t) {
+         TFRaporSec chooser;
+         chooseOldReport(chooser);
+         t.ui.answerYes();
+         return t.messageOf([&chooser] { chooser.RaporSilExecute(); });
+     },
+     true},
     {"TurkishTexts", [] { return TurkishTextsFilePath(); },
      [](ProgramFileWriters& t) { return t.messageOf([] { WriteTurkishTextsFileIfMissing(); }); }, true,
      false},
