@@ -43,6 +43,8 @@ struct WriterCase
     // Its folder can be swapped for a link (not the database folder, nor the
     // folder of a file it renames in place).
     bool folderMayBeALink = true;
+    // It creates the file's folder: the folder above it is the one swapped for a link.
+    bool createsItsFolder = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const WriterCase& c)
@@ -226,6 +228,12 @@ const WriterCase kWriters[] = {
          return t.messageOf([&chooser] { chooser.RaporSilExecute(); });
      },
      true},
+    {"SpoolFileInNewFolder",
+     [] { return ProgramSubFolder(QStringLiteral("Temp")) + QStringLiteral("Kuyruk/Dokum0.Txt"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { CreateSpoolFile(ProgramFolder() + QStringLiteral("Temp/Kuyruk/")); });
+     },
+     false, true, true},
     {"TurkishTexts", [] { return TurkishTextsFilePath(); },
      [](ProgramFileWriters& t) { return t.messageOf([] { WriteTurkishTextsFileIfMissing(); }); }, true,
      false},
@@ -258,11 +266,14 @@ TEST_P(ProgramFileWriters, RefuseALinkNamingTheFileAndLeaveTheOutsideAlone)
     const QFileInfo target(writer.target());
     ASSERT_TRUE(QDir().mkpath(target.absolutePath()));
     const QString outsideFile = outside.filePath(target.fileName());
-    const bool outsideExists = at == LinkAt::Target || (at == LinkAt::Folder && !writer.onlyWhenMissing);
+    const bool outsideExists =
+        at == LinkAt::Target || (at == LinkAt::Folder && !writer.onlyWhenMissing && !writer.createsItsFolder);
     if (outsideExists) outside.writeFile(target.fileName(), "outside");
     if (at == LinkAt::Folder) {
-        ASSERT_TRUE(QDir(target.absolutePath()).removeRecursively());
-        ASSERT_TRUE(QFile::link(outside.path(), target.absolutePath()));
+        const QString linked =
+            writer.createsItsFolder ? QFileInfo(target.absolutePath()).absolutePath() : target.absolutePath();
+        ASSERT_TRUE(QDir(linked).removeRecursively());
+        ASSERT_TRUE(QFile::link(outside.path(), linked));
     } else {
         QFile::remove(target.absoluteFilePath());
         ASSERT_TRUE(QFile::link(outsideFile, target.absoluteFilePath()));
@@ -276,8 +287,9 @@ TEST_P(ProgramFileWriters, RefuseALinkNamingTheFileAndLeaveTheOutsideAlone)
         EXPECT_EQ(outside.readFile(target.fileName()), "outside");
     else
         EXPECT_FALSE(QFileInfo::exists(outsideFile));
-    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden).size(), outsideExists ? 1 : 0)
-        << "nothing is left beside the file outside";
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+              outsideExists ? 1 : 0)
+        << "nothing is left or made beside the file outside";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ProgramFileWriters, testing::ValuesIn(applicableCases()), caseName);
