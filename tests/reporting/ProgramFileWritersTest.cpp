@@ -9,9 +9,14 @@
 #include "forms/list/AdoXmlWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/print/FileRawTarget.h"
+#include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
+#include "platform/report/render/HtmlExporter.h"
+#include "platform/report/render/ImageExporter.h"
+#include "platform/report/render/PdfExporter.h"
 #include "platform/xlsx/Workbook.h"
 #include "reporting/export/ExcelExport.h"
+#include "reporting/queryform/RaporSec.h"
 #include "reporting/textreport/DosOutput.h"
 #include "reporting/textreport/TextReport.h"
 
@@ -35,8 +40,11 @@ struct WriterCase
     std::function<QString(ProgramFileWriters&)> write;
     // It writes the file only when there is none (a link to a file counts as one).
     bool onlyWhenMissing = false;
-    // Its folder can be swapped for a link (not the database folder).
+    // Its folder can be swapped for a link (not the database folder, nor the
+    // folder of a file it renames in place).
     bool folderMayBeALink = true;
+    // It creates the file's folder: the folder above it is the one swapped for a link.
+    bool createsItsFolder = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const WriterCase& c)
@@ -55,6 +63,8 @@ class ProgramFileWriters : public ReportingFixture,
                            public testing::WithParamInterface<std::tuple<WriterCase, LinkAt>>
 {
 public:
+    using ReportingFixture::ui;
+
     db::Dataset* rows() { return open(QStringLiteral("SELECT 1 AS A, 'x' AS B")); }
 
     // The shown messages, or the text thrown by Write.
@@ -70,6 +80,34 @@ public:
 
     testsupport::TempFolder outside;
 };
+
+// The smallest report the exporters take: one empty page.
+report::PreparedReport onePage()
+{
+    report::PreparedReport prepared;
+    report::PreparedPage page;
+    page.sizeMm = QSizeF(210, 297);
+    page.sizePixels = QSizeF(794, 1123);
+    prepared.pages().append(page);
+    return prepared;
+}
+
+QString exported(const char* name)
+{
+    return ExportFolder() + QLatin1String(name);
+}
+
+QString reportsFolder()
+{
+    return ProgramSubFolder(QStringLiteral("Rprs"));
+}
+
+// The chooser on the reports folder, Eski.fr3 in it and chosen.
+void chooseOldReport(TFRaporSec& chooser)
+{
+    SaveTextLines(reportsFolder() + QStringLiteral("Eski.fr3"), {"rapor"});
+    chooser.SetFolder(reportsFolder());
+}
 
 QString helpNotes()
 {
@@ -162,6 +200,40 @@ const WriterCase kWriters[] = {
                            [](QFileDevice& File) { return File.write("belge") == 5; });
          });
      }},
+    {"HtmlExport", [] { return exported("RAPOR.html"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { report::exportToHtml(onePage(), exported("RAPOR.html")); });
+     }},
+    {"PdfExport", [] { return exported("RAPOR.pdf"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { report::exportToPdf(onePage(), exported("RAPOR.pdf")); });
+     }},
+    {"ImageExport", [] { return exported("RAPOR.png"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { report::exportToImages(onePage(), exported("RAPOR.png")); });
+     }},
+    {"ReportRename", [] { return reportsFolder() + QStringLiteral("Yeni.fr3"); },
+     [](ProgramFileWriters& t) {
+         TFRaporSec chooser;
+         chooseOldReport(chooser);
+         t.ui.answerText(QStringLiteral("Yeni.fr3"));
+         return t.messageOf([&chooser] { chooser.YenidenAdlandirExecute(); });
+     },
+     false, false},
+    {"ReportDelete", [] { return reportsFolder() + QStringLiteral("SIL/Eski.fr3 Sil-1"); },
+     [](ProgramFileWriters& t) {
+         TFRaporSec chooser;
+         chooseOldReport(chooser);
+         t.ui.answerYes();
+         return t.messageOf([&chooser] { chooser.RaporSilExecute(); });
+     },
+     true},
+    {"SpoolFileInNewFolder",
+     [] { return ProgramSubFolder(QStringLiteral("Temp")) + QStringLiteral("Kuyruk/Dokum0.Txt"); },
+     [](ProgramFileWriters& t) {
+         return t.messageOf([] { CreateSpoolFile(ProgramFolder() + QStringLiteral("Temp/Kuyruk/")); });
+     },
+     false, true, true},
     {"TurkishTexts", [] { return TurkishTextsFilePath(); },
      [](ProgramFileWriters& t) { return t.messageOf([] { WriteTurkishTextsFileIfMissing(); }); }, true,
      false},
@@ -194,11 +266,14 @@ TEST_P(ProgramFileWriters, RefuseALinkNamingTheFileAndLeaveTheOutsideAlone)
     const QFileInfo target(writer.target());
     ASSERT_TRUE(QDir().mkpath(target.absolutePath()));
     const QString outsideFile = outside.filePath(target.fileName());
-    const bool outsideExists = at == LinkAt::Target || (at == LinkAt::Folder && !writer.onlyWhenMissing);
+    const bool outsideExists =
+        at == LinkAt::Target || (at == LinkAt::Folder && !writer.onlyWhenMissing && !writer.createsItsFolder);
     if (outsideExists) outside.writeFile(target.fileName(), "outside");
     if (at == LinkAt::Folder) {
-        ASSERT_TRUE(QDir(target.absolutePath()).removeRecursively());
-        ASSERT_TRUE(QFile::link(outside.path(), target.absolutePath()));
+        const QString linked =
+            writer.createsItsFolder ? QFileInfo(target.absolutePath()).absolutePath() : target.absolutePath();
+        ASSERT_TRUE(QDir(linked).removeRecursively());
+        ASSERT_TRUE(QFile::link(outside.path(), linked));
     } else {
         QFile::remove(target.absoluteFilePath());
         ASSERT_TRUE(QFile::link(outsideFile, target.absoluteFilePath()));
@@ -212,8 +287,9 @@ TEST_P(ProgramFileWriters, RefuseALinkNamingTheFileAndLeaveTheOutsideAlone)
         EXPECT_EQ(outside.readFile(target.fileName()), "outside");
     else
         EXPECT_FALSE(QFileInfo::exists(outsideFile));
-    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden).size(), outsideExists ? 1 : 0)
-        << "nothing is left beside the file outside";
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+              outsideExists ? 1 : 0)
+        << "nothing is left or made beside the file outside";
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ProgramFileWriters, testing::ValuesIn(applicableCases()), caseName);

@@ -2,6 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
+#include "platform/files/ProgramFolderFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@ QString ProgramSubFolder(const QString& Name)
 {
     if (Name.isEmpty()) return ProgramFolder();
     const QString folder = ProgramFolder() + NormalizePath(Name) + QLatin1Char('/');
-    QDir().mkpath(folder);
+    files::createFolders(folder);
     return folder;
 }
 
@@ -61,6 +62,6 @@ void EnsureLanguageFileCopy(const QString& FileName, const QString& Folder)
         QFile::exists(FileInFolder(base + QStringLiteral("_en"), FileName)))
         source = base + QStringLiteral("_en");
     if (!QFile::exists(FileInFolder(source, FileName))) return;
-    QDir().mkpath(target);
+    files::createFolders(target);
     CopyFileTo(FileInFolder(source, FileName), target + QLatin1Char('/') + FileName);
 }

@@ -4,6 +4,7 @@
 #include "core/config/IniValues.h"
 #include "core/util/FileUtils.h"
 #include "platform/files/FileError.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/CodePages.h"
@@ -163,7 +164,7 @@ void WriteActionFile(const QString& Name, const QString& Data)
         const auto known = knownPaths().constFind(trail);
         if (known != knownPaths().cend() && appendEntry(*known, baseKey, value)) return;
         const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Actions"));
-        if (!QDir().mkpath(folder)) return;
+        if (!files::createFolders(folder)) return;
         const QString path = FileInFolder(folder, fileName);
         knownPaths().insert(trail, path);
         if (appendEntry(path, baseKey, value)) return;

@@ -5,6 +5,7 @@
 #include "core/config/IniValues.h"
 #include "core/logs/SecretRedaction.h"
 #include "core/util/FileUtils.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
@@ -31,7 +32,7 @@ void WriteErrorLogFile(const QString& Text)
 {
     try {
         const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Errors"));
-        QDir().mkpath(folder);
+        files::createFolders(folder);
         const QDateTime now = QDateTime::currentDateTime();
         const text::FormatSettings& settings = text::FormatSettings::turkish();
         const QString date = text::formatDateTime(settings.shortDateFormat, now, settings);
@@ -43,7 +44,7 @@ void WriteErrorLogFile(const QString& Text)
             WriteEntry(path, date, key, value);
         } catch (const std::exception&) {
             // The next entry starts a new file; this one is the first in it.
-            QFile::rename(path, FileInFolder(folder, date + QStringLiteral("ErrorLog.Txt")));
+            files::moveFile(path, FileInFolder(folder, date + QStringLiteral("ErrorLog.Txt")));
             WriteEntry(path, date, key, value);
         }
     } catch (const std::exception&) {

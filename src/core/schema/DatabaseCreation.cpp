@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sql/DdlBuilder.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/stop/SilentAbort.h"
 
 #include <QDir>
@@ -204,7 +205,7 @@ void CreateSetupDatabase()
     if (CreatingSetupDatabase) return;
     CreatingSetupDatabase = true;
     const auto reset = qScopeGuard([] { CreatingSetupDatabase = false; });
-    QDir().mkpath(ProgramFolder() + QStringLiteral("DBSQL"));
+    files::createFolders(ProgramFolder() + QStringLiteral("DBSQL"));
     if (MainIsSqlServer()) CreateSetupDatabaseOnServer();
     CreateSetupCounterTable();
     CreateDataModuleTables(TSchemaModule::TFDMSETUPTABLO);

@@ -6,6 +6,7 @@
 
 #include "platform/files/BareFileName.h"
 #include "platform/files/FileError.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/text/CodePages.h"
 
@@ -113,6 +114,6 @@ void EnsureUserFolder()
     // Before a login the user code is empty and the folder is "Users" itself.
     QString folder = QDir(ProgramFolder()).filePath(QStringLiteral("Users"));
     if (!userCode.isEmpty()) folder += u'/' + SafeFileName(userCode);
-    QDir().mkpath(folder);
+    files::createFolders(folder);
     UserFolder = folder + u'/';
 }

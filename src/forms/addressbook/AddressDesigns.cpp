@@ -1,5 +1,6 @@
 #include "forms/addressbook/AddressDesigns.h"
 
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/report/model/Band.h"
 #include "platform/report/model/MemoView.h"
 #include "platform/report/model/Report.h"
@@ -85,7 +86,7 @@ void EnsureAddressDesign(TAddressDesign Design, const QString& Folder)
 {
     const QString path = QDir(Folder).filePath(AddressDesignFileName(Design));
     if (QFileInfo::exists(path)) return;
-    QDir().mkpath(Folder);
+    files::createFolders(Folder);
     report::Report design;
     BuildAddressDesign(Design, design);
     design.saveToFile(path);

@@ -17,6 +17,7 @@
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/stop/SilentAbort.h"
@@ -107,7 +108,7 @@ private:
 QString TFStdAdo::TnmFileName() const
 {
     const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Tnm"));
-    QDir().mkpath(folder);
+    files::createFolders(folder);
     return FileInFolder(folder, Name8() + QStringLiteral(".tnm"));
 }
 

@@ -17,6 +17,7 @@
 #include "forms/ado/AdoListLayout.h"
 #include "forms/base/ListFormOutput.h"
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/UiServices.h"
@@ -280,7 +281,7 @@ void TFStdAdo::BitBtn8Click()
 void TFStdAdo::ListektsnOtomaikDizaynEt1Click()
 {
     if (!Confirm(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yeniden Yapılacak"))) return;
-    QFile::remove(TsrFile(Name8() + QStringLiteral(".Lst")));
+    files::removeFile(TsrFile(Name8() + QStringLiteral(".Lst")));
     RaporOlustur(DBG);
     ShowMsg(QStringLiteral("Mevcut Forma Göre Liste Çıktı Dizaynı Yapıldı"));
 }

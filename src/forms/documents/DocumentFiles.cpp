@@ -1,6 +1,8 @@
 #include "forms/documents/DocumentFiles.h"
 
 #include "core/messages/MessageDialogs.h"
+#include "platform/files/FileError.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
 
 #include <QDir>
@@ -37,7 +39,7 @@ bool isPlainName(const QString& name)
 
 void EnsureDocumentsFolder(const QString& Folder)
 {
-    if (!Folder.isEmpty()) QDir().mkpath(Folder);
+    if (!Folder.isEmpty()) files::createFolders(Folder);
 }
 
 bool IsInsideFolder(const QString& Path, const QString& Folder)
@@ -84,8 +86,11 @@ bool DeleteDocument(const QString& Path, const QString& Folder, QString& ErrorTe
         ErrorText = Path + QStringLiteral(": not a file of ") + Folder;
         return false;
     }
-    QFile file(Path);
-    if (file.remove()) return true;
-    ErrorText = Path + QStringLiteral(": ") + file.errorString();
+    try {
+        if (files::removeFile(Path)) return true;
+        ErrorText = Path + QStringLiteral(": dosya yok");
+    } catch (const files::FileError& e) {
+        ErrorText = e.message();
+    }
     return false;
 }

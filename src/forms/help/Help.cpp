@@ -6,6 +6,7 @@
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "platform/files/BareFileName.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ bool isComponentName(const QString& name)
 QString helpFolder()
 {
     const QString folder = FileInFolder(ProgramFolder(), QStringLiteral("Help"));
-    QDir().mkpath(folder);
+    files::createFolders(folder);
     return folder;
 }
 

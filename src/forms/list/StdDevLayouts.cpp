@@ -12,6 +12,7 @@
 #include "core/security/Passwords.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/DbError.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/grid/layout/GridLayout.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
@@ -57,7 +58,7 @@ void TFStdDev::SetLayoutPaths()
     const QString user = FSDM ? FSDM->User : QString();
     if (perUserLayouts() && !user.isEmpty()) {
         folder += SafeFileName(user) + QLatin1Char('/');
-        QDir().mkpath(folder);
+        files::createFolders(folder);
     }
     const QString form = SafeFileName(objectName());
     TnmFile = folder + form + QStringLiteral(".tnm");
@@ -115,7 +116,7 @@ void TFStdDev::ListeAlanlariniKaydet()
     if (ReadConfigFlag(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"), false) &&
         !AskMainSystemPassword())
         return;
-    QDir().mkpath(QFileInfo(TnmFile2).path());
+    files::createFolders(QFileInfo(TnmFile2).path());
     ini::IniFile file(TnmFile2);
     for (const QString& name : {QStringLiteral("DBG"), QStringLiteral("DBD"), QStringLiteral("RDBD")})
         if (auto* view = findChild<grid::GridTableView*>(name)) grid::GridLayout::save(*view, file, name);
@@ -137,7 +138,7 @@ void TFStdDev::SaveVisibleColumnsList()
 
 void TFStdDev::AKolonTasSifirlaExecute()
 {
-    QFile::remove(TnmFile2);
+    files::removeFile(TnmFile2);
     AlanlariOku();
 }
 
@@ -153,7 +154,7 @@ void TFStdDev::AFormSilExecute()
             ShowMsg(e.text());
         }
     }
-    if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?"))) QFile::remove(TnmFile2);
+    if (Confirm(QStringLiteral("Kolon Tasarımları da Silinsin mi ?"))) files::removeFile(TnmFile2);
     ShowMsg(QStringLiteral("Lütfen Formu Kapatıp Tekrar Açınız"));
 }
 

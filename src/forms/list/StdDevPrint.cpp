@@ -18,6 +18,7 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/base/RaiseError.h"
 #include "forms/list/ListOutputRules.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/grid/columns/GridColumn.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/export/GridExport.h"
@@ -82,7 +83,7 @@ QString TFStdDev::ReportFolder() const
 {
     QString folder = RaporDizin;
     if (!FOzelYazdirDizin.isEmpty()) folder = QDir(folder).filePath(SafeFileName(FOzelYazdirDizin)) + u'/';
-    QDir().mkpath(folder);
+    files::createFolders(folder);
     return folder;
 }
 

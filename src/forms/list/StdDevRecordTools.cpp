@@ -16,6 +16,7 @@
 #include "core/windows/FormRouter.h"
 #include "forms/documents/DocumentsTarget.h"
 #include "forms/list/AdoXmlRowset.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/ui/SolarDatePicker.h"
 #include "platform/ui/UiServices.h"
 
@@ -117,7 +118,7 @@ void TFStdDev::ABelgelerExecute()
                                               ProgramFolder() + QStringLiteral("BELGELER/")));
         mask = SafeFileName(FBelgeBelgeNo) + QLatin1Char('*');
     }
-    QDir().mkpath(folder);
+    files::createFolders(folder);
     target->SetDocumentsTarget(folder, recordId, tGrid ? tGrid->TableNameFind() : QString(), mask);
     window->show();
 }

@@ -22,6 +22,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/files/FileError.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
@@ -81,12 +82,11 @@ public:
     }
     void restore() const
     {
-        if (!m_existed) {
-            QFile::remove(m_path);
-            return;
-        }
         try {
-            files::SafeFileWriter::write(m_path, m_bytes);
+            if (m_existed)
+                files::SafeFileWriter::write(m_path, m_bytes);
+            else
+                files::removeFile(m_path);
         } catch (const files::FileError&) {
             // The snapshot is put back as far as it can be; the failure that led here is reported.
         }

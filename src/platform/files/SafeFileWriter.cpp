@@ -1,14 +1,13 @@
 #include "platform/files/SafeFileWriter.h"
 
 #include "platform/files/FileError.h"
-#include "platform/files/ProgramFolderRoot.h"
+#include "platform/files/FolderWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,66 +15,6 @@
 namespace files {
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-[[noreturn]] void refuseLink(const QString& target, const QString& link)
-{
-    throw FileError(FileError::Kind::Refused, target,
-                    QStringLiteral("%1 dosyası yazılmadı: %2 bir bağlantı (link); program dosyaları "
-                                   "bağlantının yerine ya da üzerinden yazılmaz.")
-                        .arg(target, link));
-}
-
-bool isLink(int folder, const QByteArray& name)
-{
-    struct stat st;
-    return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-}
-
-// Opens name of folder as a folder without following a link, creating it when missing and asked to.
-int openSubFolder(int folder, const QByteArray& name, SafeFileWriter::Folders folders)
-{
-    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(folder, name.constData(), flags);
-    if (fd < 0 && errno == ENOENT && folders == SafeFileWriter::Folders::Create &&
-        ::mkdirat(folder, name.constData(), 0777) == 0)
-        fd = ::openat(folder, name.constData(), flags);
-    return fd;
-}
-
-[[noreturn]] void failWriting(const QString& path, const QString& reason)
-{
-    throw FileError(FileError::Kind::Failed, path,
-                    QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, reason));
-}
-
-// Opens the folder of path: below the program folder every folder on the way
-// without following a link, elsewhere as it is.
-int openFolderOf(const QString& path, SafeFileWriter::Folders folders)
-{
-    const QStringList below = namesBelowProgramFolder(path);
-    const QString start = below.isEmpty() ? QFileInfo(path).absolutePath() : programFolderRoot();
-    if (below.isEmpty() && folders == SafeFileWriter::Folders::Create) QDir().mkpath(start);
-    int folder = ::open(QFile::encodeName(start).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) failWriting(path, systemReason(errno));
-    QString reached = start;
-    for (qsizetype i = 0; i + 1 < below.size(); ++i) {
-        reached += u'/' + below.at(i);
-        const QByteArray name = QFile::encodeName(below.at(i));
-        const int next = openSubFolder(folder, name, folders);
-        const int error = errno;
-        const bool link = next < 0 && isLink(folder, name);
-        ::close(folder);
-        if (link) refuseLink(path, reached);
-        if (next < 0) failWriting(path, systemReason(error));
-        folder = next;
-    }
-    return folder;
-}
 
 // The file a chain of links ends at (a loop stays a link, refused later).
 QString userTarget(const QString& path)
@@ -94,9 +33,9 @@ SafeFileWriter::SafeFileWriter(const QString& path, Target target, Folders folde
 {
     m_name = QFile::encodeName(QFileInfo(m_path).fileName());
     if (m_name.isEmpty()) fail(QStringLiteral("dosya adı yok"));
-    m_folder = openFolderOf(m_path, folders);
+    m_folder = openFolderOf(m_path, folders == Folders::Create);
     try {
-        if (isLink(m_folder, m_name)) refuseLink(m_path, m_path);
+        if (isLinkIn(m_folder, m_name)) refuseLink(m_path, m_path);
         openSideFile();
     } catch (...) {
         release();
@@ -181,8 +120,8 @@ void SafeFileWriter::write(const QString& path, const QByteArray& bytes, Target 
 void SafeFileWriter::checkTarget(const QString& path)
 {
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const int folder = openFolderOf(target, Folders::MustExist);
-    const bool link = isLink(folder, QFile::encodeName(QFileInfo(target).fileName()));
+    const int folder = openFolderOf(target, false);
+    const bool link = isLinkIn(folder, QFile::encodeName(QFileInfo(target).fileName()));
     ::close(folder);
     if (link) refuseLink(target, target);
 }
@@ -191,11 +130,11 @@ void SafeFileWriter::openForAppend(QFile& file, const QString& path)
 {
     const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
-    const int folder = openFolderOf(target, Folders::MustExist);
+    const int folder = openFolderOf(target, false);
     const int fd =
         ::openat(folder, name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     const int error = errno;
-    const bool link = fd < 0 && isLink(folder, name);
+    const bool link = fd < 0 && isLinkIn(folder, name);
     ::close(folder);
     if (link) refuseLink(target, target);
     if (fd < 0) failWriting(target, systemReason(error));

@@ -20,6 +20,7 @@
 #include "platform/report/render/HtmlExporter.h"
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
+#include "platform/ui/UiServices.h"
 #include "reporting/export/DesktopMail.h"
 
 #include <QApplication>
@@ -383,15 +384,20 @@ void TReportHost::AlanlariBelirle()
 void TReportHost::AlanlariYarat()
 {
     const QString templatePath = FR3Folder() + QStringLiteral("Sablon.FR3");
-    try {
-        if (QFileInfo::exists(templatePath)) {
+    if (QFileInfo::exists(templatePath)) {
+        try {
             fr->loadFromFile(templatePath);
-        } else {
+        } catch (const report::ReportError&) {
             LoadBuiltInDesign();
-            fr->saveToFile(templatePath);
         }
-    } catch (const report::ReportError&) {
+    } else {
         LoadBuiltInDesign();
+        // The report goes on with the built-in design; the user learns why the file is not there.
+        try {
+            fr->saveToFile(templatePath);
+        } catch (const report::ReportError& e) {
+            ui::uiServices().message(ui::MessageKind::Warning, QString::fromUtf8(e.what()));
+        }
     }
     ::AlanlariYarat(LayoutState(), *fr, BoundDataSet(QStringLiteral("frDB")), LayoutTexts());
 }

@@ -11,8 +11,9 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/base/RaiseError.h"
 #include "forms/dialogs/UploadAccessCode.h"
-#include "platform/files/BareFileName.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/files/BareFileName.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/data/DataSet.h"
 #include "platform/report/model/Report.h"
@@ -345,7 +346,7 @@ void TFRaporSec::YenidenAdlandirExecute()
         ui::uiServices().inputText(QStringLiteral("Meroz"), Translate(QStringLiteral("Yeni adı")), current);
     if (!answer || answer->isEmpty() || *answer == current) return;
     RequirePlainName(*answer);
-    QFile::rename(FFolder + current, FFolder + *answer);
+    files::moveFile(FFolder + current, FFolder + *answer);
     RefreshList();
 }
 
@@ -355,8 +356,8 @@ void TFRaporSec::RaporSilExecute()
     if (file.isEmpty()) return;
     if (!AskYesNo(file + Translate(QStringLiteral(" Silinecektir; Emin misiniz?")))) return;
     const QString bin = FFolder + QStringLiteral("SIL/");
-    QDir().mkpath(bin);
-    QFile::rename(file, FirstFreeName(bin + RFLB->currentItem()->text() + QStringLiteral(" Sil-")));
+    files::createFolders(bin);
+    files::moveFile(file, FirstFreeName(bin + RFLB->currentItem()->text() + QStringLiteral(" Sil-")));
     RefreshList();
 }
 

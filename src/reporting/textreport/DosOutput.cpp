@@ -8,6 +8,7 @@
 #include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/WaitForms.h"
+#include "platform/files/ProgramFolderFiles.h"
 #include "reporting/textreport/PrinterCodes.h"
 #include "reporting/textreport/Tranprn.h"
 
@@ -256,7 +257,7 @@ QList<QByteArray> TicketPieces(const QStringList& Lines)
 
 QString CreateSpoolFile(const QString& Folder)
 {
-    QDir().mkpath(Folder);
+    files::createFolders(Folder);
     for (int n = 0; n < MaxSpoolFiles; ++n) {
         const QString name = QDir(Folder).filePath(QStringLiteral("Dokum%1.Txt").arg(n));
         try {

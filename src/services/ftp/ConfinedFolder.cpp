@@ -1,5 +1,7 @@
 #include "services/ftp/ConfinedFolder.h"
 
+#include "platform/files/ProgramFolderFiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -101,7 +103,7 @@ QStringList PathNames(const QString& Path)
 
 ConfinedFolder::ConfinedFolder(const QString& Path)
 {
-    if (!QDir().mkpath(Path)) fail(Path + QStringLiteral(": klasör oluşturulamadı"));
+    if (!files::createFolders(Path)) fail(Path + QStringLiteral(": klasör oluşturulamadı"));
     FFd = ::open(nameBytes(Path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FFd < 0) failErrno(Path);
 }

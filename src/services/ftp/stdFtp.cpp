@@ -5,6 +5,9 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/util/FileUtils.h"
+#include "platform/files/FileError.h"
+#include "platform/files/ProgramFolderFiles.h"
+#include "platform/files/SafeFileWriter.h"
 #include "platform/net/FtpError.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/ui/GuardedHandler.h"
@@ -57,6 +60,18 @@ bool remoteMissing(const std::exception& e)
 QString remotePath(const QString& Name)
 {
     return QString(Name).replace(u'\\', u'/');
+}
+
+// Renames from to to; false when the system could not, a refusal (a link on the way) is thrown.
+bool MovedUnlessRefused(const QString& From, const QString& To)
+{
+    try {
+        files::moveFile(From, To);
+        return true;
+    } catch (const files::FileError& e) {
+        if (e.refused()) throw;
+        return false;
+    }
 }
 
 } // namespace
@@ -210,12 +225,14 @@ bool TFStdFtp::KeepOldFile(const QString& Target, QString& Backup)
     Backup.clear();
     if (!QFile::exists(Target)) return true;
     Backup = Target + u'_' + TimeStamp();
-    if (QFile::rename(Target, Backup)) return true;
+    if (MovedUnlessRefused(Target, Backup)) return true;
     // A copy replaces the old file only once it holds all of it.
     CopyFileTo(Target, Backup);
     if (QFileInfo(Backup).size() != QFileInfo(Target).size())
         throw std::runtime_error(QStringLiteral("%1 kopyalanamadı").arg(Backup).toStdString());
-    if (!QFile::remove(Target)) {
+    try {
+        files::removeFile(Target);
+    } catch (const files::FileError&) {
         ShowMsg(QStringLiteral("Eski tasarım silinemedi !"));
         return false;
     }
@@ -224,8 +241,8 @@ bool TFStdFtp::KeepOldFile(const QString& Target, QString& Backup)
 
 bool TFStdFtp::PutInPlace(const QString& Temporary, const QString& Target, const QString& Backup)
 {
-    if (QFile::rename(Temporary, Target)) return true;
-    if (!Backup.isEmpty() && !QFile::exists(Target)) QFile::rename(Backup, Target);
+    if (MovedUnlessRefused(Temporary, Target)) return true;
+    if (!Backup.isEmpty() && !QFile::exists(Target)) MovedUnlessRefused(Backup, Target);
     return false;
 }
 
@@ -242,12 +259,14 @@ bool TFStdFtp::DosyaIndir(const QString& SFName, const QString& TFName)
     }
     SetStatusText(info.fileName() + QStringLiteral(" ftp sitesinden indiriliyor."));
     try {
-        QDir().mkpath(folder);
+        files::createFolders(folder);
         // A stale temporary file, or a link in its place, goes; the download then creates
         // the name anew and fails rather than follow whatever appears there meanwhile.
         const QFileInfo stale(temporary);
-        if ((stale.exists() || stale.isSymLink()) && !QFile::remove(temporary))
+        if ((stale.exists() || stale.isSymLink()) && !files::removeFile(temporary))
             throw std::runtime_error(QStringLiteral("%1 silinemedi").arg(temporary).toStdString());
+        // The download opens its file by name: a link on the way is refused first.
+        files::SafeFileWriter::checkTarget(temporary);
         Wait(100);
         ftp.download(source, temporary);
         QString backup;
@@ -268,7 +287,11 @@ bool TFStdFtp::DosyaIndir(const QString& SFName, const QString& TFName)
     } catch (const std::exception& e) {
         if (remoteMissing(e)) {
             AddFailure(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: FTP sitesinde bu dosya yok ")));
-            QFile::remove(temporary);
+            try {
+                files::removeFile(temporary);
+            } catch (const files::FileError&) {
+                // The download failed already; a temporary file that cannot go stays.
+            }
         } else {
             AddFailure(TFName + Translate(QStringLiteral(" alınamadı..Nedeni: ")) + errorText(e));
         }
@@ -358,7 +381,7 @@ bool TFStdFtp::DizinIndirEntries(const QString& SDirName, const QString& TDirNam
     const QString localFolder = NormalizePath(TDirName);
     if (!InsideProgramFolder(localFolder + QStringLiteral("/x")))
         throw std::runtime_error(UnsafeNameReason().toStdString());
-    if (!QDir().mkpath(localFolder))
+    if (!files::createFolders(localFolder))
         throw std::runtime_error(QStringLiteral("%1 oluşturulamadı").arg(localFolder).toStdString());
     QList<net::FtpEntry> entries;
     for (const net::FtpEntry& entry : ftp.list())
@@ -395,7 +418,12 @@ bool TFStdFtp::FTPdenVersiyonYukle(const QString& Ahost, const QString& Ausernam
     const QString stamp = TimeStamp();
     for (const QString& extension : {QStringLiteral(".exe"), QStringLiteral(".rar")}) {
         const QString existing = folderPath + aSetupFile + extension;
-        if (QFile::exists(existing)) QFile::rename(existing, existing + u'_' + stamp);
+        try {
+            if (QFile::exists(existing)) MovedUnlessRefused(existing, existing + u'_' + stamp);
+        } catch (const files::FileError& e) {
+            AddFailure(e.message());
+            return false;
+        }
     }
     if (!DosyaIndir(archiveName, folderPath + archiveName)) {
         AddFailure(archiveName + Translate(QStringLiteral(" alınamadı")));

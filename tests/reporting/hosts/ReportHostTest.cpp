@@ -11,6 +11,7 @@
 #include "reporting/hosts/TemplateLayout.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QProcess>
 
@@ -234,6 +235,25 @@ TEST_F(ReportHostTest, DuzenleBuildsColumnsPortraitAndLandscape)
             if (auto* memo = qobject_cast<report::MemoView*>(object)) footerTexts << memo->text();
         EXPECT_TRUE(footerTexts.contains(QStringLiteral("[SUM(<frDB.\"AMOUNT\">,MasterData1)]")));
     }
+}
+
+TEST_F(ReportHostTest, DuzenleTellsWhyTheTemplateIsNotSavedAndGoesOnWithTheBuiltInDesign)
+{
+    writeWideTemplate(QStringLiteral("SATIS.LST"), 20);
+    testsupport::TempFolder outside;
+    const QString templatePath = folder.filePath(QStringLiteral("FR3/Sablon.FR3"));
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("Sablon.FR3")), templatePath));
+    std::unique_ptr<TFFastReport5> host(TFFastReport5::PrepareForm({}, QDate(), QDate(), &data));
+    host->TSRFile = QStringLiteral("SATIS.LST");
+
+    host->Duzenle();
+
+    const QString shown = ui.messageTexts().join(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sablon.FR3"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("bağlantı"))) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath(QStringLiteral("Sablon.FR3"))));
+    EXPECT_EQ(host->fr->findObject<report::MemoView>(QStringLiteral("Memo1"))->text(),
+              QStringLiteral("SATIŞ RAPORU"));
 }
 
 TEST_F(ReportHostTest, DuzenleWithoutTemplateOrFieldsFails)

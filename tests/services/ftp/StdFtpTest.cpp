@@ -104,6 +104,23 @@ TEST_F(StdFtpDownload, ALinkInPlaceOfTheTemporaryFileIsNeverWrittenThrough)
     EXPECT_FALSE(QFileInfo(programPath(QStringLiteral("FR3/temp_d.fr3"))).isSymLink());
 }
 
+TEST_F(StdFtpDownload, ALinkedFolderOnTheWayIsNeitherWrittenNorFilledWithFolders)
+{
+    testsupport::TempFolder outside;
+    remote.writeFile(QStringLiteral("DevoridI4/FR3/f.fr3"), "yeni");
+    remote.writeFile(QStringLiteral("DevoridI4/FR3/Alt/g.fr3"), "yeni");
+    ASSERT_TRUE(QFile::link(outside.path(), programPath(QStringLiteral("FR3"))));
+
+    EXPECT_FALSE(download(QStringLiteral("FR3\\f.fr3;FR3\\Alt\\g.fr3")));
+
+    EXPECT_TRUE(
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    const QString failures = lines(FStdFtp->mmGelmedi).join(u'\n');
+    EXPECT_TRUE(failures.contains(QStringLiteral("f.fr3"))) << failures.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("g.fr3"))) << failures.toStdString();
+    EXPECT_TRUE(failures.contains(QStringLiteral("bağlantı"))) << failures.toStdString();
+}
+
 TEST_F(StdFtpDownload, TraversalInTheListWritesNothing)
 {
     remote.writeFile(QStringLiteral("kacak.txt"), "x");
