@@ -264,31 +264,27 @@ TEST_F(ConnectionParamsTest, ServerOnlyConnectionsAreRefusedInFileModeWithoutAsk
     }
 }
 
+// DBEnt on SQL Server: IntegrationConnectionNeedsTheUsersBranch.
 TEST_F(ConnectionParamsTest, ServerOnlyConnectionsOpenOnSqlServerAndOnFilesInFileMode)
 {
-    for (const ServerOnlyConnection& each : ServerOnlyConnections) {
-        SCOPED_TRACE(each.Name);
+    for (db::Connection* connection : {static_cast<db::Connection*>(sdm->dbKORVANA), sdm->ADOdb}) {
+        SCOPED_TRACE(connection->objectName().toStdString());
         useEmbeddedDatabase();
-        db::Connection& connection = *each.Of(*sdm);
-        giveServerString(*sdm, connection);
+        db::RecordingBackend& server = giveServerString(*sdm, *connection);
         // On SQL Server the server string is asked for.
         folder.writeFile("Database.Ini", "[Database]\r\nSQL Server 2000=1\r\n");
         sdm->DB->close();
         sdm->DB->setConnectionString(QString());
-        if (&connection != sdm->DBEnt) {
-            connection.open();
-            EXPECT_TRUE(connection.isOpen());
-            connection.close();
-        }
+        connection->open();
+        EXPECT_EQ(server.openCount(), 1);
+        connection->close();
         // In file mode a file connection opens as ever (a central server kept on a file).
         useEmbeddedDatabase();
-        ReadConnectionParams();
-        connection.setBackend(nullptr);
-        if (&connection == sdm->DBEnt) continue;
-        connection.setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/MERKEZ.db")));
-        connection.open();
-        EXPECT_TRUE(connection.isOpen());
-        connection.close();
+        connection->setBackend(nullptr);
+        connection->setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/MERKEZ.db")));
+        connection->open();
+        EXPECT_TRUE(connection->isOpen());
+        connection->close();
     }
 }
 
