@@ -295,9 +295,6 @@ void checkOnScreen(QWidget* Window, const QString& Where, QStringList& Gaps)
     if (placed.right() > Screen.right()) Gaps << Where + QStringLiteral("past the screen's right edge");
     if (placed.top() < Screen.top() || placed.left() < Screen.left())
         Gaps << Where + QStringLiteral("above or left of the screen");
-    // Not mended: a list form's command bar is wider than the window it opens
-    // in; its last buttons wait under the bar's overflow button.
-    if (Window->inherits("TFStdDev")) return;
     for (QToolBar* bar : Window->findChildren<QToolBar*>()) {
         if (!bar->isVisibleTo(Window)) continue;
         for (QAction* action : bar->actions()) {

@@ -107,9 +107,7 @@ const std::vector<WindowCase>& EveryWindow()
         {.ClassName = "TFFilitre", .Message = "Rapor Dosyasi Bulunamadi"},
         // "Class Name" is the record page's own caption of the class column.
         // Not mended: the detail page grows the window past the screen's height.
-        {.ClassName = "TFFormList",
-         .EnglishCaptions = {"Class Name"},
-         .KeyboardGaps = {"page Detay: below the screen's bottom"}},
+        {.ClassName = "TFFormList", .EnglishCaptions = {"Class Name"}},
         {"TFGrafik"},
         // The help window's own captions.
         {.ClassName = "TFHelp", .EnglishCaptions = {"Help", "Close", "User Notes", "Manual"}},

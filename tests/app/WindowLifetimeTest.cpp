@@ -6,10 +6,14 @@
 // show or an end of the run it is not known to cause fails the window.
 #include "WindowCases.h"
 
+#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/schema/SchemaCatalog.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
+#include "platform/db/Connection.h"
+#include "platform/db/backends/OdbcBackend.h"
 #include "support/ModalDriver.h"
 #include "support/QtWarningTrap.h"
 
@@ -127,6 +131,15 @@ void scriptAnswers(testsupport::ScriptedUiServices& Ui, const char* Answers)
         Ui.answer(*answer == 'Y' ? ui::Answer::Yes : ui::Answer::No);
 }
 
+// The data module's connections that went to a server through the driver manager.
+QStringList connectionsAskingAServer()
+{
+    QStringList asking;
+    for (db::Connection* connection : FSDM->findChildren<db::Connection*>())
+        if (dynamic_cast<db::OdbcBackend*>(connection->backend())) asking << connection->objectName();
+    return asking;
+}
+
 class WindowLifetimeTest : public windowcases::WindowCaseTest
 {
 protected:
@@ -171,6 +184,11 @@ TEST_P(WindowLifetimeTest, OpensHidesShowsAgainSwitchesPagesCancelsAndCloses)
         EXPECT_FALSE(program.ui->messageTexts().isEmpty());
     }
     EXPECT_EQ(terminations > 0, GetParam().EndsRun) << "the run was ended " << terminations << " time(s)";
+    // The fresh folder runs on files: no connection of the program asks SQL Server.
+    if (FSDM) {
+        EXPECT_FALSE(IsSqlServerConnection(*FSDM->DB));
+        EXPECT_EQ(connectionsAskingAServer(), QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowLifetimeTest, testing::ValuesIn(EveryWindow()),

@@ -9,10 +9,12 @@
 #include "core/data/ConnectionParams_p.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/schema/SchemaCatalog.h"
 #include "core/startup/DatabaseFiles.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/FormRouter.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/backends/LocalPath.h"
 #include "platform/db/sql/SqlDialect.h"
@@ -148,6 +150,17 @@ void SetupSideConnection(db::Connection& Connection, const QString& Name)
     const qsizetype slash = qMax(main.lastIndexOf(QLatin1Char('\\')), main.lastIndexOf(QLatin1Char('/')));
     SetupConnectionString(Connection, main.left(slash + 1) + SiblingDatabaseFileName(Name));
 }
+
+void RefuseServerConnectionInFileMode(const db::Connection& Connection)
+{
+    if (!db::ConnectionString::parse(Connection.connectionString()).isSqlServer()) return;
+    // The main connection as opened (a company chosen on a server), else as Database.Ini says.
+    if (FSDM && IsSqlServerConnection(*FSDM->DB)) return;
+    throw db::DbError(db::DbErrorKind::Configuration,
+                      ServerConnectionInFileModeMessage(Connection.objectName(),
+                                                        DatabaseIniName() + QStringLiteral(".Ini")));
+}
+
 void TFSDM::DBEntBeforeConnect(db::Connection& Connection)
 {
     if (UserBranchId.isEmpty())
@@ -161,6 +174,7 @@ void TFSDM::DBEntBeforeConnect(db::Connection& Connection)
         connectionString =
             SQLLookupString(QStringLiteral("SELECT QNVCONNSTR FROM SUBELER WHERE SUBEID=0") + UserBranchId);
     Connection.setConnectionString(connectionString);
+    RefuseServerConnectionInFileMode(Connection);
 }
 
 void TFSDM::DBEntAfterConnect(db::Connection& Connection)

@@ -52,3 +52,10 @@ QString UnwritableFolderMessage(const QString& Folder)
                           "ya da klasör salt okunur.")
         .arg(shown(Folder));
 }
+
+QString ServerConnectionInFileModeMessage(const QString& Connection, const QString& IniFile)
+{
+    return QStringLiteral("%1: program dosya modunda çalışıyor (%2); bu bağlantı yalnız SQL Server "
+                          "ile kurulur, SQL Server'a bağlanılmadı.")
+        .arg(Connection, IniFile);
+}

@@ -13,3 +13,5 @@ QString MissingDatabaseFileMessage(const QString& Path);
 QString UnreadableIniFileMessage(const QString& Path, ini::IniFault Fault);
 // A folder the program must write into but cannot.
 QString UnwritableFolderMessage(const QString& Folder);
+// A connection that exists only on SQL Server, asked for while IniFile runs the program on files.
+QString ServerConnectionInFileModeMessage(const QString& Connection, const QString& IniFile);

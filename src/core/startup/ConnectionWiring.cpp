@@ -43,6 +43,7 @@ void TFSDM::createConnections()
     DBEnt->setAfterConnect([this](db::Connection& c) { DBEntAfterConnect(c); });
 
     ADOdb = new db::Connection(QStringLiteral("ADOdb"), this);
+    ADOdb->setBeforeConnect(RefuseServerConnectionInFileMode);
     DBS = new db::Connection(QStringLiteral("DBS"), this);
     DBD = new db::Connection(QStringLiteral("DBD"), this);
     for (db::Connection* copyConnection : {DBS, DBD}) {
@@ -52,6 +53,7 @@ void TFSDM::createConnections()
     dbKORVANA = new db::Connection(QStringLiteral("dbKORVANA"), this);
     dbKORVANA->setConnectionTimeout(100);
     dbKORVANA->setConnectionString(CentralServerConnectionString());
+    dbKORVANA->setBeforeConnect(RefuseServerConnectionInFileMode);
 
     InstallStatementLogHooks(*this);
 }

@@ -100,14 +100,17 @@ TFFormList::~TFFormList()
 
 void TFFormList::CreateRecordPage()
 {
-    // The texts beside the check boxes, so that the page fits a low screen.
+    // The texts in two columns beside the check boxes, so that the page fits a low screen.
     auto* columns = new QHBoxLayout(Panel3);
-    auto* texts = new QFormLayout;
+    QFormLayout* texts[] = {new QFormLayout, new QFormLayout};
     auto* fields = new QFormLayout;
-    columns->addLayout(texts, 2);
+    for (QFormLayout* column : texts)
+        columns->addLayout(column, 2);
     columns->addLayout(fields, 1);
-    for (const auto& text : RecordTexts)
-        AddRecordField(texts, dsDBG, QLatin1String(text.Name), QString::fromUtf8(text.Label));
+    const qsizetype firstColumnRows = (std::size(RecordTexts) + 1) / 2;
+    for (qsizetype row = 0; row < qsizetype(std::size(RecordTexts)); ++row)
+        AddRecordField(texts[row < firstColumnRows ? 0 : 1], dsDBG, QLatin1String(RecordTexts[row].Name),
+                       QString::fromUtf8(RecordTexts[row].Label));
     grid::EditorSettings check;
     check.kind = grid::EditorKind::CheckBox;
     for (const auto& box : RecordChecks)

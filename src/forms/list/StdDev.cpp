@@ -7,6 +7,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/ButtonEdit.h"
 #include "platform/ui/GuardedHandler.h"
+#include "platform/ui/WholeToolBars.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -225,6 +226,8 @@ void TFStdDev::CreateBars()
 
     layout->addWidget(BMBarCaption);
     layout->addWidget(BMBarSmlStd);
+    ui::wrapToolBar(BMBarCaption);
+    ui::wrapToolBar(BMBarSmlStd);
     layout->addWidget(PStdT);
     layout->addWidget(PC, 1);
     layout->addWidget(BMBarDBNav);

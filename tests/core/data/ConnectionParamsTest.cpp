@@ -9,6 +9,8 @@
 #include "core/util/KrvUtils.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/ini/IniFile.h"
 #include "platform/stop/SilentAbort.h"
 
@@ -210,6 +212,80 @@ TEST_F(ConnectionParamsTest, IntegrationConnectionNeedsTheUsersBranch)
     EXPECT_EQ(ent->statements(),
               (QStringList{"ALTER TABLE DEPGGMUH ADD FHESAPID INT", "ALTER TABLE FATISL ADD MASMERID INT",
                            "ALTER TABLE PANDEPTGG ADD FHESAPID INT"}));
+}
+
+// The connections that exist only on SQL Server, each given a server string
+// the way the program gives it.
+struct ServerOnlyConnection
+{
+    const char* Name;
+    db::Connection* (*Of)(TFSDM&);
+};
+
+const ServerOnlyConnection ServerOnlyConnections[] = {
+    {"dbKORVANA", [](TFSDM& Sdm) { return Sdm.dbKORVANA; }},
+    {"ADOdb", [](TFSDM& Sdm) { return Sdm.ADOdb; }},
+    {"DBEnt", [](TFSDM& Sdm) -> db::Connection* { return Sdm.DBEnt; }},
+};
+
+const QString CentralServer = "Provider=SQLOLEDB;User ID=krv;Initial Catalog=KORVANA;Data Source=MERKEZ";
+
+// dbKORVANA and ADOdb get their string as set; DBEnt looks it up in the branch row.
+db::RecordingBackend& giveServerString(TFSDM& Sdm, db::Connection& Connection)
+{
+    UserBranchId = "3";
+    Sdm.DB->execute("CREATE TABLE IF NOT EXISTS SUBELER (SUBEID INT, HOTELCONNSTR TEXT)");
+    Sdm.DB->execute("DELETE FROM SUBELER");
+    Sdm.DB->execute("INSERT INTO SUBELER VALUES (3, '" + CentralServer + "')");
+    if (&Connection != Sdm.DBEnt) Connection.setConnectionString(CentralServer);
+    auto backend = std::make_unique<db::RecordingBackend>(db::SqlDialect::sqlServer());
+    auto* recording = backend.get();
+    Connection.setBackend(std::move(backend));
+    return *recording;
+}
+
+TEST_F(ConnectionParamsTest, ServerOnlyConnectionsAreRefusedInFileModeWithoutAskingTheServer)
+{
+    for (const ServerOnlyConnection& each : ServerOnlyConnections) {
+        SCOPED_TRACE(each.Name);
+        useEmbeddedDatabase();
+        db::Connection& connection = *each.Of(*sdm);
+        db::RecordingBackend& server = giveServerString(*sdm, connection);
+        try {
+            connection.open();
+            FAIL() << "opened a SQL Server connection in file mode";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbErrorKind::Configuration);
+            EXPECT_TRUE(e.text().startsWith(QLatin1String(each.Name) + ": program dosya modunda"))
+                << e.text().toStdString();
+        }
+        EXPECT_EQ(server.openCount(), 0);
+        EXPECT_FALSE(connection.isOpen());
+    }
+}
+
+// DBEnt on SQL Server: IntegrationConnectionNeedsTheUsersBranch.
+TEST_F(ConnectionParamsTest, ServerOnlyConnectionsOpenOnSqlServerAndOnFilesInFileMode)
+{
+    for (db::Connection* connection : {static_cast<db::Connection*>(sdm->dbKORVANA), sdm->ADOdb}) {
+        SCOPED_TRACE(connection->objectName().toStdString());
+        useEmbeddedDatabase();
+        db::RecordingBackend& server = giveServerString(*sdm, *connection);
+        // On SQL Server the server string is asked for.
+        folder.writeFile("Database.Ini", "[Database]\r\nSQL Server 2000=1\r\n");
+        sdm->DB->close();
+        sdm->DB->setConnectionString(QString());
+        connection->open();
+        EXPECT_EQ(server.openCount(), 1);
+        connection->close();
+        // In file mode a file connection opens as ever (a central server kept on a file).
+        useEmbeddedDatabase();
+        connection->setBackend(nullptr);
+        connection->setConnectionString(db::ConnectionString::jetFile(folder.filePath("DB/MERKEZ.db")));
+        connection->open();
+        EXPECT_TRUE(connection->isOpen());
+        connection->close();
+    }
 }
 
 TEST_F(ConnectionParamsTest, DatabaseExistenceAsksTheMasterDatabase)

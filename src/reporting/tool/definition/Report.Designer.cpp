@@ -2,6 +2,7 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/ConnectionParams.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
@@ -54,6 +55,13 @@ QByteArray StreamFromValue(const QVariant& Value)
 bool IsSqlServer(const db::Connection& Connection)
 {
     return Connection.dialect().kind() == db::SqlDialect::Kind::SqlServer;
+}
+
+// A connection of its own to the central report server, which exists only on SQL Server.
+void UseReportServer(db::Connection& Server, const QString& ConnectionString)
+{
+    Server.setConnectionString(ConnectionString);
+    Server.setBeforeConnect(RefuseServerConnectionInFileMode);
 }
 
 } // namespace
@@ -468,7 +476,7 @@ void TKrvReportDesigner::SaveReport()
     if (Aktif_Modul == -1) throw std::runtime_error("Aktif modül atanmamış.");
     if (FDBName == CentralDatabase) {
         db::Connection Server(QStringLiteral("ReportServer"));
-        Server.setConnectionString(ReportServerConnectionString());
+        UseReportServer(Server, ReportServerConnectionString());
         SaveReportRow(Server);
         return;
     }
@@ -554,7 +562,7 @@ void TKrvReportDesigner::SaveReportToMerozServer()
         FDesigned = Designed;
     });
     db::Connection Server(QStringLiteral("ReportServer"));
-    Server.setConnectionString(ConnectionString);
+    UseReportServer(Server, ConnectionString);
     Server.open();
     FCnn = &Server;
     FDBName = CentralDatabase;
@@ -567,7 +575,7 @@ bool TKrvReportDesigner::isThereServerCopy()
     const QString ConnectionString = ReportServerConnectionString();
     if (ConnectionString.isEmpty()) return false;
     db::Connection Server(QStringLiteral("ReportServer"));
-    Server.setConnectionString(ConnectionString);
+    UseReportServer(Server, ConnectionString);
     const QString Table =
         IsSqlServer(Server) ? CentralDatabase + QStringLiteral("..RT_REPORTS") : QStringLiteral("RT_REPORTS");
     return Server

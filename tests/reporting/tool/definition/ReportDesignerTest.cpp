@@ -5,6 +5,8 @@
 #include "platform/db/GuidText.h"
 #include "reporting/tool/definition/Report.Designer.h"
 
+#include <functional>
+
 namespace {
 
 const QString GuidA = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
@@ -26,8 +28,9 @@ protected:
     }
     QVariant column(const QString& Column, const QUuid& Id)
     {
-        return value(*FSDM->DBSetup,
-                     QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(Column, db::guidText(Id)));
+        return value(
+            *FSDM->DBSetup,
+            QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(Column, db::guidText(Id)));
     }
 };
 
@@ -106,7 +109,8 @@ TEST_F(ReportDesignerTest, AFailedLoadKeepsTheDefinitionWhole)
     // A table without one of the columns: the SELECT fails, nothing is taken over.
     FSDM->DBSetup->execute("ALTER TABLE RT_REPORTS RENAME TO RT_REPORTS_X");
     FSDM->DBSetup->execute("CREATE TABLE RT_REPORTS (GUID TEXT, TITLE TEXT)");
-    FSDM->DBSetup->execute("INSERT INTO RT_REPORTS VALUES ('" + db::guidText(Report->ReportId()) + "', 'Yarım')");
+    FSDM->DBSetup->execute("INSERT INTO RT_REPORTS VALUES ('" + db::guidText(Report->ReportId()) +
+                           "', 'Yarım')");
     Loaded->LoadReport(db::guidText(Report->ReportId()), false);
     EXPECT_EQ(ui.messageTexts().size(), 2);
     EXPECT_EQ(Loaded->ReportCaption(), QStringLiteral("Satışlar"));
@@ -241,6 +245,28 @@ TEST_F(ReportDesignerTest, TheCentralServerReceivesTheRowAndTheStateComesBack)
     EXPECT_EQ(Report->Cnn(), FSDM->DB);
     EXPECT_TRUE(Report->isDesigned());
     EXPECT_TRUE(Report->isThereServerCopy());
+}
+
+TEST_F(ReportDesignerTest, OnFilesASqlServerCentralServerIsRefusedWithoutAskingIt)
+{
+    folder.writeFile("Installation.Ini", "[Upload]\r\nAccess Code=4321\r\n");
+    FSDM->dbKORVANA->setConnectionString(
+        "Provider=SQLOLEDB;User ID=krv;Initial Catalog=STD_REPORTS;Data Source=");
+    auto Report = savedReport("1234567890");
+    const std::function<void()> serverSteps[] = {[&] {
+                                                     ui.answerText("4321");
+                                                     Report->SaveReportToMerozServer();
+                                                 },
+                                                 [&] { Report->isThereServerCopy(); }};
+    for (const auto& step : serverSteps) {
+        try {
+            step();
+            FAIL() << "asked the server";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbErrorKind::Configuration);
+            EXPECT_TRUE(e.text().startsWith("ReportServer: program dosya modunda")) << e.text().toStdString();
+        }
+    }
 }
 
 } // namespace
