@@ -13,8 +13,6 @@
 #include <QFile>
 #include <stdexcept>
 
-QString UserFolder;
-
 namespace {
 
 constexpr qint64 CopyChunkSize = 64 * 1024;

@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-QString StdFormName;
-
 namespace {
 
 constexpr int ListCommandTimeout = 300;

@@ -58,8 +58,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TFRaporTas* FRaporTas = nullptr;
-
 namespace {
 
 // The file last chosen with "F1 Raporu Seç".

@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFStdFtp* FStdFtp = nullptr;
-
 using namespace stdFtp;
 
 namespace {

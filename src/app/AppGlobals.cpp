@@ -1,0 +1,20 @@
+#include "app/AppGlobals.h"
+
+#include "core/ProgramGlobals.h"
+
+#define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
+#include "app/AppGlobals.def"
+
+namespace {
+
+void resetAppGlobals()
+{
+#define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Name = decltype(Name){StartValue};
+#include "app/AppGlobals.def"
+}
+
+// Registered when the layer is linked in, before main: the reset runs in
+// every program and test that holds one of these globals.
+[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetAppGlobals), true);
+
+} // namespace

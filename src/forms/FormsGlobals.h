@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class TFYerRezervasyonEdit;
+
+// The forms layer's globals, one row each in FormsGlobals.def.
+#define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) extern Type Name;
+#include "forms/FormsGlobals.def"

@@ -1,0 +1,20 @@
+#include "services/ServicesGlobals.h"
+
+#include "core/ProgramGlobals.h"
+
+#define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
+#include "services/ServicesGlobals.def"
+
+namespace {
+
+void resetServicesGlobals()
+{
+#define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Name = decltype(Name){StartValue};
+#include "services/ServicesGlobals.def"
+}
+
+// Registered when the layer is linked in, before main: the reset runs in
+// every program and test that holds one of these globals.
+[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetServicesGlobals), true);
+
+} // namespace
