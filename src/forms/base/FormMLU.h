@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormsGlobals.h"
+#include "forms/base/FormsGlobals.h"
 
 #include "core/windows/RoutedForm.h"
 #include "platform/db/dataset/DatasetObserver.h"
@@ -69,7 +69,7 @@ class TFormML;
 using TStdFormOnShow = std::function<void(TFormML* AForm)>;
 using TStdFormOnDestroy = std::function<void(TFormML* AForm)>;
 
-// SolarCalendarMode: rows of forms/FormsGlobals.def.
+// SolarCalendarMode: rows of forms/base/FormsGlobals.def.
 
 // Windows of later layers that the maintenance hot keys open. The layers that
 // own them fill this at start-up; an empty entry makes its hot key do nothing.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormsGlobals.h"
+#include "forms/base/FormsGlobals.h"
 
 #include "platform/scheduler/EventEditor.h"
 
@@ -9,7 +9,7 @@ class QLabel;
 class QPushButton;
 class LookupComboBox;
 
-// FirmaIdToSet, ProjeIdToSet, ResourcesLocked, AssignUserResource: rows of forms/FormsGlobals.def.
+// FirmaIdToSet, ProjeIdToSet, ResourcesLocked, AssignUserResource: rows of forms/base/FormsGlobals.def.
 
 // The user calendar's event editor: the scheduler's editor with a firm and a
 // project on each event (custom fields "FirmaId" and "ProjeId") from the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormsGlobals.h"
+#include "forms/base/FormsGlobals.h"
 
 #include "platform/scheduler/EventEditor.h"
 
@@ -48,7 +48,7 @@ private:
     bool FGuestTaken = false;
 };
 
-// FYerRezervasyonEdit: rows of forms/FormsGlobals.def.
+// FYerRezervasyonEdit: rows of forms/base/FormsGlobals.def.
 
 // The minutes of a new reservation: CONFIG "Ajanda"/"Default Minutes Period"
 // (default "45"), 45 when it is not a number.

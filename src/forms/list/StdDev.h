@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/FormsGlobals.h"
+#include "forms/base/FormsGlobals.h"
 
 #include "forms/base/FormMLU.h"
 #include "platform/db/dataset/DatasetEvents.h"
@@ -44,7 +44,7 @@ namespace ui {
 class ButtonEdit;
 }
 
-// StdFormName, RightsFormCaption, CurrentOptionsSection: rows of forms/FormsGlobals.def.
+// StdFormName, RightsFormCaption, CurrentOptionsSection: rows of forms/base/FormsGlobals.def.
 // Opens the rights editor modally through the form router on the rows of
 // FormCaption (RightsFormCaption), listed with Filter.
 void OpenRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter);

@@ -1,16 +1,16 @@
-#include "forms/FormsGlobals.h"
+#include "forms/base/FormsGlobals.h"
 
 #include "core/ProgramGlobals.h"
 
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
-#include "forms/FormsGlobals.def"
+#include "forms/base/FormsGlobals.def"
 
 namespace {
 
 void resetFormsGlobals()
 {
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Name = decltype(Name){StartValue};
-#include "forms/FormsGlobals.def"
+#include "forms/base/FormsGlobals.def"
 }
 
 // Registered when the layer is linked in, before main: the reset runs in

@@ -6,4 +6,4 @@ class TFYerRezervasyonEdit;
 
 // The forms layer's globals, one row each in FormsGlobals.def.
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) extern Type Name;
-#include "forms/FormsGlobals.def"
+#include "forms/base/FormsGlobals.def"

@@ -1,0 +1,75 @@
+// The program's state of every layer goes back to its start with one reset,
+// and no test sees what the test before it left there.
+#include "app/AppGlobals.h"
+#include "core/ProgramGlobals.h"
+#include "core/login/Branches.h"
+#include "einvoice/EInvoiceGlobals.h"
+#include "forms/base/FormsGlobals.h"
+#include "reporting/ReportingGlobals.h"
+#include "services/ServicesGlobals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands for a window the test never creates: the pointers are only compared.
+char windowStandIn;
+
+template <typename Window> Window* standIn()
+{
+    return reinterpret_cast<Window*>(&windowStandIn);
+}
+
+// One global of each layer's table, away from its start value.
+void leaveEveryLayerChanged()
+{
+    ProgramName = QStringLiteral("QNV");
+    RightsFormColumn = QStringLiteral(" X ");
+    MainCurrencyRate = 2.5;
+    repSubeSec.append(TBranchItem{QStringLiteral("Merkez"), QStringLiteral("M"), 1});
+    FirmaIdToSet = 7;
+    SolarCalendarMode = true;
+    FStdFtp = standIn<TFStdFtp>();
+    Filitre::ReportSql = QStringLiteral("SELECT 1");
+    FRaporTas = standIn<TFRaporTas>();
+    EFaturaCalismaYontemi = TEFaturaCalismaYontemi::Portal;
+    WSDL.fGelenAdres = QStringLiteral("http://127.0.0.1/");
+    FPardune = standIn<TFPardune>();
+}
+
+void expectEveryLayerAtStart()
+{
+    EXPECT_EQ(ProgramName, QStringLiteral("HOTEL"));
+    EXPECT_EQ(RightsFormColumn, QStringLiteral(" FORM "));
+    EXPECT_EQ(MainCurrencyRate, 1);
+    EXPECT_TRUE(repSubeSec.isEmpty());
+    EXPECT_EQ(FirmaIdToSet, -1);
+    EXPECT_FALSE(SolarCalendarMode);
+    EXPECT_EQ(FStdFtp, nullptr);
+    EXPECT_TRUE(Filitre::ReportSql.isEmpty());
+    EXPECT_EQ(FRaporTas, nullptr);
+    EXPECT_EQ(EFaturaCalismaYontemi, TEFaturaCalismaYontemi::Yok);
+    EXPECT_TRUE(WSDL.fGelenAdres.isEmpty());
+    EXPECT_EQ(FPardune, nullptr);
+}
+
+TEST(ProgramState, OneResetPutsEveryLayerBackToItsStart)
+{
+    leaveEveryLayerChanged();
+    ResetProgramGlobals();
+    expectEveryLayerAtStart();
+}
+
+// The two tests below run in this order: the first leaves the state changed
+// for the second.
+TEST(ProgramStateBetweenTests, ATestLeavesTheStateChanged)
+{
+    leaveEveryLayerChanged();
+}
+
+TEST(ProgramStateBetweenTests, TheNextTestStartsFromTheStart)
+{
+    expectEveryLayerAtStart();
+}
+
+} // namespace
