@@ -11,8 +11,8 @@
 #include "forms/base/ListFormOutput.h"
 #include "forms/base/RaiseError.h"
 #include "forms/dialogs/UploadAccessCode.h"
-#include "platform/files/BareFileName.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/files/BareFileName.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/data/DataSet.h"
 #include "platform/report/model/Report.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/PrinterList.h"
 #include "platform/ui/UiServices.h"
+#include "reporting/ReportingGlobals.h"
 #include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
@@ -39,9 +40,6 @@
 
 namespace {
 
-QPointer<TFRaporSec> KeptChooser;
-// Per-report printers, as CONFIG said when the chooser was last shown.
-bool PerReportPrinterMode = false;
 // Adapters of the list form's data sets for the current print.
 std::vector<std::unique_ptr<MasterDataSet>> ChooserDataSets;
 

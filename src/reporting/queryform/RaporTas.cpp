@@ -60,9 +60,6 @@
 
 namespace {
 
-// The file last chosen with "F1 Raporu Seç".
-QString LastChosenReportFile;
-
 bool IsStatementForbidden(const QString& Sql)
 {
     const QString upper = Sql.toUpper();
