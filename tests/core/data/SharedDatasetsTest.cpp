@@ -2,9 +2,9 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/KorvanaDB.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
-#include "core/data/KorvanaDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/stop/SilentAbort.h"
