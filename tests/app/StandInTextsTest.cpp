@@ -14,6 +14,8 @@
 #include "platform/ui/StandardButtonTexts.h"
 #include "platform/ui/TextTable.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -92,6 +94,12 @@ TEST(StandInTexts, AfterTheStartTheGridAndTheEventEditorSpeakTurkish)
     grid::GridNavigator* navigator = view.navigator();
     EXPECT_EQ(navigator->button(int(grid::NavigatorButton::First))->toolTip(), "İlk kayıt");
     EXPECT_EQ(navigator->button(int(grid::NavigatorButton::GotoBookmark))->toolTip(), "Yer imine git");
+    // A screen reader names a navigator button by its hint, not by its glyph.
+    for (const auto& [button, name] : {std::pair{grid::NavigatorButton::Next, "Sonraki kayıt"},
+                                       std::pair{grid::NavigatorButton::Refresh, "Verileri yenile"}})
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(navigator->button(int(button)))->text(QAccessible::Name),
+            QString::fromUtf8(name));
     navigator->showPosition(1, 20);
     EXPECT_EQ(navigator->infoText(), "1 / 20");
     EXPECT_EQ(grid::gridText(grid::GridText::FilterRowInfo), "Filtrelemek için burayi kullaniniz");

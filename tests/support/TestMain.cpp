@@ -10,7 +10,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -31,6 +34,14 @@ class PendingModalStepCheck : public ::testing::EmptyTestEventListener
     }
 };
 
+[[noreturn]] void endAfterTests(const std::string& report)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "after the tests: %s\n", report.c_str());
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,6 +59,8 @@ int main(int argc, char** argv)
     testsupport::UnscriptedUiServices unscripted([](const std::string& report) { ADD_FAILURE() << report; });
     ui::setUiServices(&unscripted);
     const int result = RUN_ALL_TESTS();
-    ui::setUiServices(nullptr);
+    // A message after the tests (a static's destructor) ends the program with its text; the
+    // services stay installed (never freed) for the statics that go after main.
+    ui::setUiServices(new testsupport::UnscriptedUiServices(endAfterTests));
     return result;
 }

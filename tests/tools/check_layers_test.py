@@ -55,6 +55,17 @@ BROKEN_TREES = {
     "folder missing from the table": (
         {"src/core/z/Z.h": "", "src/core/y/Y.cpp": '#include "core/y/Y.h"\n#include "core/z/Z.h"\n'},
         ["--folders"], "folder z of core is not in tools/layers.txt"),
+    "checked library's folder include against the order": (
+        {"tools/layers.txt": "core: x y .\nchecked: core\n",
+         "src/core/x/X.h": '#include "core/y/Y.h"\n', "src/core/y/Y.h": ""},
+        [], "src/core/x/X.h: core/y/Y.h: core/x includes core/y, listed after it"),
+    "checked library's folder circle": (
+        {"tools/layers.txt": "core: x y .\nchecked: core\n",
+         "src/core/x/X.cpp": '#include "core/x/X.h"\n#include "platform/high/High.h"\n#include "core/y/Y.h"\n'},
+        [], "core: folders in a circle: x, y"),
+    "checked library not divided": (
+        {"tools/layers.txt": "core: x y .\nchecked: core forms\n"},
+        [], "tools/layers.txt checks forms, which it does not divide into folders"),
 }
 
 
@@ -85,6 +96,12 @@ class CheckLayersTest(unittest.TestCase):
     def test_folder_faults_leave_the_library_check_passing(self):
         changes, _, _ = BROKEN_TREES["folder circle"]
         self.assertEqual(run({**CLEAN_TREE, **changes}), (0, ""))
+
+    def test_checked_clean_tree_passes_both_checks(self):
+        tree = {**CLEAN_TREE, "tools/layers.txt": "core: x y .\nchecked: core\n"}
+        for options in ([], ["--folders"]):
+            with self.subTest(options=options):
+                self.assertEqual(run(tree, *options), (0, ""))
 
     def test_this_tree_passes_the_library_check(self):
         result = subprocess.run([sys.executable, str(TOOL)], capture_output=True, text=True)

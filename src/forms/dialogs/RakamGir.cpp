@@ -3,6 +3,7 @@
 #include "platform/ui/NamedButton.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,6 +65,35 @@ void TFRakamGir::FormShow()
 {
     TFormML::FormShow();
     edtTutar->clear();
+}
+
+QPushButton* TFRakamGir::PadKeyFor(const QKeyEvent& Event) const
+{
+    if (Event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return nullptr;
+    switch (Event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return BtnDevam;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return BtnCE;
+    default:
+        break;
+    }
+    // The keypad's decimal point is the pad's comma.
+    const QString typed = Event.text() == QLatin1String(".") ? QStringLiteral(",") : Event.text();
+    for (QPushButton* key : Keys)
+        if (!typed.isEmpty() && key->text() == typed) return key;
+    return nullptr;
+}
+
+void TFRakamGir::FormKeyDown(QKeyEvent* Event, int& Key)
+{
+    TFormML::FormKeyDown(Event, Key);
+    if (QPushButton* pressed = PadKeyFor(*Event)) {
+        pressed->click();
+        Key = 0;
+    }
 }
 
 void TFRakamGir::KeyClick(const QString& Caption)

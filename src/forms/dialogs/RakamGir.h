@@ -15,6 +15,8 @@ public:
     explicit TFRakamGir(QWidget* Owner = nullptr);
 
     void FormShow() override;
+    // The number keys, the comma, Backspace (CE) and Enter (Devam) press the pad's keys.
+    void FormKeyDown(QKeyEvent* Event, int& Key) override;
     // Appends the key's caption; a second decimal comma is not appended.
     void KeyClick(const QString& Caption);
     void BtnCEClick();
@@ -24,4 +26,7 @@ public:
     QPushButton* BtnCE;
     QPushButton* BtnCik;
     QPushButton* BtnDevam;
+
+private:
+    QPushButton* PadKeyFor(const QKeyEvent& Event) const;
 };

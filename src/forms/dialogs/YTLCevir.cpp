@@ -2,8 +2,8 @@
 
 #include "core/data/Connections.h"
 #include "core/data/SQLHelpers.h"
-#include "forms/base/ComponentWalk.h"
 #include "forms/base/RaiseError.h"
+#include "forms/components/ComponentWalk.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/text/NumberText.h"
 #include "platform/ui/GuardedHandler.h"

@@ -22,7 +22,7 @@
 #include "core/windows/FormTabs.h"
 #include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
-#include "forms/base/ComponentWalk.h"
+#include "forms/components/ComponentWalk.h"
 #include "forms/translation/LangDict.h"
 #include "platform/db/DbError.h"
 #include "platform/db/dataset/DataSource.h"

@@ -8,8 +8,8 @@
 #include "core/messages/Translate.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/WaitForms.h"
-#include "forms/base/ComponentWalk.h"
-#include "forms/base/DelimitedText.h"
+#include "forms/components/ComponentWalk.h"
+#include "forms/components/DelimitedText.h"
 
 #include <QAction>
 #include <QWidget>

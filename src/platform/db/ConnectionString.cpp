@@ -132,45 +132,55 @@ QString ConnectionString::braceQuoted(const QString& value)
     return QLatin1Char('{') + value + QLatin1Char('}');
 }
 
-bool ConnectionString::canBeBraceQuoted(const QString& value)
+QString ConnectionString::odbcValue(const QString& value)
 {
-    return !value.contains(QLatin1String("};"));
+    return value.contains(QLatin1Char('}')) ? value : braceQuoted(value);
+}
+
+bool ConnectionString::canBeOdbcValue(const QString& value)
+{
+    if (!value.contains(QLatin1Char('}'))) return true;
+    return !value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{')) &&
+           value.trimmed() == value;
 }
 
 QString ConnectionString::toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const
 {
-    for (const char* key :
-         {"Data Source", "Initial Catalog", "User ID", "Password", "Application Name", "Workstation ID"})
-        if (!canBeBraceQuoted(value(QLatin1String(key))))
-            throw DbError(
-                DbErrorKind::Configuration,
-                QStringLiteral("SQL Server bağlantı değeri \"%1\" \"};\" içeremez.").arg(QLatin1String(key)));
-    const QString server = value(QStringLiteral("Data Source"));
+    // key=value of the ODBC form; the value must be one both readers read alike.
+    auto attribute = [](const char* odbcKey, const QString& value, const char* key) {
+        if (!canBeOdbcValue(value))
+            throw DbError(DbErrorKind::Configuration,
+                          QStringLiteral("\"}\" içeren SQL Server bağlantı değeri \"%1\" \";\" içeremez, "
+                                         "\"{\" ile başlayamaz, boşlukla başlayıp bitemez.")
+                              .arg(QLatin1String(key)));
+        return QLatin1String(odbcKey) + QLatin1Char('=') + odbcValue(value);
+    };
+    const char* serverKey = "Data Source";
+    const QString server = value(QLatin1String(serverKey));
     auto isEntry = [&](const QString& name) { return freeTdsEntries.contains(name, Qt::CaseInsensitive); };
-    QString target;
+    QStringList parts{QStringLiteral("DRIVER={FreeTDS}")};
     const qsizetype backslash = server.indexOf(QLatin1Char('\\'));
     const qsizetype comma = server.indexOf(QLatin1Char(','));
     if (isEntry(server)) {
-        target = QStringLiteral("SERVERNAME=") + braceQuoted(server);
+        parts.append(attribute("SERVERNAME", server, serverKey));
     } else if (backslash > 0 && isEntry(server.mid(backslash + 1)) &&
                server.left(backslash).compare(localHost, Qt::CaseInsensitive) == 0) {
-        target = QStringLiteral("SERVERNAME=") + braceQuoted(server.mid(backslash + 1));
+        parts.append(attribute("SERVERNAME", server.mid(backslash + 1), serverKey));
     } else if (comma > 0) {
-        target = QStringLiteral("SERVER=") + braceQuoted(server.left(comma).trimmed()) +
-                 QStringLiteral(";PORT=") + braceQuoted(server.mid(comma + 1).trimmed());
+        parts.append(attribute("SERVER", server.left(comma).trimmed(), serverKey));
+        parts.append(attribute("PORT", server.mid(comma + 1).trimmed(), serverKey));
     } else {
-        target = QStringLiteral("SERVER=") + braceQuoted(server);
+        parts.append(attribute("SERVER", server, serverKey));
     }
-    QStringList parts{QStringLiteral("DRIVER={FreeTDS}"), target};
-    const QString database = value(QStringLiteral("Initial Catalog"));
-    if (!database.isEmpty()) parts.append(QStringLiteral("DATABASE=") + braceQuoted(database));
-    parts.append(QStringLiteral("UID=") + braceQuoted(value(QStringLiteral("User ID"))));
-    parts.append(QStringLiteral("PWD=") + braceQuoted(value(QStringLiteral("Password"))));
+    if (const QString database = value(QStringLiteral("Initial Catalog")); !database.isEmpty())
+        parts.append(attribute("DATABASE", database, "Initial Catalog"));
+    parts.append(attribute("UID", value(QStringLiteral("User ID")), "User ID"));
+    parts.append(attribute("PWD", value(QStringLiteral("Password")), "Password"));
     // The server shows which program, version and user a connection belongs to.
     if (const QString app = value(QStringLiteral("Application Name")); !app.isEmpty())
-        parts.append(QStringLiteral("APP=") + braceQuoted(app));
+        parts.append(attribute("APP", app, "Application Name"));
     if (const QString workstation = value(QStringLiteral("Workstation ID")); !workstation.isEmpty())
-        parts.append(QStringLiteral("WSID=") + braceQuoted(workstation));
+        parts.append(attribute("WSID", workstation, "Workstation ID"));
     parts.append(QStringLiteral("TDS_Version=7.4"));
     parts.append(QStringLiteral("ClientCharset=UTF-8"));
     return parts.join(QLatin1Char(';'));

@@ -33,15 +33,20 @@ public:
     // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>;Persist Security Info=False".
     static QString jetFile(const QString& file);
 
-    // ODBC form for FreeTDS, every value brace-quoted. freeTdsEntries are the
-    // server entries of the FreeTDS configuration; localHost the computer name.
-    // A value that holds "};" cannot be given: a Configuration DbError naming its key.
+    // ODBC form for FreeTDS, each value as odbcValue writes it. freeTdsEntries
+    // are the server entries of the FreeTDS configuration; localHost the
+    // computer name. A value odbcValue cannot write: a Configuration DbError
+    // naming its key.
     QString toOdbc(const QStringList& freeTdsEntries, const QString& localHost) const;
-    // A value between braces as FreeTDS and the driver manager read it: up to
-    // the first "}" that ends the text or comes before ";". Braces inside stay
-    // as they are ("}}" is two braces to FreeTDS).
+    // A value as the driver manager and FreeTDS both read it alike: between
+    // braces, or bare when it holds "}" (the driver manager ends a braced value
+    // at the first single "}", FreeTDS at the "}" before ";"), which both read
+    // up to ";". A value holding "}" can be written only bare: without ";",
+    // not starting with "{" and without blanks at its ends.
+    static QString odbcValue(const QString& value);
+    static bool canBeOdbcValue(const QString& value);
+    // A value between braces, as both read it when it holds no "}".
     static QString braceQuoted(const QString& value);
-    static bool canBeBraceQuoted(const QString& value);
 
 private:
     QList<QPair<QString, QString>> m_items;

@@ -3,7 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/text/DelphiDateTime.h"
-#include "reporting/SettingValues.h"
+#include "reporting/settings/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
 #include "core/SDM.h"

@@ -15,11 +15,10 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/GuidText.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/hosts/ReportAccessCode.h"
 #include "services/MerozServis.h"
 

@@ -6,7 +6,7 @@
 #include "platform/text/IntegerText.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/WholeToolBars.h"
-#include "reporting/SettingValues.h"
+#include "reporting/settings/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
 #include "core/config/Config.h"

@@ -2,7 +2,7 @@
 
 #include "platform/files/FileError.h"
 #include "platform/files/SafeFileWriter.h"
-#include "reporting/SettingValues.h"
+#include "reporting/settings/SettingValues.h"
 
 #include "core/config/Config.h"
 #include "core/config/ProgramFolders.h"

@@ -88,9 +88,24 @@ TEST_F(ConnectionParamsTest, SqlServerConnectionStringsKeepTheirTextAndQuoteOnly
     EXPECT_EQ(parsed.value("Data Source"), "srv;Trusted_Connection=yes");
     EXPECT_EQ(parsed.value("Password"), "p}w;x");
     EXPECT_FALSE(parsed.contains("Trusted_Connection"));
-    EXPECT_EQ(parsed.toOdbc({}, "HOST"),
+    // "}" with ";" cannot reach the driver as one value.
+    try {
+        parsed.toOdbc({}, "HOST");
+        ADD_FAILURE() << "written";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().contains("Password")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("p}w"));
+    }
+
+    folder.writeFile("Database.Ini",
+                     QString("[SQL Server Params]\r\nServer Name=srv;Trusted_Connection=yes\r\n"
+                             "Login Name=s}a\r\nDatabase Name=OTEL\r\nPswd Encrypted=%1\r\n")
+                         .arg(ScramblePassword("p}w x"))
+                         .toUtf8());
+    EXPECT_EQ(db::ConnectionString::parse(BuildSQLServerConnectionString()).toOdbc({}, "HOST"),
               "DRIVER={FreeTDS};SERVER={srv;Trusted_Connection=yes};DATABASE={OTEL};"
-              "UID={sa};PWD={p}w;x};TDS_Version=7.4;ClientCharset=UTF-8");
+              "UID=s}a;PWD=p}w x;TDS_Version=7.4;ClientCharset=UTF-8");
 
     folder.writeFile("Database.Ini", "[SQL Server Params]\r\nServer Name=SRV\r\nLogin Name=sa\r\n");
     EXPECT_EQ(BuildSQLServerConnectionString(), ""); // no database name

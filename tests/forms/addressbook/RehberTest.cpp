@@ -9,11 +9,14 @@
 #include "forms/base/FormFactory.h"
 #include "forms/base/ListFormOutput.h"
 #include "platform/grid/columns/GridColumn.h"
+#include "platform/grid/editors/FieldEditor.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/report/data/MemoryDataSet.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/Report.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -128,6 +131,26 @@ TEST_F(RehberTest, TheListShowsTheBookOfTheDataModule)
     EXPECT_FALSE(book->CariKartlariEkle1->isVisible());
     EXPECT_EQ(book->cbGRUBU->count(), 13);
     EXPECT_TRUE(QFileInfo::exists(QDir(OPTFolder()).filePath("TelGrup.txt")));
+}
+
+// The card names each field in words, as the eye and a screen reader meet it:
+// no label is the bare column name, and a listed column is called alike in both.
+TEST_F(RehberTest, TheCardNamesEveryFieldInWordsLikeTheList)
+{
+    TFRehber* book = openBook();
+    QMap<QString, QString> headers;
+    for (grid::GridColumn* column : book->DBG->columns().all())
+        if (column->isVisible()) headers.insert(column->fieldName(), column->caption());
+    const QList<grid::FieldEditor*> editors = book->findChildren<grid::FieldEditor*>();
+    ASSERT_GE(editors.size(), 25);
+    for (grid::FieldEditor* editor : editors) {
+        const QString field = editor->objectName().mid(1);
+        const QString name = QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name);
+        EXPECT_NE(name, field);
+        if (headers.contains(field)) {
+            EXPECT_EQ(name, headers.value(field)) << field.toStdString();
+        }
+    }
 }
 
 TEST_F(RehberTest, MailGoesToTheSelectedAddressesLastToFirstEachStayingOneAddress)

@@ -3,9 +3,9 @@
 #include "LangDictFixture.h"
 
 #include "core/ProgramGlobals.h"
-#include "forms/base/ComponentWalk.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"
+#include "forms/components/ComponentWalk.h"
 #include "forms/dialogs/SifreGir.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedUiServices.h"

@@ -1,7 +1,7 @@
 #include "core/ConfigStoreFixture.h"
 
+#include "forms/FormsRegistration.h"
 #include "forms/base/FormFactory.h"
-#include "forms/base/FormsRegistration.h"
 #include "forms/chart/ChartSummary.h"
 #include "forms/chart/Grafik.h"
 #include "platform/db/dataset/DataSource.h"

@@ -2,7 +2,7 @@
 
 #include "core/SDM.h"
 #include "core/messages/CheckListChoice.h"
-#include "forms/base/FormsRegistration.h"
+#include "forms/FormsRegistration.h"
 #include "forms/dialogs/LCSecim.h"
 #include "support/ModalDriver.h"
 

@@ -6,8 +6,8 @@
 #include "core/data/SQLHelpers.h"
 #include "core/messages/InputDialogs.h"
 #include "core/util/Accounting.h"
+#include "forms/FormsRegistration.h"
 #include "forms/base/FormFactory.h"
-#include "forms/base/FormsRegistration.h"
 #include "forms/dialogs/BilgiSor.h"
 #include "forms/dialogs/LCTuru.h"
 #include "forms/dialogs/RPFSec.h"
@@ -217,6 +217,33 @@ TEST_F(SmallDialogsTest, NumberPadAmounts)
         if (QLatin1String(c.name) == QLatin1String("digits and one comma")) {
             EXPECT_EQ(shown, QStringLiteral("12,5"));
         }
+    }
+}
+
+// From the keyboard the amount takes the number keys and the comma (the
+// keypad's point too); Backspace empties it and Enter continues.
+TEST_F(SmallDialogsTest, NumberPadTakesTheNumberKeysAndEnter)
+{
+    const struct
+    {
+        const char* typed;
+        bool backspaceAfterFirst;
+        double expected;
+    } cases[] = {{"12,,5", false, 12.5}, {"9.25", false, 9.25}, {"94", true, 4}};
+    for (const auto& c : cases) {
+        QString shown;
+        onNextModal([&c, &shown](QWidget* modal) {
+            auto* pad = qobject_cast<TFRakamGir*>(modal);
+            ASSERT_NE(pad, nullptr);
+            const QString typed = QString::fromLatin1(c.typed);
+            QTest::keyClicks(pad->edtTutar, typed.left(1));
+            if (c.backspaceAfterFirst) QTest::keyClick(pad->edtTutar, Qt::Key_Backspace);
+            QTest::keyClicks(pad->edtTutar, typed.mid(1));
+            shown = pad->edtTutar->text();
+            QTest::keyClick(pad->edtTutar, Qt::Key_Return);
+        });
+        EXPECT_DOUBLE_EQ(GirilenRakamiGetir(QString()), c.expected)
+            << c.typed << " shown as " << shown.toStdString();
     }
 }
 

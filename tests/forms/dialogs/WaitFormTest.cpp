@@ -1,8 +1,8 @@
 #include "core/windows/FormClasses.h"
 #include "core/windows/LoadingForm.h"
 #include "core/windows/WaitForms.h"
+#include "forms/FormsRegistration.h"
 #include "forms/dialogs/Bekle.h"
-#include "forms/base/FormsRegistration.h"
 #include "support/ModalDriver.h"
 
 #include <QLabel>

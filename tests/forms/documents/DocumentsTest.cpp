@@ -2,8 +2,8 @@
 
 #include "core/SDM.h"
 #include "core/data/SQLHelpers.h"
+#include "forms/FormsRegistration.h"
 #include "forms/base/FormFactory.h"
-#include "forms/base/FormsRegistration.h"
 #include "forms/documents/Belge.h"
 #include "forms/documents/ShellListView.h"
 #include "forms/documents/StdBelge.h"

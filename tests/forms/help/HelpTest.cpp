@@ -1,7 +1,7 @@
 #include "core/ConfigStoreFixture.h"
 
+#include "forms/FormsRegistration.h"
 #include "forms/base/FormFactory.h"
-#include "forms/base/FormsRegistration.h"
 #include "forms/base/SIMPLE.h"
 #include "forms/help/Help.h"
 #include "forms/help/HelpTextFile.h"

@@ -3,7 +3,7 @@
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
 #include "core/messages/Translate.h"
-#include "forms/base/DelimitedText.h"
+#include "forms/components/DelimitedText.h"
 #include "forms/translation/LangDictStatements.h"
 #include "platform/db/backends/RecordingBackend.h"
 

@@ -117,6 +117,24 @@ TEST_F(GridTableViewTest, FilterRowAppliesOnEnterAndKeepsTextsThatDoNotConvert)
     EXPECT_EQ(shownCodes(), (QStringList{"B201", "B202"}));
 }
 
+// A screen reader announces a filter cell as its column's header reads: a
+// column without a caption of its own shows its field's label.
+TEST_F(GridTableViewTest, AFilterCellIsNamedAsItsColumnsHeaderReads)
+{
+    dataset.fieldByName("ADI").setDisplayLabel("Oda Adı");
+    column("KODU")->setCaption("Kod");
+    view->setFilterRowVisible(true);
+    QCoreApplication::processEvents();
+    auto* row = view->findChild<grid::GridFilterRow*>();
+    QAbstractItemModel* model = view->tableView()->model();
+    for (const char* field : {"ADI", "KODU"}) {
+        const int section = view->columns().indexOf(column(field));
+        EXPECT_EQ(row->editor(column(field))->accessibleName(),
+                  model->headerData(section, Qt::Horizontal).toString());
+    }
+    EXPECT_EQ(row->editor(column("ADI"))->accessibleName(), "Oda Adı");
+}
+
 // Read in a fixed palette at the cells' left and right edges, where no text is drawn.
 TEST_F(GridTableViewTest, TheFocusedFilterCellIsFramedInTheHighlightColour)
 {

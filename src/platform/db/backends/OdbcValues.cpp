@@ -98,6 +98,13 @@ QVariant readInteger(SQLHSTMT statement, SQLUSMALLINT column, FieldKind kind)
     SQLBIGINT value = 0;
     if (!readFixed(statement, column, SQL_C_SBIGINT, &value)) return {};
     if (kind == FieldKind::AutoInc || kind == FieldKind::LargeInt) return qlonglong(value);
+    // A driver may hand more than its column type holds (SQLite's INTEGER is 64 bits).
+    const IntegerRange range = integerRange(kind);
+    if (value < range.low || value > range.high)
+        throw DbError(DbErrorKind::Other, QStringLiteral("column %1: %2 does not fit a %3 field")
+                                              .arg(column)
+                                              .arg(qlonglong(value))
+                                              .arg(fieldKindName(kind)));
     return int(value);
 }
 

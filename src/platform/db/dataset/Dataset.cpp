@@ -23,6 +23,19 @@ const QVariant& nullValue()
     return null;
 }
 
+// Runs change (a state change while the views wait for a row that enters or leaves), then
+// finish, the notices that end the row's change: those also when a state handler throws.
+template <typename Change, typename Finish> void finishingRowChange(Change change, Finish finish)
+{
+    try {
+        change();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
 } // namespace
 
 Dataset::Dataset(const QString& name) : m_name(name) {}
@@ -404,6 +417,7 @@ void Dataset::edit()
         return;
     }
     doBeforeEdit();
+    requireActive("Edit"); // a handler may have closed it
     const QVariant* values = m_records[size_t(m_current)].values;
     m_editValues.assign(values, values + fieldCount());
     m_editChanged.assign(size_t(fieldCount()), false);
@@ -431,15 +445,18 @@ void Dataset::beginNewRecord(int position)
 {
     doBeforeInsert();
     doBeforeScroll();
+    requireActive("Insert"); // a handler may have closed it
     notifyAboutToChange(DatasetChange::RecordInserted, position);
     insertRecordAt(position, Record{m_nextRecordId++, m_store.append()});
     m_current = position;
     m_bof = m_eof = false;
     m_editValues.assign(size_t(fieldCount()), QVariant());
     m_editChanged.assign(size_t(fieldCount()), false);
-    setState(DatasetState::Insert);
-    notify(DatasetChange::RecordInserted, position);
-    notify(DatasetChange::CurrentChanged, position);
+    finishingRowChange([&] { setState(DatasetState::Insert); },
+                       [&] {
+                           notify(DatasetChange::RecordInserted, position);
+                           notify(DatasetChange::CurrentChanged, position);
+                       });
     try {
         applyDefaultExpressions();
         doOnNewRecord();
@@ -509,6 +526,8 @@ void Dataset::post()
     finishControlInput(PendingInput::Write);
     if (!isEditing()) return;
     doBeforePost();
+    requireActive("Post");    // a handler may have closed it
+    if (!isEditing()) return; // or ended the edit itself
     writeWithErrorHandling([this] {
         checkRequiredFields();
         writeEditBuffer();
@@ -618,6 +637,7 @@ void Dataset::cancel()
     if (isActive()) finishControlInput(PendingInput::Discard);
     if (!isEditing()) return;
     doBeforeCancel();
+    if (!isEditing()) return; // a handler closed it or ended the edit
     leaveEditState();
     doAfterCancel();
 }
@@ -632,14 +652,16 @@ void Dataset::leaveEditState()
         notifyAboutToChange(DatasetChange::RecordRemoved, row);
         removeRecordAt(row);
     }
-    setState(DatasetState::Browse);
-    m_modified = false;
-    if (inserting) {
-        notify(DatasetChange::RecordRemoved, row);
-        notify(DatasetChange::CurrentChanged, recNo() - 1);
-    } else {
-        notify(DatasetChange::RecordChanged, row);
-    }
+    finishingRowChange([&] { setState(DatasetState::Browse); },
+                       [&] {
+                           m_modified = false;
+                           if (inserting) {
+                               notify(DatasetChange::RecordRemoved, row);
+                               notify(DatasetChange::CurrentChanged, recNo() - 1);
+                           } else {
+                               notify(DatasetChange::RecordChanged, row);
+                           }
+                       });
 }
 
 void Dataset::deleteRecord()
@@ -655,6 +677,7 @@ void Dataset::deleteRecord()
                       QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
     doBeforeDelete();
     doBeforeScroll();
+    requireActive("Delete"); // a handler may have closed it
     const int row = m_current;
     const Record record = m_records[size_t(row)];
     writeWithErrorHandling([&] {
@@ -666,10 +689,12 @@ void Dataset::deleteRecord()
     discardEditBuffer();
     notifyAboutToChange(DatasetChange::RecordRemoved, row);
     removeRecordAt(row);
-    setState(DatasetState::Browse);
-    m_modified = false;
-    notify(DatasetChange::RecordRemoved, row);
-    notify(DatasetChange::CurrentChanged, recNo() - 1);
+    finishingRowChange([&] { setState(DatasetState::Browse); },
+                       [&] {
+                           m_modified = false;
+                           notify(DatasetChange::RecordRemoved, row);
+                           notify(DatasetChange::CurrentChanged, recNo() - 1);
+                       });
     doAfterDelete();
     doAfterScroll();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -41,7 +41,9 @@ enum class FetchEnd
 // The handlers of one dataset event, called in the order they were added.
 // Assigning a handler replaces every handler (an empty one clears them);
 // += adds one after the others. An exception thrown by a handler ends the
-// call there: a before-event's handler vetoes the action that way.
+// call there: a before-event's handler vetoes the action that way. A handler
+// may add, replace or clear handlers while it runs: the call goes on with
+// the handlers it started with, the change counts from the next call.
 template <typename... Args> class DatasetEvent
 {
 public:
@@ -62,21 +64,28 @@ public:
     }
     void add(Handler handler)
     {
-        if (handler) m_handlers.push_back(std::move(handler));
+        if (!handler) return;
+        auto handlers = m_handlers ? std::make_shared<Handlers>(*m_handlers) : std::make_shared<Handlers>();
+        handlers->push_back(std::move(handler));
+        m_handlers = std::move(handlers);
     }
 
-    explicit operator bool() const { return !m_handlers.empty(); }
-    int count() const { return int(m_handlers.size()); }
+    explicit operator bool() const { return m_handlers != nullptr; }
+    int count() const { return m_handlers ? int(m_handlers->size()) : 0; }
 
-    // No handler may change the event's handlers while they run.
     void operator()(Args... args) const
     {
-        for (std::size_t i = 0; i < m_handlers.size(); ++i)
-            m_handlers[i](args...);
+        if (!m_handlers) return;
+        // The running handlers stay alive whatever a handler does to the event.
+        const std::shared_ptr<const Handlers> running = m_handlers;
+        for (const Handler& handler : *running)
+            handler(args...);
     }
 
 private:
-    std::vector<Handler> m_handlers;
+    using Handlers = std::vector<Handler>;
+    // Never changed once shared: add() builds a new list.
+    std::shared_ptr<const Handlers> m_handlers;
 };
 
 // The handlers forms and data modules hang on a dataset. The dataset calls

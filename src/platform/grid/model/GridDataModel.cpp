@@ -6,6 +6,7 @@
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/editors/EditorFactory.h"
 
+#include <QScopedValueRollback>
 #include <utility>
 
 namespace grid {
@@ -73,19 +74,21 @@ void GridDataModel::setBlockMode(bool on)
 void GridDataModel::fetchAll()
 {
     const int all = availableRows();
-    if (m_loadedRows >= all) return;
-    beginInsertRows({}, m_loadedRows, all - 1);
-    m_loadedRows = all;
-    endInsertRows();
+    if (m_loadedRows < all) loadRowsUpTo(all);
 }
 
 // Rows that came at the end of a chunked open: shown at once, in grid mode up to the first block.
 void GridDataModel::appendRows()
 {
     const int shown = m_blockMode ? qMin(availableRows(), qMax(m_loadedRows, m_blockSize)) : availableRows();
-    if (shown <= m_loadedRows) return;
-    beginInsertRows({}, m_loadedRows, shown - 1);
-    m_loadedRows = shown;
+    if (shown > m_loadedRows) loadRowsUpTo(shown);
+}
+
+void GridDataModel::loadRowsUpTo(int rows)
+{
+    const QScopedValueRollback<bool> moving(m_rowsMoving, true);
+    beginInsertRows({}, m_loadedRows, rows - 1);
+    m_loadedRows = rows;
     endInsertRows();
 }
 
@@ -114,6 +117,7 @@ void GridDataModel::onAboutToChange(const db::DatasetChange& change)
     if (!inserting && !removing) return;
     // Set first: a view that moves its current row meanwhile leaves the dataset where it is.
     m_rowChange = change;
+    m_rowsMoving = true;
     if (inserting)
         beginInsertRows({}, change.row, change.row);
     else
@@ -131,6 +135,7 @@ void GridDataModel::finishRowChange()
         m_rowChange.reset();
         endRemoveRows();
     }
+    m_rowsMoving = false;
     const std::vector<db::DatasetChange> held = std::exchange(m_heldChanges, {});
     for (const db::DatasetChange& change : held)
         onDataChanged(change);
@@ -153,6 +158,7 @@ void GridDataModel::onDataChanged(const db::DatasetChange& change)
         break;
     case db::DatasetChange::RecordInserted:
         if (change.row >= 0 && change.row <= m_loadedRows) {
+            const QScopedValueRollback<bool> moving(m_rowsMoving, true);
             beginInsertRows({}, change.row, change.row);
             ++m_loadedRows;
             endInsertRows();
@@ -164,6 +170,7 @@ void GridDataModel::onDataChanged(const db::DatasetChange& change)
         break;
     case db::DatasetChange::RecordRemoved:
         if (change.row >= 0 && change.row < m_loadedRows) {
+            const QScopedValueRollback<bool> moving(m_rowsMoving, true);
             beginRemoveRows({}, change.row, change.row);
             --m_loadedRows;
             endRemoveRows();
@@ -194,16 +201,12 @@ int GridDataModel::columnCount(const QModelIndex& parent) const
 
 bool GridDataModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_loadedRows < availableRows();
+    return !parent.isValid() && !m_rowsMoving && m_loadedRows < availableRows();
 }
 
 void GridDataModel::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore(parent)) return;
-    const int last = qMin(availableRows(), m_loadedRows + m_blockSize) - 1;
-    beginInsertRows({}, m_loadedRows, last);
-    m_loadedRows = last + 1;
-    endInsertRows();
+    if (canFetchMore(parent)) loadRowsUpTo(qMin(availableRows(), m_loadedRows + m_blockSize));
 }
 
 QString GridDataModel::displayText(int row, int modelColumn) const

@@ -109,6 +109,8 @@ private:
     void resetAll();
     int availableRows() const;
     void appendRows();
+    // Shows the loaded rows up to rows (more than now) as one insertion.
+    void loadRowsUpTo(int rows);
     QVariant checkState(const GridColumn& column, const db::Field& field, const QVariant& value) const;
     QVariant storedCheckValue(const GridColumn& column, const QVariant& state) const;
 
@@ -121,6 +123,9 @@ private:
     // A row insertion or removal told to the views, until the dataset has made it.
     std::optional<db::DatasetChange> m_rowChange;
     std::vector<db::DatasetChange> m_heldChanges;
+    // Rows are being inserted or removed: a fetch asked for meanwhile (by a
+    // handler of the views' notices) would nest a second change in this one.
+    bool m_rowsMoving = false;
     QString m_lastError;
 };
 

@@ -82,14 +82,13 @@ void GridFilterRow::setColumns(const QList<GridColumn*>& columns)
     updateInfo();
 }
 
-void GridFilterRow::placeEditor(GridColumn* column, const QRect& rect)
+void GridFilterRow::placeEditor(GridColumn* column, const QRect& rect, const QString& caption)
 {
     QLineEdit* edit = m_editors.value(column);
     if (!edit) return;
     edit->setGeometry(rect);
     edit->setVisible(!rect.isEmpty());
-    // Announced by the column it filters.
-    edit->setAccessibleName(shownCaption(*column, nullptr));
+    edit->setAccessibleName(caption);
 }
 
 QLineEdit* GridFilterRow::editor(const GridColumn* column) const

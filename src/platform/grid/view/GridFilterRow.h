@@ -29,8 +29,9 @@ public:
 
     // Creates the editors of the columns (keeping their texts), drops the rest.
     void setColumns(const QList<GridColumn*>& columns);
-    // Places a column's editor; an empty rectangle hides it.
-    void placeEditor(GridColumn* column, const QRect& rect);
+    // Places a column's editor, announced by Caption (its column's header);
+    // an empty rectangle hides it.
+    void placeEditor(GridColumn* column, const QRect& rect, const QString& caption);
     QLineEdit* editor(const GridColumn* column) const;
     QString text(const GridColumn* column) const;
     // Sets the text without raising textEdited.

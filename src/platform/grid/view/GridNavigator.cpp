@@ -108,8 +108,12 @@ void GridNavigator::showState(const NavigatorState& state)
 
 void GridNavigator::retranslate()
 {
-    for (int i = 0; i < NavigatorButtonCount; ++i)
-        m_buttons[size_t(i)]->setToolTip(gridText(GridText(int(GridText::NavigatorFirst) + i)));
+    // The hint also names the button for screen readers, which would read its glyph.
+    for (int i = 0; i < NavigatorButtonCount; ++i) {
+        const QString hint = gridText(GridText(int(GridText::NavigatorFirst) + i));
+        m_buttons[size_t(i)]->setToolTip(hint);
+        m_buttons[size_t(i)]->setAccessibleName(hint);
+    }
 }
 
 } // namespace grid

@@ -445,7 +445,11 @@ void GridTableView::layoutHeaderExtras()
             const QRect rect = shown ? QRect(m_header->sectionViewportPosition(i), 0,
                                              m_header->sectionSize(i) - 1, ExtraRowHeight - 1)
                                      : QRect();
-            m_filterRow->placeEditor(column, rect);
+            // Announced as its column's header reads (a field's label when the column has no caption).
+            const QString caption = i < m_header->count()
+                                        ? m_header->model()->headerData(i, Qt::Horizontal).toString()
+                                        : shownCaption(*column, nullptr);
+            m_filterRow->placeEditor(column, rect, caption);
         }
         top += ExtraRowHeight;
     }

@@ -1,4 +1,5 @@
 #include "platform/db/ConnectionString.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +41,47 @@ TEST(ConnectionStringTest, JetFormNamesTheFileAsOneValue)
     EXPECT_EQ(cs.value("Data Source"), "/p/a;Provider=SQLOLEDB/K.db");
 }
 
-TEST(ConnectionStringTest, OdbcFormBraceQuotesEveryValue)
+// A value without "}" goes between braces; one holding "}" goes bare, read up to ";".
+TEST(ConnectionStringTest, OdbcFormBracesValuesWithoutABraceAndWritesTheOthersBare)
 {
     ConnectionString cs;
     cs.setValue("Provider", "SQLOLEDB");
     cs.setValue("User ID", "sa;x");
-    cs.setValue("Password", "p}w;UID=root");
-    cs.setValue("Initial Catalog", "OTEL");
-    cs.setValue("Data Source", "db.example,1433");
-    EXPECT_EQ(
-        cs.toOdbc({}, "HOST"),
-        "DRIVER={FreeTDS};SERVER={db.example};PORT={1433};DATABASE={OTEL};UID={sa;x};PWD={p}w;UID=root};"
-        "TDS_Version=7.4;ClientCharset=UTF-8");
+    cs.setValue("Password", "p}w=UID=root");
+    cs.setValue("Initial Catalog", "a{b");
+    cs.setValue("Data Source", "db}x,1433");
+    cs.setValue("Application Name", "}");
+    EXPECT_EQ(cs.toOdbc({}, "HOST"),
+              "DRIVER={FreeTDS};SERVER=db}x;PORT={1433};DATABASE={a{b};UID={sa;x};PWD=p}w=UID=root;APP=};"
+              "TDS_Version=7.4;ClientCharset=UTF-8");
+}
+
+// A value holding "}" that cannot go bare is refused, naming its key, never the value.
+TEST(ConnectionStringTest, OdbcFormRefusesABraceItCannotWriteBare)
+{
+    const char* keys[] = {"Data Source", "Initial Catalog",  "User ID",
+                          "Password",    "Application Name", "Workstation ID"};
+    const QString values[] = {"Gizli}x;DRIVER=evil", "{Gizli}", " Gizli}", "Gizli} ", "Gizli;}"};
+    for (const char* key : keys)
+        for (const QString& value : values) {
+            SCOPED_TRACE(std::string(key) + " = [" + value.toStdString() + "]");
+            ConnectionString cs;
+            cs.setValue("Provider", "SQLOLEDB");
+            cs.setValue("Data Source", "srv");
+            cs.setValue("Initial Catalog", "OTEL");
+            cs.setValue(key, value);
+            try {
+                cs.toOdbc({}, "HOST");
+                ADD_FAILURE() << "written";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::DbErrorKind::Configuration);
+                EXPECT_TRUE(e.text().contains(QLatin1String(key))) << e.text().toStdString();
+                EXPECT_FALSE(e.text().contains("Gizli")) << e.text().toStdString();
+            }
+        }
+    ConnectionString port;
+    port.setValue("Data Source", "srv, 14}33;x");
+    EXPECT_THROW(port.toOdbc({}, "HOST"), db::DbError);
 }
 
 TEST(ConnectionStringTest, OdbcFormNamesFreeTdsEntries)

@@ -5,8 +5,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/odbc/TdsLoginRecorder.h"
 #include "support/QtWarningTrap.h"
+#include "support/TempFolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -33,7 +36,7 @@ class FreeTdsOdbcFormTest : public ::testing::TestWithParam<OdbcFormCase>
 {
 };
 
-TEST_P(FreeTdsOdbcFormTest, EveryValueArrivesAsOneBraceQuotedValue)
+TEST_P(FreeTdsOdbcFormTest, EveryValueArrivesAsOneValue)
 {
     EXPECT_EQ(ConnectionString::parse(GetParam().stored).toOdbc(GetParam().freeTdsEntries, "OTELPC"),
               GetParam().odbc);
@@ -59,7 +62,8 @@ QString storedWithServer(const QString& server)
 INSTANTIATE_TEST_SUITE_P(
     Values, FreeTdsOdbcFormTest,
     ::testing::Values(
-        OdbcFormCase{"braces", plainStart + "{ab}c}}" + plainEnd, {}, odbcWithPassword("{{ab}c}}}")},
+        OdbcFormCase{"braces", plainStart + "ab}c}}" + plainEnd, {}, odbcWithPassword("ab}c}}")},
+        OdbcFormCase{"openingBrace", plainStart + "{ab" + plainEnd, {}, odbcWithPassword("{{ab}")},
         OdbcFormCase{
             "semicolons", plainStart + "\"a;UID=root;b\"" + plainEnd, {}, odbcWithPassword("{a;UID=root;b}")},
         OdbcFormCase{"blanks",
@@ -139,7 +143,7 @@ private:
     int m_port = 0;
 };
 
-const QString secret = QStringLiteral("Gizli;Şifre}{ 42");
+const QString secret = QStringLiteral("Gizli}Şifre{ 42");
 
 QString storedFor(int port, const QString& password = secret)
 {
@@ -176,16 +180,21 @@ void expectNoSecret(const DbError& error, const QStringList& printed)
     }
 }
 
-// FreeTDS would end the value at "};": such a value is refused, without showing it.
-TEST(FreeTdsConnectionTest, AValueHoldingABraceBeforeASemicolonIsRefused)
+// A value with "}" that cannot go bare is refused, without showing it.
+TEST(FreeTdsConnectionTest, AValueHoldingABraceItCannotWriteBareIsRefused)
 {
-    db::Connection connection("DB");
-    connection.setConnectionString(storedFor(1433, QStringLiteral("Gizli};DATABASE=master")));
-    QStringList printed;
-    const DbError e = failedOpen(connection, &printed);
-    EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
-    EXPECT_TRUE(e.text().contains("Password")) << e.text().toStdString();
-    EXPECT_FALSE(e.text().contains("Gizli"));
+    for (const QString password : {"Gizli};DATABASE=master", "Gizli}x;DRIVER=y", "{Gizli}", "Gizli} "}) {
+        SCOPED_TRACE(password.toStdString());
+        db::Connection connection("DB");
+        connection.setConnectionString(storedFor(1433, password));
+        QStringList printed;
+        const DbError e = failedOpen(connection, &printed);
+        EXPECT_EQ(e.kind(), DbErrorKind::Configuration);
+        EXPECT_TRUE(e.text().contains("Password")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("Gizli"));
+        for (const QString& line : printed)
+            EXPECT_FALSE(line.contains("Gizli")) << line.toStdString();
+    }
 }
 
 TEST(FreeTdsConnectionTest, AFailedOpenIsAConnectionErrorWithoutThePassword)
@@ -206,9 +215,15 @@ TEST(FreeTdsConnectionTest, AFailedOpenIsAConnectionErrorWithoutThePassword)
 TEST(FreeTdsConnectionTest, TheServerReceivesThePasswordAsStored)
 {
     const QString passwords[] = {
-        QStringLiteral("p{a}ss}}w"),      QStringLiteral("{ends with a brace}"),
-        QStringLiteral("a;UID=root;b"),   QStringLiteral("  iki  boşluk  "),
-        QStringLiteral("Şifre_İğ€_密码"), secret,
+        QStringLiteral("p{a}ss}}w"),
+        QStringLiteral("ends with a brace}"),
+        QStringLiteral("}"),
+        QStringLiteral("a=b}c{d"),
+        QStringLiteral("{no closing"),
+        QStringLiteral("a;UID=root;b"),
+        QStringLiteral("  iki  boşluk  "),
+        QStringLiteral("Şifre_İğ€_密码"),
+        secret,
     };
     for (const QString& password : passwords) {
         SCOPED_TRACE(password.toStdString());
@@ -244,6 +259,45 @@ TEST(FreeTdsConnectionTest, TheLoginTimeOutEndsAnOpenThatGetsNoAnswer)
     EXPECT_GE(elapsed, 1500);
     EXPECT_LT(elapsed, 15000);
     expectNoSecret(e, printed);
+}
+
+// "}" does not end a stored value early: "DRIVER=" after it stays inside the
+// value, the driver manager loads no library it names, and the server receives
+// the value whole.
+TEST(FreeTdsConnectionTest, AStoredValueCannotNameALibraryToLoad)
+{
+    for (const char* key : {"User ID", "Password", "Initial Catalog", "Data Source"}) {
+        SCOPED_TRACE(key);
+        const testsupport::TempFolder folder;
+        const QString library = folder.filePath("marker.so");
+        // A braced value's rest is read up to ";", its closing brace included.
+        for (const QString& name : {library, library + "}"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(LOAD_MARKER_LIBRARY), name));
+        const QString injected = QStringLiteral("x}DRIVER=") + library;
+        odbctest::TdsLoginRecorder server;
+        ConnectionString stored = ConnectionString::parse(storedFor(server.port(), QStringLiteral("pw")));
+        const bool isServer = QLatin1String(key) == QLatin1String("Data Source");
+        stored.setValue(key, isServer
+                                 ? QStringLiteral("127.0.0.1%1,%2").arg(injected.mid(1)).arg(server.port())
+                                 : injected);
+        db::Connection connection("DB");
+        connection.setConnectionTimeout(5);
+        connection.setConnectionString(stored.toString());
+        QStringList printed;
+        const DbError e = failedOpen(connection, &printed);
+        EXPECT_EQ(QDir(folder.path()).entryList({"*.loaded"}), QStringList());
+        EXPECT_EQ(e.kind(), DbErrorKind::Connection) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(library)) << e.text().toStdString();
+        for (const QString& line : printed)
+            EXPECT_FALSE(line.contains(library)) << line.toStdString();
+        if (isServer) continue; // no such host: nothing reaches the server
+        EXPECT_TRUE(server.received()) << e.text().toStdString();
+        const odbctest::TdsLogin& login = server.login();
+        const QString received = key == QLatin1String("User ID")    ? login.userName
+                                 : key == QLatin1String("Password") ? login.password
+                                                                    : login.database;
+        EXPECT_EQ(received, injected);
+    }
 }
 
 } // namespace

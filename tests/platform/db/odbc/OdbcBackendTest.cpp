@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -116,6 +117,38 @@ TEST_F(OdbcBackendTest, NullsComeBackNullInEveryKind)
     ASSERT_EQ(r.rows.size(), 1);
     for (int i = 0; i < int(r.columns.size()); ++i)
         EXPECT_TRUE(r.rows.value(0, i).isNull()) << r.columns[i].name.toStdString();
+}
+
+// A value beyond its column kind's range is an error, never a wrapped number;
+// the kind's own ends come back as they are.
+TEST_F(OdbcBackendTest, AnIntegerBeyondItsKindIsAnError)
+{
+    execute("CREATE TABLE G (SI SMALLINT, I INTEGER, TI TINYINT)");
+    execute("INSERT INTO G VALUES (-32768, 2147483647, 255)");
+    execute("INSERT INTO G VALUES (32767, -2147483648, 0)");
+    const ResultSet ends = query("SELECT * FROM G");
+    ASSERT_EQ(ends.rows.size(), 2);
+    EXPECT_EQ(ends.rows.value(0, 0), -32768);
+    EXPECT_EQ(ends.rows.value(0, 1), 2147483647);
+    EXPECT_EQ(ends.rows.value(0, 2), 255);
+    EXPECT_EQ(ends.rows.value(1, 0), 32767);
+    EXPECT_EQ(ends.rows.value(1, 1), std::numeric_limits<int>::min());
+    EXPECT_EQ(ends.rows.value(1, 2), 0);
+
+    const struct
+    {
+        const char* column;
+        const char* value;
+    } beyond[] = {{"I", "5000000000"}, {"I", "-2147483649"}, {"SI", "32768"},
+                  {"SI", "-40000"},    {"TI", "256"},        {"TI", "-1"}};
+    for (const auto& c : beyond) {
+        SCOPED_TRACE(std::string(c.column) + "=" + c.value);
+        execute("DELETE FROM G");
+        execute(QStringLiteral("INSERT INTO G (%1) VALUES (%2)").arg(c.column, c.value));
+        const DbError e = errorOf([&] { query(QStringLiteral("SELECT %1 FROM G").arg(c.column)); });
+        EXPECT_EQ(e.kind(), DbErrorKind::Other);
+        EXPECT_TRUE(e.text().contains(c.value)) << e.text().toStdString();
+    }
 }
 
 // Currency and BCD hold doubles: a decimal of up to 15 significant digits
@@ -315,14 +348,18 @@ TEST_F(OdbcBackendTest, AFailedOpenIsAConnectionErrorInTheDriversWords)
     EXPECT_EQ(errorOf([&] { missingFile.open(); }).kind(), DbErrorKind::Connection);
 }
 
-// The driver manager reads a brace-quoted value whole: a password cannot name another driver.
-TEST_F(OdbcBackendTest, ABraceQuotedValueCannotNameAnotherDriver)
+// The driver manager reads a written value whole: a password cannot name another driver.
+TEST_F(OdbcBackendTest, AnOdbcValueCannotNameAnotherDriver)
 {
-    OdbcBackend quoted(odbctest::sqliteOdbcConnectionString(folder.filePath("odbc.db")) +
-                           ";PWD=" + db::ConnectionString::braceQuoted("a}x;DRIVER={No Such Driver}"),
-                       "odbc", 5);
-    quoted.open();
-    EXPECT_EQ(quoted.query("SELECT 1", {}, -1).rows.value(0, 0).toInt(), 1);
+    for (const QString value : {"a}DRIVER={No Such Driver}", "}DRIVER=No Such Driver", "a{b}c}DRIVER=x"}) {
+        SCOPED_TRACE(value.toStdString());
+        ASSERT_TRUE(db::ConnectionString::canBeOdbcValue(value));
+        OdbcBackend written(odbctest::sqliteOdbcConnectionString(folder.filePath("odbc.db")) +
+                                ";PWD=" + db::ConnectionString::odbcValue(value),
+                            "odbc", 5);
+        written.open();
+        EXPECT_EQ(written.query("SELECT 1", {}, -1).rows.value(0, 0).toInt(), 1);
+    }
 }
 
 TEST_F(OdbcBackendTest, TheConnectionClosesAndOpensAgain)

@@ -1,6 +1,6 @@
-#include "forms/base/ComponentWalk.h"
+#include "forms/components/ComponentWalk.h"
 
-#include "forms/base/DelimitedText.h"
+#include "forms/components/DelimitedText.h"
 #include "platform/grid/columns/GridColumns.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/ButtonEdit.h"

@@ -1,4 +1,4 @@
-#include "forms/base/DelimitedText.h"
+#include "forms/components/DelimitedText.h"
 
 namespace {
 
