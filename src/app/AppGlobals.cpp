@@ -13,8 +13,9 @@ void resetAppGlobals()
 #include "app/AppGlobals.def"
 }
 
-// Registered when the layer is linked in, before main: the reset runs in
-// every program and test that holds one of these globals.
-[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetAppGlobals), true);
-
 } // namespace
+
+void RegisterAppGlobalsReset()
+{
+    RegisterLayerGlobalsReset(&resetAppGlobals);
+}

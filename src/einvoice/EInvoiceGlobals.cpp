@@ -13,8 +13,9 @@ void resetEInvoiceGlobals()
 #include "einvoice/EInvoiceGlobals.def"
 }
 
-// Registered when the layer is linked in, before main: the reset runs in
-// every program and test that holds one of these globals.
-[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetEInvoiceGlobals), true);
-
 } // namespace
+
+void RegisterEInvoiceGlobalsReset()
+{
+    RegisterLayerGlobalsReset(&resetEInvoiceGlobals);
+}

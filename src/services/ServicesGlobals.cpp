@@ -13,8 +13,9 @@ void resetServicesGlobals()
 #include "services/ServicesGlobals.def"
 }
 
-// Registered when the layer is linked in, before main: the reset runs in
-// every program and test that holds one of these globals.
-[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetServicesGlobals), true);
-
 } // namespace
+
+void RegisterServicesGlobalsReset()
+{
+    RegisterLayerGlobalsReset(&resetServicesGlobals);
+}

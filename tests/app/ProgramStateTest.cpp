@@ -1,11 +1,12 @@
-// The program's state of every layer goes back to its start with one reset,
-// and no test sees what the test before it left there.
+// The program's state of every layer goes back to its start with one reset
+// (the layers' resets AppTestState.cpp registers before the tests), and no
+// test sees what the test before it left there.
 #include "app/AppGlobals.h"
 #include "core/ProgramGlobals.h"
 #include "core/login/Branches.h"
 #include "einvoice/EInvoiceGlobals.h"
 #include "forms/base/FormsGlobals.h"
-#include "reporting/ReportingGlobals.h"
+#include "reporting/settings/ReportingGlobals.h"
 #include "services/ServicesGlobals.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,13 @@
 // Every test of a program above platform starts from the program's start
-// state: the globals of every layer at their start values, the configuration
-// cache empty, the program folder the executable's.
+// state: the globals of every registered layer at their start values, the
+// configuration cache empty, the program folder the executable's.
+#include "support/ProgramStateReset.h"
+
 #include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
 #include "support/TestStateReset.h"
+
+namespace testsupport {
 
 namespace {
 
@@ -13,6 +17,11 @@ void resetProgramState()
     ResetProgramGlobals();
 }
 
-[[maybe_unused]] const bool installed = (testsupport::setTestStateReset(&resetProgramState), true);
-
 } // namespace
+
+void installProgramStateReset()
+{
+    setTestStateReset(&resetProgramState);
+}
+
+} // namespace testsupport

@@ -1,7 +1,7 @@
 // Entry point of every test executable: the program's application object on
 // the offscreen platform with the known font, UI services under which a
 // message or question no test scripted fails that test, then GoogleTest,
-// every test starting from the installed state reset.
+// every test starting from the state reset the program prepared.
 #include "platform/ui/Application.h"
 #include "support/KnownFont.h"
 #include "support/ModalDriver.h"
@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     testsupport::useKnownFont();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::prepareTestState();
     ::testing::UnitTest::GetInstance()->listeners().Append(new PendingModalStepCheck);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StateResetBeforeEachTest);
     testsupport::UnscriptedUiServices unscripted([](const std::string& report) { ADD_FAILURE() << report; });

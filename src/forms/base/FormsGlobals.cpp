@@ -13,8 +13,9 @@ void resetFormsGlobals()
 #include "forms/base/FormsGlobals.def"
 }
 
-// Registered when the layer is linked in, before main: the reset runs in
-// every program and test that holds one of these globals.
-[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetFormsGlobals), true);
-
 } // namespace
+
+void RegisterFormsGlobalsReset()
+{
+    RegisterLayerGlobalsReset(&resetFormsGlobals);
+}

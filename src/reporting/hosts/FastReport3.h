@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/ReportingGlobals.h"
+#include "reporting/settings/ReportingGlobals.h"
 
 #include "reporting/hosts/ReportHost.h"
 
@@ -30,7 +30,7 @@ private:
     int FCurrentRecordId = 0;
 };
 
-// FFastReport3: rows of reporting/ReportingGlobals.def.
+// FFastReport3: rows of reporting/settings/ReportingGlobals.def.
 
 // Frees FFastReport3 (when there is one) and clears the global.
 void FreeFastReport3();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/ReportingGlobals.h"
+#include "reporting/settings/ReportingGlobals.h"
 
 #include "forms/base/FormMLU.h"
 
@@ -24,7 +24,7 @@ struct TQueryFormRequest;
 
 // The unit's report texts, kept between showings (Filitre::ReportSql,
 // WorkingSql, FieldDeclarations, ReportPath, ReportTitle): rows of
-// reporting/ReportingGlobals.def.
+// reporting/settings/ReportingGlobals.def.
 
 // The legacy query form: runs an RPR report (one SQL line, an output type and
 // a text layout) with up to seven typed conditions, a free condition,

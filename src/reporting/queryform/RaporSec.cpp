@@ -20,7 +20,7 @@
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/PrinterList.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/ReportingGlobals.h"
+#include "reporting/settings/ReportingGlobals.h"
 #include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"

@@ -12,7 +12,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RibbonBar.h"
-#include "reporting/ReportingGlobals.h"
+#include "reporting/settings/ReportingGlobals.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportToolDM.h"
 #include "reporting/tool/ui/FrameDesign.h"

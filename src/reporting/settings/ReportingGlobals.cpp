@@ -1,4 +1,4 @@
-#include "reporting/ReportingGlobals.h"
+#include "reporting/settings/ReportingGlobals.h"
 
 #include "core/ProgramGlobals.h"
 
@@ -7,7 +7,7 @@
     namespace Space {                                                                                        \
     Type Name{StartValue};                                                                                   \
     }
-#include "reporting/ReportingGlobals.def"
+#include "reporting/settings/ReportingGlobals.def"
 
 namespace {
 
@@ -16,11 +16,12 @@ void resetReportingGlobals()
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Name = decltype(Name){StartValue};
 #define KORVANA_LAYER_GLOBAL_IN(Space, Type, Name, StartValue)                                               \
     Space::Name = decltype(Space::Name){StartValue};
-#include "reporting/ReportingGlobals.def"
+#include "reporting/settings/ReportingGlobals.def"
 }
 
-// Registered when the layer is linked in, before main: the reset runs in
-// every program and test that holds one of these globals.
-[[maybe_unused]] const bool registered = (RegisterLayerGlobalsReset(&resetReportingGlobals), true);
-
 } // namespace
+
+void RegisterReportingGlobalsReset()
+{
+    RegisterLayerGlobalsReset(&resetReportingGlobals);
+}

@@ -14,4 +14,8 @@ class TFReportingToolMain;
     namespace Space {                                                                                        \
     extern Type Name;                                                                                        \
     }
-#include "reporting/ReportingGlobals.def"
+#include "reporting/settings/ReportingGlobals.def"
+
+// Makes ResetProgramGlobals() reset this table too; the layer's start-up
+// registration calls it (later calls do nothing).
+void RegisterReportingGlobalsReset();
