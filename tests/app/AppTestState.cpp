@@ -1,4 +1,6 @@
 // Every app test starts from the globals of every layer.
+#include "AppTestState.h"
+
 #include "app/AppGlobals.h"
 #include "einvoice/EInvoiceGlobals.h"
 #include "forms/base/FormsGlobals.h"
@@ -7,12 +9,16 @@
 #include "support/ProgramStateReset.h"
 #include "support/TestStateReset.h"
 
+#include <QtGlobal>
+
 void testsupport::prepareTestState()
 {
-    RegisterFormsGlobalsReset();
-    RegisterServicesGlobalsReset();
-    RegisterReportingGlobalsReset();
-    RegisterEInvoiceGlobalsReset();
-    RegisterAppGlobalsReset();
+    if (!qEnvironmentVariableIsSet(StartUpRegistersResetsVariable)) {
+        RegisterFormsGlobalsReset();
+        RegisterServicesGlobalsReset();
+        RegisterReportingGlobalsReset();
+        RegisterEInvoiceGlobalsReset();
+        RegisterAppGlobalsReset();
+    }
     installProgramStateReset();
 }

@@ -1,7 +1,10 @@
 // The program's state of every layer goes back to its start with one reset
 // (the layers' resets AppTestState.cpp registers before the tests), and no
 // test sees what the test before it left there.
+#include "AppTestState.h"
+
 #include "app/AppGlobals.h"
+#include "app/ProgramStart.h"
 #include "core/ProgramGlobals.h"
 #include "core/login/Branches.h"
 #include "einvoice/EInvoiceGlobals.h"
@@ -9,6 +12,8 @@
 #include "reporting/settings/ReportingGlobals.h"
 #include "services/ServicesGlobals.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +64,31 @@ TEST(ProgramState, OneResetPutsEveryLayerBackToItsStart)
     leaveEveryLayerChanged();
     ResetProgramGlobals();
     expectEveryLayerAtStart();
+}
+
+// In the child only: no reset registered before the tests but the start-up's.
+TEST(ProgramStateChild, TheStartUpRegistersEveryLayersReset)
+{
+    if (!qEnvironmentVariableIsSet(StartUpRegistersResetsVariable)) GTEST_SKIP() << "runs in the child";
+    RegisterLayers();
+    leaveEveryLayerChanged();
+    ResetProgramGlobals();
+    expectEveryLayerAtStart();
+}
+
+TEST(ProgramState, TheStartUpRegistersEveryLayersReset)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(StartUpRegistersResetsVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ProgramStateChild.TheStartUpRegistersEveryLayersReset")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 // The two tests below run in this order: the first leaves the state changed
