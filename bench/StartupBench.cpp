@@ -44,11 +44,10 @@ CountingUiServices& services()
     return counting;
 }
 
+// Each start begins from the program's start state.
 void resetRun()
 {
-    SQLServerMode = true;
-    DatabaseName.clear();
-    KeepParametersInMemory = false;
+    ResetProgramGlobals();
     ClearConfigCache();
 }
 

@@ -66,10 +66,15 @@ set(KORVANA_TEST_TIMEOUT 600)
 
 # korvana_test(<target> SOURCES ... [DEPS ...])
 # One GoogleTest executable per library, registered with CTest; runs offscreen.
+# A program on the data module (DEPS test_data_module) defines its own
+# testsupport::prepareTestState(); the others start their tests without a reset.
 function(korvana_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
+  if(NOT test_data_module IN_LIST A_DEPS)
+    target_link_libraries(${target} PRIVATE test_no_program_state)
+  endif()
   korvana_warnings(${target})
   target_precompile_headers(${target} REUSE_FROM test_support)
   # Date-times are wall-clock values: the same program runs under a zone with

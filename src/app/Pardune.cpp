@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TFPardune* FPardune = nullptr;
-
 namespace {
 
 const QString NotActivatedCaption = QStringLiteral("e-Arşiv ve e-Fatura Parametrelerini Aktifleştir");

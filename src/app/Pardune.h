@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppGlobals.h"
+
 #include "forms/base/SIMPLE.h"
 
 #include <QList>
@@ -40,4 +42,4 @@ private:
     int FImageIndex = 0;
 };
 
-extern TFPardune* FPardune;
+// FPardune: rows of app/AppGlobals.def.

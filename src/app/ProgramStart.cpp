@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "app/AppGlobals.h"
 #include "app/Pardune.h"
 #include "core/DataModuleCreate.h"
 #include "core/ProgramGlobals.h"
@@ -45,6 +46,7 @@ void RegisterLayers()
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RegisterAppGlobalsReset();
     // Every binding unit's host, namespaces and plain-http rule come from its
     // section of Installation.Ini.
     const InstallationSettings installation;

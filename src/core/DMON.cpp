@@ -3,8 +3,6 @@
 #include "core/data/DDSet.h"
 #include "platform/db/dataset/DataSource.h"
 
-TFDMON* FDMON = nullptr;
-
 namespace {
 
 TDDFieldDef fieldDef(const char* Name, db::ColumnType Type, int Size = 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QObject>
 #include <memory>
 
@@ -25,5 +27,4 @@ public:
     db::DataSource* dsSTSTAKIP;
 };
 
-// The module while one exists; null otherwise (cleared when it is freed).
-extern TFDMON* FDMON;
+// FDMON: rows of core/ProgramGlobals.def.

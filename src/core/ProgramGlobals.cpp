@@ -1,9 +1,12 @@
 #include "core/ProgramGlobals.h"
 
+#include "core/login/Branches.h"
 #include "platform/files/ProgramFolderRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
+#include <vector>
 
 #define KORVANA_PROGRAM_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
 #include "core/ProgramGlobals.def"
@@ -14,6 +17,12 @@ QString& programFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+std::vector<TLayerGlobalsReset>& layerResets()
+{
+    static std::vector<TLayerGlobalsReset> resets;
+    return resets;
 }
 
 } // namespace
@@ -33,8 +42,16 @@ void SetProgramFolder(const QString& Folder)
 
 void ResetProgramGlobals()
 {
-#define KORVANA_PROGRAM_GLOBAL(Type, Name, StartValue) Name = Type{StartValue};
+#define KORVANA_PROGRAM_GLOBAL(Type, Name, StartValue) Name = decltype(Name){StartValue};
 #include "core/ProgramGlobals.def"
     programFolderOverride().clear();
     files::setProgramFolderRoot({});
+    for (const TLayerGlobalsReset reset : layerResets())
+        reset();
+}
+
+void RegisterLayerGlobalsReset(TLayerGlobalsReset Reset)
+{
+    auto& resets = layerResets();
+    if (std::find(resets.begin(), resets.end(), Reset) == resets.end()) resets.push_back(Reset);
 }

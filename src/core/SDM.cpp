@@ -2,8 +2,6 @@
 
 #include "platform/db/dataset/DataSource.h"
 
-TFSDM* FSDM = nullptr;
-
 TFSDM::TFSDM(QObject* Parent) : QObject(Parent)
 {
     setObjectName(QStringLiteral("FSDM"));

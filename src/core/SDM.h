@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include "core/data/DDSet.h"
 #include "core/data/KorvanaDB.h"
 
@@ -91,4 +93,4 @@ private:
     void linkLocationChain();
 };
 
-extern TFSDM* FSDM;
+// FSDM: rows of core/ProgramGlobals.def.

@@ -2,9 +2,7 @@
 
 #include "core/config/Config.h"
 #include "core/logs/ErrorLog.h"
-
-TEFaturaCalismaYontemi EFaturaCalismaYontemi = TEFaturaCalismaYontemi::Yok;
-TWSDL WSDL;
+#include "einvoice/EInvoiceGlobals.h"
 
 namespace {
 

@@ -14,8 +14,8 @@ enum class TEFaturaCalismaYontemi : std::uint8_t
     DirekEnt = 3    // direct integration with the revenue administration
 };
 
-// The mode loaded at start-up; Yok until EFaturaCalismaYontemiOku has run.
-extern TEFaturaCalismaYontemi EFaturaCalismaYontemi;
+// EFaturaCalismaYontemi and WSDL (the process-wide integrator settings of the
+// e-invoice screens and clients): rows of einvoice/EInvoiceGlobals.def.
 
 // Connection settings of an e-invoice integrator. Passwords are SecretText:
 // they never appear in the clear in logs, messages or files.
@@ -57,9 +57,6 @@ struct TWSDL
     // Back to the empty state; the passwords are overwritten.
     void Clear() { *this = TWSDL(); }
 };
-
-// The process-wide integrator settings of the e-invoice screens and clients.
-extern TWSDL WSDL;
 
 // Reads the working mode from CONFIG into EFaturaCalismaYontemi. A stored
 // value that is not 0..3 gives Yok and goes to the error log; it never stops

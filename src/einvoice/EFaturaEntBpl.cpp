@@ -1,7 +1,6 @@
 #include "einvoice/EFaturaEntBpl.h"
 
-TAksiyonlar Aksiyonlar;
-TAksiyon Aksiyon;
+#include "einvoice/EInvoiceGlobals.h"
 
 void ResetEFaturaEntBpl()
 {

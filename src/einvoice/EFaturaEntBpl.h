@@ -41,9 +41,7 @@ struct TAksiyonlar
     void Clear() { *this = TAksiyonlar(); }
 };
 
-// The process-wide action table and the separate action beside it.
-extern TAksiyonlar Aksiyonlar;
-extern TAksiyon Aksiyon;
+// Aksiyonlar, Aksiyon: rows of einvoice/EInvoiceGlobals.def.
 
 // Empties Aksiyonlar and Aksiyon; start-up and shutdown of the e-invoice layer call it.
 void ResetEFaturaEntBpl();

@@ -3,6 +3,7 @@
 #include "forms/addressbook/Rehber.h"
 #include "forms/ado/StdADO.h"
 #include "forms/base/FormFactory.h"
+#include "forms/base/FormsGlobals.h"
 #include "forms/chart/Grafik.h"
 #include "forms/config/ConfigEditor.h"
 #include "forms/config/Sabitler.h"
@@ -40,8 +41,8 @@
 void RegisterFormsLayer()
 {
     static std::unique_ptr<TConfirmMsgServices> services;
-    if (services)
-        return;
+    if (services) return;
+    RegisterFormsGlobalsReset();
     RegisterWindowClass<TFBekle>(QStringLiteral("TFBekle"));
     RegisterWindowClass<TFLCSecim>(QStringLiteral("TFLCSecim"));
     RegisterWindowClass<TFConfirmMsgForm>(QStringLiteral("TFConfirmMsgForm"));

@@ -12,6 +12,7 @@
 #include "reporting/queryform/Filitre.h"
 #include "reporting/queryform/RaporSec.h"
 #include "reporting/queryform/RaporTas.h"
+#include "reporting/settings/ReportingGlobals.h"
 #include "reporting/textreport/Cikti.h"
 #include "reporting/textreport/DosCikti.h"
 #include "reporting/textreport/PrnSetup.h"
@@ -52,6 +53,7 @@ void RegisterReportingLayer()
     static bool registered = false;
     if (registered) return;
     registered = true;
+    RegisterReportingGlobalsReset();
     RegisterWindowClass<TFCikti>(QStringLiteral("TFCikti"));
     RegisterWindowClass<TFPrnSetup>(QStringLiteral("TFPrnSetup"));
     RegisterWindowClass<TFDosCikti>(QStringLiteral("TFDosCikti"));

@@ -2,6 +2,7 @@
 
 #include "core/EFaturaHook.h"
 #include "einvoice/EFaturaBase.h"
+#include "einvoice/EInvoiceGlobals.h"
 #include "einvoice/EInvoiceRegistration.h"
 
 namespace {

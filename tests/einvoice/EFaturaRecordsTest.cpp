@@ -1,6 +1,7 @@
 #include "core/EFaturaHook.h"
 #include "einvoice/EFaturaBase.h"
 #include "einvoice/EFaturaEntBpl.h"
+#include "einvoice/EInvoiceGlobals.h"
 #include "einvoice/EInvoiceRegistration.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,11 @@
 // Entry point of every test executable: the program's application object on
 // the offscreen platform with the known font, UI services under which a
-// message or question no test scripted fails that test, then GoogleTest.
+// message or question no test scripted fails that test, then GoogleTest,
+// every test starting from the state reset the program prepared.
 #include "platform/ui/Application.h"
 #include "support/KnownFont.h"
 #include "support/ModalDriver.h"
+#include "support/TestStateReset.h"
 #include "support/UnscriptedUiServices.h"
 
 #include <QFile>
@@ -14,6 +16,12 @@
 #include <string>
 
 namespace {
+
+// No test sees what an earlier one left in the program's state.
+class StateResetBeforeEachTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { testsupport::resetTestState(); }
+};
 
 // A modal step that never met its window fails the test that set it, and
 // cannot answer a window of a later test.
@@ -46,7 +54,9 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     testsupport::useKnownFont();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::prepareTestState();
     ::testing::UnitTest::GetInstance()->listeners().Append(new PendingModalStepCheck);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new StateResetBeforeEachTest);
     testsupport::UnscriptedUiServices unscripted([](const std::string& report) { ADD_FAILURE() << report; });
     ui::setUiServices(&unscripted);
     const int result = RUN_ALL_TESTS();

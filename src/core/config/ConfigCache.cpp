@@ -2,9 +2,6 @@
 
 #include "core/logs/SQLMonitor.h"
 
-bool KeepParametersInMemory = false;
-bool ShowConfigReads = false;
-
 void TStringCache::Create()
 {
     if (!m_values) m_values.emplace();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -32,12 +34,7 @@ TStringCache& RightsCache();
 // The program word is not part of it.
 QString ConfigCacheKey(const QString& Section, const QString& Key);
 
-// While on (CONFIG Sistem/"Parametreleri Hafızada Tut", read at start), reads
-// of non-connection INI values are served from the cache.
-extern bool KeepParametersInMemory;
-// While on (CONFIG Sistem/"Kullanılan konfigurasyon parametreleri ekranda
-// gorunsun", read at start), cached reads are echoed to the SQL monitor.
-extern bool ShowConfigReads;
+// KeepParametersInMemory, ShowConfigReads: rows of core/ProgramGlobals.def.
 
 // Creates the configuration cache when missing (the first CONFIG read).
 void CreateConfigCache();

@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-bool CaptionRecording = false;
-
 void AddToUsersCfg(const QString& Caption)
 {
     if (!CaptionRecording) return;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 
-// Caption recording (CONFIG Sistem/"Form Adı Kaydet Modu", read at start):
-// while on, every new form caption is added to "Users.Cfg" beside the executable.
-extern bool CaptionRecording;
+// CaptionRecording: rows of core/ProgramGlobals.def.
 
 // Adds Caption as a line of "Users.Cfg" when no line equals it (letter case
 // ignored), while CaptionRecording is on.

@@ -16,14 +16,6 @@
 #include <QStringList>
 #include <stdexcept>
 
-QString UserBranchCode;
-QString UserBranchName;
-QString UserCostCentres;
-QString UserSpecialCodes;
-QString UserDuty;
-int UserIdNumber = 0;
-QList<TBranchItem> repSubeSec;
-
 namespace {
 
 QString withoutEdgeCommas(QString Codes)

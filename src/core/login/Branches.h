@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,16 +9,8 @@ namespace db {
 class Dataset;
 }
 
-// Branch state of the logged-in user, set by the login from the user's row
-// and table SUBELER; empty until someone logs in. UserBranchId,
-// UserBranchCodes and BranchFilter are declared with the program globals
-// (core/ProgramGlobals.h).
-extern QString UserBranchCode;   // SUBEKODU of the user's own branch
-extern QString UserBranchName;   // SUBEADI of the user's own branch
-extern QString UserCostCentres;  // MASRAFMERKEZLERI of the user
-extern QString UserSpecialCodes; // OZELKODLAR of the user
-extern QString UserDuty;         // GOREVI of the user
-extern int UserIdNumber;         // USERID of the user
+// UserBranchCode, UserBranchName, UserCostCentres, UserSpecialCodes, UserDuty, UserIdNumber, repSubeSec: rows
+// of core/ProgramGlobals.def.
 
 // Empties the branch state; BranchFilter becomes "1=1".
 void ClearBranchState();
@@ -34,7 +28,6 @@ struct TBranchItem
     QString ShortDescription; // SUBEKODU
     qint64 Tag = 0;           // SUBEID
 };
-extern QList<TBranchItem> repSubeSec;
 // After tSube opens: repSubeSec holds one item per branch.
 void tSubeAfterOpen(db::Dataset& DataSet);
 

@@ -30,10 +30,6 @@
 #include <QTime>
 #include <QWidget>
 
-bool WebLoginActive = false;
-bool LoginDone = false;
-QString LastUserCode;
-
 namespace {
 
 const QString LoginSection = QStringLiteral("Login");

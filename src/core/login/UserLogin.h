@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -7,13 +9,7 @@
 // login sets (the login windows call them; they show nothing but the
 // questions and messages named here).
 
-// Every login must also pass the login web service (CONFIG Login/"Sisteme
-// Giris Web Servis Kullan Aktif"); read by ReadWebLoginActive only.
-extern bool WebLoginActive;
-// The last login succeeded; cleared whenever a login window is shown.
-extern bool LoginDone;
-// The user code of the last successful login of the run.
-extern QString LastUserCode;
+// WebLoginActive, LoginDone, LastUserCode: rows of core/ProgramGlobals.def.
 
 // The edit a refusal points at.
 enum class TLoginField

@@ -12,9 +12,6 @@
 #include <QXmlStreamReader>
 #include <stdexcept>
 
-bool WebSessionOpen = false;
-int WebLoginTimeoutMs = 10000;
-
 namespace {
 
 const QString Section = QStringLiteral("Login");

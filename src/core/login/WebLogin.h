@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 
 // The outside login web service: every login can also be required to pass it.
@@ -10,10 +12,7 @@
 // "CA File" names further trusted certificate authorities. Nothing here logs
 // a request or an answer.
 
-// A web-service login is open (a login call succeeded, no logout since).
-extern bool WebSessionOpen;
-// Connect and read time-outs of the calls (10000 ms; tests shorten them).
-extern int WebLoginTimeoutMs;
+// WebSessionOpen, WebLoginTimeoutMs: rows of core/ProgramGlobals.def.
 
 // True on success; a refusal or a transport failure raises std::exception.
 bool WebServiceLogin(const QString& UserCode, const QString& Password);

@@ -1,7 +1,7 @@
 #include "core/logs/SQLMonitor.h"
 
-#include "core/windows/FormClasses.h"
 #include "core/logs/SecretRedaction.h"
+#include "core/windows/FormClasses.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -9,8 +9,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTime>
-
-bool SQLMonitorActive = false;
 
 namespace {
 

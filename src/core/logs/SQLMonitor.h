@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 
-// The live SQL monitor of the main window; off, as no window of this program
-// offers it.
-extern bool SQLMonitorActive;
+// SQLMonitorActive: rows of core/ProgramGlobals.def.
 
 // While the monitor is active, adds "hh:mm:ss.zzz : " + Text (secrets
 // redacted) as the first line of the main window's memo "mmoSQL" (statements,

@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-bool TraceActive = false;
-
 namespace {
 
 constexpr int ActiveWindowKind = 3;

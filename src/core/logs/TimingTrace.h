@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,9 +13,7 @@ struct TTraceLine
     int Kind = 0;
 };
 
-// The switch of the timing trace; off at start and nothing in this program
-// turns it on.
-extern bool TraceActive;
+// TraceActive: rows of core/ProgramGlobals.def.
 // The trace lines of the run, created on first use; nothing clears them.
 QList<TTraceLine>& TraceLines();
 

@@ -9,10 +9,6 @@
 #include "core/util/TextUtils.h"
 #include "platform/db/dataset/Field.h"
 
-bool RightsActive = false;
-QString RightsFormColumn = QStringLiteral(" FORM ");
-QString NoRightMessage;
-
 namespace {
 
 struct TRightsColumn

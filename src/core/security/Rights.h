@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -15,14 +17,7 @@
 // window); the dialog base and the older list form read theirs under the
 // caption's key form (RightsFormKey).
 
-// The global switch of the checks; switched on at data-module creation and by
-// the database selection dialog.
-extern bool RightsActive;
-// The column of the rights query; " FORM " (an empty value means the same).
-extern QString RightsFormColumn;
-// Replaces the refusal text of the form-open rule when not empty (CONFIG
-// Sistem/"Ozel Yetkiniz Yok Mesajı", read at data-module creation).
-extern QString NoRightMessage;
+// RightsActive, RightsFormColumn, NoRightMessage: rows of core/ProgramGlobals.def.
 
 // The rights columns of one USERD row, in the order of their codes.
 inline constexpr int RightsColumnCount = 10;

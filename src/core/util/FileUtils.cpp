@@ -14,8 +14,6 @@
 #include <QFile>
 #include <stdexcept>
 
-QString UserFolder;
-
 namespace {
 
 constexpr qint64 CopyChunkSize = 64 * 1024;

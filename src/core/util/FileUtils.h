@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,7 @@ bool SaveTextLines(const QString& Path, const QStringList& Lines);
 // and leaves Dest as it was.
 void CopyFileTo(const QString& Source, const QString& Dest);
 
-// The folder "Users/<user code>/" beside the executable, set by EnsureUserFolder.
-extern QString UserFolder;
+// UserFolder: rows of core/ProgramGlobals.def.
 // Creates "Users" beside the executable and its sub-folder named after the
 // logged-in user when missing, and sets UserFolder.
 void EnsureUserFolder();

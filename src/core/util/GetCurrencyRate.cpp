@@ -5,10 +5,6 @@
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 
-QString BaseCurrencyCode;
-QString MainCurrencyCode;
-double MainCurrencyRate = 1;
-
 namespace {
 
 // The rate column of a kind; empty for a kind that names no rate column.

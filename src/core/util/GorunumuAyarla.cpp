@@ -2,9 +2,9 @@
 // platform's own style ("Native").
 #include "core/util/GorunumuAyarla.h"
 
+#include "core/SDM.h"
 #include "core/config/Config.h"
 #include "core/windows/FormClasses.h"
-#include "core/SDM.h"
 #include "platform/text/DelphiDateTime.h"
 
 #include <QAction>
@@ -13,8 +13,6 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
-
-QString CurrentSkinName;
 
 namespace {
 

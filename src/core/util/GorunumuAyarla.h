@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 // The skins the program offers, in menu order.
 QStringList AvailableSkinNames();
-// The skin in use ("Native" for the platform style; empty before the first choice).
-extern QString CurrentSkinName;
+// CurrentSkinName: rows of core/ProgramGlobals.def.
 // The skin of a day when no theme is configured: the whole day number modulo 5.
 QString SkinOfDay(const QDate& Day);

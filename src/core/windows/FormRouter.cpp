@@ -23,8 +23,6 @@
 #include <QWidget>
 #include <cstdlib>
 
-QString SelectedRecordKey;
-
 TRoutedForm* RoutedFormOf(QWidget* Form)
 {
     return dynamic_cast<TRoutedForm*>(Form);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QString>
 
 class QAction;
@@ -13,8 +15,7 @@ class QWidget;
 // on the main window's tab bar and is reused by the next open; otherwise
 // every window is modal and freed when it closes.
 
-// The first field of the record a list chose (set by the list forms).
-extern QString SelectedRecordKey;
+// SelectedRecordKey: rows of core/ProgramGlobals.def.
 
 // The statement a list data set runs: its own command text or the SELECT it builds.
 QString ListCommandText(const TDDSet& DataSet);

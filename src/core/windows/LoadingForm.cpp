@@ -13,8 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 
-TLoadingFormTh* WaitHolder = nullptr;
-
 TFLoadingForm::TFLoadingForm(QWidget* Owner)
     : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramGlobals.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -59,5 +61,4 @@ public:
     QString FCaption;
 };
 
-// The holder while a please-wait window is shown, else null.
-extern TLoadingFormTh* WaitHolder;
+// WaitHolder: rows of core/ProgramGlobals.def.

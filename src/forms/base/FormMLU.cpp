@@ -41,8 +41,6 @@
 #include <QTextEdit>
 #include <QWidgetAction>
 
-bool SolarCalendarMode = false;
-
 TFormHotKeyWindows& FormHotKeyWindows()
 {
     static TFormHotKeyWindows windows;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/base/FormsGlobals.h"
+
 #include "core/windows/RoutedForm.h"
 #include "platform/db/dataset/DatasetObserver.h"
 
@@ -67,9 +69,7 @@ class TFormML;
 using TStdFormOnShow = std::function<void(TFormML* AForm)>;
 using TStdFormOnDestroy = std::function<void(TFormML* AForm)>;
 
-// Solar (Persian) date pickers cover the date editors while on (CONFIG
-// Sistem/"Semsi Takvim Aktif", read at data-module creation and after login).
-extern bool SolarCalendarMode;
+// SolarCalendarMode: rows of forms/base/FormsGlobals.def.
 
 // Windows of later layers that the maintenance hot keys open. The layers that
 // own them fill this at start-up; an empty entry makes its hot key do nothing.

@@ -19,11 +19,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-int FirmaIdToSet = -1;
-int ProjeIdToSet = -1;
-bool ResourcesLocked = false;
-bool AssignUserResource = false;
-
 namespace {
 
 const char* const TagProperty = "tag";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/base/FormsGlobals.h"
+
 #include "platform/scheduler/EventEditor.h"
 
 class QFrame;
@@ -7,14 +9,7 @@ class QLabel;
 class QPushButton;
 class LookupComboBox;
 
-// The hosting calendar's wishes for the next editor: the firm and project
-// to preselect (-1: none), the resource box locked, a new event given the
-// user's defaults. Creating an editor consumes the two ids and the defaults
-// flag; the lock stays as the host set it.
-extern int FirmaIdToSet;
-extern int ProjeIdToSet;
-extern bool ResourcesLocked;
-extern bool AssignUserResource;
+// FirmaIdToSet, ProjeIdToSet, ResourcesLocked, AssignUserResource: rows of forms/base/FormsGlobals.def.
 
 // The user calendar's event editor: the scheduler's editor with a firm and a
 // project on each event (custom fields "FirmaId" and "ProjeId") from the

@@ -19,8 +19,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-TFYerRezervasyonEdit* FYerRezervasyonEdit = nullptr;
-
 namespace {
 
 const int DefaultPeriod = 45;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/base/FormsGlobals.h"
+
 #include "platform/scheduler/EventEditor.h"
 
 class QLabel;
@@ -46,8 +48,7 @@ private:
     bool FGuestTaken = false;
 };
 
-// The editor whose guest list is open; null otherwise.
-extern TFYerRezervasyonEdit* FYerRezervasyonEdit;
+// FYerRezervasyonEdit: rows of forms/base/FormsGlobals.def.
 
 // The minutes of a new reservation: CONFIG "Ajanda"/"Default Minutes Period"
 // (default "45"), 45 when it is not a number.

@@ -20,8 +20,6 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-QString StdFormName;
-
 namespace {
 
 constexpr int ListCommandTimeout = 300;

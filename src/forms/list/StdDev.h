@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/base/FormsGlobals.h"
+
 #include "forms/base/FormMLU.h"
 #include "platform/db/dataset/DatasetEvents.h"
 
@@ -42,16 +44,10 @@ namespace ui {
 class ButtonEdit;
 }
 
-// The process-wide name a bare standard form takes at creation (nothing
-// assigns it: a bare form keeps its own name).
-extern QString StdFormName;
-// The caption of the form whose rights are being edited (read by the rights editor).
-extern QString RightsFormCaption;
+// StdFormName, RightsFormCaption, CurrentOptionsSection: rows of forms/base/FormsGlobals.def.
 // Opens the rights editor modally through the form router on the rows of
 // FormCaption (RightsFormCaption), listed with Filter.
 void OpenRightsEditor(TFormML* Form, const QString& FormCaption, const QString& Filter);
-// The section ("<dataset>.<field>") of the constants combo last filtered, as written.
-extern QString CurrentOptionsSection;
 
 // The standard list form: a list of one table's records, a record page and a
 // detail page, standard actions with rights, a date and branch bar, and the

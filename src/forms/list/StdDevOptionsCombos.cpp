@@ -20,8 +20,6 @@
 #include <QTableView>
 #include <memory>
 
-QString CurrentOptionsSection;
-
 namespace {
 
 constexpr int ChosenResult = 99;

@@ -26,8 +26,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-QString RightsFormCaption;
-
 namespace {
 
 // The digit of a main-menu item: its position + 1 for the first nine, 9 after.

@@ -8,8 +8,6 @@
 
 #include <QApplication>
 
-TFFastReport3* FFastReport3 = nullptr;
-
 namespace {
 
 TTemplateLayoutState& FastReport3Layout()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporting/settings/ReportingGlobals.h"
+
 #include "reporting/hosts/ReportHost.h"
 
 // The first-generation report host: one global instance (FFastReport3) for
@@ -28,7 +30,7 @@ private:
     int FCurrentRecordId = 0;
 };
 
-extern TFFastReport3* FFastReport3;
+// FFastReport3: rows of reporting/settings/ReportingGlobals.def.
 
 // Frees FFastReport3 (when there is one) and clears the global.
 void FreeFastReport3();

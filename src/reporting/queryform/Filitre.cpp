@@ -64,14 +64,6 @@
 #include <QVBoxLayout>
 #include <utility>
 
-namespace Filitre {
-QString ReportSql;
-QString WorkingSql;
-QString FieldDeclarations;
-QString ReportPath;
-QString ReportTitle;
-} // namespace Filitre
-
 using namespace Filitre;
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporting/settings/ReportingGlobals.h"
+
 #include "forms/base/FormMLU.h"
 
 #include <array>
@@ -20,14 +22,9 @@ class GridTableView;
 }
 struct TQueryFormRequest;
 
-// The unit's report texts, kept between showings.
-namespace Filitre {
-extern QString ReportSql;         // line 1 of the RPR file as read
-extern QString WorkingSql;        // the statement being built
-extern QString FieldDeclarations; // the layout text (":N" and ":D" markers)
-extern QString ReportPath;
-extern QString ReportTitle;
-} // namespace Filitre
+// The unit's report texts, kept between showings (Filitre::ReportSql,
+// WorkingSql, FieldDeclarations, ReportPath, ReportTitle): rows of
+// reporting/settings/ReportingGlobals.def.
 
 // The legacy query form: runs an RPR report (one SQL line, an output type and
 // a text layout) with up to seven typed conditions, a free condition,

@@ -21,6 +21,7 @@
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/PrinterList.h"
 #include "platform/ui/UiServices.h"
+#include "reporting/settings/ReportingGlobals.h"
 #include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
@@ -40,9 +41,6 @@
 
 namespace {
 
-QPointer<TFRaporSec> KeptChooser;
-// Per-report printers, as CONFIG said when the chooser was last shown.
-bool PerReportPrinterMode = false;
 // Adapters of the list form's data sets for the current print.
 std::vector<std::unique_ptr<MasterDataSet>> ChooserDataSets;
 

@@ -58,12 +58,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-TFRaporTas* FRaporTas = nullptr;
-
 namespace {
-
-// The file last chosen with "F1 Raporu Seç".
-QString LastChosenReportFile;
 
 bool IsStatementForbidden(const QString& Sql)
 {

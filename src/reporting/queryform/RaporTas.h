@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reporting/settings/ReportingGlobals.h"
+
 #include "forms/base/FormMLU.h"
 #include "forms/dialogs/AlanSec.h"
 
@@ -153,7 +155,7 @@ QString FitTranslation(const QString& Translation, const QString& Text);
 // Stores an English translation of a text (its key form) in LANGSENT/LANGSENTD.
 void StoreEnglishTranslation(const QString& Key, const QString& Translation);
 
-extern TFRaporTas* FRaporTas;
+// FRaporTas: rows of reporting/settings/ReportingGlobals.def.
 
 // The designer on a command text, modally (the list forms' "Rapor Tasarım").
 void ShowLegacyDesigner(const QString& CommandText);

@@ -25,8 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFStdFtp* FStdFtp = nullptr;
-
 using namespace stdFtp;
 
 namespace {

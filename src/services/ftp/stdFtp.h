@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServicesGlobals.h"
+
 #include "forms/base/FormMLU.h"
 #include "platform/net/FtpClient.h"
 
@@ -65,5 +67,4 @@ private:
     int FFailures = 0;
 };
 
-// The unit's one transfer window; cleared when that window is freed.
-extern TFStdFtp* FStdFtp;
+// FStdFtp: rows of services/ServicesGlobals.def.

@@ -31,8 +31,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TFSendSMS* FSendSMS = nullptr;
-
 using namespace SendSMS;
 
 namespace SendSMS {

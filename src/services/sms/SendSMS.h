@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/ServicesGlobals.h"
+
 #include "forms/base/FormMLU.h"
 #include "platform/net/HttpClient.h"
 
@@ -90,4 +92,4 @@ private:
     QHash<QString, QString> TemplateValues(bool MaskPassword, const QString& Message) const;
 };
 
-extern TFSendSMS* FSendSMS;
+// FSendSMS: rows of services/ServicesGlobals.def.

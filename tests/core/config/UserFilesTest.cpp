@@ -4,6 +4,7 @@
 #include "core/util/ComboItems.h"
 #include "core/util/FileUtils.h"
 #include "platform/text/CodePages.h"
+#include "support/DataModuleFolder.h"
 #include "support/QtWarningTrap.h"
 #include "support/ScriptedUiServices.h"
 #include "support/TempFolder.h"
@@ -108,19 +109,20 @@ TEST_F(UserFilesTest, CopyFileToCopiesAndRaisesOnOpenErrors)
 
 TEST_F(UserFilesTest, UserFolderIsNamedAfterTheUserAndStaysInsideUsers)
 {
-    TFSDM dataModule;
+    testsupport::DataModuleFolder module; // the program folder is module.folder
+    const testsupport::TempFolder& programFolder = module.folder;
     EnsureUserFolder();
-    EXPECT_EQ(UserFolder, folder.filePath(QStringLiteral("Users/")));
+    EXPECT_EQ(UserFolder, programFolder.filePath(QStringLiteral("Users/")));
 
-    dataModule.User = QStringLiteral("AHMET");
+    FSDM->User = QStringLiteral("AHMET");
     EnsureUserFolder();
-    EXPECT_EQ(UserFolder, folder.filePath(QStringLiteral("Users/AHMET/")));
+    EXPECT_EQ(UserFolder, programFolder.filePath(QStringLiteral("Users/AHMET/")));
     EXPECT_TRUE(QDir(UserFolder).exists());
 
-    dataModule.User = QStringLiteral("..");
+    FSDM->User = QStringLiteral("..");
     EnsureUserFolder();
-    EXPECT_TRUE(UserFolder.startsWith(folder.filePath(QStringLiteral("Users/"))));
-    EXPECT_NE(QDir(UserFolder).canonicalPath(), QDir(folder.path()).canonicalPath());
+    EXPECT_TRUE(UserFolder.startsWith(programFolder.filePath(QStringLiteral("Users/"))));
+    EXPECT_NE(QDir(UserFolder).canonicalPath(), QDir(programFolder.path()).canonicalPath());
 }
 
 TEST(FileNamesTest, WindowsPathsAndSafeNames)

@@ -2,12 +2,13 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/SDM.h"
+#include "core/data/KorvanaDB.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
-#include "core/data/KorvanaDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/stop/SilentAbort.h"
+#include "support/DataModuleFolder.h"
 
 #include <stdexcept>
 
@@ -136,14 +137,11 @@ TEST(KorvanaDBTransactions, EventsReportEachEndWithItsError)
 
 TEST(KorvanaDBTransactions, TheMainConnectionKeepsTheTransactionLog)
 {
-    testsupport::TempFolder folder;
-    SetProgramFolder(folder.path());
-    TFSDM sdm;
-    EXPECT_TRUE(sdm.DB->OnBeginTransComplete);
-    EXPECT_TRUE(sdm.DB->OnCommitTransComplete);
-    EXPECT_TRUE(sdm.DB->OnRollbackTransComplete);
-    EXPECT_FALSE(sdm.DBSetup->OnBeginTransComplete);
-    SetProgramFolder(QString());
+    testsupport::DataModuleFolder module;
+    EXPECT_TRUE(FSDM->DB->OnBeginTransComplete);
+    EXPECT_TRUE(FSDM->DB->OnCommitTransComplete);
+    EXPECT_TRUE(FSDM->DB->OnRollbackTransComplete);
+    EXPECT_FALSE(FSDM->DBSetup->OnBeginTransComplete);
 }
 
 } // namespace

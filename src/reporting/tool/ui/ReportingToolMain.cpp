@@ -12,6 +12,7 @@
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RibbonBar.h"
+#include "reporting/settings/ReportingGlobals.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportToolDM.h"
 #include "reporting/tool/ui/FrameDesign.h"
@@ -38,8 +39,6 @@ namespace {
 
 const QString CentralDatabase = QStringLiteral("STD_REPORTS");
 const QString WindowCaption = QStringLiteral("Raporlama Aracı");
-
-QPointer<TFReportingToolMain> FReportingToolMain;
 
 } // namespace
 
