@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 
 namespace {
@@ -212,6 +213,20 @@ void checkNames(QWidget* Window, const QString& Where, QStringList& Gaps)
         if (accessibleName(stop).isEmpty()) Gaps << Where + QStringLiteral("unnamed ") + describe(stop);
 }
 
+// The standard edit menu of the window's first text input (right-click, Menu key).
+QStringList editMenuTexts(QWidget* Window)
+{
+    QStringList texts;
+    for (QLineEdit* edit : Window->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(Window)) continue;
+        const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        for (QAction* item : menu->actions())
+            if (item->isVisible()) texts << item->text().section(u'\t', 0, 0);
+        break;
+    }
+    return texts;
+}
+
 // The texts the window shows: captions of buttons, labels, boxes, tabs, menus and bars.
 QStringList shownTexts(QWidget* Window)
 {
@@ -233,7 +248,7 @@ QStringList shownTexts(QWidget* Window)
                         if (item->isVisible()) texts << item->text();
             }
     }
-    return texts;
+    return texts << editMenuTexts(Window);
 }
 
 void checkTurkish(QWidget* Window, const QString& Where, const std::set<QString>& Allowed, QStringList& Gaps)

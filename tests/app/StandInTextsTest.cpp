@@ -21,11 +21,16 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -55,7 +60,47 @@ QStringList tableTexts(const char* ui::TextEntry::*Language)
     return texts;
 }
 
+// The texts of a widget's standard edit menu, without separators and shortcuts.
+template <typename Edit> QStringList editMenuTexts()
+{
+    Edit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* item : menu->actions())
+        if (!item->isSeparator()) texts << item->text().section(u'\t', 0, 0);
+    return texts;
+}
+
+// The accessible names of a crowded tab bar's scroll buttons.
+QStringList tabScrollButtonNames()
+{
+    QTabBar bar;
+    QStringList names;
+    for (QToolButton* button : bar.findChildren<QToolButton*>())
+        names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    names.sort();
+    return names;
+}
+
 } // namespace
+
+TEST(StandInTexts, QtsEditMenusAndTabBarButtonsFollowTheTurkishForms)
+{
+    const auto reset = qScopeGuard(resetStandInTexts);
+    ProgramFixture program;
+    program.start();
+    const QStringList turkishEdit{"&Geri al",  "&Yinele", "Ke&s",      "&Kopyala",
+                                  "Ya&pıştır", "Sil",     "Tümünü Seç"};
+    EXPECT_EQ(editMenuTexts<QLineEdit>().mid(0, 7), turkishEdit);
+    EXPECT_EQ(editMenuTexts<QPlainTextEdit>().mid(0, 7), turkishEdit);
+    EXPECT_EQ(tabScrollButtonNames(), (QStringList{"Sağa Kaydır", "Sola Kaydır"}));
+    // The button texts stay the program's own where Qt's catalogue says otherwise.
+    EXPECT_EQ(standardButtonTexts().last(), "Varsayılanlara Dön");
+
+    resetStandInTexts();
+    EXPECT_EQ(editMenuTexts<QPlainTextEdit>().value(0), "&Undo") << "English again";
+    EXPECT_EQ(tabScrollButtonNames(), (QStringList{"Scroll Left", "Scroll Right"}));
+}
 
 TEST(StandInTexts, TheFirstStartShipsEveryStandInTextInTurkish)
 {

@@ -3,6 +3,7 @@
 #include "platform/ui/TextTable.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 
@@ -32,17 +33,35 @@ QString withoutMnemonic(const char* Text)
     return QString::fromUtf8(Text).remove(QLatin1Char('&'));
 }
 
+// Whether the table holds a localizer's texts rather than its English defaults.
+bool tableIsLocalized()
+{
+    const TextTable& table = standardButtonTexts();
+    for (size_t i = 0; i < std::size(entries); ++i)
+        if (table.text(i) != QString::fromUtf8(entries[i].english)) return true;
+    return false;
+}
+
+// Answers Qt's button texts from the table and, while the table is localized,
+// Qt's other own texts (edit menus, tab bar buttons) from Qt's Turkish catalogue.
 class StandardButtonTranslator : public QTranslator
 {
 public:
-    using QTranslator::QTranslator;
+    explicit StandardButtonTranslator(QObject* Parent) : QTranslator(Parent)
+    {
+        (void)m_qtTexts.load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    }
 
     bool isEmpty() const override { return false; }
 
-    QString translate(const char* Context, const char* SourceText, const char* /*Disambiguation*/,
-                      int /*N*/) const override
+    QString translate(const char* Context, const char* SourceText, const char* Disambiguation,
+                      int N) const override
     {
-        if (!Context || !SourceText || !isButtonContext(Context)) return {};
+        if (!Context || !SourceText) return {};
+        if (!isButtonContext(Context)) {
+            const QString text = m_qtTexts.translate(Context, SourceText, Disambiguation, N);
+            return tableIsLocalized() ? text : QString();
+        }
         const QString source = withoutMnemonic(SourceText);
         const TextTable& table = standardButtonTexts();
         for (size_t i = 0; i < std::size(entries); ++i) {
@@ -52,6 +71,9 @@ public:
         }
         return {};
     }
+
+private:
+    QTranslator m_qtTexts;
 };
 
 } // namespace
