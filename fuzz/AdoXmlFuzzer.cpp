@@ -5,8 +5,8 @@
 #include "forms/list/AdoXmlRowset.h"
 #include "forms/list/AdoXmlWriter.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 
 #include <QDateTime>
@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const db::Field& field = f.table.field(i);
             const QVariant& held = f.table.value(row, i);
             const QVariant read = back.Rows[row].value(field.name());
-            if (!sameValue(field.kind(), held, read)) fail("saved and read back differ", row, field, held, read);
+            if (!sameValue(field.kind(), held, read))
+                fail("saved and read back differ", row, field, held, read);
         }
     return 0;
 }

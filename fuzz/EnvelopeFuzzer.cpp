@@ -2,11 +2,11 @@
 // operation of the runtime's test contract (classes, arrays, derived types,
 // headers, faults).
 #include "FuzzInput.h"
+#include "platform/soap/SoapError.h"
+#include "platform/soap/TestContract.h"
 #include "platform/soap/client/Bindings.h"
 #include "platform/soap/client/CallArguments.h"
 #include "platform/soap/message/EnvelopeReader_p.h"
-#include "platform/soap/SoapError.h"
-#include "platform/soap/TestContract.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,8 +5,8 @@
 #include "forms/ado/AdoExtraFilter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 
 #include <QTemporaryDir>
 

@@ -4,8 +4,8 @@
 // whole into a fresh view and saves again as the same text, but for the
 // columns' IDs.
 #include "FuzzInput.h"
-#include "WidgetFuzzerStart.h"
 #include "GridDesignRoundTrip.h"
+#include "WidgetFuzzerStart.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

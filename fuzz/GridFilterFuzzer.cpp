@@ -21,12 +21,12 @@ struct KnownField
 };
 
 constexpr KnownField kFields[] = {
-    {"KODU", db::FieldKind::String, ""},     {"ADET", db::FieldKind::Integer, ""},
-    {"TUTAR", db::FieldKind::Float, ""},     {"FIYAT", db::FieldKind::Currency, ""},
-    {"TARIH", db::FieldKind::DateTime, ""},  {"SAAT", db::FieldKind::DateTime, "HH:MM"},
-    {"GUN", db::FieldKind::Date, ""},        {"AKTIF", db::FieldKind::Boolean, ""},
-    {"NOTLAR", db::FieldKind::Memo, ""},     {"MADI1", db::FieldKind::String, ""},
-    {"BIR SAYI", db::FieldKind::BCD, ""},    {"SURE", db::FieldKind::Time, ""},
+    {"KODU", db::FieldKind::String, ""},    {"ADET", db::FieldKind::Integer, ""},
+    {"TUTAR", db::FieldKind::Float, ""},    {"FIYAT", db::FieldKind::Currency, ""},
+    {"TARIH", db::FieldKind::DateTime, ""}, {"SAAT", db::FieldKind::DateTime, "HH:MM"},
+    {"GUN", db::FieldKind::Date, ""},       {"AKTIF", db::FieldKind::Boolean, ""},
+    {"NOTLAR", db::FieldKind::Memo, ""},    {"MADI1", db::FieldKind::String, ""},
+    {"BIR SAYI", db::FieldKind::BCD, ""},   {"SURE", db::FieldKind::Time, ""},
 };
 
 bool isKnownField(const QString& name)
@@ -70,8 +70,7 @@ void checkSql(const QString& input, const grid::FilterCriteria& criteria, const 
     }
     if (const char* why = fuzz::conditionFault(condition)) fail(why, input, condition);
     for (const db::SqlToken& token : db::tokenizeSql(condition)) {
-        if (token.kind == db::SqlToken::QuotedName &&
-            !isKnownField(token.text.mid(1, token.text.size() - 2)))
+        if (token.kind == db::SqlToken::QuotedName && !isKnownField(token.text.mid(1, token.text.size() - 2)))
             fail("unknown quoted name in the SQL", input, condition);
         if (token.kind == db::SqlToken::Word && !isKnownField(token.text) && !isOwnWord(token.text))
             fail("a word of the SQL is neither a field nor the translator's own", input, condition);
@@ -93,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         criteria.setFilterText(input);
     } catch (const grid::FilterTextError&) {
-        if (criteria.filterText() != before) fail("a refused text changed the criteria", input, criteria.filterText());
+        if (criteria.filterText() != before)
+            fail("a refused text changed the criteria", input, criteria.filterText());
         return 0;
     }
 
@@ -102,9 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         back.setFilterText(written);
     } catch (const grid::FilterTextError& e) {
-        fail("the written text does not read", input, written + QStringLiteral(" / ") + QString::fromUtf8(e.what()));
+        fail("the written text does not read", input,
+             written + QStringLiteral(" / ") + QString::fromUtf8(e.what()));
     }
-    if (back.filterText() != written) fail("the written text reads to another text", input, back.filterText());
+    if (back.filterText() != written)
+        fail("the written text reads to another text", input, back.filterText());
 
     const db::SqlDialect& dialect = choice & 1 ? db::SqlDialect::sqlServer() : db::SqlDialect::sqlite();
     const grid::CriteriaSqlProfile profile = (choice & 6) == 0   ? grid::CriteriaSqlProfile::preview()

@@ -3,8 +3,8 @@
 // it was; a layout that is taken saves as a text that, restored into a fresh
 // view and saved again, gives the same text.
 #include "FuzzInput.h"
-#include "WidgetFuzzerStart.h"
 #include "SmallGridView.h"
+#include "WidgetFuzzerStart.h"
 #include "platform/grid/layout/GridLayout.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // saves as a text that reads into a fresh view and saves again as the same
 // text, but for the columns' IDs.
 #include "FuzzInput.h"
-#include "WidgetFuzzerStart.h"
 #include "GridDesignRoundTrip.h"
+#include "WidgetFuzzerStart.h"
 #include "reporting/tool/definition/RprImport.h"
 
 #include <stdexcept>

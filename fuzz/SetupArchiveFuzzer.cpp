@@ -67,7 +67,8 @@ Fixture& fixture()
         if (!QFile::link(made->real, made->via)) __builtin_trap();
         // Run as root, the unpacking itself runs as nobody, who owns the fixture.
         for (const char* writable : {"", "/real", "/outside", "/outside/sub", "/outside/kept.txt"})
-            if (geteuid() == 0 && chown(QFile::encodeName(made->parent.path() + QLatin1String(writable)).constData(), kNobody,
+            if (geteuid() == 0 &&
+                chown(QFile::encodeName(made->parent.path() + QLatin1String(writable)).constData(), kNobody,
                       kNobody) != 0)
                 __builtin_trap();
         return made;
@@ -113,14 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (getuid() == 0 && seteuid(0) != 0) __builtin_trap();
 
     const QString after = treeOf(f.parent.path(), unpacked);
-    if (after != before) fail("something outside the folder changed", before + QStringLiteral("\n---\n") + after);
+    if (after != before)
+        fail("something outside the folder changed", before + QStringLiteral("\n---\n") + after);
     if (!QFileInfo(f.via).isSymLink()) fail("the link on the folder's path was replaced", f.via);
     QDirIterator it(unpacked, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
         if (entry.isSymLink() && !insideFolder(destinationOf(entry), unpacked))
-            fail("a link leads out of the folder", entry.filePath() + QStringLiteral(" -> ") + entry.symLinkTarget());
+            fail("a link leads out of the folder",
+                 entry.filePath() + QStringLiteral(" -> ") + entry.symLinkTarget());
     }
     QDir(unpacked).removeRecursively();
     return 0;

@@ -1,8 +1,8 @@
 // SQL texts: the tokenizer, named parameters, the T-SQL rewriter for SQLite
 // and the base-table finder of the dataset writer.
 #include "FuzzInput.h"
-#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/sql/NamedParameters.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/db/sql/SqlTokenRewriter.h"

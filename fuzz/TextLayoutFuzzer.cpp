@@ -21,10 +21,10 @@ const db::Dataset& header()
     if (!dataset.isActive()) {
         connection.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                                        folder.filePath(QStringLiteral("K.db")));
-        connection.execute(QStringLiteral(
-            "CREATE TABLE H (KODU NVARCHAR(10), ADI NVARCHAR(30), TUTAR FLOAT, TARIH DATETIME, GSAAT DATETIME)"));
-        connection.execute(QStringLiteral(
-            "INSERT INTO H VALUES ('A1', 'Ayşe [O''Neil]', -1234567.891, '2024-12-31 10:00:00', '2024-01-01 23:59:00')"));
+        connection.execute(QStringLiteral("CREATE TABLE H (KODU NVARCHAR(10), ADI NVARCHAR(30), TUTAR FLOAT, "
+                                          "TARIH DATETIME, GSAAT DATETIME)"));
+        connection.execute(QStringLiteral("INSERT INTO H VALUES ('A1', 'Ayşe [O''Neil]', -1234567.891, "
+                                          "'2024-12-31 10:00:00', '2024-01-01 23:59:00')"));
         dataset.setConnection(&connection);
         dataset.setSql(QStringLiteral("SELECT * FROM H"));
         dataset.open();
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
         if (line.size() != decoded.size() || holdsWholeMarker(line)) {
-            std::fprintf(stderr, "a header line lost its columns:\n<%s>\n<%s>\n", decoded.toUtf8().constData(),
-                         line.toUtf8().constData());
+            std::fprintf(stderr, "a header line lost its columns:\n<%s>\n<%s>\n",
+                         decoded.toUtf8().constData(), line.toUtf8().constData());
             __builtin_trap();
         }
     }

@@ -3,10 +3,10 @@
 // those bindings registered under the document element's name; what reads
 // is written, read again and written again to the same bytes.
 #include "FuzzInput.h"
-#include "platform/soap/client/Bindings.h"
-#include "platform/soap/message/Document.h"
 #include "platform/soap/SoapError.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/contract/TypeRegistry.h"
+#include "platform/soap/message/Document.h"
 #include "services/OdeonHotel.h"
 #include "services/OdeonKeyDefinition.h"
 #include "services/PEGAS_ProviderBookingManagement.h"

@@ -1,7 +1,7 @@
 // SOAP responses as XML trees: reading, writing back and the monitor's masking.
 #include "FuzzInput.h"
-#include "platform/soap/message/EnvelopeMasker.h"
 #include "platform/soap/SoapError.h"
+#include "platform/soap/message/EnvelopeMasker.h"
 #include "platform/soap/values/XmlNode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -7,11 +7,11 @@
 // calls it yet. Credentials travel in EntCyberSoft::WSSecHeaderMdlIsl, added to
 // the outgoing headers of each call.
 
+#include "platform/soap/client/Remotable.h"
 #include "platform/soap/contract/ContractVocabulary.h"
 #include "platform/soap/message/ReadContext.h"
-#include "platform/soap/client/Remotable.h"
-#include "platform/soap/values/TypeTraits.h"
 #include "platform/soap/message/WriteContext.h"
+#include "platform/soap/values/TypeTraits.h"
 
 namespace WSDLCyberSoft {
 

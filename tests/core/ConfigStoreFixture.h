@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/config/Config.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "support/DataModuleFolder.h"
 #include "support/ScriptedUiServices.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/soap/client/Binding.h"
-#include "platform/soap/client/Bindings.h"
+#include "IntegratorContractFixtures.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/RemoteException.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Binding.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/HttpStubServer.h"
-#include "IntegratorContractFixtures.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "einvoice/WSDLIziBizArsiv.h"
 
 #include "IntegratorContractFixtures.h"
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
-#include "platform/soap/message/Document.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Bindings.h"
+#include "platform/soap/message/Document.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

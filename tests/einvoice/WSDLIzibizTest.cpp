@@ -1,9 +1,9 @@
 #include "einvoice/WSDLIzibiz.h"
 
 #include "IntegratorContractFixtures.h"
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/XmlCompare.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "services/MerozServis.h"
 
 #include "ServiceFixtures.h"
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
 #include "platform/soap/RemoteException.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Bindings.h"
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
 

@@ -9,8 +9,7 @@ namespace testsupport {
 
 TempFolder::TempFolder()
 {
-    if (!m_dir.isValid())
-        throw std::runtime_error("cannot create a temporary folder");
+    if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary folder");
 }
 
 QString TempFolder::filePath(const QString& relative) const
@@ -32,8 +31,7 @@ QString TempFolder::writeFile(const QString& relative, const QByteArray& bytes) 
 QByteArray TempFolder::readFile(const QString& relative) const
 {
     QFile file(filePath(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
 

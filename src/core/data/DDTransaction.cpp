@@ -331,7 +331,8 @@ void TDDTransaction::ReadBack(TDDSet& DataSet)
 {
     // The rows are committed: whatever happens while they are re-read, nothing of them stays pending.
     const auto committed = qScopeGuard([&DataSet] {
-        if (DataSet.isActive() && DataSet.lockType() == db::LockType::BatchOptimistic) DataSet.commitUpdates();
+        if (DataSet.isActive() && DataSet.lockType() == db::LockType::BatchOptimistic)
+            DataSet.commitUpdates();
         DataSet.ClearChangeLists();
     });
     if (!DataSet.isActive()) return;

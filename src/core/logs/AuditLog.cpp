@@ -52,7 +52,8 @@ void WriteLog(const QString& TableName, const QString& RecordNo, const QString& 
     try {
         FSDM->DB->execute(sql);
     } catch (const db::DbError& e) {
-        if (!ReportDatabaseFailure(e)) ShowMsg(e.text() + QStringLiteral(" (") + RedactSecrets(sql) + QLatin1Char(')'));
+        if (!ReportDatabaseFailure(e))
+            ShowMsg(e.text() + QStringLiteral(" (") + RedactSecrets(sql) + QLatin1Char(')'));
     }
 }
 

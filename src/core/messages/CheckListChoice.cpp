@@ -20,8 +20,7 @@ bool IsCodeListed(const QString& Item, const QString& CodeList)
 
 QString CodeListOf(const QStringList& Codes)
 {
-    if (Codes.isEmpty())
-        return {};
+    if (Codes.isEmpty()) return {};
     return QLatin1Char(',') + Codes.join(QLatin1Char(',')) + QLatin1Char(',');
 }
 
@@ -29,8 +28,7 @@ void ChooseCodesFromList(const QStringList& Items, const QString& Current, QStri
 {
     Result = Current;
     QWidget* form = CreateFormOfClass(QStringLiteral("TFLCSecim"));
-    if (!form)
-        return;
+    if (!form) return;
     auto* dialog = qobject_cast<QDialog*>(form);
     auto* list = form->findChild<QListWidget*>(QStringLiteral("CLB"));
     if (dialog && list) {
@@ -42,8 +40,7 @@ void ChooseCodesFromList(const QStringList& Items, const QString& Current, QStri
         if (dialog->exec() == QDialog::Accepted) {
             QStringList codes;
             for (int i = 0; i < list->count(); ++i) {
-                if (list->item(i)->checkState() == Qt::Checked)
-                    codes << CheckListCode(list->item(i)->text());
+                if (list->item(i)->checkState() == Qt::Checked) codes << CheckListCode(list->item(i)->text());
             }
             Result = CodeListOf(codes);
         }

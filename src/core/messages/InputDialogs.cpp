@@ -35,17 +35,16 @@ QString askWithBilgiSor(const QString& caption)
 {
     QWidget* form = CreateFormOfClass(QStringLiteral("TFBilgiSor"));
     if (!form) {
-        const std::optional<QString> answer = ui::uiServices().inputText(QStringLiteral("Bilgi Sor"), caption, {});
+        const std::optional<QString> answer =
+            ui::uiServices().inputText(QStringLiteral("Bilgi Sor"), caption, {});
         return answer.value_or(QString());
     }
     auto* dialog = qobject_cast<QDialog*>(form);
     auto* group = form->findChild<QGroupBox*>(QStringLiteral("GBBaslik"));
     auto* edit = form->findChild<QLineEdit*>(QStringLiteral("TEdit"));
-    if (group)
-        group->setTitle(caption);
+    if (group) group->setTitle(caption);
     QString text;
-    if (dialog && edit && dialog->exec() == QDialog::Accepted)
-        text = edit->text();
+    if (dialog && edit && dialog->exec() == QDialog::Accepted) text = edit->text();
     DestroyForm(form);
     return text;
 }
@@ -68,7 +67,8 @@ bool ReplaceWordDialog(const QString& Caption, const QString& Prompt, QString& V
     auto* edit = new QLineEdit(Value, &dialog);
     edit->setObjectName(QStringLiteral("Edit"));
     edit->setMaxLength(255);
-    edit->setGeometry(prompt->x(), prompt->geometry().bottom() + 1 + 5, mulDiv(164, w, 4), edit->sizeHint().height());
+    edit->setGeometry(prompt->x(), prompt->geometry().bottom() + 1 + 5, mulDiv(164, w, 4),
+                      edit->sizeHint().height());
     edit->selectAll();
 
     auto* replaceAll = new QCheckBox(QStringLiteral("Tüm aynı kelimeleri değiştir."), &dialog);
@@ -90,8 +90,7 @@ bool ReplaceWordDialog(const QString& Caption, const QString& Prompt, QString& V
 
     dialog.setFixedSize(mulDiv(180, w, 4), ok->geometry().bottom() + 1 + 13);
     edit->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     Value = edit->text();
     ReplaceAll = replaceAll->isChecked();
     return true;

@@ -29,8 +29,7 @@ ui::Answer PresentMessage(const TMessageRequest& Request)
         return presenter->PresentMessage(Request);
 
     const QString text = Request.Args ? FormatText(Request.Msg, *Request.Args) : Request.Msg;
-    if (Request.Kind == TMessageDialogKind::Question)
-        return services.ask(text, Request.CanCancel);
+    if (Request.Kind == TMessageDialogKind::Question) return services.ask(text, Request.CanCancel);
     services.message(messageKind(Request.Kind), text);
     return ui::Answer::Yes;
 }

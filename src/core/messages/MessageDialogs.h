@@ -7,7 +7,8 @@
 #include <optional>
 
 // Kinds of the message dialog.
-enum class TMessageDialogKind {
+enum class TMessageDialogKind
+{
     Information,
     Warning,
     Error,      // error picture and the red frame

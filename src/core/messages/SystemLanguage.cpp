@@ -5,8 +5,8 @@
 QString SystemLanguageName()
 {
     const QLocale system = QLocale::system();
-    const QString name = QLocale::languageToString(system.language()) + QStringLiteral(" (")
-                         + QLocale::territoryToString(system.territory()) + QLatin1Char(')');
+    const QString name = QLocale::languageToString(system.language()) + QStringLiteral(" (") +
+                         QLocale::territoryToString(system.territory()) + QLatin1Char(')');
     return name.left(50);
 }
 
@@ -15,8 +15,7 @@ bool IsTurkishLanguageName(const QString& Name)
     static const char16_t* const words[] = {u"TURKISH", u"TURKEY", u"TÜRKİYE", u"TÜRKÇE",
                                             u"Turkish", u"Turkey", u"Türkiye", u"Türkçe"};
     for (const char16_t* word : words) {
-        if (Name.contains(QString::fromUtf16(word), Qt::CaseSensitive))
-            return true;
+        if (Name.contains(QString::fromUtf16(word), Qt::CaseSensitive)) return true;
     }
     return false;
 }

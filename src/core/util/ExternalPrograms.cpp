@@ -1,8 +1,8 @@
 #include "core/util/ExternalPrograms.h"
 
 #include "core/config/Config.h"
-#include "core/util/FileUtils.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/util/FileUtils.h"
 
 #include <QProcess>
 #include <QStandardPaths>

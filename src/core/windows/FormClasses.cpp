@@ -37,8 +37,7 @@ QStringList RegisteredFormClasses()
 QWidget* CreateFormOfClass(const QString& ClassName, QWidget* Owner)
 {
     const auto it = formClasses().constFind(ClassName.toUpper());
-    if (it == formClasses().constEnd())
-        return nullptr;
+    if (it == formClasses().constEnd()) return nullptr;
     return (*it)(Owner);
 }
 
@@ -58,8 +57,7 @@ QWidget* FindApplicationWindow(const QString& Name)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window->objectName().compare(Name, Qt::CaseInsensitive) == 0)
-            return window;
+        if (window->objectName().compare(Name, Qt::CaseInsensitive) == 0) return window;
     }
     return nullptr;
 }
@@ -72,8 +70,7 @@ int FormDestroyEventType()
 
 void DestroyForm(QWidget* Form)
 {
-    if (!Form)
-        return;
+    if (!Form) return;
     QEvent destroying(static_cast<QEvent::Type>(FormDestroyEventType()));
     QCoreApplication::sendEvent(Form, &destroying);
     Form->hide();

@@ -1,8 +1,8 @@
 #include "forms/ado/AdoExtraFilter.h"
 
 #include "core/data/SQLCondition.h"
-#include "platform/db/dataset/DatasetFilter.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/DatasetFilter.h"
 
 void CheckExtraFilter(const QString& Condition, const db::Dataset& List)
 {

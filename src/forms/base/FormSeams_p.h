@@ -29,5 +29,4 @@ inline void SetTranslation(const QString& Text, int Kind, const QString& Transla
     ::SetTranslation(Text, Kind, Translation);
 }
 
-
 } // namespace seams

@@ -42,10 +42,10 @@ public:
     // The form router's filter argument.
     QString FCSRFilitre;
 
-    QWidget* Panel1;   // bottom bar
-    QLabel* Panel2;    // title band
-    QWidget* Panel3;   // client area: descendants put their controls here
-    QWidget* Panel44;  // right part of the bottom bar
+    QWidget* Panel1;  // bottom bar
+    QLabel* Panel2;   // title band
+    QWidget* Panel3;  // client area: descendants put their controls here
+    QWidget* Panel44; // right part of the bottom bar
     QPushButton* BtnPost;
     QPushButton* BtnVazgec;
     QToolButton* SBHelp;

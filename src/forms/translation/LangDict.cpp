@@ -8,8 +8,8 @@
 #include "core/util/TextUtils.h"
 #include "forms/translation/LangDictStatements.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/sql/SqlDialect.h"
 

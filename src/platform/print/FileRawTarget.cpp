@@ -28,7 +28,8 @@ bool FileRawTarget::startDocument(const QString& documentName)
 {
     m_documentName = documentName;
     try {
-        m_file = std::make_unique<files::SafeFileWriter>(QDir(m_folder).filePath(m_printer + QStringLiteral(".prn")));
+        m_file = std::make_unique<files::SafeFileWriter>(
+            QDir(m_folder).filePath(m_printer + QStringLiteral(".prn")));
     } catch (const files::FileError& e) {
         m_error = e.message();
         return false;

@@ -1,7 +1,7 @@
 #include "platform/scheduler/DatasetStorage.h"
 
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 
 namespace scheduler {
 

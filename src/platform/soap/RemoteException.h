@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/soap/client/Remotable.h"
 #include "platform/soap/SoapError.h"
+#include "platform/soap/client/Remotable.h"
 #include "platform/soap/values/XmlData.h"
 
 #include <memory>

@@ -9,10 +9,9 @@ namespace ui {
 
 // Fills the font database on a thread of its own while start-up goes on, and,
 // where another processor is free, looks up the fallback families of the
-// application font and of the given fonts, which Qt keeps for every thread. The first text laid out on the main
-// thread then finds both ready (a call that comes before waits for the font
-// database). Create after the application object; the thread is waited for
-// when this object ends.
+// application font and of the given fonts, which Qt keeps for every thread. The first text laid out on the
+// main thread then finds both ready (a call that comes before waits for the font database). Create after the
+// application object; the thread is waited for when this object ends.
 class FontDatabaseWarmUp
 {
 public:

@@ -21,11 +21,11 @@
 #include "platform/ui/NamedButton.h"
 #include "platform/ui/PrinterList.h"
 #include "platform/ui/UiServices.h"
-#include "reporting/settings/ReportingGlobals.h"
 #include "reporting/export/SDMMail.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/MasterDataSet.h"
 #include "reporting/hosts/SDMReports.h"
+#include "reporting/settings/ReportingGlobals.h"
 
 #include <QApplication>
 #include <QComboBox>

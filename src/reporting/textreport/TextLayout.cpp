@@ -1,10 +1,10 @@
 #include "reporting/textreport/TextLayout.h"
 
 #include "core/util/AmountInWords.h"
-#include "platform/files/BareFileName.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/files/BareFileName.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/IntegerText.h"

@@ -21,7 +21,8 @@ TEST(ReplaceWordDialog, OkGivesTheWordAndTheReplaceAllBox)
     });
     QString value = QStringLiteral("eski");
     bool replaceAll = false;
-    EXPECT_TRUE(ReplaceWordDialog(QStringLiteral("Değiştir"), QStringLiteral("Yeni kelime"), value, replaceAll));
+    EXPECT_TRUE(
+        ReplaceWordDialog(QStringLiteral("Değiştir"), QStringLiteral("Yeni kelime"), value, replaceAll));
     EXPECT_EQ(caption, QStringLiteral("Değiştir"));
     EXPECT_EQ(value, QStringLiteral("yeni"));
     EXPECT_TRUE(replaceAll);
@@ -35,7 +36,8 @@ TEST(ReplaceWordDialog, CancelLeavesTheValue)
     });
     QString value = QStringLiteral("eski");
     bool replaceAll = false;
-    EXPECT_FALSE(ReplaceWordDialog(QStringLiteral("Değiştir"), QStringLiteral("Yeni kelime"), value, replaceAll));
+    EXPECT_FALSE(
+        ReplaceWordDialog(QStringLiteral("Değiştir"), QStringLiteral("Yeni kelime"), value, replaceAll));
     EXPECT_EQ(value, QStringLiteral("eski"));
 }
 

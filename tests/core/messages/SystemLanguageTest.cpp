@@ -10,8 +10,11 @@ TEST(SystemLanguage, TurkishNamesInEitherLanguageAndCase)
         bool turkish;
     };
     const Case cases[] = {
-        {"Turkish (Turkey)", true},   {"Türkçe (Türkiye)", true}, {"TURKISH", true},
-        {"TÜRKİYE", true},            {"English (United States)", false},
+        {"Turkish (Turkey)", true},
+        {"Türkçe (Türkiye)", true},
+        {"TURKISH", true},
+        {"TÜRKİYE", true},
+        {"English (United States)", false},
         {"turkish (turkey)", false}, // the tests are case-sensitive
         {"", false},
     };

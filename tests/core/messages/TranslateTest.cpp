@@ -22,7 +22,8 @@ struct TranslateFixture : ::testing::Test
 {
     void SetUp() override
     {
-        dictionary() = {{"Kaydet", "Save"}, {"Boş", "   "}, {"%d kayıt", "%s records %d"}, {"%d oda", "%d rooms"}};
+        dictionary() = {
+            {"Kaydet", "Save"}, {"Boş", "   "}, {"%d kayıt", "%s records %d"}, {"%d oda", "%d rooms"}};
         SetTranslateTextFunction(lookUp);
     }
     void TearDown() override { SetTranslateTextFunction(nullptr); }

@@ -2,11 +2,11 @@
 
 #include "core/ProgramGlobals.h"
 #include "core/config/ConfigCache.h"
+#include "core/logs/SQLMonitor.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/DatabaseCreation.h"
-#include "core/windows/FormClasses.h"
-#include "core/logs/SQLMonitor.h"
 #include "core/schema/VersionedObjects.h"
+#include "core/windows/FormClasses.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
 

@@ -1,8 +1,8 @@
 // Registrations kept for the first use of a binding's name.
 #include "TestContract.h"
 
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/SoapError.h"
+#include "platform/soap/client/Bindings.h"
 
 #include <gtest/gtest.h>
 

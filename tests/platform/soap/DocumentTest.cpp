@@ -1,7 +1,7 @@
 #include "TestContract.h"
 
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/ConversionError.h"
+#include "platform/soap/client/Bindings.h"
 #include "platform/soap/message/Document.h"
 #include "support/XmlCompare.h"
 

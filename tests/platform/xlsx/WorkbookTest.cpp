@@ -106,5 +106,6 @@ TEST(Workbook, AFailedSaveLeavesTheFileThatWasThere)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"rapor.xlsx"})) << "nothing left beside it";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"rapor.xlsx"}))
+        << "nothing left beside it";
 }

@@ -176,7 +176,8 @@ TEST_F(ArchiveUnpackTest, LinksThatStayInsideAreKept)
 
 TEST_F(ArchiveUnpackTest, AHardLinkOfALinkThatLeadsOutIsRemovedWithIt)
 {
-    unpack(Format::Tar, {{Kind::Symlink, "x", "y/.."}, {Kind::Symlink, "y", "."}, {Kind::Hardlink, "h", "x"}});
+    unpack(Format::Tar,
+           {{Kind::Symlink, "x", "y/.."}, {Kind::Symlink, "y", "."}, {Kind::Hardlink, "h", "x"}});
     for (const char* link : {"x", "h"}) {
         const QFileInfo info(target() + u'/' + QLatin1String(link));
         EXPECT_TRUE(!info.isSymLink() || insideTarget(QLatin1String(link))) << link;
@@ -186,7 +187,8 @@ TEST_F(ArchiveUnpackTest, AHardLinkOfALinkThatLeadsOutIsRemovedWithIt)
 TEST_F(ArchiveUnpackTest, TheArchivesOwnTopFolderIsNoFailure)
 {
     // As "tar -C folder -cf setup.tar ." writes it.
-    EXPECT_TRUE(unpack(Format::Tar, {{Kind::Folder, "./"}, {Kind::Folder, "./Setup"}, {Kind::File, "./Setup/a.exe", "hi"}}))
+    EXPECT_TRUE(unpack(
+        Format::Tar, {{Kind::Folder, "./"}, {Kind::Folder, "./Setup"}, {Kind::File, "./Setup/a.exe", "hi"}}))
         << failures.join(u'\n').toStdString();
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(readFile(target() + QStringLiteral("/Setup/a.exe")), "hi");
@@ -242,8 +244,8 @@ TEST_F(ArchiveUnpackTest, AnMtreeFileTakesNoDataFromThisComputer)
     writeOutside();
     QFile manifest(path(QStringLiteral("archive")));
     ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
-    manifest.write("#mtree\n./kopya.txt type=file contents=" + QFile::encodeName(path(QStringLiteral("outside.txt"))) +
-                   "\n./klasor type=dir\n");
+    manifest.write("#mtree\n./kopya.txt type=file contents=" +
+                   QFile::encodeName(path(QStringLiteral("outside.txt"))) + "\n./klasor type=dir\n");
     manifest.close();
     failures.clear();
     EXPECT_FALSE(stdFtp::UnpackArchive(path(QStringLiteral("archive")), target(), failures));

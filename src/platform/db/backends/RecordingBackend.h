@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/backends/Backend.h"
 #include "platform/db/DbError.h"
+#include "platform/db/backends/Backend.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,10 +1,10 @@
 // Dataset: cached updates (batch-optimistic lock type).
 #include "platform/db/dataset/Dataset.h"
 
-#include "platform/db/dataset/CachedUpdates.h"
 #include "platform/db/Connection.h"
-#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/CachedUpdates.h"
+#include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/dataset/MasterLink.h"
 #include "platform/db/dataset/ValueComparison.h"
 

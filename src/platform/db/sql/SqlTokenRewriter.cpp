@@ -13,7 +13,8 @@ namespace db {
 namespace {
 
 // The table hints that are dropped; they are also marks of the idioms below.
-constexpr std::string_view tableHints[] = {"NOLOCK", "INDEX", "READUNCOMMITTED", "ROWLOCK", "UPDLOCK", "HOLDLOCK"};
+constexpr std::string_view tableHints[] = {"NOLOCK",  "INDEX",   "READUNCOMMITTED",
+                                           "ROWLOCK", "UPDLOCK", "HOLDLOCK"};
 
 bool isTableHint(const SqlToken& token)
 {

@@ -1,14 +1,14 @@
 #include "platform/soap/client/HttpRio.h"
 
-#include "platform/soap/client/Binding.h"
 #include "platform/soap/ConversionError.h"
+#include "platform/soap/TransportError.h"
+#include "platform/soap/client/Binding.h"
+#include "platform/soap/client/PlainHttpCheck_p.h"
+#include "platform/soap/client/WsdlAddress_p.h"
 #include "platform/soap/message/EnvelopeMasker.h"
 #include "platform/soap/message/EnvelopeReader_p.h"
 #include "platform/soap/message/EnvelopeWriter_p.h"
-#include "platform/soap/client/PlainHttpCheck_p.h"
 #include "platform/soap/message/SoapNamespaces.h"
-#include "platform/soap/TransportError.h"
-#include "platform/soap/client/WsdlAddress_p.h"
 
 namespace soap {
 

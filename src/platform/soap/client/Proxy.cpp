@@ -1,7 +1,7 @@
 #include "platform/soap/client/Proxy.h"
 
-#include "platform/soap/client/Bindings.h"
 #include "platform/soap/TransportError.h"
+#include "platform/soap/client/Bindings.h"
 
 namespace soap {
 

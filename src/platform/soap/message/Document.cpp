@@ -1,7 +1,7 @@
 #include "platform/soap/message/Document.h"
 
-#include "platform/soap/client/Binding.h"
 #include "platform/soap/ConversionError.h"
+#include "platform/soap/client/Binding.h"
 #include "platform/soap/values/ValueReader_p.h"
 #include "platform/soap/values/ValueWriter_p.h"
 #include "platform/soap/values/XmlOut.h"

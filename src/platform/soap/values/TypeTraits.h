@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/soap/contract/Descriptors.h"
 #include "platform/soap/client/Remotable.h"
+#include "platform/soap/contract/Descriptors.h"
 #include "platform/soap/values/XmlData.h"
 #include "platform/soap/values/XsDate.h"
 #include "platform/soap/values/XsDateTime.h"

@@ -7,8 +7,8 @@
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/ColumnCustomizationPopup.h"
 #include "platform/grid/view/GridTableView.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/definition/Report.Designer.h"
+#include "reporting/tool/ui/FrameFilter.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

@@ -1,8 +1,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/backends/RecordingBackend.h"
+#include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "support/TempFolder.h"
 

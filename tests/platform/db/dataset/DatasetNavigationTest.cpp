@@ -1,7 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/dataset/Dataset.h"
 #include "platform/db/DbError.h"
+#include "platform/db/dataset/Dataset.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

@@ -102,7 +102,7 @@ namespace {
 struct NestingCase
 {
     const char* name;
-    const char* open;  // repeated, then "B", then close repeated
+    const char* open; // repeated, then "B", then close repeated
     const char* close;
 };
 
@@ -132,11 +132,11 @@ TEST_P(SqlTokenRewriterWork, DeepUnrewrittenNestingStaysLinear)
     EXPECT_LE(visits, 4 * db::tokenizeSql(sql).size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, SqlTokenRewriterWork,
-    ::testing::Values(NestingCase{"CharIndexWithStart", "CHARINDEX('a', ", ", 1)"},
-                      NestingCase{"CharIndexWithStartUnclosed", "CHARINDEX('a', ", ""},
-                      NestingCase{"BareHint", "(NOLOCK ", ")"}, NestingCase{"BareHintUnclosed", "(NOLOCK ", ""},
-                      NestingCase{"WithHint", "WITH(NOLOCK, ", ")"},
-                      NestingCase{"CharIndexAroundHints", "CHARINDEX((NOLOCK ", ", 1)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, SqlTokenRewriterWork,
+                         ::testing::Values(NestingCase{"CharIndexWithStart", "CHARINDEX('a', ", ", 1)"},
+                                           NestingCase{"CharIndexWithStartUnclosed", "CHARINDEX('a', ", ""},
+                                           NestingCase{"BareHint", "(NOLOCK ", ")"},
+                                           NestingCase{"BareHintUnclosed", "(NOLOCK ", ""},
+                                           NestingCase{"WithHint", "WITH(NOLOCK, ", ")"},
+                                           NestingCase{"CharIndexAroundHints", "CHARINDEX((NOLOCK ", ", 1)"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -7,8 +7,8 @@
 #include "platform/report/model/Report.h"
 #include "platform/report/render/PdfExporter.h"
 #include "reporting/tool/definition/Report.Designer.h"
-#include "reporting/tool/ui/ReportGridHelpers.h"
 #include "reporting/tool/definition/ReportToolDM.h"
+#include "reporting/tool/ui/ReportGridHelpers.h"
 
 #include <QProcess>
 #include <numeric>

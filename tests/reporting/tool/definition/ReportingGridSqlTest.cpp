@@ -4,9 +4,9 @@
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/view/ColumnFilterPopup.h"
 #include "platform/grid/view/GridTableView.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportingGridSql.h"
+#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 #include "support/ModalDriver.h"
 

@@ -3,8 +3,8 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
-#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/definition/Report.Designer.h"
+#include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/ReportGridHelpers.h"
 
 #include <QLineEdit>

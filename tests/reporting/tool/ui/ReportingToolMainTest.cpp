@@ -48,10 +48,7 @@ using Tab = TFReportingToolMain::TRibbonTab;
 class ReportingToolMainTest : public ReportToolFixture
 {
 protected:
-    void SetUp() override
-    {
-        ReportToolFixture::SetUp();
-    }
+    void SetUp() override { ReportToolFixture::SetUp(); }
     void TearDown() override
     {
         if (TFReportingToolMain* Form = TFReportingToolMain::BrowsingInstance()) Form->close();
