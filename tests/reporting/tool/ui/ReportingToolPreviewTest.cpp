@@ -90,6 +90,16 @@ protected:
         frame->PrepareFilter(report.get());
         return *report;
     }
+    // A stored report over a table BUYUK of Rows rows, enough for several chunks.
+    void storedOverManyRows(int Rows)
+    {
+        exec({"CREATE TABLE BUYUK (ID INTEGER, AD NVARCHAR(30))",
+              QStringLiteral(
+                  "INSERT INTO BUYUK WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+                  "WHERE I < %1) SELECT I, 'Misafir' FROM C")
+                  .arg(Rows)});
+        stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    }
     TFReportingToolPreview* run(TKrvReportTypes Type = TKrvReportTypes::tkrvRTGrid)
     {
         return TFReportingToolPreview::ShowReport(report.get(), frame.get(), Type, true);
@@ -160,11 +170,7 @@ TEST_F(ReportingToolPreviewTest, KeyFieldsChooseServerModeElseTheQueryInGridMode
 TEST_F(ReportingToolPreviewTest, TheQueryFetchesInChunksAndDurdurKeepsTheRowsThatCame)
 {
     constexpr int Rows = 30000;
-    exec({"CREATE TABLE BUYUK (ID INTEGER, AD NVARCHAR(30))",
-          QStringLiteral("INSERT INTO BUYUK WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
-                         "WHERE I < %1) SELECT I, 'Misafir' FROM C")
-              .arg(Rows)});
-    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    storedOverManyRows(Rows);
     TFReportingToolPreview* Preview = run();
     ASSERT_TRUE(Preview);
     db::Dataset& Data = *Preview->QAdo;
@@ -223,11 +229,7 @@ TEST_F(ReportingToolPreviewTest, TheQueryFetchesInChunksAndDurdurKeepsTheRowsTha
 TEST_F(ReportingToolPreviewTest, TheNavigatorCountsTheRecordsThatCameWhileTheFetchShows)
 {
     constexpr int Rows = 20000;
-    exec({"CREATE TABLE BUYUK (ID INTEGER, AD NVARCHAR(30))",
-          QStringLiteral("INSERT INTO BUYUK WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
-                         "WHERE I < %1) SELECT I, 'Misafir' FROM C")
-              .arg(Rows)});
-    stored("SELECT ID, AD FROM BUYUK ORDER BY ID");
+    storedOverManyRows(Rows);
     TFReportingToolPreview* Preview = run();
     ASSERT_TRUE(Preview);
     ASSERT_TRUE(Preview->FGridView->gridMode());
