@@ -28,6 +28,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
@@ -412,17 +413,42 @@ void TFormML::Release()
     DestroyForm(this);
 }
 
-void TFormML::done(int Result)
+TCloseAction TFormML::AskCloseAction()
 {
     TCloseAction action = TCloseAction::caHide;
     FormClose(action);
-    if (action == TCloseAction::caNone) return;
-    QDialog::done(Result);
-    if (action != TCloseAction::caFree) return;
+    return action;
+}
+
+void TFormML::FinishClose(TCloseAction Action)
+{
+    if (Action != TCloseAction::caFree) return;
     if (FInModalLoop)
         FReleasePending = true;
     else
         Release();
+}
+
+void TFormML::done(int Result)
+{
+    const TCloseAction action = AskCloseAction();
+    if (action == TCloseAction::caNone) return;
+    QDialog::done(Result);
+    FinishClose(action);
+}
+
+// QDialog asks nothing when a hidden window closes; it closes as a shown one
+// does: the close handler decides, and a window freed on close is freed.
+void TFormML::closeEvent(QCloseEvent* Event)
+{
+    if (isVisible()) {
+        QDialog::closeEvent(Event); // rejects: done() asks the close handler
+        return;
+    }
+    TCloseAction action = TCloseAction::caNone;
+    ui::runGuarded([&] { action = AskCloseAction(); });
+    Event->setAccepted(action != TCloseAction::caNone);
+    FinishClose(action);
 }
 
 void TFormML::showEvent(QShowEvent* Event)

@@ -163,6 +163,7 @@ public:
 protected:
     bool event(QEvent* Event) override;
     void done(int Result) override;
+    void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     // Tab and Shift+Tab walk the controls in reading order.
@@ -179,6 +180,10 @@ private:
     // The free of free-on-close: destroy handler and hiding now, the free
     // itself when control returns to the event loop this was called from.
     void Release();
+    // Runs the close handler: how the window closes (caNone: it stays open).
+    TCloseAction AskCloseAction();
+    // Frees a window whose close handler said caFree.
+    void FinishClose(TCloseAction Action);
     void CreateNodes();
     void CreateSolarPickers();
     ui::SolarDatePicker* NewSolarPicker(const QString& TextHint);

@@ -63,8 +63,12 @@ TEST(CodePrefetch, MapsEveryReadOnlyPageOfTheProgramAndTheNamedLibraries)
     const QString library = QStringLiteral("libQt6Core");
     ASSERT_GT(readOnlyResidency(program).sizeKb, 0);
     ASSERT_GT(readOnlyResidency(library).sizeKb, 0);
-    // A test program runs only part of its own code and of Qt's.
-    EXPECT_LT(readOnlyResidency(program).residentKb, readOnlyResidency(program).sizeKb);
+    // A test program runs only part of its own code and of Qt's; the kernel's
+    // fault-around may still have mapped all of a small program held in the page cache.
+    const Residency programBefore = readOnlyResidency(program);
+    if (programBefore.residentKb == programBefore.sizeKb)
+        GTEST_SKIP()
+            << "every read-only page of the program is mapped already: the prefetch has nothing to show";
 
     {
         const dynload::CodePrefetch prefetch({library.toStdString()});

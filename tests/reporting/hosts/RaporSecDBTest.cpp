@@ -8,9 +8,11 @@
 #include "reporting/hosts/RaporSecDB.h"
 #include "services/MerozServis.h"
 #include "support/HttpStubServer.h"
+#include "support/ModalDriver.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 
 namespace {
@@ -186,8 +188,11 @@ TEST_F(RaporSecDBTest, TheDownloadSkipsKnownDesignsAndInsertsBesideRenamedOnes)
     server.answer(getResponse(
         item(UuidA, "Müşteri Listesi", "<Report Title=#$$#Müşteri#$$#/>") +
         item(UuidB.mid(1, 36).toLower(), "Adres Etiketi", "<Report Name=#$$#O#$$##$$#Neil#$$#/>")));
-    chooser().btnguncelleClick();
-    form = nullptr; // closed and freed
+    const QPointer<TFRaporSecDB> Chooser = &chooser();
+    Chooser->btnguncelleClick();
+    testsupport::flushDeferredDeletes();
+    EXPECT_TRUE(Chooser.isNull()) << "closed and freed, also when never shown";
+    form = Chooser;
     EXPECT_EQ(column("SELECT XML FROM REPORTS WHERE UUID = '" + UuidA + "'"), QStringList{"<yerel/>"});
     EXPECT_EQ(column("SELECT XML FROM REPORTS WHERE UUID = '" + UuidB + "'"),
               QStringList{"<Report Name='O''Neil'/>"})
