@@ -1,5 +1,7 @@
 #include "platform/ui/WholeToolBars.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHash>
@@ -11,6 +13,12 @@
 namespace ui {
 
 namespace {
+
+// Element by element: QList's == hands an empty list's null data to memcmp.
+bool sameActions(const QList<QAction*>& a, const QList<QAction*>& b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
+}
 
 int handleWidth(QToolBar* Bar)
 {
@@ -185,7 +193,7 @@ private:
         const QList<QList<QAction*>> rows = rowsFor(m_first->width(), order, width);
         bool same = rows.size() <= all.size();
         for (qsizetype i = 0; same && i < all.size(); ++i)
-            same = all.at(i)->actions() == rows.value(i);
+            same = sameActions(all.at(i)->actions(), rows.value(i));
         if (!same) apply(rows);
         m_arranging = false;
     }
