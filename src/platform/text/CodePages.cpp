@@ -80,16 +80,16 @@ bool canEncode(const QString& s, CodePage cp)
     return true;
 }
 
-QString unencodableCharacters(const QString& s, CodePage cp)
+QStringList unencodableCharacters(const QString& s, CodePage cp)
 {
-    QString found;
+    QStringList found;
     char byte;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
         const QString character = s.mid(i, pair ? 2 : 1);
         if (pair) ++i;
         if ((pair || !encodeUnit(character.at(0).unicode(), cp, byte)) && !found.contains(character))
-            found += character;
+            found << character;
     }
     return found;
 }

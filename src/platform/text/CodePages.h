@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,7 +22,7 @@ QString decode(const QByteArray& bytes, CodePage cp);
 bool canEncode(const QString& s, CodePage cp);
 
 // The characters of s the code page cannot hold, each once, in order of appearance.
-QString unencodableCharacters(const QString& s, CodePage cp);
+QStringList unencodableCharacters(const QString& s, CodePage cp);
 
 // The bytes of s for a file read in readIn (none: UTF-8): the code page while
 // it holds every character and the bytes cannot pass for UTF-8 (readers try

@@ -135,7 +135,7 @@ bool refused(const QStringList& Lines, const QString& TitleLine, const QString& 
 // Names the letters the OEM code page drops before they are printed as "?".
 void warnUnprintableLetters(const QStringList& Lines)
 {
-    const QString letters = UnprintableOemLetters(Lines);
+    const QStringList letters = UnprintableOemLetters(Lines);
     if (!letters.isEmpty()) ShowWarning(UnprintableOemLettersMessage(letters));
 }
 

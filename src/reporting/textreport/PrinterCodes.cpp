@@ -64,21 +64,18 @@ QByteArray EncodeOemLine(const QString& Line)
     return bytes;
 }
 
-QString UnprintableOemLetters(const QStringList& Lines)
+QStringList UnprintableOemLetters(const QStringList& Lines)
 {
     QString text = Lines.join(QLatin1Char('\n'));
     text.removeIf(isHighCode);
     return text::unencodableCharacters(text, text::CodePage::Cp857);
 }
 
-QString UnprintableOemLettersMessage(const QString& Letters)
+QString UnprintableOemLettersMessage(const QStringList& Letters)
 {
     QStringList named;
-    for (qsizetype i = 0; i < Letters.size(); ++i) {
-        const bool pair = Letters.at(i).isHighSurrogate() && i + 1 < Letters.size();
-        named << QStringLiteral("\"%1\"").arg(Letters.mid(i, pair ? 2 : 1));
-        if (pair) ++i;
-    }
+    for (const QString& Letter : Letters)
+        named << QStringLiteral("\"%1\"").arg(Letter);
     return QStringLiteral("Yazıcının kod sayfası (CP857) şu harfleri basamaz; yerlerine \"?\" basılacak: %1")
         .arg(named.join(QStringLiteral(", ")));
 }

@@ -28,6 +28,6 @@ QByteArray EncodeOemLine(const QString& Line);
 
 // The letters of Lines that CP857 cannot hold (printer codes aside), each
 // once; the spool file would carry "?" for them.
-QString UnprintableOemLetters(const QStringList& Lines);
+QStringList UnprintableOemLetters(const QStringList& Lines);
 // The warning that names those letters, shown before a raw job is printed.
-QString UnprintableOemLettersMessage(const QString& Letters);
+QString UnprintableOemLettersMessage(const QStringList& Letters);

@@ -113,9 +113,10 @@ TEST(CodePages, WriteBackKeepsTheCodePageOnlyWhileTheTextReadsBackTheSame)
 
 TEST(CodePages, UnencodableCharactersAreNamedOnceEach)
 {
-    EXPECT_EQ(unencodableCharacters(QStringLiteral("Şeker"), CodePage::Cp857), QString());
-    EXPECT_EQ(unencodableCharacters(QStringLiteral("a€b😀c€😀中"), CodePage::Cp857), QStringLiteral("€😀中"));
-    EXPECT_EQ(unencodableCharacters(QStringLiteral("€"), CodePage::Cp1254), QString());
+    EXPECT_EQ(unencodableCharacters(QStringLiteral("Şeker"), CodePage::Cp857), QStringList());
+    EXPECT_EQ(unencodableCharacters(QStringLiteral("a€b😀c€😀中"), CodePage::Cp857),
+              (QStringList{"€", "😀", "中"}));
+    EXPECT_EQ(unencodableCharacters(QStringLiteral("€"), CodePage::Cp1254), QStringList());
 }
 
 } // namespace
