@@ -64,6 +64,18 @@ endfunction()
 # Seconds one test executable may run.
 set(KORVANA_TEST_TIMEOUT 600)
 
+# korvana_zone_tests(<target> <name suffix> <environment> <timeout>)
+# Date-times are wall-clock values: the same program runs under a zone with
+# daylight saving (a spring-forward gap at 02:00) and under one without.
+function(korvana_zone_tests target suffix environment timeout)
+  foreach(zone IN ITEMS "America/New_York" "Europe/Istanbul")
+    string(REGEX REPLACE "[^A-Za-z]" "_" zone_suffix "${zone}")
+    add_test(NAME ${target}${suffix}_${zone_suffix} COMMAND ${target})
+    set_tests_properties(${target}${suffix}_${zone_suffix} PROPERTIES
+      ENVIRONMENT "${environment};TZ=${zone}" TIMEOUT ${timeout})
+  endforeach()
+endfunction()
+
 # korvana_test(<target> SOURCES ... [DEPS ...])
 # One GoogleTest executable per library, registered with CTest; runs offscreen.
 # A program on the data module (DEPS test_data_module) defines its own
@@ -77,15 +89,8 @@ function(korvana_test target)
   endif()
   korvana_warnings(${target})
   target_precompile_headers(${target} REUSE_FROM test_support)
-  # Date-times are wall-clock values: the same program runs under a zone with
-  # daylight saving (a spring-forward gap at 02:00) and under one without.
-  foreach(zone IN ITEMS "America/New_York" "Europe/Istanbul")
-    string(REGEX REPLACE "[^A-Za-z]" "_" zone_suffix "${zone}")
-    add_test(NAME ${target}_${zone_suffix} COMMAND ${target})
-    set_tests_properties(${target}_${zone_suffix} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR};TZ=${zone}"
-      TIMEOUT ${KORVANA_TEST_TIMEOUT})
-  endforeach()
+  korvana_zone_tests(${target} "" "QT_QPA_PLATFORM=offscreen;KORVANA_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ${KORVANA_TEST_TIMEOUT})
 endfunction()
 
 # Seconds one benchmark's smoke run may take.
@@ -100,11 +105,6 @@ function(korvana_benchmark target)
   add_executable(${target} ${A_SOURCES})
   target_link_libraries(${target} PRIVATE bench_support ${A_DEPS})
   korvana_warnings(${target})
-  foreach(zone IN ITEMS "America/New_York" "Europe/Istanbul")
-    string(REGEX REPLACE "[^A-Za-z]" "_" zone_suffix "${zone}")
-    add_test(NAME ${target}_smoke_${zone_suffix} COMMAND ${target})
-    set_tests_properties(${target}_smoke_${zone_suffix} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANA_BENCH_SMOKE=1;TZ=${zone}"
-      TIMEOUT ${KORVANA_BENCH_SMOKE_TIMEOUT})
-  endforeach()
+  korvana_zone_tests(${target} "_smoke" "QT_QPA_PLATFORM=offscreen;KORVANA_BENCH_SMOKE=1"
+    ${KORVANA_BENCH_SMOKE_TIMEOUT})
 endfunction()
