@@ -1,6 +1,6 @@
 #include "reporting/textreport/Cikti.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/files/FileError.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/text/IntegerText.h"
@@ -9,12 +9,12 @@
 #include "reporting/settings/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
+#include "core/desktop/FormRouter.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/util/KrvUtils.h"
-#include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/ui/UiServices.h"

@@ -4,9 +4,9 @@
 #include "platform/files/SafeFileWriter.h"
 #include "reporting/settings/SettingValues.h"
 
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/windows/WaitForms.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "reporting/textreport/PrinterCodes.h"
