@@ -4,9 +4,9 @@
 // reused, once prepared, bound, stepped and finalised per read. Like ReadConfig,
 // the bare SELECTs step through the whole result, not only to the first row.
 #include "BenchmarkProgram.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/Config.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "support/DataModuleFolder.h"
 
 #include <QCoreApplication>

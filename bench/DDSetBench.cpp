@@ -3,9 +3,9 @@
 // parameterised INSERTs of the same rows, both inside one transaction on the
 // same embedded database, in the same run.
 #include "BenchmarkProgram.h"
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Field.h"
 #include "support/DataModuleFolder.h"
 

@@ -3,8 +3,8 @@
 // 1,000 sends through the SMS window's XML-template back end (each with its
 // exchange and bulk log entries) against 1,000 bare posts, goal at most 2x.
 #include "BenchmarkProgram.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"

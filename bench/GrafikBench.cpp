@@ -3,8 +3,8 @@
 // picture (values, category texts, value labels) into a bare QChart of the
 // same size, in the same run.
 #include "BenchmarkProgram.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/SDM.h"
+#include "core/settings/ConfigCache.h"
 #include "forms/base/FormFactory.h"
 #include "forms/chart/Grafik.h"
 #include "platform/db/dataset/DataSource.h"

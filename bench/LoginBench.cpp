@@ -2,9 +2,9 @@
 // the statements it runs, recorded once and run bare on the same connection
 // in the same run.
 #include "BenchmarkProgram.h"
-#include "core/ProgramGlobals.h"
 #include "core/login/UserLogin.h"
 #include "core/schema/DatabaseCreation.h"
+#include "core/state/ProgramGlobals.h"
 #include "support/DataModuleFolder.h"
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // question answered yes, one LOG row per deleted row), against the same
 // DELETE and LOG INSERT statements run in a loop, in the same run.
 #include "BenchmarkProgram.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
+#include "core/settings/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"

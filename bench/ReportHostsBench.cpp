@@ -3,10 +3,10 @@
 // through SendMail on one connection against 50 bare libcurl sends on one
 // handle to the same STARTTLS server, goal at most 1.5x.
 #include "BenchmarkProgram.h"
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
+#include "core/settings/ProgramFolders.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/report/engine/PreparedReport.h"
 #include "platform/report/model/MemoView.h"

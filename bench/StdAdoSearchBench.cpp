@@ -3,9 +3,9 @@
 // begins with the typed text. Against a bare loop over the same buffered rows
 // comparing the same texts (case-insensitive, by prefix), in the same run.
 #include "BenchmarkProgram.h"
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/ado/StdADO.h"
 #include "forms/base/FormFactory.h"
 #include "platform/text/TurkishText.h"

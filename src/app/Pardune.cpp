@@ -1,9 +1,9 @@
 #include "app/Pardune.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/ui/GuardedHandler.h"

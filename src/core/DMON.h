@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QObject>
 #include <memory>
@@ -27,4 +27,4 @@ public:
     db::DataSource* dsSTSTAKIP;
 };
 
-// FDMON: rows of core/ProgramGlobals.def.
+// FDMON: rows of core/state/ProgramGlobals.def.

@@ -1,6 +1,6 @@
 #include "einvoice/EFaturaBase.h"
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/logs/ErrorLog.h"
 #include "einvoice/EInvoiceGlobals.h"
 

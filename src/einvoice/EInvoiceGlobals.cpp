@@ -1,6 +1,6 @@
 #include "einvoice/EInvoiceGlobals.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
 #include "einvoice/EInvoiceGlobals.def"

@@ -1,6 +1,6 @@
 #include "services/ServicesGlobals.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
 #include "services/ServicesGlobals.def"

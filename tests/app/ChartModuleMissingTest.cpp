@@ -3,7 +3,7 @@
 // there for the ChartModuleChild test, so that its own folder has no module.
 #include "ProgramFixture.h"
 
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
 #include "platform/ui/GuardedHandler.h"
 #include "support/TempFolder.h"
 

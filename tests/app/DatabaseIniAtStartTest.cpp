@@ -5,7 +5,7 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/config/ConfigCache.h"
+#include "core/settings/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "forms/dialogs/ConfirmMsgForm.h"
 #include "forms/dialogs/ConfirmMsgServices.h"

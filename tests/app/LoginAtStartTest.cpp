@@ -4,9 +4,9 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/SDM.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 #include "platform/ui/Application.h"
 #include "support/ModalDriver.h"

@@ -1,11 +1,11 @@
 // The main window's activation, driven through Qt's test input.
 #include "ProgramFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"

@@ -1,11 +1,11 @@
 #include "ProgramFixture.h"
 
 #include "app/ProgramStart.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/ConfigCache.h"
+#include "core/GorunumuAyarla.h"
 #include "core/data/SQLHelpers.h"
 #include "core/security/Rights.h"
-#include "core/util/GorunumuAyarla.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 
 #include <QApplication>

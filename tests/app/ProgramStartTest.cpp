@@ -4,10 +4,10 @@
 
 #include "app/ProgramStart.h"
 #include "core/DataModuleCreate.h"
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/data/ProgramDate.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLLiterals.h"
+#include "core/helpers/ProgramDate.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/scheduler/SchedulerClasses.h"
 
 #include <QDate>

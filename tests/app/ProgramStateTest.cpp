@@ -5,8 +5,8 @@
 
 #include "app/AppGlobals.h"
 #include "app/ProgramStart.h"
-#include "core/ProgramGlobals.h"
 #include "core/login/Branches.h"
+#include "core/state/ProgramGlobals.h"
 #include "einvoice/EInvoiceGlobals.h"
 #include "forms/base/FormsGlobals.h"
 #include "reporting/settings/ReportingGlobals.h"

@@ -1,10 +1,10 @@
 // Rights checks after the program's real start, with nobody logged in.
 #include "ProgramFixture.h"
 
-#include "core/SDM.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
 #include "core/security/Rights.h"
+#include "core/settings/ConfigCache.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"

@@ -2,8 +2,8 @@
 // DB/Turkce.ini at the first start and shown after the start loaded them.
 #include "ProgramFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/print/PageSetupDialog.h"
 #include "platform/grid/view/GridNavigator.h"

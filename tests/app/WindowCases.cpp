@@ -1,10 +1,10 @@
 #include "WindowCases.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/desktop/FormRouter.h"
 #include "core/login/UserLogin.h"
 #include "core/security/Rights.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
-#include "core/windows/FormRouter.h"
 #include "forms/calendar/UserTakvimAlertDlg.h"
 #include "forms/calendar/UserTakvimDlg.h"
 #include "forms/calendar/YerRezervasyonEdit.h"

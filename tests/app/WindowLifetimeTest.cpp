@@ -6,11 +6,11 @@
 // show or an end of the run it is not known to cause fails the window.
 #include "WindowCases.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
 #include "core/schema/SchemaCatalog.h"
 #include "core/windows/FormClasses.h"
-#include "core/windows/FormRouter.h"
 #include "core/windows/RoutedForm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/backends/OdbcBackend.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "platform/db/backends/RecordingBackend.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"

@@ -1,7 +1,7 @@
 #include "DataModuleFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/ConfigCache.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "platform/db/backends/RecordingBackend.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "support/ScriptedUiServices.h"

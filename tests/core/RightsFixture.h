@@ -2,9 +2,9 @@
 
 #include "ConfigStoreFixture.h"
 
-#include "core/config/ConfigCache.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/security/Rights.h"
+#include "core/settings/ConfigCache.h"
 #include "platform/db/Connection.h"
 
 // The configuration store's SQLite database with the framework tables USER

@@ -2,8 +2,8 @@
 
 #include "RouterFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dictionary/LangDictWindow.h"
 #include "forms/translation/LangDict.h"

@@ -2,9 +2,9 @@
 
 #include "core/ConfigStoreFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/FrameworkTables.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 #include "forms/translation/LangDict.h"
 

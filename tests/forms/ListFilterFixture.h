@@ -2,10 +2,10 @@
 
 #include "RouterFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/ConfigCache.h"
 #include "core/data/DDSetSelect.h"
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
 #include "platform/db/sql/SqlDialect.h"

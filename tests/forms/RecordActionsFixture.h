@@ -3,7 +3,7 @@
 #include "RouterFixture.h"
 
 #include "core/data/DDSet.h"
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/list/StdDev.h"
 #include "platform/db/dataset/DataSource.h"

@@ -3,11 +3,11 @@
 #include "core/ConfigStoreFixture.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
 #include "core/security/Rights.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 #include "support/ModalDriver.h"
 

@@ -1,7 +1,7 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/config/IniValues.h"
-#include "core/config/ProgramFolders.h"
+#include "core/settings/IniValues.h"
+#include "core/settings/ProgramFolders.h"
 #include "reporting/hosts/FastReport3.h"
 #include "reporting/hosts/SDMReports.h"
 #include "reporting/textreport/TextLayout.h"

@@ -1,6 +1,6 @@
 #include "LocalMailAccount.h"
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "reporting/export/SDMMail.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/ProgramFolders.h"
-#include "core/config/TurkishTextsFile.h"
+#include "core/settings/ProgramFolders.h"
+#include "core/settings/TurkishTextsFile.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "forms/documents/DocumentFiles.h"
 #include "forms/help/HelpTextFile.h"

@@ -1,6 +1,6 @@
 #include "ReportingFixture.h"
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 
 #include <QDir>
 #include <QFile>

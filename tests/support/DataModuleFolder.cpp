@@ -1,7 +1,7 @@
 #include "support/DataModuleFolder.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/ConfigCache.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/sql/DdlBuilder.h"
 

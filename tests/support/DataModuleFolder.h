@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/schema/FrameworkTables.h"
 #include "support/TempFolder.h"
 

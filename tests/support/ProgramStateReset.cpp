@@ -3,8 +3,8 @@
 // configuration cache empty, the program folder the executable's.
 #include "support/ProgramStateReset.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/ConfigCache.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "support/TestStateReset.h"
 
 namespace testsupport {

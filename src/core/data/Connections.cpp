@@ -1,6 +1,6 @@
 #include "core/data/Connections.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 
 TKorvanaDB* MainConnection()
 {

@@ -1,6 +1,7 @@
 #include "core/data/DatabaseFailure.h"
 
 #include "core/messages/MessageDialogs.h"
+#include "core/util/TextUtils.h"
 #include "core/windows/StatusText.h"
 #include "platform/db/DbError.h"
 
@@ -63,14 +64,6 @@ QSet<QString>& reportedCauses()
 }
 
 } // namespace
-
-QString ShortenedForMessage(const QString& Value, int MaxLength)
-{
-    if (Value.size() <= MaxLength) return Value;
-    const int head = (MaxLength - 1) / 2;
-    const int tail = MaxLength - 1 - head;
-    return Value.left(head) + QChar(0x2026) + Value.right(tail);
-}
 
 QString DatabaseFailureText(const db::DbError& Error, const QString& Outcome)
 {

@@ -12,10 +12,6 @@ class DbError;
 // damaged) is explained in Turkish, naming the file, with the engine's own
 // text beside it for support; any other failure keeps the engine's text.
 
-// A value cut to at most MaxLength characters for a message: its beginning
-// and its end, joined by "…".
-QString ShortenedForMessage(const QString& Value, int MaxLength = 160);
-
 // The message of Error; Outcome (e.g. "Hiçbir ayar yazılmadı.") follows the
 // explanation when given.
 QString DatabaseFailureText(const db::DbError& Error, const QString& Outcome = QString());

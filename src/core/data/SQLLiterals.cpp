@@ -1,7 +1,7 @@
 // Literal builders for SQL text and small date helpers.
 #include "core/data/SQLLiterals.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"

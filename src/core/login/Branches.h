@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/BranchItem.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,7 @@ class Dataset;
 }
 
 // UserBranchCode, UserBranchName, UserCostCentres, UserSpecialCodes, UserDuty, UserIdNumber, repSubeSec: rows
-// of core/ProgramGlobals.def.
+// of core/state/ProgramGlobals.def.
 
 // Empties the branch state; BranchFilter becomes "1=1".
 void ClearBranchState();
@@ -21,13 +22,6 @@ void ClearBranchState();
 // the default-branch warning, BranchFilter and the branch filter of tSube.
 void ApplyUserBranchState(db::Dataset& UserRow);
 
-// The data module's branch check list for the grids' check-list editors.
-struct TBranchItem
-{
-    QString Description;      // SUBEADI
-    QString ShortDescription; // SUBEKODU
-    qint64 Tag = 0;           // SUBEID
-};
 // After tSube opens: repSubeSec holds one item per branch.
 void tSubeAfterOpen(db::Dataset& DataSet);
 

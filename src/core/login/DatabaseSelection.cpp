@@ -1,7 +1,7 @@
 #include "core/login/DatabaseSelection.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/schema/DatabaseCreation.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/ConnectionString.h"
 
 #include <QDir>

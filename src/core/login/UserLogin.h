@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QString>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 // login sets (the login windows call them; they show nothing but the
 // questions and messages named here).
 
-// WebLoginActive, LoginDone, LastUserCode: rows of core/ProgramGlobals.def.
+// WebLoginActive, LoginDone, LastUserCode: rows of core/state/ProgramGlobals.def.
 
 // The edit a refusal points at.
 enum class TLoginField

@@ -1,8 +1,8 @@
 #include "core/login/WebLogin.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/ConnectionSettings.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/net/HttpClient.h"
 #include "platform/text/XmlText.h"
 

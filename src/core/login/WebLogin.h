@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 // "CA File" names further trusted certificate authorities. Nothing here logs
 // a request or an answer.
 
-// WebSessionOpen, WebLoginTimeoutMs: rows of core/ProgramGlobals.def.
+// WebSessionOpen, WebLoginTimeoutMs: rows of core/state/ProgramGlobals.def.
 
 // True on success; a refusal or a transport failure raises std::exception.
 bool WebServiceLogin(const QString& UserCode, const QString& Password);

@@ -1,8 +1,8 @@
 #include "core/logs/ActionFile.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/IniValues.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
+#include "core/util/TextUtils.h"
 #include "platform/files/FileError.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"

@@ -1,10 +1,10 @@
 #include "core/logs/ErrorLog.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/IniValues.h"
 #include "core/logs/SecretRedaction.h"
+#include "core/state/DataModuleUser.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
+#include "core/util/TextUtils.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/DelphiFormat.h"
@@ -37,7 +37,7 @@ void WriteErrorLogFile(const QString& Text)
         const text::FormatSettings& settings = text::FormatSettings::turkish();
         const QString date = text::formatDateTime(settings.shortDateFormat, now, settings);
         const QString key = text::formatDateTime(settings.longTimeFormat, now, settings) +
-                            QStringLiteral(" : ") + (FSDM ? FSDM->User : QString());
+                            QStringLiteral(" : ") + DataModuleUserCode();
         const QString value = SingleLineIniValue(RedactSecrets(Text));
         const QString path = FileInFolder(folder, QStringLiteral("ErrorLog.Txt"));
         try {

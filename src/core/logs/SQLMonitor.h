@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QString>
 
-// SQLMonitorActive: rows of core/ProgramGlobals.def.
+// SQLMonitorActive: rows of core/state/ProgramGlobals.def.
 
 // While the monitor is active, adds "hh:mm:ss.zzz : " + Text (secrets
 // redacted) as the first line of the main window's memo "mmoSQL" (statements,

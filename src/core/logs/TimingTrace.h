@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +13,7 @@ struct TTraceLine
     int Kind = 0;
 };
 
-// TraceActive: rows of core/ProgramGlobals.def.
+// TraceActive: rows of core/state/ProgramGlobals.def.
 // The trace lines of the run, created on first use; nothing clears them.
 QList<TTraceLine>& TraceLines();
 

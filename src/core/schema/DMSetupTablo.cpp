@@ -1,7 +1,6 @@
 #include "core/schema/DMSetupTablo.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetCounter.h"
@@ -12,6 +11,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DatabaseCreation.h"
 #include "core/schema/VersionedObjects.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -1,19 +1,15 @@
 #include "core/schema/DatabaseCreation.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/IniValues.h"
 #include "core/data/ConnectionDatabaseName.h"
 #include "core/data/ConnectionSettings.h"
 #include "core/data/DatabaseFailure.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
-#include "core/messages/InputDialogs.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
-#include "core/util/FileUtils.h"
-#include "core/windows/StatusBar.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sql/DdlBuilder.h"
@@ -85,62 +81,6 @@ void CreateSetupCounterTable()
     } catch (const db::DbError& e) {
         if (!ReportDatabaseFailure(e)) ShowMsg(e.text());
     }
-}
-
-// The main database's file on SQLite, relative to the program folder.
-QString EmbeddedDatabaseFile(const QString& Name)
-{
-    ReadConnectionParams();
-    const QString main = DatabaseName.isEmpty() ? QStringLiteral("DB\\KORVANA.db") : DatabaseName;
-    const qsizetype slash = qMax(main.lastIndexOf(QLatin1Char('\\')), main.lastIndexOf(QLatin1Char('/')));
-    return main.left(slash + 1) + Name + QStringLiteral(".db");
-}
-
-bool EmbeddedDatabaseExists(const QString& File)
-{
-    const QFileInfo file(NormalizePath(EmbeddedDatabasePath(File)));
-    return file.exists() && file.size() > 0;
-}
-
-bool DatabaseAlreadyExists(const QString& Name)
-{
-    if (!MainIsSqlServer()) return EmbeddedDatabaseExists(EmbeddedDatabaseFile(Name));
-    ReadConnectionParams();
-    return SQLServerDatabaseExists(Name);
-}
-
-void CreateCompanyDatabase(const QString& Name)
-{
-    if (!MainIsSqlServer()) return; // the SQLite file is made when the connection first opens it
-    FSDM->ADOdb->execute(QStringLiteral("CREATE DATABASE [") + Name +
-                         QStringLiteral("] COLLATE Turkish_CI_AS "));
-    FSDM->ADOdb->execute(QStringLiteral("ALTER  DATABASE [") + Name +
-                         QStringLiteral("]  SET RECOVERY SIMPLE   "));
-}
-
-// A number for the SQL text, or null: nothing else reaches the statement.
-QString NumberOrNull(const QString& Text)
-{
-    bool number = false;
-    const int value = Text.trimmed().toInt(&number);
-    return number ? QString::number(value) : QStringLiteral("null");
-}
-
-void RecordCompany(const QString& Name, const QString& Version, const QString& Module)
-{
-    const QString values = QuotedSQL(Name) + QLatin1Char(',') + QuotedSQL(FSDM->DB->connectionString()) +
-                           QLatin1Char(',') + NumberOrNull(Version) + QLatin1Char(',') +
-                           NumberOrNull(Module) + QLatin1Char(')');
-    if (MainIsSqlServer())
-        RunSQL(QStringLiteral(
-                   "IF (SELECT COUNT(*) FROM master.dbo.SYSDATABASES WHERE name='DIVEROVIVI')=1 \r "
-                   "INSERT INTO DIVEROVIVI.DBO.SIRKETLER (SIRKETADI,SIRKETCS,QNVVERSION,MODUL) VALUES (") +
-                   values,
-               FSDM->DB);
-    else
-        RunSQL(QStringLiteral("INSERT INTO SIRKETLER (SIRKETADI,SIRKETCS,QNVVERSION,MODUL) VALUES (") +
-                   values,
-               FSDM->DBSetup);
 }
 
 // "table.column" folded for a case-insensitive lookup; ASCII names (all of
@@ -222,53 +162,6 @@ bool IsValidDatabaseName(const QString& Name)
 {
     static const QRegularExpression allowed(QStringLiteral("^[\\p{L}\\p{N}_]{1,100}$"));
     return allowed.match(Name).hasMatch();
-}
-
-bool DMDatabaseYarat(QString CompanyName, const QString& Version, const QString& Module)
-{
-    if (CompanyName.isEmpty()) CompanyName = AskText(QStringLiteral("Şirket Adını Giriniz "));
-    CompanyName = CompanyName.trimmed();
-    if (CompanyName.isEmpty()) return false;
-    if (!IsValidDatabaseName(CompanyName))
-        ShowStopError(QStringLiteral("Veritabanı adı yalnız harf, rakam ve \"_\" içerebilir: ") +
-                      CompanyName);
-    if (DatabaseAlreadyExists(CompanyName)) ShowStopError(QStringLiteral("Bu veritabanı zaten mevcut!"));
-    CreateCompanyDatabase(CompanyName);
-
-    FSDM->qSec->close();
-    FSDM->ADOdb->close();
-    FSDM->DB->close();
-    PresetConnectionString.clear();
-    SelectedDatabaseName = MainIsSqlServer() ? CompanyName : EmbeddedDatabaseFile(CompanyName);
-    const QString selected = SelectedDatabaseName;
-
-    for (const char* table : {"SAYACLAR", "CONFIG"})
-        BuildTableFromDataSet(*FindFrameworkTable(TFrameworkTableSet::Std, QLatin1String(table)), FSDM->DB);
-    CreateDataModuleTables(TSchemaModule::TFDMSTDTABLO);
-    FSDM->DatabaseGenelBakimYapilmali = true;
-    if (ModuleId == 1024)
-        CreateDataModuleTables(TSchemaModule::TFDMQNVTABLO);
-    else if (ModuleId == 4096)
-        CreateDataModuleTables(TSchemaModule::TFdmSPATable);
-    else if (ModuleId <= 8)
-        for (TSchemaModule module :
-             {TSchemaModule::TFDMONTABLO, TSchemaModule::TFDMONSATISTABLO, TSchemaModule::TFDMPOSTABLO})
-            CreateDataModuleTables(module);
-    EnsureSetupDatabaseExists();
-    CreateDataModuleTables(TSchemaModule::TFDMSETUPTABLO);
-    RecordCompany(CompanyName, Version, Module);
-
-    const bool sqlServer = MainIsSqlServer();
-    const QString section = sqlServer ? QStringLiteral("SQL Server Params") : ProgramIniSection;
-    const QString key = sqlServer ? QStringLiteral("Database Name") : QStringLiteral("Veri Tabanı Dosyası");
-    const QString value = sqlServer ? CompanyName : selected;
-    if (ReadDatabaseIni(section, key, QString()).isEmpty() ||
-        Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
-        WriteDatabaseIni(section, key, value);
-    FSDM->DB->close();
-    UpdateStatusBar();
-    SelectedDatabaseName.clear();
-    return true;
 }
 
 void UpgradeCompanyTables()

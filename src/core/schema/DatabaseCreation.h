@@ -17,10 +17,6 @@ void EnsureSetupDatabaseExists();
 // written into CREATE DATABASE [..] and, on SQLite, into a file name).
 bool IsValidDatabaseName(const QString& Name);
 
-// A new company database with every framework table, recorded in SIRKETLER;
-// an empty CompanyName is asked for. False when the user gave no name.
-bool DMDatabaseYarat(QString CompanyName, const QString& Version, const QString& Module);
-
 // The later columns of SIRKETLER and the table SIRKETLER_YETKI on the setup
 // connection. Errors of the column steps reach the caller; an error creating
 // SIRKETLER_YETKI is shown.

@@ -1,8 +1,8 @@
 #include "core/schema/SchemaCatalog.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/ConnectionSettings.h"
 #include "core/data/Connections.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/sql/SqlDialect.h"
 

@@ -1,6 +1,6 @@
 #include "core/schema/SchemaStatements.h"
 
-#include "core/config/ConfigFlag.h"
+#include "core/data/ConfigFlag.h"
 #include "core/data/DatabaseFailure.h"
 #include "core/data/SQLHelpers.h"
 #include "core/logs/SQLMonitor.h"

@@ -1,8 +1,8 @@
 #include "core/schema/VersionedObjects.h"
 
-#include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/Connections.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLLiterals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/schema/SchemaCatalog.h"

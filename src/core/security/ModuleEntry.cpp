@@ -1,10 +1,10 @@
 #include "core/security/ModuleEntry.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
+#include "core/data/Config.h"
+#include "core/data/ConfigFlag.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 

@@ -1,11 +1,11 @@
 #include "core/security/Passwords.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/ConnectionSettings.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "core/security/PasswordScramble.h"
+#include "core/state/ProgramGlobals.h"
+#include "core/util/PasswordScramble.h"
 #include "core/windows/FormClasses.h"
 #include "platform/ui/UiServices.h"
 

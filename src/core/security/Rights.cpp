@@ -1,11 +1,11 @@
 #include "core/security/Rights.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/TextUtils.h"
 #include "platform/db/dataset/Field.h"
 

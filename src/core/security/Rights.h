@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QString>
 #include <array>
@@ -17,7 +17,7 @@
 // window); the dialog base and the older list form read theirs under the
 // caption's key form (RightsFormKey).
 
-// RightsActive, RightsFormColumn, NoRightMessage: rows of core/ProgramGlobals.def.
+// RightsActive, RightsFormColumn, NoRightMessage: rows of core/state/ProgramGlobals.def.
 
 // The rights columns of one USERD row, in the order of their codes.
 inline constexpr int RightsColumnCount = 10;

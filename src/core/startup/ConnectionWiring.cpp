@@ -2,11 +2,11 @@
 // attached, the Excel, setup, auto-log, integration and copy connections and
 // the central server, each with its time-outs and connect hooks, and the
 // statement-log hooks.
-#include "core/SDM.h"
-#include "core/data/ConnectionParams.h"
-#include "core/data/ConnectionParams_p.h"
+#include "core/audit/StatementLog.h"
 #include "core/data/ConnectionSettings.h"
-#include "core/logs/StatementLog.h"
+#include "core/data/SDM.h"
+#include "core/startup/ConnectionParams.h"
+#include "core/startup/ConnectionParams_p.h"
 
 void TFSDM::createConnections()
 {

@@ -1,8 +1,8 @@
 #include "core/util/FileUtils.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/state/DataModuleUser.h"
+#include "core/state/ProgramGlobals.h"
 
 #include "platform/files/BareFileName.h"
 #include "platform/files/FileError.h"
@@ -108,7 +108,7 @@ void CopyFileTo(const QString& Source, const QString& Dest)
 
 void EnsureUserFolder()
 {
-    const QString userCode = FSDM ? FSDM->User : QString();
+    const QString userCode = DataModuleUserCode();
     // Before a login the user code is empty and the folder is "Users" itself.
     QString folder = QDir(ProgramFolder()).filePath(QStringLiteral("Users"));
     if (!userCode.isEmpty()) folder += u'/' + SafeFileName(userCode);

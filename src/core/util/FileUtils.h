@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ bool SaveTextLines(const QString& Path, const QStringList& Lines);
 // and leaves Dest as it was.
 void CopyFileTo(const QString& Source, const QString& Dest);
 
-// UserFolder: rows of core/ProgramGlobals.def.
+// UserFolder: rows of core/state/ProgramGlobals.def.
 // Creates "Users" beside the executable and its sub-folder named after the
 // logged-in user when missing, and sets UserFolder.
 void EnsureUserFolder();

@@ -89,3 +89,18 @@ QString FloatToStrDot(double Value)
     }
     return negative ? u'-' + result : result;
 }
+
+QString SingleLineIniValue(const QString& Text)
+{
+    QString value = Text;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    return value;
+}
+
+QString ShortenedForMessage(const QString& Value, int MaxLength)
+{
+    if (Value.size() <= MaxLength) return Value;
+    const int head = (MaxLength - 1) / 2;
+    const int tail = MaxLength - 1 - head;
+    return Value.left(head) + QChar(0x2026) + Value.right(tail);
+}

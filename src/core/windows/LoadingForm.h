@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QPointer>
 #include <QString>
@@ -61,4 +61,4 @@ public:
     QString FCaption;
 };
 
-// WaitHolder: rows of core/ProgramGlobals.def.
+// WaitHolder: rows of core/state/ProgramGlobals.def.

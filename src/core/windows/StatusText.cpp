@@ -1,6 +1,6 @@
 #include "core/windows/StatusText.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 
 #include <QLabel>

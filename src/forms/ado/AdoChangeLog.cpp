@@ -1,6 +1,6 @@
 #include "forms/ado/AdoChangeLog.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/text/WallClock.h"
 

@@ -2,14 +2,14 @@
 // condition and the sort column; the incremental search and the counter.
 #include "forms/ado/StdADO.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
-#include "core/config/ConfigInteger.h"
+#include "core/data/Config.h"
+#include "core/data/ConfigFlag.h"
+#include "core/data/ConfigInteger.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/StatusText.h"
 #include "core/windows/WaitForms.h"
 #include "forms/ado/AdoColumnFilter.h"

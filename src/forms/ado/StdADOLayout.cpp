@@ -2,13 +2,13 @@
 // row and the tabs, saving the grids into it and choosing the list columns.
 #include "forms/ado/StdADO.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
+#include "core/data/Config.h"
+#include "core/data/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
+#include "core/helpers/ExternalPrograms.h"
 #include "core/security/Passwords.h"
-#include "core/util/ExternalPrograms.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/StatusText.h"

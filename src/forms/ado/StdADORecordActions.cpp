@@ -2,12 +2,12 @@
 // detail page, the required-field check, the change log and the record history.
 #include "forms/ado/StdADO.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLLiterals.h"
+#include "core/desktop/FormRouter.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "core/windows/FormRouter.h"
 #include "forms/ado/AdoChangeLog.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"

@@ -1,6 +1,6 @@
 #include "forms/base/FormsGlobals.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
 #include "forms/base/FormsGlobals.def"

@@ -1,8 +1,8 @@
 #include "forms/calendar/UserTakvimDlg.h"
 
 #include "core/DMON.h"
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "forms/calendar/LookupComboBox.h"
 #include "forms/calendar/UserTakvimAlertDlg.h"
 #include "platform/db/DbError.h"

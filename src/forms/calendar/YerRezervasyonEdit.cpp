@@ -1,8 +1,8 @@
 #include "forms/calendar/YerRezervasyonEdit.h"
 
-#include "core/config/ConfigInteger.h"
+#include "core/data/ConfigInteger.h"
+#include "core/desktop/FormRouter.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/calendar/KonaklayanMisafir.h"
 #include "platform/scheduler/SchedulerClasses.h"

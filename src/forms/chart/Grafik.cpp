@@ -1,6 +1,6 @@
 #include "forms/chart/Grafik.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/messages/MessageDialogs.h"
 #include "forms/chart/ChartCanvas.h"
 #include "forms/chart/ChartModule.h"

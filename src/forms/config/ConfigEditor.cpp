@@ -1,8 +1,8 @@
 #include "forms/config/ConfigEditor.h"
 
-#include "core/config/ConfigCache.h"
 #include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DDSet.h"
+#include "core/settings/ConfigCache.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "forms/config/Sabitler.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/TextUtils.h"
 #include "forms/base/CaptionFit.h"
 #include "forms/base/FormFactory.h"

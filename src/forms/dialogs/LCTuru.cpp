@@ -1,7 +1,7 @@
 #include "forms/dialogs/LCTuru.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"
 

@@ -1,7 +1,7 @@
 #include "forms/dialogs/RPFSec.h"
 
+#include "core/helpers/ExternalPrograms.h"
 #include "core/security/Passwords.h"
-#include "core/util/ExternalPrograms.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QHBoxLayout>

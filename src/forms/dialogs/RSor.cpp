@@ -1,8 +1,8 @@
 #include "forms/dialogs/RSor.h"
 
 #include "core/FtpHook.h"
-#include "core/ProgramGlobals.h"
 #include "core/security/Passwords.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/dialogs/UploadAccessCode.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"

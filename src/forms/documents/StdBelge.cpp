@@ -1,10 +1,10 @@
 #include "forms/documents/StdBelge.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/logs/AuditLog.h"
+#include "core/audit/AuditLog.h"
+#include "core/data/Config.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"

@@ -1,7 +1,7 @@
 #include "forms/documents/StdBelgeTara.h"
 
+#include "core/helpers/Accounting.h"
 #include "core/messages/MessageDialogs.h"
-#include "core/util/Accounting.h"
 #include "forms/base/RaiseError.h"
 #include "forms/documents/DocumentFiles.h"
 #include "forms/documents/ScannerOptionsDialog.h"

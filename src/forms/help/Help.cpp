@@ -1,7 +1,7 @@
 #include "forms/help/Help.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"

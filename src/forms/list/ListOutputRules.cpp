@@ -1,6 +1,6 @@
 #include "forms/list/ListOutputRules.h"
 
-#include "core/config/ConfigFlag.h"
+#include "core/data/ConfigFlag.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "forms/list/RecordCopy.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 
 #include <QVariantList>

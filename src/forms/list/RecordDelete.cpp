@@ -1,8 +1,8 @@
 #include "forms/list/RecordDelete.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/DbError.h"
 
 #include <stdexcept>

@@ -3,12 +3,12 @@
 // and runs its SELECT again; the grid's sort becomes its order.
 #include "forms/list/StdDev.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
+#include "core/data/Config.h"
+#include "core/data/ConfigFlag.h"
 #include "core/data/DDSet.h"
 #include "core/login/Branches.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/WaitForms.h"
 #include "forms/base/RaiseError.h"
 #include "forms/list/StdDevFilterTabs.h"

@@ -2,14 +2,14 @@
 // the visible-columns list, the reset commands and the grid view commands.
 #include "forms/list/StdDev.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigFlag.h"
+#include "core/data/Config.h"
+#include "core/data/ConfigFlag.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/security/Passwords.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/DbError.h"
 #include "platform/files/ProgramFolderFiles.h"

@@ -1,11 +1,11 @@
 // The standard list form's keyboard handling, record navigation and record counter.
 #include "forms/list/StdDev.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
-#include "core/util/ExternalPrograms.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
+#include "core/helpers/ExternalPrograms.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/StatusText.h"
 #include "forms/list/ListFormKeys.h"
 #include "platform/db/dataset/Dataset.h"

@@ -2,10 +2,10 @@
 #include "forms/list/StdDev.h"
 #include "platform/ui/GuardedHandler.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLLiterals.h"
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/editors/EditorFactory.h"
 #include "platform/grid/editors/FieldEditor.h"

@@ -2,12 +2,12 @@
 // cancel, close, delete, copy, select and the record-line handlers.
 #include "forms/list/StdDev.h"
 
-#include "core/SDM.h"
-#include "core/config/ConfigFlag.h"
+#include "core/data/ConfigFlag.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
-#include "core/windows/FormRouter.h"
 #include "core/windows/WaitForms.h"
 #include "forms/list/RecordCopy.h"
 #include "forms/list/RecordDelete.h"

@@ -1,10 +1,8 @@
 #include "forms/login/Login2.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ConfigFlag.h"
-#include "core/config/IniValues.h"
+#include "core/data/ConfigFlag.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
 #include "core/login/Companies.h"
@@ -12,6 +10,8 @@
 #include "core/messages/SystemLanguage.h"
 #include "core/messages/Translate.h"
 #include "core/schema/DatabaseCreation.h"
+#include "core/settings/IniValues.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Field.h"
 
 #include <QAbstractItemView>

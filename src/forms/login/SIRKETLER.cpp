@@ -1,10 +1,10 @@
 #include "forms/login/SIRKETLER.h"
 
-#include "core/SDM.h"
 #include "core/data/ConnectionStringEditor.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
+#include "core/helpers/CheckListChoice.h"
 #include "core/login/Companies.h"
-#include "core/messages/CheckListChoice.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "platform/db/dataset/DataSource.h"

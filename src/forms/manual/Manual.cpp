@@ -1,7 +1,7 @@
 #include "forms/manual/Manual.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "core/schema/DMSetupTablo.h"
 #include "forms/base/RecordPage.h"
 #include "platform/db/Connection.h"

@@ -1,10 +1,10 @@
 #include "forms/translation/LangDict.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/Connections.h"
 #include "core/data/SQLHelpers.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/TextUtils.h"
 #include "forms/translation/LangDictStatements.h"
 #include "platform/db/Connection.h"

@@ -3,9 +3,9 @@
 
 #include "forms/translation/LangDict.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/logs/SQLMonitor.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/WaitForms.h"
 #include "forms/components/ComponentWalk.h"

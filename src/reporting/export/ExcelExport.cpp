@@ -1,15 +1,15 @@
 #include "reporting/export/ExcelExport.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/text/DelphiDateTime.h"
 #include "reporting/settings/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
-#include "core/util/Accounting.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
+#include "core/helpers/Accounting.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/windows/FormClasses.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/dataset/Dataset.h"
@@ -33,7 +33,7 @@ constexpr int TitleRow = 4;     // row 5
 constexpr int FirstDataRow = 5; // row 6
 const QString ExportSection = QStringLiteral("Excele Aktarım");
 
-using reporting::isOne;
+using reporting::IsOne;
 bool isNumberValue(const QVariant& Value)
 {
     switch (Value.typeId()) {
@@ -120,13 +120,13 @@ TLedgerLayoutSettings readLedgerSettings()
         ReadComputerConfig(ExportSection, QStringLiteral("Tarih Formatı"), QStringLiteral("gg.aa.yyyy"));
     s.NumberFormat =
         ReadComputerConfig(ExportSection, QStringLiteral("Sayı Formatı"), QStringLiteral("#,##0.00"));
-    s.HideFirstFourColumns = isOne(ReadComputerConfig(
+    s.HideFirstFourColumns = IsOne(ReadComputerConfig(
         ExportSection, QStringLiteral("Muavin Defterde ilk 4 kolonu gizle"), QStringLiteral("1")));
-    s.HideLocalCurrencyColumns = isOne(ReadComputerConfig(
+    s.HideLocalCurrencyColumns = IsOne(ReadComputerConfig(
         ExportSection, QStringLiteral("Muavin Defterde YTL Kolonları gizle"), QStringLiteral("1")));
-    s.HideForeignCurrencyColumns = isOne(ReadComputerConfig(
+    s.HideForeignCurrencyColumns = IsOne(ReadComputerConfig(
         ExportSection, QStringLiteral("Muavin Defterde Dövizli Kolonları gizle"), QStringLiteral("1")));
-    s.HideQuantityColumns = isOne(
+    s.HideQuantityColumns = IsOne(
         ReadComputerConfig(QStringLiteral("Excel"),
                            QStringLiteral("Muavin Defterde Miktarlı Kolonları gizle"), QStringLiteral("1")));
     s.InstallationName = InstallationName;
@@ -317,7 +317,7 @@ QString ExportDataSetToExcel(db::Dataset* DataSet, const QString& Title)
     if (!DataSet) return QString();
     DataSet->finishFetch(); // every row, also of a list still loading
     const QString name = exportName(Title);
-    if (isOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"),
+    if (IsOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"),
                                  QStringLiteral("0"))))
         return ExportDataSetToCSV(ExportFolder() + name, *DataSet);
     const HourglassScope hourglass;
@@ -398,7 +398,7 @@ QString ExportDataSetToCSV(const QString& FileName, db::Dataset& DataSet)
         }
     }
     writer.commit();
-    if (isOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatini Open Office ile ac"),
+    if (IsOne(ReadComputerConfig(QStringLiteral("Excel"), QStringLiteral("CSV formatini Open Office ile ac"),
                                  QStringLiteral("0"))))
         QTimer::singleShot(1000, [path] { ui::openWithDefaultProgram(path); });
     return path;

@@ -1,6 +1,6 @@
 #include "reporting/export/SDMMail.h"
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/ConnectionSettings.h"
 #include "core/data/SQLHelpers.h"
 #include "core/logs/SecretRedaction.h"

@@ -1,7 +1,7 @@
 #include "reporting/hosts/FastReport3.h"
 
-#include "core/SDM.h"
-#include "core/config/ConfigFlag.h"
+#include "core/data/ConfigFlag.h"
+#include "core/data/SDM.h"
 #include "core/messages/Translate.h"
 #include "forms/translation/LangDict.h"
 #include "platform/report/model/Report.h"

@@ -1,8 +1,8 @@
 #include "reporting/hosts/FastReport5.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/translation/LangDict.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/Report.h"

@@ -3,10 +3,10 @@
 
 #include "reporting/hosts/RaporSecDB.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/KrvUtils.h"
 #include "forms/list/StdDev.h"
 #include "platform/db/dataset/Dataset.h"

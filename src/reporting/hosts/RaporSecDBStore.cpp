@@ -3,8 +3,7 @@
 
 #include "reporting/hosts/RaporSecDB.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/Connections.h"
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
@@ -12,6 +11,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/security/Passwords.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/KrvUtils.h"
 #include "core/windows/WaitForms.h"
 #include "platform/db/Connection.h"

@@ -1,6 +1,6 @@
 #include "reporting/settings/ReportingGlobals.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #define KORVANA_LAYER_GLOBAL(Type, Name, StartValue) Type Name{StartValue};
 #define KORVANA_LAYER_GLOBAL_IN(Space, Type, Name, StartValue)                                               \

@@ -6,13 +6,13 @@
 namespace reporting {
 
 // A switch is on only when its text is exactly "1".
-inline bool isOne(const QString& Value)
+inline bool IsOne(const QString& Value)
 {
     return Value == QLatin1String("1");
 }
 
 // The whole number of a setting text, Default when it is not one.
-inline int numberOr(const QString& Value, int Default)
+inline int NumberOr(const QString& Value, int Default)
 {
     bool ok = false;
     const int n = Value.trimmed().toInt(&ok);

@@ -1,6 +1,6 @@
 #include "reporting/textreport/Cikti.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/files/FileError.h"
 #include "platform/files/SafeFileWriter.h"
 #include "platform/text/IntegerText.h"
@@ -9,12 +9,12 @@
 #include "reporting/settings/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
+#include "core/desktop/FormRouter.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/util/KrvUtils.h"
-#include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/ui/UiServices.h"
@@ -50,7 +50,7 @@ namespace {
 
 const QString PrinterSection = QStringLiteral("Printer");
 
-using reporting::numberOr;
+using reporting::NumberOr;
 QString setting(const QString& Key, const QString& Default)
 {
     return ReadComputerConfig(PrinterSection, Key, Default);
@@ -158,7 +158,7 @@ void TFCikti::FormShow()
     QFont font = M->font();
     font.setFamily(setting(QStringLiteral("Ekran Çıktı Font Adı"), QStringLiteral("Courier")));
     font.setPointSize(
-        numberOr(setting(QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("9")), 9));
+        NumberOr(setting(QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("9")), 9));
     M->setFont(font);
     M->setReadOnly(ScreenOutputReadOnly);
 }
@@ -175,12 +175,12 @@ QStringList TFCikti::Lines() const
 
 int TFCikti::PageLength() const
 {
-    return numberOr(ESS->text(), 75);
+    return NumberOr(ESS->text(), 75);
 }
 
 int TFCikti::PrintFontSize() const
 {
-    return numberOr(EFB->text(), 9);
+    return NumberOr(EFB->text(), 9);
 }
 
 void TFCikti::FormKeyDown(QKeyEvent* Event, int& Key)
@@ -260,7 +260,7 @@ void TFCikti::GrafikClick()
     const QStringList lines = Lines();
     const bool landscape = AskLandscape(
         lines, printer.pageLayout().orientation() == QPageLayout::Landscape,
-        numberOr(
+        NumberOr(
             setting(QStringLiteral("Windows Çıktısında Yatay Baskıya Geçiş Sınırı"), QStringLiteral("105")),
             105),
         PrintFontSize(), [](const QString& Text) { return AskYesNo(Text); },

@@ -1,7 +1,7 @@
 #include "reporting/textreport/DosCikti.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/util/ExternalPrograms.h"
+#include "core/helpers/ExternalPrograms.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/ui/GuardedHandler.h"
 

@@ -4,9 +4,9 @@
 #include "platform/files/SafeFileWriter.h"
 #include "reporting/settings/SettingValues.h"
 
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/windows/WaitForms.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "reporting/textreport/PrinterCodes.h"
@@ -24,8 +24,8 @@ constexpr int MaxSpoolFiles = 100;
 constexpr int HeaderCopyLines = 2; // title and separator after each break
 constexpr int TicketLaterPageShift = 15;
 
-using reporting::isOne;
-using reporting::numberOr;
+using reporting::IsOne;
+using reporting::NumberOr;
 bool isHeaderSeparator(const QString& Line)
 {
     return Line.contains(QLatin1String("-- --")) || Line.contains(QLatin1String("--  --"));
@@ -145,17 +145,17 @@ TDosOutputSettings ReadDosOutputSettings()
 {
     TDosOutputSettings s;
     const QString printer = QStringLiteral("Printer");
-    s.CondensedFirstLine = isOne(ReadComputerConfig(
+    s.CondensedFirstLine = IsOne(ReadComputerConfig(
         printer, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("1")));
-    s.LinesPerPage = numberOr(
+    s.LinesPerPage = NumberOr(
         ReadComputerConfig(printer, QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55")), 0);
     s.FinalFormFeed =
-        isOne(ReadComputerConfig(printer, QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("1")));
+        IsOne(ReadComputerConfig(printer, QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("1")));
     s.TicketFirstPageLines =
-        numberOr(ReadConfig(QStringLiteral("Adisyon Basimi"),
+        NumberOr(ReadConfig(QStringLiteral("Adisyon Basimi"),
                             QStringLiteral("1.Sayfada Adisyon kalemleri sayisi"), QStringLiteral("40")),
                  40);
-    s.TicketPageByPage = isOne(ReadComputerConfig(
+    s.TicketPageByPage = IsOne(ReadComputerConfig(
         QStringLiteral("Adisyon"), QStringLiteral("Uzun Adisyonlari 2 sayfada bas"), QStringLiteral("1")));
     return s;
 }

@@ -1,9 +1,9 @@
 #include "reporting/textreport/PrnSetup.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/Config.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/RadioGroup.h"

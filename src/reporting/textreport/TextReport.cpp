@@ -1,21 +1,21 @@
 #include "reporting/textreport/TextReport.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/ConnectionDatabaseName.h"
-#include "core/data/ProgramDate.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
+#include "core/helpers/ProgramDate.h"
+#include "core/state/ProgramGlobals.h"
 #include "reporting/settings/SettingValues.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLCondition.h"
+#include "core/helpers/ExternalPrograms.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "core/security/Passwords.h"
-#include "core/util/ExternalPrograms.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/util/KrvUtils.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
@@ -48,8 +48,8 @@ TBandHeadLines& lastHeadLines()
     return lines;
 }
 
-using reporting::isOne;
-using reporting::numberOr;
+using reporting::IsOne;
+using reporting::NumberOr;
 bool isFolioLayout(const QString& Key)
 {
     return Key.contains(QLatin1String("TCIN.RPF")) || Key.contains(QLatin1String("FFATURA.RPF")) ||
@@ -123,7 +123,7 @@ void printTextReportToPrinter(const QString& LayoutFile, QStringList& Lines, con
     const TBandHeadLines& head = lastHeadLines();
     const bool longTicket =
         ModuleId == 8 && LayoutFile.toUpper() == QLatin1String("ADISYON.RPF") &&
-        isOne(ReadConfig(QStringLiteral("Adisyon"), QStringLiteral("Epson TMU Printerda Uzun Adisyon Bas"),
+        IsOne(ReadConfig(QStringLiteral("Adisyon"), QStringLiteral("Epson TMU Printerda Uzun Adisyon Bas"),
                          QStringLiteral("0")));
     const QString printer = dialog->PCB->currentText();
     if (longTicket)
@@ -177,7 +177,7 @@ void adjustOutputType(const QString& Key)
     const bool recordForm = Key.contains(QLatin1String(".RPF"));
     if (ListOutputType != 9 && recordForm) ListOutputType = 0;
     if (recordForm && ModuleId == 8 &&
-        isOne(ReadConfig(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
+        IsOne(ReadConfig(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
                          QStringLiteral("1"))))
         ListOutputType = 9;
 }
@@ -241,7 +241,7 @@ TTextReportOutput TextReportOutputFor(const QString& LayoutFile, int OutputType,
     using O = TTextReportOutput;
     const QString key = LayoutFile.toUpper();
     if (isFolioLayout(key)) {
-        switch (numberOr(FolioSetting, -1)) {
+        switch (NumberOr(FolioSetting, -1)) {
         case 0:
             return O::Screen;
         case 1:
@@ -290,16 +290,16 @@ TTextReportContext TextReportContext(const QString& LayoutFile)
     c.ConditionsText = ReportConditionsText;
     const QString printer = QStringLiteral("Printer");
     c.BoldByFontField =
-        isOne(ReadComputerConfig(printer, QStringLiteral("FONT Alanina Göre Koyu Yaz"), QStringLiteral("0")));
-    c.BoldCode = numberOr(
+        IsOne(ReadComputerConfig(printer, QStringLiteral("FONT Alanina Göre Koyu Yaz"), QStringLiteral("0")));
+    c.BoldCode = NumberOr(
         ReadComputerConfig(printer, QStringLiteral("Dos Çıktısında Koyu Yazı Modu"), QStringLiteral("71")),
         71);
     c.BoldOffCode =
-        numberOr(ReadComputerConfig(printer, QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
+        NumberOr(ReadComputerConfig(printer, QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
                                     QStringLiteral("72")),
                  72);
     c.BalanceColumnsByDifference = BalanceColumnsByDifference;
-    c.WriteListedCount = isOne(ReadComputerConfig(
+    c.WriteListedCount = IsOne(ReadComputerConfig(
         QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("1")));
     c.Translate = [](const QString& Text) { return Translate(Text); };
     c.ShowMessage = [](const QString& Text) { ShowMsg(Text); };

@@ -1,8 +1,8 @@
 #include "services/ftp/FtpEnvironment.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/data/ConnectionSettings.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "services/ftp/FtpLocalPaths.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "services/ftp/stdFtp.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "platform/files/FileError.h"
 #include "platform/files/ProgramFolderFiles.h"

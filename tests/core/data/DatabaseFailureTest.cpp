@@ -1,4 +1,5 @@
 #include "core/data/DatabaseFailure.h"
+#include "core/util/TextUtils.h"
 #include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "DataModuleFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
 #include "core/data/SQLLiterals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/DbError.h"
 #include "platform/stop/SilentAbort.h"
 

@@ -1,7 +1,7 @@
 #include "core/login/Branches.h"
 
 #include "DataModuleFixture.h"
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "core/login/Companies.h"
 
 #include "DataModuleFixture.h"
-#include "core/ProgramGlobals.h"
-#include "core/data/ConnectionParams.h"
 #include "core/login/DatabaseSelection.h"
 #include "core/schema/DatabaseCreation.h"
+#include "core/startup/ConnectionParams.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/ConnectionString.h"
 
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "core/login/UserLogin.h"
 
 #include "DataModuleFixture.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/Config.h"
 #include "core/login/Branches.h"
 #include "core/login/WebLogin.h"
 #include "core/messages/SystemLanguage.h"
 #include "core/schema/DatabaseCreation.h"
-#include "core/security/PasswordScramble.h"
 #include "core/security/Rights.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
+#include "core/util/PasswordScramble.h"
 #include "support/HttpStubServer.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "core/login/WebLogin.h"
 
 #include "DataModuleFixture.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "core/schema/DatabaseCreation.h"
+#include "core/state/ProgramGlobals.h"
 #include "support/HttpStubServer.h"
 #include "support/XmlCompare.h"
 

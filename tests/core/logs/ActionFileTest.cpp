@@ -1,5 +1,5 @@
 #include "core/logs/ActionFile.h"
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/ini/IniFile.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "ConfigStoreFixture.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/logs/ErrorLog.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 #include "RightsFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/security/ModuleEntry.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "ConfigStoreFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/security/Passwords.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "RightsFixture.h"
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 
 namespace {
 

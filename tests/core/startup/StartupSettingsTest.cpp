@@ -1,8 +1,8 @@
 #include "ConfigStoreFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/startup/StartupSettings.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/Connection.h"
 
 namespace {

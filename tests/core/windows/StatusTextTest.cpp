@@ -1,5 +1,5 @@
 #include "core/windows/StatusText.h"
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 
 #include <QLabel>
 #include <QStatusBar>

@@ -1,9 +1,9 @@
 #include "RouterFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ProgramFolders.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
+#include "core/settings/ProgramFolders.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/addressbook/AddressDesigns.h"
 #include "forms/addressbook/Rehber.h"
 #include "forms/base/FormFactory.h"

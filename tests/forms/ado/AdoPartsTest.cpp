@@ -1,4 +1,4 @@
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/ado/AdoChangeLog.h"
 #include "forms/ado/AdoColumnFilter.h"
 #include "forms/ado/AdoLayoutValue.h"

@@ -2,7 +2,7 @@
 
 #include "LangDictFixture.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"
 #include "forms/components/ComponentWalk.h"

@@ -1,8 +1,8 @@
 #include "RouterFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormTabs.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"

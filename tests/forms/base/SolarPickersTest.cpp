@@ -1,8 +1,8 @@
 #include "core/ConfigStoreFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/data/DDSet.h"
 #include "core/security/Rights.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"
 #include "forms/controls/PersianDate.h"

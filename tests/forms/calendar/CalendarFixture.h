@@ -3,8 +3,8 @@
 #include "RouterFixture.h"
 
 #include "core/DMON.h"
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
+#include "core/data/SDM.h"
 #include "forms/calendar/UserTakvimDlg.h"
 #include "forms/calendar/YerRezervasyonEdit.h"
 #include "platform/scheduler/DatasetStorage.h"

@@ -1,6 +1,6 @@
 #include "CalendarFixture.h"
 
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
 #include "forms/calendar/KonaklayanMisafir.h"
 #include "support/ModalDriver.h"
 #include "support/ZoneScope.h"

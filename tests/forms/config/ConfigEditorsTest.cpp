@@ -1,10 +1,10 @@
 #include "RouterFixture.h"
 
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
 #include "core/data/ConnectionDatabaseName.h"
 #include "core/data/DDSet.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
+#include "core/settings/ConfigCache.h"
 #include "forms/base/FormFactory.h"
 #include "forms/config/ConfigEditor.h"
 #include "forms/config/Sabitler.h"

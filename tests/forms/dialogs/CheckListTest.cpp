@@ -1,7 +1,7 @@
 #include "core/ConfigStoreFixture.h"
 
-#include "core/SDM.h"
-#include "core/messages/CheckListChoice.h"
+#include "core/data/SDM.h"
+#include "core/helpers/CheckListChoice.h"
 #include "forms/FormsRegistration.h"
 #include "forms/dialogs/LCSecim.h"
 #include "support/ModalDriver.h"

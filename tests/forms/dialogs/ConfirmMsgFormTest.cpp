@@ -1,8 +1,8 @@
 #include "forms/dialogs/ConfirmMsgForm.h"
 #include "forms/dialogs/ConfirmMsgServices.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/stop/SilentAbort.h"
 #include "platform/text/DelphiFormat.h"
 #include "support/CaptionCheck.h"

@@ -1,9 +1,9 @@
 #include "core/ConfigStoreFixture.h"
 
-#include "core/ProgramGlobals.h"
 #include "core/schema/FrameworkTables.h"
-#include "core/security/PasswordScramble.h"
 #include "core/security/Passwords.h"
+#include "core/state/ProgramGlobals.h"
+#include "core/util/PasswordScramble.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"
 #include "forms/dialogs/SifreGir.h"

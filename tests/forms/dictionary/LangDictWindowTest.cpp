@@ -1,6 +1,6 @@
 #include "DictionaryFixture.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/security/Passwords.h"
 #include "forms/dictionary/LangDictRepair.h"
 #include "forms/dictionary/LangDictXmlImport.h"

@@ -1,6 +1,6 @@
 #include "DictionaryFixture.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "forms/dictionary/GoogleTranslate.h"
 #include "forms/dictionary/WS_LangExport.h"
 #include "support/HttpStubServer.h"

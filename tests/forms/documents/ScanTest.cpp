@@ -1,6 +1,6 @@
 #include "RouterFixture.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
 #include "forms/FormsRegistration.h"
 #include "forms/base/FormFactory.h"

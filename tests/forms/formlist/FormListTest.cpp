@@ -1,9 +1,9 @@
 #include "RouterFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLLiterals.h"
-#include "core/windows/FormRouter.h"
+#include "core/desktop/FormRouter.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/formlist/FormList.h"
 #include "platform/grid/view/GridTableView.h"

@@ -1,6 +1,6 @@
 #include "RecordActionsFixture.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "forms/list/AdoXmlRowset.h"
 #include "forms/list/AdoXmlWriter.h"
 #include "platform/db/dataset/Dataset.h"

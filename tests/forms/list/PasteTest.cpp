@@ -1,6 +1,6 @@
 #include "RecordActionsFixture.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "forms/list/PasteRows.h"
 
 namespace {

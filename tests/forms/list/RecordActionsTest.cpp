@@ -1,8 +1,8 @@
 #include "RecordActionsFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/SDM.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/LCSecim.h"
 #include "forms/documents/StdBelge.h"

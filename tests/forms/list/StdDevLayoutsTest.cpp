@@ -1,8 +1,8 @@
 #include "ListFilterFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "platform/grid/view/GridTableView.h"
 

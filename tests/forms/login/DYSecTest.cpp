@@ -1,7 +1,7 @@
 #include "LoginFixture.h"
 
-#include "core/config/Config.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/Config.h"
+#include "core/desktop/FormRouter.h"
 #include "forms/login/DYSec.h"
 #include "forms/login/Login2.h"
 #include "platform/db/Connection.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/SDM.h"
 #include "core/login/Branches.h"
 #include "core/login/UserLogin.h"
 #include "core/schema/DatabaseCreation.h"
 #include "core/security/Rights.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
 #include "forms/dialogs/SifreD.h"

@@ -1,7 +1,7 @@
 #include "RecordActionsFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/dialogs/SifreGir.h"
 #include "forms/logs/Log.h"
 #include "forms/logs/LogRestore.h"

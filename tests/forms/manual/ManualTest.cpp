@@ -1,8 +1,8 @@
 #include "RouterFixture.h"
 
-#include "core/SDM.h"
 #include "core/data/DDSet.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/manual/Manual.h"
 #include "support/TabWalk.h"

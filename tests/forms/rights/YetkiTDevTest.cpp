@@ -1,7 +1,7 @@
 #include "RouterFixture.h"
 
-#include "core/SDM.h"
-#include "core/windows/FormRouter.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "forms/rights/YetkiTDev.h"
 #include "platform/db/backends/RecordingBackend.h"

@@ -1,8 +1,8 @@
 #include "LangDictFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/messages/Translate.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/components/DelimitedText.h"
 #include "forms/translation/LangDictStatements.h"
 #include "platform/db/backends/RecordingBackend.h"

@@ -1,9 +1,9 @@
 #include "LangDictFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/messages/Translate.h"
 #include "core/security/Rights.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/windows/WaitForms.h"
 #include "forms/base/FormFactory.h"
 #include "forms/base/SIMPLE.h"

@@ -1,7 +1,7 @@
 #include "LangDictFixture.h"
 
-#include "core/SDM.h"
-#include "core/messages/TranslateSentence.h"
+#include "core/data/SDM.h"
+#include "core/helpers/TranslateSentence.h"
 #include "platform/db/backends/RecordingBackend.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
 #include "core/data/SQLHelpers.h"
+#include "core/settings/ProgramFolders.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Field.h"
 #include "reporting/export/ExcelExport.h"
 #include "support/ZipParts.h"

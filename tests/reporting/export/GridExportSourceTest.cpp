@@ -1,7 +1,7 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportingFixture.h"
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/model/GridDataModel.h"
 #include "platform/grid/view/GridHeader.h"

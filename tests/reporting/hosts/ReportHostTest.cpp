@@ -1,6 +1,6 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/data/MemoryDataSet.h"
 #include "platform/report/engine/PreparedReport.h"

@@ -1,9 +1,9 @@
 #include "reporting/ReportingFixture.h"
 
 #include "core/FtpHook.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ProgramFolders.h"
+#include "core/data/Config.h"
+#include "core/settings/ProgramFolders.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/model/MemoView.h"

@@ -1,7 +1,7 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/ListFormOutput.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"

@@ -1,8 +1,8 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportingFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/dialogs/AlanSec.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/grid/columns/GridColumn.h"

@@ -1,7 +1,7 @@
 #include "reporting/ReportingFixture.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
 #include "platform/print/CupsRawTarget.h"

@@ -1,6 +1,6 @@
 #include "reporting/ReportingFixture.h"
 
-#include "core/config/Config.h"
+#include "core/data/Config.h"
 #include "platform/print/CupsRawTarget.h"
 #include "platform/print/FileRawTarget.h"
 #include "reporting/textreport/DosOutput.h"

@@ -1,7 +1,7 @@
 #include "reporting/ReportingFixture.h"
 
 #include "core/DataModuleCreate.h"
-#include "core/ProgramGlobals.h"
+#include "core/state/ProgramGlobals.h"
 #include "reporting/textreport/Cikti.h"
 #include "reporting/textreport/TextReport.h"
 #include "support/ModalDriver.h"

@@ -1,8 +1,8 @@
 #include "services/sms/SendSMS.h"
 
 #include "core/ConfigStoreFixture.h"
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/state/ProgramGlobals.h"
 #include "forms/base/FormFactory.h"
 #include "platform/ini/IniFile.h"
 #include "platform/soap/client/Bindings.h"

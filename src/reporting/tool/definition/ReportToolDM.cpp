@@ -1,7 +1,7 @@
 #include "reporting/tool/definition/ReportToolDM.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/grid/print/GridPrintLink.h"

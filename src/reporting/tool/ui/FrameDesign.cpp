@@ -1,6 +1,6 @@
 #include "reporting/tool/ui/FrameDesign.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
 #include "platform/db/Connection.h"

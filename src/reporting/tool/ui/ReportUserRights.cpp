@@ -1,6 +1,6 @@
 #include "reporting/tool/ui/ReportUserRights.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLHelpers.h"
 #include "core/messages/MessageDialogs.h"
 #include "platform/db/dataset/DataSource.h"

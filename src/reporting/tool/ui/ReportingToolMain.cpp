@@ -1,9 +1,9 @@
 #include "reporting/tool/ui/ReportingToolMain.h"
 
-#include "core/SDM.h"
+#include "core/data/SDM.h"
+#include "core/desktop/FormRouter.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/windows/FormClasses.h"
-#include "core/windows/FormRouter.h"
 #include "forms/base/FormFactory.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

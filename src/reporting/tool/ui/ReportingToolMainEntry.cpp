@@ -1,9 +1,9 @@
 // The tool's entry routines and the download of the central server's reports.
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
-#include "core/config/Config.h"
+#include "core/data/Config.h"
+#include "core/data/SDM.h"
 #include "core/data/SQLLiterals.h"
 #include "core/messages/MessageDialogs.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/GuidText.h"
 #include "platform/db/backends/ResultSet.h"

@@ -4,9 +4,9 @@
 #include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 
-#include "core/config/ProgramFolders.h"
 #include "core/messages/MessageDialogs.h"
 #include "core/messages/Translate.h"
+#include "core/settings/ProgramFolders.h"
 #include "core/util/FileUtils.h"
 #include "platform/db/GuidText.h"
 #include "platform/db/dataset/Dataset.h"

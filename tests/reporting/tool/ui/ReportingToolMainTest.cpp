@@ -1,10 +1,10 @@
 #include "reporting/ReportToolFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/config/Config.h"
-#include "core/config/ConfigCache.h"
+#include "core/data/Config.h"
 #include "core/schema/DMSetupTablo.h"
 #include "core/schema/FrameworkTables.h"
+#include "core/settings/ConfigCache.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/GuidText.h"
 #include "platform/db/backends/ResultSet.h"

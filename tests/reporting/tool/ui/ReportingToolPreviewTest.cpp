@@ -2,8 +2,8 @@
 #include "reporting/RecordedDocumentOpener.h"
 #include "reporting/ReportToolFixture.h"
 
-#include "core/ProgramGlobals.h"
-#include "core/SDM.h"
+#include "core/data/SDM.h"
+#include "core/state/ProgramGlobals.h"
 #include "platform/db/GuidText.h"
 #include "platform/grid/filter/FilterCriteria.h"
 #include "platform/grid/model/ServerModeModel.h"
