@@ -8,7 +8,7 @@ TFtpRoutines registeredRoutines;
 
 template <class Routine> const Routine& registered(const Routine& routine, const char* name)
 {
-    if (!routine) throw std::runtime_error(std::string(name) + " is not registered");
+    if (!routine) throw std::logic_error(std::string(name) + " is not registered");
     return routine;
 }
 

@@ -9,6 +9,7 @@
 #include "core/messages/MessageDialogs.h"
 #include "core/schema/FrameworkTables.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/stop/UserError.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -119,7 +120,7 @@ void TFSDM::tUserNewRecord(db::Dataset& DataSet)
 void TFSDM::tUserBeforeDelete(db::Dataset& DataSet)
 {
     if (!Confirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")))
-        throw std::runtime_error("İşlem iptal Edildi");
+        throw stop::UserError(QStringLiteral("İşlem iptal Edildi"));
     RunSQL(QStringLiteral("DELETE FROM USERD WHERE KODU=") +
                QuotedSQL(DataSet.fieldByName(QStringLiteral("KODU")).asString()),
            DataSet.connection());

@@ -174,7 +174,7 @@ void WriteConfigEx(const QString& Section, const QString& Key, const QString& Va
         return;
     }
     try {
-        if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
+        if (!FSDM) throw std::logic_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
         replaceRow(programWord(ProgName), Section, Key, Value);
     } catch (const stop::SilentAbort&) {
         throw; // the connection's own dialog has spoken
@@ -187,7 +187,7 @@ void WriteConfigEx(const QString& Section, const QString& Key, const QString& Va
 
 TConfigWriteGroup::TConfigWriteGroup()
 {
-    if (!FSDM) throw std::runtime_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
+    if (!FSDM) throw std::logic_error("Veri modülü oluşturulmadı; ayar yazılamadı.");
     if (activeGroup) throw std::logic_error("a configuration write group is already open");
     const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (gui) QGuiApplication::setOverrideCursor(Qt::WaitCursor);

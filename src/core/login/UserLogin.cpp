@@ -25,6 +25,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/stop/UserError.h"
 
 #include <QLabel>
 #include <QTime>
@@ -272,9 +273,8 @@ bool WebLoginCheck(const QString& UserCode, const QString& Password)
         0)
         return WebServiceLogin(UserCode, Password);
     if (!WebServiceLogin(UserCode, Password))
-        throw std::runtime_error(
-            (UserCode + QStringLiteral(" Kodlu Kullanıcıya WEB Servisden Programa Giriş İzni Alınamadı!"))
-                .toStdString());
+        throw stop::UserError(
+            UserCode + QStringLiteral(" Kodlu Kullanıcıya WEB Servisden Programa Giriş İzni Alınamadı!"));
     try {
         // Bound values: the password never reaches a statement text or log.
         FSDM->DB->execute(

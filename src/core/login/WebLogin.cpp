@@ -4,6 +4,7 @@
 #include "core/data/ConnectionSettings.h"
 #include "core/state/ProgramGlobals.h"
 #include "platform/net/HttpClient.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/XmlText.h"
 
 #include <QJsonDocument>
@@ -29,7 +30,7 @@ const QString LogoutTemplate = QStringLiteral(
 
 [[noreturn]] void raise(const QString& Text)
 {
-    throw std::runtime_error(Text.toStdString());
+    throw stop::UserError(Text);
 }
 
 QString applicationId()
@@ -96,7 +97,7 @@ QString FillXmlTemplate(const QString& Template, const QStringList& NamesAndValu
         for (qsizetype i = 0; i + 1 < NamesAndValues.size(); i += 2) {
             const QString placeholder = QLatin1Char('[') + NamesAndValues[i] + QLatin1Char(']');
             if (QStringView(Template).mid(at).startsWith(placeholder)) {
-                text::requireXmlText<std::runtime_error>(NamesAndValues[i + 1], placeholder);
+                text::requireXmlText<stop::UserError>(NamesAndValues[i + 1], placeholder);
                 result += text::escapedXmlText(NamesAndValues[i + 1]);
                 at += placeholder.size();
                 replaced = true;

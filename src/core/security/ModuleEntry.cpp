@@ -7,6 +7,7 @@
 #include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/stop/UserError.h"
 
 #include <stdexcept>
 
@@ -99,8 +100,7 @@ int ModuleEntryLevel(db::Dataset& GroupRow)
             reopen(GroupRow);
         // A group row that does not exist opens no module.
         if (GroupRow.isEmpty() || (module && columnValue(GroupRow, module->EntryFlag) == 0))
-            throw std::runtime_error(
-                Translate(QStringLiteral("Bu Programa Giriş İzniniz Yok!."), tkMessage).toStdString());
+            throw stop::UserError(Translate(QStringLiteral("Bu Programa Giriş İzniniz Yok!."), tkMessage));
     }
     if (GroupRow.isEmpty()) return 0;
     if (!isOn(QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede")))

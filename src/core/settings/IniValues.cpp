@@ -5,6 +5,7 @@
 #include "core/state/ProgramGlobals.h"
 #include "core/util/FileUtils.h"
 #include "platform/ini/IniFile.h"
+#include "platform/stop/UserError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,9 +87,8 @@ void WriteDatabaseIni(const QString& Section, const QString& Key, const QString&
         if (QFileInfo(path).isSymLink()) throw; // the refusal names the file
         const ini::IniFile file(path);
         if (file.fault() != ini::IniFault::None)
-            throw std::runtime_error(UnreadableIniFileMessage(file.path(), file.fault()).toStdString());
-        throw std::runtime_error(
-            UnwritableFolderMessage(QFileInfo(file.path()).absolutePath()).toStdString());
+            throw stop::UserError(UnreadableIniFileMessage(file.path(), file.fault()));
+        throw stop::UserError(UnwritableFolderMessage(QFileInfo(file.path()).absolutePath()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/CodePages.h"
 
 #include <QDir>
@@ -18,9 +19,9 @@ namespace {
 
 constexpr qint64 CopyChunkSize = 64 * 1024;
 
-std::runtime_error openError(const QString& path, const QFile& file)
+stop::UserError openError(const QString& path, const QFile& file)
 {
-    return std::runtime_error(QStringLiteral("%1 açılamadı: %2").arg(path, file.errorString()).toStdString());
+    return stop::UserError(QStringLiteral("%1 açılamadı: %2").arg(path, file.errorString()));
 }
 
 } // namespace

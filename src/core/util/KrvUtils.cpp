@@ -2,6 +2,7 @@
 
 #include "core/util/BuildVersion.h"
 #include "platform/grid/view/GridViewStyles.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/UiServices.h"
 
 #include <QAbstractItemView>
@@ -71,8 +72,8 @@ void GetFileVersionNumbers(std::array<int, 4>& Numbers)
         valid = valid && numbers[i] >= 0 && numbers[i] <= 0xFFFF;
     }
     if (!valid)
-        throw std::runtime_error(std::string("The program has no valid version number: ") +
-                                 KorvanaBuildVersion);
+        throw stop::UserError(QStringLiteral("The program has no valid version number: ") +
+                              QString::fromUtf8(KorvanaBuildVersion));
     Numbers = numbers;
 }
 

@@ -1,5 +1,7 @@
 #include "core/windows/FormClasses.h"
 
+#include "platform/stop/UserError.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -49,7 +51,7 @@ QString FormClassNotRegisteredMessage(const QString& ClassName)
 QWidget* CreateRegisteredForm(const QString& ClassName, QWidget* Owner)
 {
     QWidget* form = CreateFormOfClass(ClassName, Owner);
-    if (!form) throw std::runtime_error(FormClassNotRegisteredMessage(ClassName).toStdString());
+    if (!form) throw stop::UserError(FormClassNotRegisteredMessage(ClassName));
     return form;
 }
 

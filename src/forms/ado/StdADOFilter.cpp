@@ -19,6 +19,7 @@
 #include "platform/db/sql/SqlDialect.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/WallClock.h"
@@ -192,9 +193,8 @@ void TFStdAdo::PostBeforeFilter()
     } catch (const stop::SilentAbort&) {
         throw;
     } catch (const std::exception& Error) {
-        throw std::runtime_error(
-            (Translate(QStringLiteral("Kayıt yapılamadı : ")) + QString::fromUtf8(Error.what()))
-                .toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Kayıt yapılamadı : ")) +
+                              QString::fromUtf8(Error.what()));
     }
 }
 
@@ -336,8 +336,7 @@ void TFStdAdo::Bul()
                 ? QDate::fromString(text, QStringLiteral("dd.MM.yyyy"))
                 : QDate::fromString(text + QLatin1Char('.') + QString::number(QDate::currentDate().year()),
                                     QStringLiteral("dd.MM.yyyy"));
-        if (!day.isValid())
-            throw std::runtime_error(Translate(QStringLiteral("Tarihi Lütfen Tam Giriniz !")).toStdString());
+        if (!day.isValid()) throw stop::UserError(Translate(QStringLiteral("Tarihi Lütfen Tam Giriniz !")));
         wanted = text::wallClock(day, QTime(0, 0));
     }
     DBG->selectBookmark(tDBG->bookmark(), false);

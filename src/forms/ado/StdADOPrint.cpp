@@ -20,6 +20,7 @@
 #include "platform/files/ProgramFolderFiles.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/ini/IniFile.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/UiServices.h"
 
 #include <QDir>
@@ -147,7 +148,7 @@ QString TFStdAdo::ChooseRecordLayout()
     auto* list = window->findChild<QListWidget*>(QStringLiteral("LB"));
     if (!chooser || !list) {
         DestroyForm(window);
-        throw std::runtime_error("TFRPFSec: no list LB");
+        throw std::logic_error("TFRPFSec: no list LB");
     }
     list->addItems(keys);
     list->setCurrentRow(0);
@@ -212,7 +213,7 @@ void TFStdAdo::ReportClick()
 {
     if (ShowFormWithRight(QStringLiteral("TFLCTuru"), 0, this) == OutputCancel) return;
     if (!tDBG->isActive() || tDBG->isEmpty())
-        throw std::runtime_error(Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Yazdırılacak Kayıt Yok ! ")));
     RaporOlustur(DBG);
     const QString caption = CaptionBar->text();
     if (!AskYesNo(caption + QLatin1Char(' ') + Translate(QStringLiteral("Yazdırılacaktır. Emin misiniz ? "))))
@@ -228,7 +229,7 @@ void TFStdAdo::RaporOlustur(grid::GridTableView* Grid)
     if (QFileInfo(path).isReadable()) return;
     const bool turkish = LanguageCode.compare(QLatin1String("tr"), Qt::CaseInsensitive) == 0;
     if (!SaveTextLines(path, AdoListLayoutLines(GridListColumns(*Grid), CTSG, turkish, MultiLanguage)))
-        throw std::runtime_error(QStringLiteral("%1 yazılamadı").arg(path).toStdString());
+        throw stop::UserError(QStringLiteral("%1 yazılamadı").arg(path));
 }
 
 void TFStdAdo::BitBtn7Click()
@@ -243,7 +244,7 @@ void TFStdAdo::BitBtn7Click()
         const QStringList names = detail->fieldNames();
         if (!wasOpen) detail->close();
         if (!SaveTextLines(path, AdoDetailRecordLayoutLines(names)))
-            throw std::runtime_error(QStringLiteral("%1 yazılamadı").arg(path).toStdString());
+            throw stop::UserError(QStringLiteral("%1 yazılamadı").arg(path));
     }
     if (ui::uiServices().ask(QStringLiteral("Kayıt Yazdırılacaktır. Emin misiniz ? ")) != ui::Answer::Yes)
         return;
@@ -254,7 +255,7 @@ void TFStdAdo::BitBtn8Click()
 {
     TDDSet* detail = DetailDataSet();
     if (!detail || !detail->isActive() || detail->isEmpty())
-        throw std::runtime_error(Translate(QStringLiteral("Gönderilecek Kayıt Yok ! ")).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
     const QString caption = CaptionBar->text();
     if (ReadConfig(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"),
                    QStringLiteral("1")) != QLatin1String("0")) {

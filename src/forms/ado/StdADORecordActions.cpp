@@ -14,6 +14,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -173,10 +174,9 @@ void TFStdAdo::ZorunluAlanKontrol()
     for (const QString& name : ZorunluAlanlar) {
         const db::Field* field = tDBG->isActive() ? tDBG->findField(name) : nullptr;
         if (field && field->isNull())
-            throw std::runtime_error(
-                (name + Translate(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu "
-                                                 "Alanı Doldurunuz")))
-                    .toStdString());
+            throw stop::UserError(
+                name + Translate(QStringLiteral(" Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu "
+                                                "Alanı Doldurunuz")));
     }
 }
 

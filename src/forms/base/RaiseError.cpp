@@ -1,10 +1,11 @@
 #include "forms/base/RaiseError.h"
 
 #include "core/messages/Translate.h"
+#include "platform/stop/UserError.h"
 
 #include <stdexcept>
 
 void RaiseError(const QString& Message)
 {
-    throw std::runtime_error(Translate(Message, tkMessage).toStdString());
+    throw stop::UserError(Translate(Message, tkMessage));
 }

@@ -1,5 +1,7 @@
 #include "forms/chart/ChartModule.h"
 
+#include "platform/stop/UserError.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <stdexcept>
@@ -30,7 +32,7 @@ std::unique_ptr<ChartCanvas> ChartModule::createCanvas(QWidget* parent)
     } catch (const dynload::LibraryError& e) {
         const QString message = QStringLiteral("Grafik modülü yüklenemedi: %1\nNedeni: %2")
                                     .arg(m_fileName, QString::fromLocal8Bit(e.reason()));
-        throw std::runtime_error(message.toStdString());
+        throw stop::UserError(message);
     }
     return std::unique_ptr<ChartCanvas>(create(parent));
 }

@@ -8,6 +8,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/WallClock.h"
 #include "platform/ui/GuardedHandler.h"
@@ -250,7 +251,7 @@ void TFGrafik::PrintChart(QPrinter& Printer)
     Printer.setPageOrientation(QPageLayout::Landscape);
     Printer.setFullPage(true);
     QPainter painter;
-    if (!painter.begin(&Printer)) throw std::runtime_error("the printer cannot be opened");
+    if (!painter.begin(&Printer)) throw stop::UserError(QStringLiteral("the printer cannot be opened"));
     const QRect page = painter.viewport();
     const int marginX = page.width() * 5 / 100;
     const int marginY = page.height() * 5 / 100;

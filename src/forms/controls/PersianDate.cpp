@@ -65,7 +65,7 @@ text::DateTimeTexts solarTexts(const TPersianFormatSettings& s)
 [[noreturn]] void invalidTimeStamp(const TPersianTimeStamp& stamp)
 {
     throw EPersianConvertError(
-        QStringLiteral("'%1.%2' is not a valid timestamp").arg(stamp.Date).arg(stamp.Time).toStdString());
+        QStringLiteral("'%1.%2' is not a valid timestamp").arg(stamp.Date).arg(stamp.Time));
 }
 
 } // namespace
@@ -82,7 +82,7 @@ TPersianTimeStamp DateTimeToPersianTimeStamp(double DateTime)
     if (!std::isfinite(DateTime) || days + SystemDateDelta > std::numeric_limits<int>::max() ||
         days + SystemDateDelta < std::numeric_limits<int>::min())
         throw EPersianConvertError(
-            QStringLiteral("'%1' is not a valid date and time").arg(DateTime, 0, 'g', 17).toStdString());
+            QStringLiteral("'%1' is not a valid date and time").arg(DateTime, 0, 'g', 17));
     TPersianTimeStamp stamp;
     stamp.Date = int(days) + SystemDateDelta;
     stamp.Time = int(std::nearbyint(std::fabs(DateTime - days) * MSecsPerDay));

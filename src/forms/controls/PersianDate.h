@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/stop/UserError.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -46,9 +48,9 @@ struct TPersianFormatSettings
 extern const TPersianFormatSettings PersianFormatSettings;
 
 // A time stamp or date-time that has no solar date.
-struct EPersianConvertError : std::runtime_error
+struct EPersianConvertError : stop::UserError
 {
-    using std::runtime_error::runtime_error;
+    using stop::UserError::UserError;
 };
 
 // Solar leap years follow the 2820-year cycle.

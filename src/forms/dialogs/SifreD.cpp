@@ -8,6 +8,7 @@
 #include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/UpperCaseTyping.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ namespace {
 
 [[noreturn]] void refuse(const QString& Message)
 {
-    throw std::runtime_error(Translate(Message, tkMessage).toStdString());
+    throw stop::UserError(Translate(Message, tkMessage));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
+#include "platform/stop/UserError.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 [[noreturn]] void copyFailed(const QString& path, const QString& reason)
 {
-    throw std::runtime_error((path + QStringLiteral(": ") + reason).toStdString());
+    throw stop::UserError(path + QStringLiteral(": ") + reason);
 }
 
 bool copyContents(const QString& source, QFileDevice& dest)

@@ -2,6 +2,7 @@
 
 #include "core/messages/Translate.h"
 #include "platform/db/dataset/Dataset.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/WallClock.h"
 
@@ -24,7 +25,7 @@ const QLatin1String RowsetNamespace("urn:schemas-microsoft-com:rowset");
 {
     QString message = Translate(Text);
     if (!Detail.isEmpty()) message += QStringLiteral(" : ") + Detail;
-    throw std::runtime_error(message.toStdString());
+    throw stop::UserError(message);
 }
 
 struct IntegerType

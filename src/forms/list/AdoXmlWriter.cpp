@@ -3,6 +3,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/files/SafeFileWriter.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/XmlText.h"
 
@@ -108,7 +109,7 @@ void writeSchema(QXmlStreamWriter& xml, const db::Dataset& DataSet, const QStrin
     for (int i = 0; i < DataSet.fieldCount(); ++i) {
         const db::Field& field = DataSet.field(i);
         const AdoType type = adoType(field);
-        text::requireXmlText<std::runtime_error>(field.name(), QStringLiteral("Field name"));
+        text::requireXmlText<stop::UserError>(field.name(), QStringLiteral("Field name"));
         xml.writeStartElement(QStringLiteral("s:AttributeType"));
         xml.writeAttribute(QStringLiteral("name"), AttributeNames.at(i));
         if (AttributeNames.at(i) != field.name()) xml.writeAttribute(QStringLiteral("rs:name"), field.name());
@@ -156,7 +157,7 @@ void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
                 if (value.isNull()) continue;
                 const db::Field& field = DataSet.field(i);
                 const QString text = xmlValue(field.kind(), value);
-                text::requireXmlText<std::runtime_error>(
+                text::requireXmlText<stop::UserError>(
                     text, QStringLiteral("%1 (row %2)").arg(field.name()).arg(row + 1));
                 xml.writeAttribute(attributeNames.at(i), text);
             }
@@ -165,7 +166,6 @@ void SaveDataSetAsAdoXml(const db::Dataset& DataSet, const QString& FileName)
     }
     xml.writeEndElement();
     xml.writeEndElement();
-    if (xml.hasError())
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(FileName, file.errorString()).toStdString());
+    if (xml.hasError()) throw stop::UserError(QStringLiteral("%1: %2").arg(FileName, file.errorString()));
     writer.commit();
 }

@@ -4,6 +4,7 @@
 #include "core/messages/Translate.h"
 #include "core/state/ProgramGlobals.h"
 #include "platform/db/DbError.h"
+#include "platform/stop/UserError.h"
 
 #include <stdexcept>
 
@@ -42,9 +43,8 @@ void RaiseDeleteError(const std::exception& Error)
 {
     const std::optional<QString> table = ReferencingTableOfDeleteError(Error);
     if (!table) throw;
-    throw std::runtime_error(
+    throw stop::UserError(
         Translate(QStringLiteral(
                       "Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: %s"))
-            .replace(QLatin1String("%s"), *table)
-            .toStdString());
+            .replace(QLatin1String("%s"), *table));
 }

@@ -3,6 +3,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/SQLHelpers.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/UserError.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -34,7 +35,7 @@ QDate tabDate(const QString& Text)
         const QDate date = QDate::fromString(Text.trimmed(), QLatin1String(format));
         if (date.isValid()) return date;
     }
-    throw std::runtime_error(QStringLiteral("'%1' is not a valid date").arg(Text).toStdString());
+    throw stop::UserError(QStringLiteral("'%1' is not a valid date").arg(Text));
 }
 
 QStringList firstColumnValues(const QString& Sql)

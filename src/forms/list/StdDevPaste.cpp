@@ -11,6 +11,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& Text)
 {
-    throw std::runtime_error(Translate(Text).toStdString());
+    throw stop::UserError(Translate(Text));
 }
 
 // The field a header names: by name, by display label, by a view column's caption.
@@ -81,10 +82,9 @@ public:
             throw;
         } catch (const std::exception& e) {
             if (FTarget.isEditing()) FTarget.cancel();
-            throw std::runtime_error((Translate(QStringLiteral("Satır")) + QLatin1Char(' ') +
-                                      QString::number(LineNo) + QStringLiteral(" : ") +
-                                      QString::fromUtf8(e.what()))
-                                         .toStdString());
+            throw stop::UserError(Translate(QStringLiteral("Satır")) + QLatin1Char(' ') +
+                                  QString::number(LineNo) + QStringLiteral(" : ") +
+                                  QString::fromUtf8(e.what()));
         }
     }
 

@@ -14,6 +14,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ constexpr int ChosenResult = 99;
 
 [[noreturn]] void fail(const QString& Text)
 {
-    throw std::runtime_error(Translate(Text).toStdString());
+    throw stop::UserError(Translate(Text));
 }
 
 bool allows(const TDDSet* DataSet, TUpdateKind Kind)
@@ -354,11 +355,9 @@ void TFStdDev::ZorunluAlanKontrol()
     for (const QString& name : ZorunluAlanlar) {
         const db::Field* field = name.isEmpty() ? nullptr : tGrid->findField(name);
         if (!field || !(field->isNull() || field->asString().isEmpty())) continue;
-        throw std::runtime_error(
-            Translate(QStringLiteral("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden "
-                                     "Önce Bu Alanı Doldurunuz"))
-                .replace(QLatin1String("%s"), field->displayLabel())
-                .toStdString());
+        throw stop::UserError(Translate(QStringLiteral("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden "
+                                                       "Önce Bu Alanı Doldurunuz"))
+                                  .replace(QLatin1String("%s"), field->displayLabel()));
     }
 }
 

@@ -104,7 +104,7 @@ void TFStdDev::ABelgelerExecute()
     QWidget* window = FindApplicationWindow(QStringLiteral("FStdBelge"));
     if (!window) window = CreateRegisteredForm(QStringLiteral("TFStdBelge"));
     auto* target = dynamic_cast<TDocumentsTarget*>(window);
-    if (!target) throw std::runtime_error("TFStdBelge: not a documents window");
+    if (!target) throw std::logic_error("TFStdBelge: not a documents window");
     const QString recordId = firstFieldText(tGrid);
     if (FBelgeBelgeNo.isEmpty()) FBelgeBelgeNo = recordId;
     QString folder;

@@ -25,6 +25,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/ProgramFolderFiles.h"
 #include "platform/files/SafeFileWriter.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/NamedButton.h"
 
@@ -50,7 +51,7 @@ const QString ServerSection = QStringLiteral("SQL Server Params");
 
 [[noreturn]] void refuse(const QString& Text)
 {
-    throw std::runtime_error(Text.toStdString());
+    throw stop::UserError(Text);
 }
 
 QString byLanguage(const QString& Turkish, const QString& English)

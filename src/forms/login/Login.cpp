@@ -20,6 +20,7 @@
 #include "forms/translation/LangDict.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UpperCaseTyping.h"
@@ -255,7 +256,7 @@ void TFLogin::ShowRefusal(const TLoginRefused& Refusal)
         ESifre->setFocus();
         ESifre->selectAll();
     }
-    if (!Refusal.text().isEmpty()) throw std::runtime_error(Refusal.what());
+    if (!Refusal.text().isEmpty()) throw stop::UserError(Refusal.text());
 }
 
 void TFLogin::BtnOkClick()

@@ -13,6 +13,7 @@
 #include "core/settings/IniValues.h"
 #include "core/state/ProgramGlobals.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/stop/UserError.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -156,8 +157,7 @@ void TFLogin2::BtnOkClick()
 {
     const QString company = ChosenCompanyId();
     if (!company.isEmpty() && !IsCompanyOpenTo(company, EUserKodu->text()))
-        throw std::runtime_error(
-            Translate(QStringLiteral("Bu Şirkete Giriş Yetkiniz Yok !"), tkMessage).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Bu Şirkete Giriş Yetkiniz Yok !"), tkMessage));
     // OK may come by its shortcut while the company list still has the focus.
     SelectChosenCompany();
     TFLogin::BtnOkClick();

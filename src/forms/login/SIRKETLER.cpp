@@ -10,6 +10,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QMenu>
@@ -32,7 +33,7 @@ const struct
 
 [[noreturn]] void refuse(const QString& Text)
 {
-    throw std::runtime_error(Translate(Text, tkMessage).toStdString());
+    throw stop::UserError(Translate(Text, tkMessage));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "forms/logs/LogRestore.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/GuardedHandler.h"
 
 #include <QAction>
@@ -126,8 +127,7 @@ void TFLog::SpeedButton1Click()
 {
     if (!AskMainSystemPassword()) return;
     if (CurrentText("ISLEM") != QLatin1String("SIL"))
-        throw std::runtime_error(
-            Translate(QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir.")).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Sadece Silinen LOG kayıtları için kullanılabilir.")));
     try {
         const TLogRestoreStatement restore =
             BuildLogRestoreStatement(CurrentText("TABLOADI"), CurrentText("ICERIK1"), *MainConnection());

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/WallClock.h"
 
@@ -21,7 +22,7 @@ const QString ZeroDate = text::delphiZeroDate().toString(QStringLiteral("dd.MM.y
 
 [[noreturn]] void refuse(const QString& Text, const QString& Name)
 {
-    throw std::runtime_error((Translate(Text) + QStringLiteral(" : ") + Name).toStdString());
+    throw stop::UserError(Translate(Text) + QStringLiteral(" : ") + Name);
 }
 
 struct CatalogColumn

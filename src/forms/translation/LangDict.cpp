@@ -12,6 +12,7 @@
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/UserError.h"
 
 #include <stdexcept>
 
@@ -70,12 +71,10 @@ std::optional<QString> usableColumn()
 QString requiredColumn()
 {
     if (IsTurkishLanguage(LanguageCode))
-        throw std::runtime_error(
-            Translate(QStringLiteral("Türkçe metinlerin çevirisi girilemez."), tkMessage).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Türkçe metinlerin çevirisi girilemez."), tkMessage));
     const std::optional<QString> column = LanguageColumnName(LanguageCode);
     if (!column)
-        throw std::runtime_error(
-            (Translate(QStringLiteral("Geçersiz dil kodu : "), tkMessage) + LanguageCode).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Geçersiz dil kodu : "), tkMessage) + LanguageCode);
     return *column;
 }
 
@@ -146,8 +145,7 @@ void LoadLanguageDictionary()
             ScreenDictionary().Add(lastKey, query->field(1).asString());
         }
     } catch (const db::DbError& error) {
-        throw std::runtime_error(
-            (QString::fromUtf8(error.what()) + QLatin1Char('\r') + lastKey).toStdString());
+        throw stop::UserError(QString::fromUtf8(error.what()) + QLatin1Char('\r') + lastKey);
     }
     MessageDictionary().Clear();
 }
@@ -201,8 +199,8 @@ void SetTranslation(const QString& Text, int Kind, const QString& Translation)
     if (key.isEmpty()) return;
     const QString column = requiredColumn();
     if (key.size() > KeyColumnSize)
-        throw std::runtime_error(
-            Translate(QStringLiteral("Metin sözlüğe kaydedilemeyecek kadar uzun."), tkMessage).toStdString());
+        throw stop::UserError(
+            Translate(QStringLiteral("Metin sözlüğe kaydedilemeyecek kadar uzun."), tkMessage));
     if (execute(statements(column).SetEntry(Kind, key, Translation)) > 0)
         monitor(QStringLiteral("Add Translation :") + key);
     dictionaryOf(Kind).Set(key, Translation);

@@ -10,6 +10,7 @@
 #include "core/windows/WaitForms.h"
 #include "forms/components/ComponentWalk.h"
 #include "forms/components/DelimitedText.h"
+#include "platform/stop/UserError.h"
 
 #include <QAction>
 #include <QWidget>
@@ -215,8 +216,7 @@ void TranslateForm(QObject* Component)
 void CollectFormWords(QObject* Component)
 {
     if (IsTurkishLanguage(LanguageCode))
-        throw std::runtime_error(
-            Translate(QStringLiteral("Lütfen Önce Bir Dil Seçiniz."), tkMessage).toStdString());
+        throw stop::UserError(Translate(QStringLiteral("Lütfen Önce Bir Dil Seçiniz."), tkMessage));
     // The wait text is set untranslated, so that it is not recorded itself.
     ShowWaitForm(QString());
     UpdateWaitForm(Component->objectName() + QStringLiteral(" is translated now..."));

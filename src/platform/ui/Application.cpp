@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/AccessibleComboBox.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
@@ -57,7 +58,8 @@ void Application::setExceptionPresenter(std::function<bool(const std::exception&
 void Application::showException(const std::exception& e)
 {
     if (exceptionPresenter() && exceptionPresenter()(e)) return;
-    uiServices().message(MessageKind::Error, QString::fromUtf8(e.what()));
+    const auto* userError = dynamic_cast<const stop::UserError*>(&e);
+    uiServices().message(MessageKind::Error, userError ? userError->text() : QString::fromUtf8(e.what()));
 }
 
 namespace {

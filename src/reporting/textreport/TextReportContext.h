@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/stop/UserError.h"
 #include "platform/text/FormatSettings.h"
 
 #include <QDate>
@@ -44,8 +45,8 @@ struct TTextReportContext
 
 // A report that cannot go on (a field number out of range, a field the
 // operator did not want skipped, a bad BUGUN+ offset).
-class TTextReportError : public std::runtime_error
+class TTextReportError : public stop::UserError
 {
 public:
-    explicit TTextReportError(const QString& Message) : std::runtime_error(Message.toStdString()) {}
+    explicit TTextReportError(const QString& Message) : stop::UserError(Message) {}
 };

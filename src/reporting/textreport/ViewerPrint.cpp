@@ -1,5 +1,7 @@
 #include "reporting/textreport/ViewerPrint.h"
 
+#include "platform/stop/UserError.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -159,13 +161,12 @@ void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, co
     int lineHeight = std::min(naturalHeight, pageHeight / (sheetLines + 1));
     if (lineHeight < fontPixels) {
         if (isPaged(Items))
-            throw std::runtime_error(
+            throw stop::UserError(
                 QStringLiteral("%1 satırlık bir sayfa %2 punto yazıyla kağıda sığmıyor: \"Windows "
                                "Çıktısında Satır Sayısı\" ya da \"Windows Çıktısındaki Font Büyüklüğü\" "
                                "küçültülmeli.")
                     .arg(sheetLines)
-                    .arg(FontSize)
-                    .toStdString());
+                    .arg(FontSize));
         lineHeight = naturalHeight;
     }
     QPainter painter(&Printer);

@@ -1,6 +1,7 @@
 #include "services/ftp/ConfinedFolder.h"
 
 #include "platform/files/ProgramFolderFiles.h"
+#include "platform/stop/UserError.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ private:
 
 [[noreturn]] void fail(const QString& Reason)
 {
-    throw std::runtime_error(Reason.toStdString());
+    throw stop::UserError(Reason);
 }
 
 [[noreturn]] void failErrno(const QString& What)

@@ -5,6 +5,7 @@
 #include "core/security/Passwords.h"
 #include "core/windows/FormClasses.h"
 #include "forms/base/FormFactory.h"
+#include "platform/stop/UserError.h"
 #include "services/ftp/FtpEnvironment.h"
 #include "services/ftp/FtpLocalPaths.h"
 #include "services/ftp/stdFtp.h"
@@ -24,7 +25,7 @@ const char* const FolderRightMissing = "Dizin Indirme Yetkiniz Sistemde Bulunama
 
 void checkPassword(const QString& key, const char* refusal)
 {
-    if (!AskSystemPassword(key, QString())) throw std::runtime_error(refusal);
+    if (!AskSystemPassword(key, QString())) throw stop::UserError(QString::fromUtf8(refusal));
 }
 
 // One name of a list: its relative folder (ending in "\") and its file name.

@@ -1,6 +1,7 @@
 #include "services/ftp/SetupArchive.h"
 
 #include "platform/archive/ArchiveInterface.h"
+#include "platform/stop/UserError.h"
 #include "services/ftp/ConfinedFolder.h"
 
 #include <QFile>
@@ -96,7 +97,7 @@ void UnpackEntry(archive* Reader, archive_entry* Entry, const QStringList& Names
     const char* hardlink = archive_entry_hardlink(Entry);
     if (hardlink) {
         const QString existing = textOf(archive_entry_hardlink_utf8(Entry), hardlink);
-        if (!IsPlainEntryPath(existing)) throw std::runtime_error("klasör dışı bağlantı");
+        if (!IsPlainEntryPath(existing)) throw stop::UserError(QStringLiteral("klasör dışı bağlantı"));
         Folder.MakeHardlink(Names, PathNames(existing));
         return;
     }
@@ -110,12 +111,12 @@ void UnpackEntry(archive* Reader, archive_entry* Entry, const QStringList& Names
     case AE_IFREG:
         // mtree takes a file's data from a path of this computer, not from the archive.
         if ((archive_format(Reader) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_MTREE)
-            throw std::runtime_error("mtree dosyası içerik taşımaz");
+            throw stop::UserError(QStringLiteral("mtree dosyası içerik taşımaz"));
         Folder.WriteFile(Names, int(archive_entry_perm(Entry)),
                          [&](int Fd, QString& Reason) { return CopyData(Reader, Entry, Fd, Reason); });
         return;
     default:
-        throw std::runtime_error("desteklenmeyen dosya türü");
+        throw stop::UserError(QStringLiteral("desteklenmeyen dosya türü"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/files/SafeFileWriter.h"
 #include "platform/net/FtpError.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/GuardedHandler.h"
 #include "services/ftp/FtpEnvironment.h"
 #include "services/ftp/FtpLocalPaths.h"
@@ -185,7 +186,7 @@ bool TFStdFtp::ftpConnect(const QString& aHost, const QString& aUsername, const 
     SetStatusText(QStringLiteral("Ftp Server a bağlanılıyor..."));
     bool connected = false;
     try {
-        if (host.trimmed().isEmpty()) throw std::runtime_error(NoEndpoint.toStdString());
+        if (host.trimmed().isEmpty()) throw stop::UserError(NoEndpoint);
         ftp.connectTo(host, user, password);
         connected = true;
     } catch (const std::exception& e) {
@@ -227,7 +228,7 @@ bool TFStdFtp::KeepOldFile(const QString& Target, QString& Backup)
     // A copy replaces the old file only once it holds all of it.
     CopyFileTo(Target, Backup);
     if (QFileInfo(Backup).size() != QFileInfo(Target).size())
-        throw std::runtime_error(QStringLiteral("%1 kopyalanamadı").arg(Backup).toStdString());
+        throw stop::UserError(QStringLiteral("%1 kopyalanamadı").arg(Backup));
     try {
         files::removeFile(Target);
     } catch (const files::FileError&) {
@@ -262,7 +263,7 @@ bool TFStdFtp::DosyaIndir(const QString& SFName, const QString& TFName)
         // the name anew and fails rather than follow whatever appears there meanwhile.
         const QFileInfo stale(temporary);
         if ((stale.exists() || stale.isSymLink()) && !files::removeFile(temporary))
-            throw std::runtime_error(QStringLiteral("%1 silinemedi").arg(temporary).toStdString());
+            throw stop::UserError(QStringLiteral("%1 silinemedi").arg(temporary));
         // The download opens its file by name: a link on the way is refused first.
         files::SafeFileWriter::checkTarget(temporary);
         Wait(100);
@@ -377,10 +378,9 @@ bool TFStdFtp::DizinIndir(const QString& SDirName, const QString& TDirName)
 bool TFStdFtp::DizinIndirEntries(const QString& SDirName, const QString& TDirName)
 {
     const QString localFolder = NormalizePath(TDirName);
-    if (!InsideProgramFolder(localFolder + QStringLiteral("/x")))
-        throw std::runtime_error(UnsafeNameReason().toStdString());
+    if (!InsideProgramFolder(localFolder + QStringLiteral("/x"))) throw stop::UserError(UnsafeNameReason());
     if (!files::createFolders(localFolder))
-        throw std::runtime_error(QStringLiteral("%1 oluşturulamadı").arg(localFolder).toStdString());
+        throw stop::UserError(QStringLiteral("%1 oluşturulamadı").arg(localFolder));
     QList<net::FtpEntry> entries;
     for (const net::FtpEntry& entry : ftp.list())
         if (entry.name != u"." && entry.name != u"..") entries.append(entry);

@@ -14,6 +14,7 @@
 #include "platform/net/LoopbackHost.h"
 #include "platform/net/NetworkError.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/FocusChain.h"
 #include "platform/ui/GuardedHandler.h"
 #include "platform/ui/UiServices.h"
@@ -310,7 +311,7 @@ void TFSendSMS::ReadReport(const QString& Answer)
     txtCredit->setText(parts.size() > 1 ? parts.first() : QString());
     for (qsizetype i = 1; i + 1 < parts.size(); ++i)
         cmbOriginator->addItem(parts[i]);
-    if (cmbOriginator->count() == 0) throw std::runtime_error("no originator");
+    if (cmbOriginator->count() == 0) throw stop::UserError(QStringLiteral("no originator"));
     cmbOriginator->setEditText(cmbOriginator->itemText(0));
 }
 

@@ -1,6 +1,7 @@
 #include "services/sms/SmsTexts.h"
 
 #include "core/data/ConnectionSettings.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/XmlText.h"
 
@@ -25,7 +26,7 @@ constexpr TReplyCode ReplyCodes[] = {
 
 QString XmlEscaped(const QString& Value, const QString& Where)
 {
-    text::requireXmlText<std::runtime_error>(Value, Where);
+    text::requireXmlText<stop::UserError>(Value, Where);
     return text::escapedXmlText(Value);
 }
 

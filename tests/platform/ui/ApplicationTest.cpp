@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 #include "platform/stop/SilentAbort.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/GuardedHandler.h"
 #include "support/ScriptedUiServices.h"
 
@@ -69,6 +70,25 @@ TEST(Application, OtherExceptionIsShownAsErrorAndWindowStaysOpen)
     // The window keeps working: a second click raises and reports again.
     w.click();
     EXPECT_EQ(uiDouble.messageTexts(), QStringList({"Kayıt bulunamadı.", "Kayıt bulunamadı."}));
+}
+
+TEST(Application, UserErrorIsShownWithItsTextAsItStands)
+{
+    // A lone surrogate does not survive UTF-8: the dialog shows the text, not what().
+    const QString texts[] = {QStringLiteral("Kayıt yapılamadı : İŞĞÜ"),
+                             QStringLiteral("Satır 3 : ") + QChar(0xD800) + QStringLiteral(" geçersiz")};
+    for (const QString& text : texts) {
+        ScriptedUiServices uiDouble;
+        ActionWindow w([&text] { throw stop::UserError(text); });
+        w.click();
+        ASSERT_EQ(uiDouble.asked().size(), 1) << text.toStdString();
+        EXPECT_EQ(uiDouble.asked()[0].kind, UiInteraction::Kind::Error);
+        EXPECT_EQ(uiDouble.asked()[0].text, text);
+        EXPECT_TRUE(w.window.isVisible());
+    }
+    const stop::UserError error(texts[0]);
+    EXPECT_EQ(QString::fromUtf8(error.what()), texts[0]);
+    static_assert(std::is_base_of_v<std::runtime_error, stop::UserError>);
 }
 
 TEST(Application, ExceptionFromPostedEventIsShown)

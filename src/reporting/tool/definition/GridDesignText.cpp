@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset/Dataset.h"
 #include "platform/grid/view/GridTableView.h"
+#include "platform/stop/UserError.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -106,7 +107,7 @@ public:
         if (!Value || Value->trimmed().isEmpty()) return Default;
         bool Ok = false;
         const int Number = Value->trimmed().toInt(&Ok);
-        if (!Ok) throw std::invalid_argument(Key);
+        if (!Ok) throw stop::UserError(QString::fromLatin1(Key));
         return Number;
     }
 
@@ -176,7 +177,7 @@ void applyEditor(const TSectionReader& R, grid::GridColumn* Column, db::Dataset*
     const QString ClassName = R.text("Properties");
     if (!ClassName.isEmpty()) {
         const EditorKind Kind = grid::editorKindFromName(ClassName);
-        if (Kind == EditorKind::None) throw std::invalid_argument("Properties");
+        if (Kind == EditorKind::None) throw stop::UserError(QStringLiteral("Properties"));
         Editor.kind = Kind;
     }
     const QString Keys = R.text("Properties.KeyFieldNames");

@@ -17,6 +17,7 @@
 #include "platform/report/model/Report.h"
 #include "platform/report/preview/PreviewDialog.h"
 #include "platform/report/preview/PreviewWidget.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/hosts/MasterDataSet.h"
 #include "reporting/hosts/ReportAccessCode.h"
@@ -419,7 +420,7 @@ void TKrvReportDesigner::LoadReportRow(const QString& AReportId, bool AForPrevie
                  QStringLiteral(" FROM ") + ReportsTable(*FCnnList) + QStringLiteral(" WHERE [GUID] = ") +
                  QuotedSQL(AReportId));
     Query.open();
-    if (Query.isEmpty()) throw std::runtime_error(NoReportText.toStdString());
+    if (Query.isEmpty()) throw stop::UserError(NoReportText);
     const auto text = [&](const char* Name) { return Query.fieldByName(QLatin1String(Name)).asString(); };
     TReportRow Row;
     Row.ReportId = db::parseGuidText(text("GUID"));
@@ -473,7 +474,7 @@ void TKrvReportDesigner::TakeOverRow(TReportRow&& Row, bool AForPreview)
 
 void TKrvReportDesigner::SaveReport()
 {
-    if (Aktif_Modul == -1) throw std::runtime_error("Aktif modül atanmamış.");
+    if (Aktif_Modul == -1) throw stop::UserError(QStringLiteral("Aktif modül atanmamış."));
     if (FDBName == CentralDatabase) {
         db::Connection Server(QStringLiteral("ReportServer"));
         UseReportServer(Server, ReportServerConnectionString());
@@ -494,7 +495,7 @@ void TKrvReportDesigner::SaveReportRow(db::Connection& Connection)
                    {Guid})
             .rows.size() > 0;
     const bool Central = FDBName == CentralDatabase;
-    if (!FNew && !Exists && !Central) throw std::runtime_error(NoReportText.toStdString());
+    if (!FNew && !Exists && !Central) throw stop::UserError(NoReportText);
 
     for (QByteArray* Stream : {&FGridDesign, &FFastReportDesign, &FPreviewDesign, &FPivotDesign})
         if (Stream->size() < MinimumStreamSize) Stream->clear();

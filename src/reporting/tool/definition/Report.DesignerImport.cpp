@@ -1,5 +1,6 @@
 // Import of a legacy list layout (.rpr) into a report definition.
 
+#include "platform/stop/UserError.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/RprImport.h"
 
@@ -11,9 +12,9 @@ QString TKrvReportDesigner::RprToGridDesign(TKrvReportDesigner& Report, const QS
 {
     QFile File(AFileName);
     if (!File.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("%1 açılamadı.").arg(AFileName).toStdString());
+        throw stop::UserError(QStringLiteral("%1 açılamadı.").arg(AFileName));
     const QStringList Lines = RprLines(File.readAll());
-    if (Lines.isEmpty()) throw std::runtime_error(QStringLiteral("%1 boş.").arg(AFileName).toStdString());
+    if (Lines.isEmpty()) throw stop::UserError(QStringLiteral("%1 boş.").arg(AFileName));
     const TRprLayout Layout = ParseRprLayout(Lines);
     Report.FReportSql = QStringList{Layout.Sql};
     Report.FRprName = QFileInfo(AFileName).fileName();

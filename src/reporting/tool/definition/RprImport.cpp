@@ -1,5 +1,6 @@
 #include "reporting/tool/definition/RprImport.h"
 
+#include "platform/stop/UserError.h"
 #include "platform/text/CodePages.h"
 #include "platform/text/TurkishText.h"
 
@@ -38,10 +39,9 @@ QString ReduceField(QString Field)
 void AddColumns(const QStringList& Lines, int LineIndex, QStringList& Out)
 {
     if (LineIndex + 1 >= Lines.size())
-        throw std::runtime_error(
+        throw stop::UserError(
             QStringLiteral("RPR dosyası hatalı: %1. satırdaki çizgilerin altında alan satırı yok.")
-                .arg(LineIndex + 1)
-                .toStdString());
+                .arg(LineIndex + 1));
     const QString& Dashes = Lines[LineIndex];
     const QString& Below = Lines[LineIndex + 1];
     const QString& Above = Lines[LineIndex - 1];

@@ -4,6 +4,7 @@
 #include "platform/db/GuidText.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/TurkishText.h"
 #include "platform/ui/GuardedHandler.h"
 #include "reporting/tool/definition/Report.Designer.h"
@@ -323,7 +324,7 @@ QString TfrmTree::RightsTable() const
 
 db::Connection& TfrmTree::TreeConnection() const
 {
-    if (!TAgac->connection()) throw std::runtime_error("Rapor ağacının bağlantısı yok.");
+    if (!TAgac->connection()) throw stop::UserError(QStringLiteral("Rapor ağacının bağlantısı yok."));
     return *TAgac->connection();
 }
 

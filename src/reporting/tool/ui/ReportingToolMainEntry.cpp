@@ -8,6 +8,7 @@
 #include "platform/db/GuidText.h"
 #include "platform/db/backends/ResultSet.h"
 #include "platform/db/sql/SqlDialect.h"
+#include "platform/stop/UserError.h"
 #include "platform/text/DelphiFormat.h"
 #include "reporting/tool/definition/Report.Designer.h"
 #include "reporting/tool/definition/ReportTreeRights.h"
@@ -111,9 +112,8 @@ void TFReportingToolMain::DownloadReportsFromServer(db::Connection* ServerCnn, d
     const int ServerGuid = ColumnIndex(Server, QStringLiteral("GUID"));
     const int ServerMaster = ColumnIndex(Server, QStringLiteral("MASTERGUID"));
     if (LocalGuid < 0 || ServerGuid < 0)
-        throw std::runtime_error(QStringLiteral("RT_REPORTS tablosunda GUID alanı yok (%1).")
-                                     .arg(LocalGuid < 0 ? QStringLiteral("yerel") : QStringLiteral("sunucu"))
-                                     .toStdString());
+        throw stop::UserError(QStringLiteral("RT_REPORTS tablosunda GUID alanı yok (%1).")
+                                  .arg(LocalGuid < 0 ? QStringLiteral("yerel") : QStringLiteral("sunucu")));
 
     struct TLocalRow
     {

@@ -22,6 +22,7 @@
 #include "platform/report/render/PdfExporter.h"
 #include "platform/report/render/ReportPrinter.h"
 #include "platform/report/render/XlsxExporter.h"
+#include "platform/stop/UserError.h"
 #include "platform/ui/DocumentOpener.h"
 #include "platform/ui/UiServices.h"
 #include "platform/xlsx/XlsxReader.h"
@@ -74,7 +75,8 @@ QString UserTempFolder()
     QDir().mkpath(Folder);
     const QFileInfo Info(Folder);
     if (!Info.isDir() || Info.ownerId() != ::getuid())
-        throw std::runtime_error("The temporary folder " + Folder.toStdString() + " is not the user's own");
+        throw stop::UserError(QStringLiteral("The temporary folder ") + Folder +
+                              QStringLiteral(" is not the user's own"));
     QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return Folder + QLatin1Char('/');
 }
