@@ -1,5 +1,7 @@
 #include "platform/ui/FontDatabaseWarmUp.h"
 
+#include "platform/ui/FontconfigWarmUp.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -31,8 +33,9 @@ void prepareFont(const QString& description)
 
 } // namespace
 
-FontDatabaseWarmUp::FontDatabaseWarmUp(const QList<QFont>& fonts)
-    : m_thread(QThread::create([descriptions = descriptionsOf(fonts)] {
+FontDatabaseWarmUp::FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts)
+    : m_thread(QThread::create([&fontconfig, descriptions = descriptionsOf(fonts)] {
+          fontconfig.wait();
           (void)QFontDatabase::families();
           for (const QString& description : descriptions)
               prepareFont(description);
