@@ -5,16 +5,14 @@
 #include "platform/dynload/CodePrefetch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FontDatabaseWarmUp.h"
-#include "platform/ui/FontconfigWarmUp.h"
 #include "platform/ui/StartProbe.h"
 
 int main(int argc, char** argv)
 {
-    // Start-up's own code and SQLite's are mapped, and fontconfig set up, while the application starts.
+    // Start-up's own code and SQLite's are mapped while the application starts.
     const dynload::CodePrefetch code({"libsqlite3"});
-    const ui::FontconfigWarmUp fontconfig;
     ui::Application app(argc, argv);
-    const ui::FontDatabaseWarmUp fonts(fontconfig, BaseFormFonts());
+    const ui::FontDatabaseWarmUp fonts(BaseFormFonts());
     InstallTerminationHandler();
     SetProgramGlobals();
     RegisterLayers();

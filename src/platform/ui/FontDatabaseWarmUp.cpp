@@ -1,7 +1,5 @@
 #include "platform/ui/FontDatabaseWarmUp.h"
 
-#include "platform/ui/FontconfigWarmUp.h"
-
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -33,9 +31,8 @@ void prepareFont(const QString& description)
 
 } // namespace
 
-FontDatabaseWarmUp::FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts)
-    : m_thread(QThread::create([&fontconfig, descriptions = descriptionsOf(fonts)] {
-          fontconfig.wait();
+FontDatabaseWarmUp::FontDatabaseWarmUp(const QList<QFont>& fonts)
+    : m_thread(QThread::create([descriptions = descriptionsOf(fonts)] {
           (void)QFontDatabase::families();
           for (const QString& description : descriptions)
               prepareFont(description);

@@ -7,19 +7,15 @@
 
 namespace ui {
 
-class FontconfigWarmUp;
-
-// Fills the font database on a thread of its own while start-up goes on, once
-// fontconfig's set-up ahead is done, and, where another processor is free,
-// looks up the fallback families of the application font and of the given
-// fonts, which Qt keeps for every thread. The first text laid out on the main
-// thread then finds both ready (a call that comes before waits for the font
-// database). Create after the application object; the thread is waited for
-// when this object ends, which must be before the fontconfig set-up ends.
+// Fills the font database on a thread of its own while start-up goes on, and,
+// where another processor is free, looks up the fallback families of the
+// application font and of the given fonts, which Qt keeps for every thread. The first text laid out on the
+// main thread then finds both ready (a call that comes before waits for the font database). Create after the
+// application object; the thread is waited for when this object ends.
 class FontDatabaseWarmUp
 {
 public:
-    explicit FontDatabaseWarmUp(const FontconfigWarmUp& fontconfig, const QList<QFont>& fonts = {});
+    explicit FontDatabaseWarmUp(const QList<QFont>& fonts = {});
     ~FontDatabaseWarmUp();
     FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
     FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
