@@ -127,6 +127,7 @@ void ReadConnectionParams()
         fromMemory == QLatin1String("1") && !ServerName.isEmpty() && !LoginName.isEmpty() &&
         !DatabaseName.isEmpty())
         return;
+    const IniFileReading reading(DatabaseIniName());
     SQLServerMode = ReadDatabaseIni(DatabaseSection, QStringLiteral("SQL Server 2000"),
                                     QStringLiteral("1")) == QLatin1String("1");
     ServerName = ReadDatabaseIni(ServerSection, QStringLiteral("Server Name"), DefaultServerName());

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <stdexcept>
 
 namespace {
@@ -31,17 +32,33 @@ bool isConnectionFile(const QString& fileName)
     return fileName.startsWith(QStringLiteral("DATA"), Qt::CaseInsensitive);
 }
 
+// The files an IniFileReading of this thread holds, by path.
+QHash<QString, ini::IniFile*>& heldFiles()
+{
+    thread_local QHash<QString, ini::IniFile*> files;
+    return files;
+}
+
+// Use(file) on the reading of the file an IniFileReading holds, else on a reading of its own.
+template <class Use> auto withFile(const QString& path, Use use)
+{
+    if (ini::IniFile* held = heldFiles().value(path)) return use(*held);
+    ini::IniFile file(path);
+    return use(file);
+}
+
 // The value of the file; a missing key gets the default, written at once.
 QString readOrWriteDefault(const QString& path, const QString& section, const QString& key,
                            const QString& defaultValue, bool emptyCountsAsMissing)
 {
-    ini::IniFile file(path);
-    if (file.valueExists(section, key)) {
-        const QString value = file.readString(section, key, defaultValue);
-        if (!(emptyCountsAsMissing && value.isEmpty())) return value;
-    }
-    file.writeString(section, key, defaultValue);
-    return defaultValue;
+    return withFile(path, [&](ini::IniFile& file) {
+        if (file.valueExists(section, key)) {
+            const QString value = file.readString(section, key, defaultValue);
+            if (!(emptyCountsAsMissing && value.isEmpty())) return value;
+        }
+        file.writeString(section, key, defaultValue);
+        return defaultValue;
+    });
 }
 
 } // namespace
@@ -63,7 +80,21 @@ void ReadIniValue(const QString& FileName, const QString& Section, const QString
 
 void WriteIniValue(const QString& FileName, const QString& Section, const QString& Key, const QString& Value)
 {
-    ini::IniFile(iniFilePath(FileName)).writeString(orPlaceholder(Section), orPlaceholder(Key), Value);
+    withFile(iniFilePath(FileName), [&](ini::IniFile& file) {
+        file.writeString(orPlaceholder(Section), orPlaceholder(Key), Value);
+    });
+}
+
+IniFileReading::IniFileReading(const QString& FileName) : m_path(iniFilePath(FileName))
+{
+    if (heldFiles().contains(m_path)) return; // an outer reading serves
+    m_file = std::make_unique<ini::IniFile>(m_path);
+    heldFiles().insert(m_path, m_file.get());
+}
+
+IniFileReading::~IniFileReading()
+{
+    if (m_file) heldFiles().remove(m_path);
 }
 
 QString DatabaseIniName()

@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace ini {
+class IniFile;
+}
+
 // INI files beside the executable: "<exe dir><FileName>.Ini". An empty section
 // or key becomes "XXX"; a missing key gets Default, which is written into the
 // file at once. Values of other files than the connection files ("DATA...")
@@ -10,6 +16,23 @@
 void ReadIniValue(const QString& FileName, const QString& Section, const QString& Key, QString& Value,
                   const QString& Default);
 void WriteIniValue(const QString& FileName, const QString& Section, const QString& Key, const QString& Value);
+
+// While one lives, ReadIniValue and WriteIniValue of this thread read the file
+// FileName from one reading of it instead of one each (a write still re-reads
+// the file before it writes). Nothing else may write the file meanwhile. A
+// reading inside another of the same file leaves the outer one in charge.
+class IniFileReading
+{
+public:
+    explicit IniFileReading(const QString& FileName);
+    ~IniFileReading();
+    IniFileReading(const IniFileReading&) = delete;
+    IniFileReading& operator=(const IniFileReading&) = delete;
+
+private:
+    QString m_path;
+    std::unique_ptr<ini::IniFile> m_file; // none while an outer reading holds the file
+};
 
 // The connection file: "DataMuh.Ini" when ModuleId is 64, else "Database.Ini".
 QString DatabaseIniName();

@@ -78,6 +78,33 @@ TEST_F(IniValuesTest, OtherFilesAreCachedConnectionFilesNever)
               QStringLiteral("2"));
 }
 
+TEST_F(IniValuesTest, OneReadingServesItsReadsAndWritesUntilItEnds)
+{
+    folder.writeFile(QStringLiteral("Database.Ini"), "[Database]\nSQL Server 2000=0\n");
+    const QString section = QStringLiteral("Database");
+    {
+        const IniFileReading reading(QStringLiteral("Database"));
+        EXPECT_EQ(ReadDatabaseIni(section, QStringLiteral("SQL Server 2000"), QStringLiteral("1")),
+                  QStringLiteral("0"));
+        // Read once: a change by another hand meanwhile is not seen.
+        folder.writeFile(QStringLiteral("Database.Ini"), "[Database]\nSQL Server 2000=1\n");
+        EXPECT_EQ(ReadDatabaseIni(section, QStringLiteral("SQL Server 2000"), QStringLiteral("1")),
+                  QStringLiteral("0"));
+        // Its own writes reach the file, after reading it again, and are read back.
+        EXPECT_EQ(ReadDatabaseIni(section, QStringLiteral("Yeni"), QStringLiteral("d")), QStringLiteral("d"));
+        WriteDatabaseIni(section, QStringLiteral("Yazilan"), QStringLiteral("w"));
+        EXPECT_EQ(ReadDatabaseIni(section, QStringLiteral("Yazilan"), QString()), QStringLiteral("w"));
+        EXPECT_EQ(ReadDatabaseIni(section, QStringLiteral("SQL Server 2000"), QStringLiteral("0")),
+                  QStringLiteral("1"));
+    }
+    const ini::IniFile file(folder.filePath(QStringLiteral("Database.Ini")));
+    EXPECT_EQ(file.readString(section, QStringLiteral("Yeni"), QString()), QStringLiteral("d"));
+    EXPECT_EQ(file.readString(section, QStringLiteral("Yazilan"), QString()), QStringLiteral("w"));
+    folder.writeFile(QStringLiteral("Database.Ini"), "[Database]\nSQL Server 2000=0\n");
+    EXPECT_EQ(ReadDatabaseIni(section, QStringLiteral("SQL Server 2000"), QStringLiteral("1")),
+              QStringLiteral("0"));
+}
+
 TEST_F(IniValuesTest, AccountingModuleUsesDataMuhIni)
 {
     ModuleId = 64;
