@@ -48,17 +48,48 @@ void TReportTreeRights::AddRow(const QString& Guid, const QString& MasterGuid, b
     TRow& Row = FRows[GuidKey(Guid)];
     Row.Parent = GuidKey(MasterGuid);
     Row.Hidden = Row.Hidden || Hidden;
+    FAnyHidden = FAnyHidden || Hidden;
+    FHiddenKeys.reset();
 }
 
 bool TReportTreeRights::IsVisible(const QString& Guid) const
 {
-    // A walk longer than the table has rows has met every row of a loop of parents.
-    auto It = FRows.constFind(GuidKey(Guid));
-    for (qsizetype Steps = 0; It != FRows.constEnd() && Steps <= FRows.size(); ++Steps) {
-        if (It->Hidden) return false;
-        It = FRows.constFind(It->Parent);
+    return !FAnyHidden || !HiddenKeys().contains(GuidKey(Guid));
+}
+
+const QSet<QString>& TReportTreeRights::HiddenKeys() const
+{
+    if (FHiddenKeys) return *FHiddenKeys;
+    FHiddenKeys.emplace();
+    for (TRow& Row : FRows)
+        Row.State = TState::Unknown;
+    // Each row is walked once: a walk up the parents ends at a hidden row, at a
+    // row already decided, at a missing parent (the top) or where a loop of
+    // parents closes; every row it passed shares that answer.
+    QList<QHash<QString, TRow>::iterator> Path;
+    for (auto Start = FRows.begin(); Start != FRows.end(); ++Start) {
+        if (Start->State != TState::Unknown) continue;
+        Path.clear();
+        TState Answer = TState::Shown;
+        for (auto It = Start; It != FRows.end(); It = FRows.find(It->Parent)) {
+            if (It->State == TState::Shown || It->State == TState::Hidden) {
+                Answer = It->State;
+                break;
+            }
+            if (It->State == TState::Walking) break;
+            It->State = TState::Walking;
+            Path << It;
+            if (It->Hidden) {
+                Answer = TState::Hidden;
+                break;
+            }
+        }
+        for (const auto& It : std::as_const(Path)) {
+            It->State = Answer;
+            if (Answer == TState::Hidden) FHiddenKeys->insert(It.key());
+        }
     }
-    return true;
+    return *FHiddenKeys;
 }
 
 bool ReportVisibleForGroup(db::Connection& Cnn, const QString& ADatabaseName, const QString& AUserG,

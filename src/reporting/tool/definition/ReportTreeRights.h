@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -32,12 +34,26 @@ public:
     static QString GuidKey(const QString& Text);
 
 private:
+    enum class TState : char
+    {
+        Unknown,
+        Walking,
+        Shown,
+        Hidden
+    };
     struct TRow
     {
         QString Parent;
         bool Hidden = false;
+        TState State = TState::Unknown; // of the walk that finds the hidden keys
     };
-    QHash<QString, TRow> FRows;
+    // The keys of the rows that are hidden themselves or below a hidden row,
+    // found by one walk over the rows at the first question after a change.
+    const QSet<QString>& HiddenKeys() const;
+
+    mutable QHash<QString, TRow> FRows;
+    bool FAnyHidden = false;
+    mutable std::optional<QSet<QString>> FHiddenKeys;
 };
 
 // Whether the group may see the report ReportGuid of ADatabaseName's table on Cnn.
