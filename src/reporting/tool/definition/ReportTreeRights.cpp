@@ -43,10 +43,20 @@ QString TReportTreeRights::GuidKey(const QString& Text)
     return Guid.isNull() ? Text.trimmed().toUpper() : db::guidText(Guid);
 }
 
+// The same equality as GuidKey's texts, without making the braced text of a GUID.
+TReportTreeRights::TKey TReportTreeRights::KeyOf(const QString& Text)
+{
+    if (Text.isEmpty()) return {};
+    if (Text.size() == 38 && Text.front() == u'{' && Text.back() == u'}')
+        if (const QUuid Guid = QUuid::fromString(Text); !Guid.isNull()) return {Guid, {}};
+    if (const QUuid Guid = db::parseGuidText(Text); !Guid.isNull()) return {Guid, {}};
+    return {QUuid(), Text.trimmed().toUpper()};
+}
+
 void TReportTreeRights::AddRow(const QString& Guid, const QString& MasterGuid, bool Hidden)
 {
-    TRow& Row = FRows[GuidKey(Guid)];
-    Row.Parent = GuidKey(MasterGuid);
+    TRow& Row = FRows[KeyOf(Guid)];
+    Row.Parent = KeyOf(MasterGuid);
     Row.Hidden = Row.Hidden || Hidden;
     FAnyHidden = FAnyHidden || Hidden;
     FHiddenKeys.reset();
@@ -54,10 +64,10 @@ void TReportTreeRights::AddRow(const QString& Guid, const QString& MasterGuid, b
 
 bool TReportTreeRights::IsVisible(const QString& Guid) const
 {
-    return !FAnyHidden || !HiddenKeys().contains(GuidKey(Guid));
+    return !FAnyHidden || !HiddenKeys().contains(KeyOf(Guid));
 }
 
-const QSet<QString>& TReportTreeRights::HiddenKeys() const
+const QSet<TReportTreeRights::TKey>& TReportTreeRights::HiddenKeys() const
 {
     if (FHiddenKeys) return *FHiddenKeys;
     FHiddenKeys.emplace();
@@ -66,7 +76,7 @@ const QSet<QString>& TReportTreeRights::HiddenKeys() const
     // Each row is walked once: a walk up the parents ends at a hidden row, at a
     // row already decided, at a missing parent (the top) or where a loop of
     // parents closes; every row it passed shares that answer.
-    QList<QHash<QString, TRow>::iterator> Path;
+    QList<QHash<TKey, TRow>::iterator> Path;
     for (auto Start = FRows.begin(); Start != FRows.end(); ++Start) {
         if (Start->State != TState::Unknown) continue;
         Path.clear();

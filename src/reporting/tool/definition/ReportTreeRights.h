@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 #include <optional>
 
 namespace db {
@@ -34,6 +35,19 @@ public:
     static QString GuidKey(const QString& Text);
 
 private:
+    // A row's key in the walk: the GUID of a GUID text, else the text as GuidKey makes it.
+    struct TKey
+    {
+        QUuid Guid;
+        QString Text; // empty for a GUID
+        friend bool operator==(const TKey&, const TKey&) = default;
+        friend size_t qHash(const TKey& Key, size_t Seed)
+        {
+            return Key.Text.isEmpty() ? qHash(Key.Guid, Seed) : qHash(Key.Text, Seed);
+        }
+    };
+    static TKey KeyOf(const QString& Text);
+
     enum class TState : char
     {
         Unknown,
@@ -43,17 +57,17 @@ private:
     };
     struct TRow
     {
-        QString Parent;
+        TKey Parent;
         bool Hidden = false;
         TState State = TState::Unknown; // of the walk that finds the hidden keys
     };
     // The keys of the rows that are hidden themselves or below a hidden row,
     // found by one walk over the rows at the first question after a change.
-    const QSet<QString>& HiddenKeys() const;
+    const QSet<TKey>& HiddenKeys() const;
 
-    mutable QHash<QString, TRow> FRows;
+    mutable QHash<TKey, TRow> FRows;
     bool FAnyHidden = false;
-    mutable std::optional<QSet<QString>> FHiddenKeys;
+    mutable std::optional<QSet<TKey>> FHiddenKeys;
 };
 
 // Whether the group may see the report ReportGuid of ADatabaseName's table on Cnn.
