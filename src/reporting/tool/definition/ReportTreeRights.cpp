@@ -8,6 +8,41 @@
 
 #include <algorithm>
 
+namespace {
+
+int HexDigit(QChar C)
+{
+    const char16_t U = C.unicode();
+    if (U >= u'0' && U <= u'9') return U - u'0';
+    if (U >= u'a' && U <= u'f') return U - u'a' + 10;
+    if (U >= u'A' && U <= u'F') return U - u'A' + 10;
+    return -1;
+}
+
+// The GUID of a braced text "{8-4-4-4-12 hex digits}" in any case, read in
+// place; null for any other text.
+QUuid BracedGuid(QStringView Text)
+{
+    if (Text.size() != 38 || Text.front() != u'{' || Text.back() != u'}') return {};
+    uchar Bytes[16] = {};
+    int Digits = 0;
+    for (qsizetype I = 1; I < 37; ++I) {
+        if (I == 9 || I == 14 || I == 19 || I == 24) {
+            if (Text[I] != u'-') return {};
+            continue;
+        }
+        const int Digit = HexDigit(Text[I]);
+        if (Digit < 0) return {};
+        Bytes[Digits / 2] = uchar(Bytes[Digits / 2] << 4 | Digit);
+        ++Digits;
+    }
+    return QUuid(uint(Bytes[0]) << 24 | uint(Bytes[1]) << 16 | uint(Bytes[2]) << 8 | Bytes[3],
+                 ushort(Bytes[4] << 8 | Bytes[5]), ushort(Bytes[6] << 8 | Bytes[7]), Bytes[8], Bytes[9],
+                 Bytes[10], Bytes[11], Bytes[12], Bytes[13], Bytes[14], Bytes[15]);
+}
+
+} // namespace
+
 QString ReportToolTable(const db::Connection& Cnn, const QString& ADatabaseName, const QString& Table)
 {
     if (Cnn.dialect().kind() == db::SqlDialect::Kind::SqlServer)
@@ -47,8 +82,7 @@ QString TReportTreeRights::GuidKey(const QString& Text)
 TReportTreeRights::TKey TReportTreeRights::KeyOf(const QString& Text)
 {
     if (Text.isEmpty()) return {};
-    if (Text.size() == 38 && Text.front() == u'{' && Text.back() == u'}')
-        if (const QUuid Guid = QUuid::fromString(Text); !Guid.isNull()) return {Guid, {}};
+    if (const QUuid Guid = BracedGuid(Text); !Guid.isNull()) return {Guid, {}};
     if (const QUuid Guid = db::parseGuidText(Text); !Guid.isNull()) return {Guid, {}};
     return {QUuid(), Text.trimmed().toUpper()};
 }
