@@ -120,9 +120,16 @@ public:
     // or it runs already.
     std::optional<Slot> take(const QString& sql)
     {
-        const auto found = m_index.constFind(sql);
-        if (found == m_index.cend() || (*found)->inUse) return std::nullopt;
-        const Slot slot = *found;
+        Slot slot;
+        if (const Slot* recent = m_recent.find(sql)) {
+            slot = *recent;
+        } else {
+            const auto found = m_index.constFind(sql);
+            if (found == m_index.cend()) return std::nullopt;
+            slot = *found;
+            m_recent.remember(sql, slot);
+        }
+        if (slot->inUse) return std::nullopt;
         m_entries.splice(m_entries.begin(), m_entries, slot);
         slot->inUse = true;
         return slot;
@@ -170,6 +177,7 @@ private:
 
     Slot remove(Slot slot)
     {
+        m_recent.clear();
         m_index.remove(slot->sql);
         sqlite3_finalize(slot->statement);
         return m_entries.erase(slot);
@@ -185,6 +193,7 @@ private:
 
     std::list<Entry> m_entries; // most recently used first
     QHash<QString, Slot> m_index;
+    RecentTexts<Slot> m_recent; // of m_index
 };
 
 // One statement while it runs: taken from the cache or prepared, and given
@@ -586,10 +595,15 @@ ResultSet SqliteBackend::run(const QString& sql, const QVariantList& params, int
 QStringList SqliteBackend::statementsOf(const QString& sql)
 {
     constexpr qsizetype KeptBatches = 256;
-    if (const auto known = m_batches.constFind(sql); known != m_batches.cend()) return *known;
+    if (const QStringList* recent = m_recentBatches.find(sql)) return *recent;
+    if (const auto known = m_batches.constFind(sql); known != m_batches.cend()) {
+        m_recentBatches.remember(sql, *known);
+        return *known;
+    }
     QStringList statements = dialect().splitBatch(dialect().adaptFixedStatement(sql));
     if (m_batches.size() >= KeptBatches) m_batches.clear();
     m_batches.insert(sql, statements);
+    m_recentBatches.remember(sql, statements);
     return statements;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/backends/Backend.h"
+#include "platform/db/backends/RecentTexts.h"
 #include "platform/db/backends/SqliteSchemaFiles.h"
 
 #include <QHash>
@@ -101,8 +102,9 @@ private:
     sqlite3* m_handle = nullptr;
     SqliteKeptValue* m_kept = nullptr; // KEEPVALUE's slot of the open handle
     std::unique_ptr<SqliteStatementCache> m_statements;
-    QHash<QString, QStringList> m_batches; // statementsOf, by batch text
-    std::vector<Cursor*> m_cursors;        // open cursors, ended when the connection closes
+    QHash<QString, QStringList> m_batches;    // statementsOf, by batch text
+    RecentTexts<QStringList> m_recentBatches; // of m_batches
+    std::vector<Cursor*> m_cursors;           // open cursors, ended when the connection closes
 };
 
 } // namespace db

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <QUuid>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -32,12 +35,39 @@ public:
     static QString GuidKey(const QString& Text);
 
 private:
+    // A row's key in the walk: the GUID of a GUID text, else the text as GuidKey makes it.
+    struct TKey
+    {
+        QUuid Guid;
+        QString Text; // empty for a GUID
+        friend bool operator==(const TKey&, const TKey&) = default;
+        friend size_t qHash(const TKey& Key, size_t Seed)
+        {
+            return Key.Text.isEmpty() ? qHash(Key.Guid, Seed) : qHash(Key.Text, Seed);
+        }
+    };
+    static TKey KeyOf(const QString& Text);
+
+    enum class TState : char
+    {
+        Unknown,
+        Walking,
+        Shown,
+        Hidden
+    };
     struct TRow
     {
-        QString Parent;
+        TKey Parent;
         bool Hidden = false;
+        TState State = TState::Unknown; // of the walk that finds the hidden keys
     };
-    QHash<QString, TRow> FRows;
+    // The keys of the rows that are hidden themselves or below a hidden row,
+    // found by one walk over the rows at the first question after a change.
+    const QSet<TKey>& HiddenKeys() const;
+
+    mutable QHash<TKey, TRow> FRows;
+    bool FAnyHidden = false;
+    mutable std::optional<QSet<TKey>> FHiddenKeys;
 };
 
 // Whether the group may see the report ReportGuid of ADatabaseName's table on Cnn.

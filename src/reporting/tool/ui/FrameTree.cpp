@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <array>
 
 namespace {
 
@@ -53,10 +54,24 @@ const TOutputButton OutputButtons[TfrmTree::OutputButtonCount] = {
     {"btnDynDotMatrix", "Dinamik (Nokta Vuruşlu)"},
     {"btnExcel", "Excel'e Gönder"}};
 
+// The tree's columns are texts. Small numbers (image indexes, report kinds)
+// repeat on every row: their texts are made once and shared by the nodes.
 QString columnText(const db::Dataset& Q, int Row, int Column)
 {
+    constexpr int SharedNumbers = 256;
+    static const std::array<QString, SharedNumbers> NumberTexts = [] {
+        std::array<QString, SharedNumbers> Texts;
+        for (int N = 0; N < SharedNumbers; ++N)
+            Texts[size_t(N)] = QString::number(N);
+        return Texts;
+    }();
     const QVariant& Value = Q.value(Row, Column);
-    return Value.isNull() ? QString() : Value.toString();
+    if (Value.isNull()) return {};
+    if (Value.typeId() == QMetaType::Int) {
+        const int N = Value.toInt();
+        return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : QString::number(N);
+    }
+    return Value.toString();
 }
 
 } // namespace
@@ -288,7 +303,8 @@ void TfrmTree::LoadTree()
         const QString Guid = columnText(*TAgac, Row, cGUID);
         if (!Rights.IsVisible(Guid)) continue;
         auto* Node = new QTreeWidgetItem;
-        for (int Column = 0; Column < TTreeColumnCount; ++Column)
+        // From the last column: the node's lists grow once.
+        for (int Column = TTreeColumnCount - 1; Column >= 0; --Column)
             if (Sources[Column] >= 0)
                 if (const QString Value = columnText(*TAgac, Row, Sources[Column]); !Value.isEmpty())
                     Node->setText(Column, Value);

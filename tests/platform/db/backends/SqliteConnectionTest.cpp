@@ -363,6 +363,25 @@ TEST_F(SqliteConnectionTest, AStatementRunningInsideAnotherOfTheSameTextGetsItsO
     EXPECT_EQ(connection.query(select).rows.size(), 3u);
 }
 
+TEST_F(SqliteConnectionTest, AStatementTextWrittenAgainInTheSameBufferIsReadAgain)
+{
+    connection.execute("CREATE TABLE W (A INT)");
+    connection.execute("INSERT INTO W VALUES (1), (2)");
+    QString buffer = "SELECT COUNT(*) FROM W WHERE A > 0";
+    const auto count = [&] {
+        return connection.query(QString::fromRawData(buffer.constData(), buffer.size()))
+            .rows.value(0, 0)
+            .toInt();
+    };
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count(), 2);
+    buffer.data()[buffer.size() - 1] = u'1'; // the same place, another statement
+    EXPECT_EQ(count(), 1);
+    for (int i = 0; i < 40; ++i) // more texts than are kept
+        connection.query(QString("SELECT A + %1 FROM W").arg(i));
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)
 {
     connection.execute("CREATE TABLE K (A INT)");

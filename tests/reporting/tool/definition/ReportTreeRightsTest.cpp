@@ -82,6 +82,29 @@ TEST(ReportTreeRightsRows, MissingParentsLoopsAndGuidForms)
     EXPECT_EQ(Rights.RowCount(), 5);
 }
 
+TEST(ReportTreeRightsRows, AGuidIsTheSameRowInEveryTextForm)
+{
+    struct
+    {
+        const char* Hidden;
+        const char* Asked;
+        bool Visible;
+    } Cases[] = {
+        {"{0123ABCD-89ab-CDEF-0123-456789ABCDEF}", "0123abcd-89ab-cdef-0123-456789abcdef", false},
+        {"{0123ABCD-89ab-CDEF-0123-456789ABCDEF}", " {0123ABCD-89AB-CDEF-0123-456789ABCDEF} ", false},
+        {"{0123ABCD-89ab-CDEF-0123-456789ABCDEF}", "{0123ABCD-89AB-CDEF-0123-456789ABCDEE}", true},
+        {"{GGGGGGGG-0000-0000-0000-000000000000}", "{gggggggg-0000-0000-0000-000000000000}", false},
+        {"{0123ABCD+89AB-CDEF-0123-456789ABCDEF}", "{0123ABCD-89AB-CDEF-0123-456789ABCDEF}", true},
+        {"{00000000-0000-0000-0000-000000000000}", "00000000-0000-0000-0000-000000000000", true},
+        {"{00000000-0000-0000-0000-000000000000}", "{00000000-0000-0000-0000-000000000000}", false},
+    };
+    for (const auto& Case : Cases) {
+        TReportTreeRights Rights;
+        Rights.AddRow(Case.Hidden, "", true);
+        EXPECT_EQ(Rights.IsVisible(Case.Asked), Case.Visible) << Case.Hidden << " asked as " << Case.Asked;
+    }
+}
+
 TEST_F(ReportTreeRightsTest, TheTablesAreNamedByDatabaseOnSqlServer)
 {
     db::Connection Server("Recorded");

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace db {
+
+// The last few texts looked up, with what was found for them. A text used
+// again soon (the statements of a loop) is found by comparing texts, without
+// hashing it again. Each text is kept as a copy of its own, so that no
+// caller's buffer changes what it holds.
+template <class Value, std::size_t Size = 4> class RecentTexts
+{
+public:
+    const Value* find(const QString& text) const
+    {
+        for (const Entry& entry : m_entries)
+            if (entry.value && entry.text == text) return &*entry.value;
+        return nullptr;
+    }
+
+    void remember(const QString& text, Value value)
+    {
+        Entry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % Size;
+        entry.text = QString(text.constData(), text.size());
+        entry.value = std::move(value);
+    }
+
+    void clear()
+    {
+        for (Entry& entry : m_entries)
+            entry.value.reset();
+    }
+
+private:
+    struct Entry
+    {
+        QString text;
+        std::optional<Value> value;
+    };
+    std::array<Entry, Size> m_entries;
+    std::size_t m_next = 0;
+};
+
+} // namespace db
