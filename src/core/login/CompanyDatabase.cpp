@@ -15,8 +15,12 @@
 #include "core/util/FileUtils.h"
 #include "core/windows/InputDialogs.h"
 #include "platform/db/Connection.h"
+#include "platform/text/TurkishText.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
 
 namespace {
 
@@ -29,10 +33,16 @@ QString EmbeddedDatabaseFile(const QString& Name)
     return main.left(slash + 1) + Name + QStringLiteral(".db");
 }
 
+// A database file of that name in its folder, in any letter case (the
+// server's collation is case-insensitive by the Turkish rule).
 bool EmbeddedDatabaseExists(const QString& File)
 {
     const QFileInfo file(NormalizePath(EmbeddedDatabasePath(File)));
-    return file.exists() && file.size() > 0;
+    const QString wanted = text::turkishUpper(file.fileName());
+    const QFileInfoList files = file.dir().entryInfoList(QDir::Files);
+    return std::any_of(files.cbegin(), files.cend(), [&wanted](const QFileInfo& existing) {
+        return existing.size() > 0 && text::turkishUpper(existing.fileName()) == wanted;
+    });
 }
 
 bool DatabaseAlreadyExists(const QString& Name)
@@ -90,6 +100,15 @@ bool DMDatabaseYarat(QString CompanyName, const QString& Version, const QString&
     if (DatabaseAlreadyExists(CompanyName)) ShowStopError(QStringLiteral("Bu veritabanı zaten mevcut!"));
     CreateCompanyDatabase(CompanyName);
 
+    // A later step's error reaches the caller with the run back on the database it had.
+    const QString previousSelection = SelectedDatabaseName;
+    const QString previousPreset = PresetConnectionString;
+    auto backOnPrevious = qScopeGuard([&] {
+        SelectedDatabaseName = previousSelection;
+        PresetConnectionString = previousPreset;
+        FSDM->qSec->close();
+        FSDM->DB->close();
+    });
     FSDM->qSec->close();
     FSDM->ADOdb->close();
     FSDM->DB->close();
@@ -121,6 +140,7 @@ bool DMDatabaseYarat(QString CompanyName, const QString& Version, const QString&
         Confirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
         WriteDatabaseIni(section, key, value);
     FSDM->DB->close();
+    backOnPrevious.dismiss();
     UpdateStatusBar();
     SelectedDatabaseName.clear();
     return true;

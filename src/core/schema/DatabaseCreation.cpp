@@ -160,7 +160,7 @@ void EnsureSetupDatabaseExists()
 
 bool IsValidDatabaseName(const QString& Name)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[\\p{L}\\p{N}_]{1,100}$"));
+    static const QRegularExpression allowed(QStringLiteral("^[\\p{L}\\p{N}_]{1,50}$"));
     return allowed.match(Name).hasMatch();
 }
 

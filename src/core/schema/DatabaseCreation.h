@@ -14,7 +14,8 @@ void CreateSetupDatabase();
 void EnsureSetupDatabaseExists();
 
 // A name that may become a database: letters, digits and "_" only (it is
-// written into CREATE DATABASE [..] and, on SQLite, into a file name).
+// written into CREATE DATABASE [..] and, on SQLite, into a file name), at
+// most 50 of them (SIRKETADI, where the company is recorded).
 bool IsValidDatabaseName(const QString& Name);
 
 // The later columns of SIRKETLER and the table SIRKETLER_YETKI on the setup

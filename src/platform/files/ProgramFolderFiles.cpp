@@ -54,7 +54,11 @@ bool createFolders(const QString& folder)
     }
 }
 
-void moveFile(const QString& from, const QString& to)
+namespace {
+
+// Renames from to to; with keepTarget, a name already taken at to leaves both
+// as they are and gives false.
+bool renameFile(const QString& from, const QString& to, bool keepTarget)
 {
     const QString source = absolute(from);
     const QString target = absolute(to);
@@ -63,10 +67,26 @@ void moveFile(const QString& from, const QString& to)
     const QByteArray sourceName = nameOf(source);
     const QByteArray targetName = nameOf(target);
     if (isLinkIn(targetFolder.fd(), targetName)) refuseLink(target, target, kNotMoved);
-    if (::renameat(sourceFolder.fd(), sourceName.constData(), targetFolder.fd(), targetName.constData()) != 0)
-        throw FileError(
-            FileError::Kind::Failed, source,
-            QStringLiteral("%1 dosyası %2 olarak taşınamadı: %3").arg(source, target, systemReason(errno)));
+    const unsigned flags = keepTarget ? RENAME_NOREPLACE : 0;
+    if (::renameat2(sourceFolder.fd(), sourceName.constData(), targetFolder.fd(), targetName.constData(),
+                    flags) == 0)
+        return true;
+    if (keepTarget && errno == EEXIST) return false;
+    throw FileError(
+        FileError::Kind::Failed, source,
+        QStringLiteral("%1 dosyası %2 olarak taşınamadı: %3").arg(source, target, systemReason(errno)));
+}
+
+} // namespace
+
+void moveFile(const QString& from, const QString& to)
+{
+    renameFile(from, to, false);
+}
+
+bool moveFileUnlessTaken(const QString& from, const QString& to)
+{
+    return renameFile(from, to, true);
 }
 
 bool removeFile(const QString& path)

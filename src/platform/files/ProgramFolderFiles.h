@@ -17,6 +17,9 @@ bool createFolders(const QString& folder);
 // refused (a link at from moves as a link, never followed); refusals and
 // failures are FileError naming the file.
 void moveFile(const QString& from, const QString& to);
+// As moveFile, but a file (or link) already at to stays: false then, and
+// nothing moved.
+bool moveFileUnlessTaken(const QString& from, const QString& to);
 
 // Removes the file path; false when there is none. A link on its way is
 // refused and a failure thrown (FileError naming the file); a link at path

@@ -209,6 +209,8 @@ TEST_F(SchemaSqlServerTest, ANewDatabaseNameIsOnlyLettersDigitsAndUnderscore)
     EXPECT_TRUE(IsValidDatabaseName("OTEL_2024"));
     EXPECT_TRUE(IsValidDatabaseName("ŞİRKET1"));
     EXPECT_FALSE(IsValidDatabaseName(""));
+    EXPECT_TRUE(IsValidDatabaseName(QString(50, u'A')));
+    EXPECT_FALSE(IsValidDatabaseName(QString(51, u'A'))); // SIRKETADI holds 50
 
     f.ui.cancelInput();
     EXPECT_FALSE(DMDatabaseYarat("", "null", "1"));

@@ -220,6 +220,29 @@ TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseGetsEveryTableAndIsRecorded)
     EXPECT_EQ(f.ui.messageTexts().last(), "Bu veritabanı zaten mevcut!");
 }
 
+TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseIsRefusedInAnotherLetterCase)
+{
+    startUp();
+    f.ui.answerNo();
+    ASSERT_TRUE(DMDatabaseYarat("Şirket_ğüİı", "1", "1"));
+    for (const char* name : {"şirket_ğüiı", "ŞİRKET_ĞÜİI", "korvana"}) {
+        EXPECT_THROW(DMDatabaseYarat(QString::fromUtf8(name), "1", "1"), stop::SilentAbort) << name;
+        EXPECT_EQ(f.ui.messageTexts().last(), "Bu veritabanı zaten mevcut!");
+    }
+    EXPECT_EQ(count(*f.sdm->DBSetup, "SELECT COUNT(*) FROM SIRKETLER"), 1);
+}
+
+TEST_F(EmbeddedSchemaTest, ANewCompanyDatabaseThatFailsLeavesTheRunOnItsDatabase)
+{
+    startUp();
+    f.sdm->DB->execute("INSERT INTO PTARIH (TARIH) VALUES ('2026-12-17')");
+    f.sdm->DBSetup->execute(
+        "CREATE TRIGGER REFUSE BEFORE INSERT ON SIRKETLER BEGIN SELECT RAISE(ABORT, 'dolu'); END");
+    EXPECT_ANY_THROW(DMDatabaseYarat("YARIM", "1", "1"));
+    EXPECT_TRUE(SelectedDatabaseName.isEmpty());
+    EXPECT_EQ(count(*f.sdm->DB, "SELECT COUNT(*) FROM PTARIH WHERE TARIH='2026-12-17'"), 1);
+}
+
 TEST_F(EmbeddedSchemaTest, ATableNameThatIsAViewIsSkipped)
 {
     startUp();
