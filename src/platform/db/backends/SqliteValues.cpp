@@ -218,11 +218,13 @@ QString storedText(const char* p, int n)
 }
 
 // A QVariant holding the text, moved in: Qt 6.4's QVariant copies a QString
-// (one atomic reference taken, and one dropped with the temporary).
+// (one atomic reference taken, and one dropped with the temporary). It is
+// made holding a null text, whose copy takes no reference, and its own
+// (unshared) text is swapped with this one.
 QVariant textVariant(QString&& text)
 {
-    QVariant v{QMetaType::fromType<QString>()};
-    static_cast<QString*>(v.data())->swap(text);
+    QVariant v{QString()};
+    static_cast<QString*>(const_cast<void*>(v.constData()))->swap(text);
     return v;
 }
 
