@@ -41,20 +41,33 @@ void keepLargerRowIndex(std::vector<QVariant*>& rows)
     if (rows.capacity() > spare.rowIndex.capacity()) rows.swap(spare.rowIndex);
 }
 
+template <class T> const QtPrivate::QMetaTypeInterface* typeOf()
+{
+    return QMetaType::fromType<T>().iface();
+}
+
 // A value of a trivially destructible type held in place: destroying it
 // frees nothing, so it may simply be overwritten.
-bool ownsNothing(const QVariant& value)
+bool ownsNothing(const QtPrivate::QMetaTypeInterface* type)
 {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return !type || type == typeOf<int>() || type == typeOf<qlonglong>() || type == typeOf<double>() ||
+           type == typeOf<bool>();
+}
+
+// Frees what a value holds and makes it null, in place. A text (of every
+// fetched kind the one that owns memory) is destroyed directly, without the
+// type's destructor entry.
+void releaseInPlace(QVariant& value)
+{
+    const QVariant::Private& d = value.data_ptr();
+    const QtPrivate::QMetaTypeInterface* type = d.typeInterface();
+    if (d.is_shared)
+        value.~QVariant();
+    else if (type == typeOf<QString>())
+        static_cast<QString*>(const_cast<void*>(static_cast<const void*>(&d.data.data)))->~QString();
+    else if (!ownsNothing(type))
+        value.~QVariant();
+    new (&value) QVariant();
 }
 
 } // namespace
@@ -78,11 +91,8 @@ void RowStore::recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast)
 {
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         const std::size_t used = c + 1 == chunks.size() ? valuesInLast : std::size_t(valuesPerChunk);
-        for (std::size_t i = 0; i < used; ++i) {
-            QVariant& value = chunks[c][i];
-            if (!ownsNothing(value)) value.~QVariant(); // in place: no temporary to destroy
-            new (&value) QVariant();
-        }
+        for (std::size_t i = 0; i < used; ++i)
+            releaseInPlace(chunks[c][i]);
     }
     SparePool& spare = sparePool();
     std::lock_guard<std::mutex> lock(spare.mutex);
