@@ -147,8 +147,10 @@ QString Dataset::beginOpen(QVariantList& parameters)
 }
 
 // From the fetched records on: browse state, the local filter, the after-open steps.
+// The values that closed stores left and this fetch did not overwrite go now.
 void Dataset::finishOpen()
 {
+    RowStore::releaseSpareValues();
     m_state = DatasetState::Browse;
     m_current = 0;
     if (m_filtered && !m_filterText.trimmed().isEmpty()) {
