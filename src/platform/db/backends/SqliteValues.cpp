@@ -143,34 +143,65 @@ QDateTime parseDateTimeText(const char* p, int n)
     return text::wallClockFromIsoText(QString::fromUtf8(p, n));
 }
 
-// Wall-clock date-times of one fetch by their date and time: stored values
-// repeat (dates at midnight, stamps of one batch), so equal values are made
-// once and copied.
+// The wall-clock date-time of a stored text.
+QDateTime dateTimeFromText(const char* p, int n)
+{
+    QDate date;
+    QTime time;
+    if (!splitDateTime(p, n, date, time)) return parseDateTimeText(p, n);
+    return date.isValid() ? text::wallClock(date, time) : QDateTime();
+}
+
+// Wall-clock date-times of one fetch by their stored text: stored values
+// repeat (dates at midnight, stamps of one batch), so a text seen before
+// gives its value again without being parsed.
 class DateTimeMemo
 {
 public:
     QDateTime dateTime(const char* p, int n)
     {
-        QDate date;
-        QTime time;
-        if (!splitDateTime(p, n, date, time)) return parseDateTimeText(p, n);
-        if (!date.isValid()) return {};
-        const qint64 key = date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+        if (n > maxBytes) return dateTimeFromText(p, n);
+        quint64 words[keyWords] = {};
+        std::memcpy(words, p, size_t(n));
         if (!m_entries) m_entries = std::make_unique<Entry[]>(size);
-        Entry& entry = m_entries[(quint64(key) * 0x9E3779B97F4A7C15ull) >> (64 - sizeBits)];
-        if (!entry.value.isValid() || entry.key != key) {
-            entry.key = key;
-            entry.value = text::wallClock(date, time);
+        Entry& entry = m_entries[(slotKey(p, n) * 0x9E3779B97F4A7C15ull) >> (64 - sizeBits)];
+        if (entry.bytes != n || std::memcmp(entry.words, words, sizeof words) != 0) {
+            entry.bytes = n;
+            std::memcpy(entry.words, words, sizeof words);
+            entry.value = dateTimeFromText(p, n);
         }
         return entry.value;
     }
 
 private:
+    // Milliseconds that grow with the stored date and time (months taken as
+    // 31 days): values a second or a day apart are steps of one number, which
+    // the multiplication spreads evenly over the table. Only the slot depends
+    // on it; the text itself tells whether the entry is this value.
+    static quint64 slotKey(const char* p, int n)
+    {
+        const auto number = [p](int at, int digits) {
+            quint64 value = 0;
+            for (int i = at; i < at + digits; ++i)
+                value = value * 10 + quint64(p[i] - '0');
+            return value;
+        };
+        if (n < 10) return number(0, n);
+        quint64 key = ((number(0, 4) * 12 + number(5, 2)) * 31 + number(8, 2)) * 86400000;
+        if (n >= 16) key += (number(11, 2) * 60 + number(14, 2)) * 60000;
+        if (n >= 19) key += number(17, 2) * 1000;
+        if (n >= 23) key += number(20, 3);
+        return key;
+    }
+
+    static constexpr int keyWords = 3;
+    static constexpr int maxBytes = keyWords * 8; // "yyyy-mm-dd hh:mm:ss.zzz" fits
     static constexpr int sizeBits = 9;
     static constexpr std::size_t size = std::size_t(1) << sizeBits;
     struct Entry
     {
-        qint64 key = 0;
+        int bytes = -1; // of the text; -1 while unused
+        quint64 words[keyWords];
         QDateTime value;
     };
     std::unique_ptr<Entry[]> m_entries;
@@ -187,11 +218,13 @@ QString storedText(const char* p, int n)
 }
 
 // A QVariant holding the text, moved in: Qt 6.4's QVariant copies a QString
-// (one atomic reference taken, and one dropped with the temporary).
+// (one atomic reference taken, and one dropped with the temporary). It is
+// made holding a null text, whose copy takes no reference, and its own
+// (unshared) text is swapped with this one.
 QVariant textVariant(QString&& text)
 {
-    QVariant v{QMetaType::fromType<QString>()};
-    static_cast<QString*>(v.data())->swap(text);
+    QVariant v{QString()};
+    static_cast<QString*>(const_cast<void*>(v.constData()))->swap(text);
     return v;
 }
 

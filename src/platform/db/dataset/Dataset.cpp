@@ -17,12 +17,6 @@ namespace db {
 
 namespace {
 
-const QVariant& nullValue()
-{
-    static const QVariant null;
-    return null;
-}
-
 // Runs change (a state change while the views wait for a row that enters or leaves), then
 // finish, the notices that end the row's change: those also when a state handler throws.
 template <typename Change, typename Finish> void finishingRowChange(Change change, Finish finish)
@@ -153,8 +147,10 @@ QString Dataset::beginOpen(QVariantList& parameters)
 }
 
 // From the fetched records on: browse state, the local filter, the after-open steps.
+// The values that closed stores left and this fetch did not overwrite go now.
 void Dataset::finishOpen()
 {
+    RowStore::releaseSpareValues();
     m_state = DatasetState::Browse;
     m_current = 0;
     if (m_filtered && !m_filterText.trimmed().isEmpty()) {
@@ -229,11 +225,11 @@ void Dataset::buildFields(const QList<ColumnInfo>& columns)
         m_fieldIndex.insert(m_upperNames[size_t(i)], i);
 }
 
-void Dataset::requireActive(const char* action) const
+void Dataset::throwInactive(const char* action) const
 {
-    if (!isActive())
-        throw DbError(DbErrorKind::Other, QStringLiteral("%1: kapalı veri kümesinde %2 yapılamaz.")
-                                              .arg(m_name, QString::fromLatin1(action)));
+    throw DbError(
+        DbErrorKind::Other,
+        QStringLiteral("%1: kapalı veri kümesinde %2 yapılamaz.").arg(m_name, QString::fromLatin1(action)));
 }
 
 void Dataset::setState(DatasetState state)
@@ -251,11 +247,13 @@ void Dataset::setCursor(int index)
     m_current = qBound(0, index, qMax(0, recordCount() - 1));
 }
 
+// Another row is another record: records have ids of their own.
 void Dataset::moveTo(int index)
 {
-    const qint64 before = recordId();
+    const int before = m_current;
     setCursor(index);
-    if (recordId() != before) notify(DatasetChange::CurrentChanged, recNo() - 1);
+    if (m_current != before && isActive() && !m_records.empty())
+        notify(DatasetChange::CurrentChanged, recNo() - 1);
 }
 
 void Dataset::first()
@@ -352,18 +350,10 @@ QStringList Dataset::fieldNames() const
     return names;
 }
 
-const QVariant& Dataset::value(int column) const
+const QVariant& Dataset::nullValue()
 {
-    if (m_records.empty() || column < 0 || column >= fieldCount()) return nullValue();
-    if (isEditing()) return m_editValues[size_t(column)];
-    return m_records[size_t(m_current)].values[column];
-}
-
-const QVariant& Dataset::value(int row, int column) const
-{
-    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount()) return nullValue();
-    if (row == m_current && isEditing()) return m_editValues[size_t(column)];
-    return m_records[size_t(row)].values[column];
+    static const QVariant null;
+    return null;
 }
 
 qint64 Dataset::recordId() const
@@ -483,7 +473,7 @@ void Dataset::applyDefaultExpressions()
 
 void Dataset::checkBrowseMode()
 {
-    if (isActive()) finishControlInput(PendingInput::Write);
+    if (isActive() && !m_observers.empty()) finishControlInput(PendingInput::Write);
     if (!isEditing()) return;
     if (m_modified)
         post();

@@ -222,7 +222,10 @@ protected:
 
     // The text that open() runs; the suite's dataset builds its own.
     virtual QString commandText() const { return m_sql; }
-    void requireActive(const char* action) const;
+    void requireActive(const char* action) const
+    {
+        if (!isActive()) throwInactive(action);
+    }
     void setCursor(int index);
 
     // Steps of the actions; the base bodies call the matching event.
@@ -259,6 +262,8 @@ private:
     void setFieldValue(int column, const QVariant& value);
     const QVariant& oldFieldValue(int column) const;
 
+    [[noreturn]] void throwInactive(const char* action) const;
+    static const QVariant& nullValue();
     QString boundCommandText(QVariantList& parameters) const;
     QVariant namedParameterValue(const QString& name) const;
     void buildFields(const QList<ColumnInfo>& columns);
@@ -351,5 +356,19 @@ private:
     std::unique_ptr<MasterLink> m_masterLink;
     std::unique_ptr<ChunkedFetch> m_fetch; // made at the first chunked open
 };
+
+inline const QVariant& Dataset::value(int column) const
+{
+    if (m_records.empty() || column < 0 || column >= fieldCount()) return nullValue();
+    if (isEditing()) return m_editValues[size_t(column)];
+    return m_records[size_t(m_current)].values[column];
+}
+
+inline const QVariant& Dataset::value(int row, int column) const
+{
+    if (row < 0 || row >= recordCount() || column < 0 || column >= fieldCount()) return nullValue();
+    if (row == m_current && isEditing()) return m_editValues[size_t(column)];
+    return m_records[size_t(row)].values[column];
+}
 
 } // namespace db

@@ -10,7 +10,9 @@ namespace db {
 // Rows of equal width held in chunks: few allocations for large results, and
 // a row's address stays valid while the store lives (records point at it).
 // Released chunks are kept for the next store (up to a limit), so reopening a
-// large result does not fetch fresh memory from the system again.
+// large result does not fetch fresh memory from the system again. A released
+// chunk keeps its values until a store fills its rows again, which frees them
+// row by row as it goes, or until releaseSpareValues().
 class RowStore
 {
 public:
@@ -85,16 +87,22 @@ public:
 
     void clear();
 
+    // Frees the values released chunks still hold (those no store has reused since).
+    static void releaseSpareValues();
+
 private:
     // Chunks of 64 KiB stay below malloc's mmap threshold.
     static constexpr int valuesPerChunk = 2048;
     using Chunk = std::unique_ptr<QVariant[]>;
-    static Chunk takeChunk();
-    static void recycle(std::vector<Chunk>& chunks, std::size_t valuesInLast);
+    // stale: how many of its first values may still hold values.
+    static Chunk takeChunk(std::size_t& stale);
+    static void recycle(std::vector<Chunk>& chunks, std::size_t valuesInFull, std::size_t staleInLast);
     int rowsPerChunk() const { return qMax(1, valuesPerChunk / qMax(m_width, 1)); }
+    void startChunk();
 
     int m_width;
     int m_usedInChunk = 0;
+    std::size_t m_staleInLastChunk = 0; // values of the last chunk a former store left
     std::vector<Chunk> m_chunks;
     std::vector<QVariant*> m_rows;
 };

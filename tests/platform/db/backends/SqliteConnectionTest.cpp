@@ -393,6 +393,45 @@ TEST_F(SqliteConnectionTest, ClosingWithManyKeptStatementsReleasesTheFile)
     EXPECT_EQ(connection.query("SELECT A + 1 FROM K").rows.size(), 0u);
 }
 
+// Every stored form of a date-time, repeated and among many other stamps that
+// share table slots with them, reads as its own value.
+TEST_F(SqliteConnectionTest, RepeatedDateTimeTextsReadAsTheirOwnValues)
+{
+    connection.execute("CREATE TABLE T (ID INT, TS DATETIME)");
+    const struct
+    {
+        const char* text;
+        QDateTime value;
+    } forms[] = {
+        {"2024-03-05 10:07:00", QDateTime(QDate(2024, 3, 5), QTime(10, 7), Qt::UTC)},
+        {"2024-03-05 10:07", QDateTime(QDate(2024, 3, 5), QTime(10, 7), Qt::UTC)},
+        {"2024-03-05 10:07:00.250", QDateTime(QDate(2024, 3, 5), QTime(10, 7, 0, 250), Qt::UTC)},
+        {"2024-03-05T10:07:09", QDateTime(QDate(2024, 3, 5), QTime(10, 7, 9), Qt::UTC)},
+        {"2024-03-05", QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC)},
+        {"2024-02-30 10:07:00", QDateTime()},
+    };
+    std::vector<QDateTime> expected;
+    connection.beginTransaction();
+    for (int i = 0; i < 3000; ++i) {
+        const auto& form = forms[i % std::size(forms)];
+        const QDateTime stamp(QDate(2024, 1, 1).addDays(i % 40), QTime(0, 0).addSecs(i * 37), Qt::UTC);
+        const bool useForm = i % 3 == 0;
+        connection.execute("INSERT INTO T VALUES (?, ?)",
+                           {i, useForm ? QString::fromLatin1(form.text)
+                                       : stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+        expected.push_back(useForm ? form.value : stamp);
+    }
+    connection.commit();
+    db::Dataset data;
+    data.setConnection(&connection);
+    data.setSql("SELECT TS FROM T ORDER BY ID");
+    data.open();
+    for (std::size_t i = 0; i < expected.size(); ++i, data.next()) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(data.value(0).toDateTime(), expected[i]);
+    }
+}
+
 } // namespace
 
 namespace {
