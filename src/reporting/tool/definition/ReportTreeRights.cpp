@@ -7,51 +7,6 @@
 #include "reporting/tool/definition/Report.Designer.h"
 
 #include <algorithm>
-#include <array>
-
-namespace {
-
-// The value of each ASCII hex digit, -1 for every other ASCII character.
-constexpr std::array<signed char, 128> HexDigits = [] {
-    std::array<signed char, 128> Digits{};
-    Digits.fill(-1);
-    for (int C = 0; C < 10; ++C)
-        Digits[size_t('0' + C)] = char(C);
-    for (int C = 0; C < 6; ++C)
-        Digits[size_t('a' + C)] = Digits[size_t('A' + C)] = char(10 + C);
-    return Digits;
-}();
-
-// Where the 32 digits of "{8-4-4-4-12}" stand.
-constexpr std::array<int, 32> DigitPositions = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12,
-                                                13, 15, 16, 17, 18, 20, 21, 22, 23, 25, 26,
-                                                27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
-
-int HexDigit(QChar C)
-{
-    return C.unicode() < HexDigits.size() ? HexDigits[C.unicode()] : -1;
-}
-
-// The GUID of a braced text "{8-4-4-4-12 hex digits}" in any case, read in
-// place; null for any other text.
-QUuid BracedGuid(QStringView Text)
-{
-    if (Text.size() != 38 || Text[0] != u'{' || Text[37] != u'}' || Text[9] != u'-' || Text[14] != u'-' ||
-        Text[19] != u'-' || Text[24] != u'-')
-        return {};
-    uchar Bytes[16];
-    for (size_t B = 0; B < 16; ++B) {
-        const int High = HexDigit(Text[DigitPositions[2 * B]]);
-        const int Low = HexDigit(Text[DigitPositions[2 * B + 1]]);
-        if ((High | Low) < 0) return {};
-        Bytes[B] = uchar(High << 4 | Low);
-    }
-    return QUuid(uint(Bytes[0]) << 24 | uint(Bytes[1]) << 16 | uint(Bytes[2]) << 8 | Bytes[3],
-                 ushort(Bytes[4] << 8 | Bytes[5]), ushort(Bytes[6] << 8 | Bytes[7]), Bytes[8], Bytes[9],
-                 Bytes[10], Bytes[11], Bytes[12], Bytes[13], Bytes[14], Bytes[15]);
-}
-
-} // namespace
 
 QString ReportToolTable(const db::Connection& Cnn, const QString& ADatabaseName, const QString& Table)
 {
@@ -92,7 +47,6 @@ QString TReportTreeRights::GuidKey(const QString& Text)
 TReportTreeRights::TKey TReportTreeRights::KeyOf(const QString& Text)
 {
     if (Text.isEmpty()) return {};
-    if (const QUuid Guid = BracedGuid(Text); !Guid.isNull()) return {Guid, {}};
     if (const QUuid Guid = db::parseGuidText(Text); !Guid.isNull()) return {Guid, {}};
     return {QUuid(), Text.trimmed().toUpper()};
 }
