@@ -1,10 +1,11 @@
 // The whole program process, from its start to its main window shown, on an
 // existing embedded database, against a bare Qt program showing the main
 // window's own controls at its size, and beside it against one showing an
-// empty window of that size, all started the same way in the same run
-// (offscreen). The three are started in turn, round after round, so that a
-// change in the machine's load falls on all of them alike; each benchmark
-// then reports its own starts.
+// empty window of that size, all started the same way in the same run: on
+// the X server DISPLAY names when there is one, offscreen otherwise. The
+// three are started in turn, round after round, so that a change in the
+// machine's load falls on all of them alike; each benchmark then reports its
+// own starts.
 #include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
 #include "support/TempFolder.h"
@@ -22,12 +23,17 @@ namespace {
 
 constexpr int StartTimeoutMs = 60000;
 
+QString windowPlatform()
+{
+    return qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+}
+
 // Runs the program once with the probe; the seconds to its line, or a negative value on failure.
 double startToShown(const QString& program)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), windowPlatform());
     environment.insert(QString::fromLatin1(startprobe::Variable), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -139,6 +145,7 @@ BENCHMARK(BM_ProgramProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::printf("Windows shown on the %s platform.\n", qPrintable(windowPlatform()));
     interleavedStarts();
     return bench::runBenchmarksWithRatios(argc, argv,
                                           {{"BM_ProgramProcess", "BM_SameControlsWindowProcess", "1.2x"},
