@@ -1,8 +1,11 @@
 // The whole program process, from its start to its main window shown, on an
 // existing embedded database, against a bare Qt program showing the main
 // window's own controls at its size, and beside it against one showing an
-// empty window of that size, all started the same way in the same run
-// (offscreen).
+// empty window of that size, all started the same way in the same run: on
+// the X server DISPLAY names when there is one, offscreen otherwise. The
+// three are started in turn, round after round, so that a change in the
+// machine's load falls on all of them alike; each benchmark then reports its
+// own starts.
 #include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
 #include "support/TempFolder.h"
@@ -14,17 +17,23 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 constexpr int StartTimeoutMs = 60000;
+
+QString windowPlatform()
+{
+    return qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+}
 
 // Runs the program once with the probe; the seconds to its line, or a negative value on failure.
 double startToShown(const QString& program)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), windowPlatform());
     environment.insert(QString::fromLatin1(startprobe::Variable), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -40,18 +49,6 @@ double startToShown(const QString& program)
     process.waitForFinished(StartTimeoutMs);
     if (!output.contains(startprobe::StartProbeLine)) return -1;
     return seconds;
-}
-
-void measureStarts(benchmark::State& state, const QString& program)
-{
-    for (auto _ : state) {
-        const double seconds = startToShown(program);
-        if (seconds < 0) {
-            state.SkipWithError("the program did not report its window");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
 }
 
 // The program in a folder of its own (its program folder), its databases created by a first start.
@@ -76,46 +73,80 @@ struct ProgramFolder
     }
 };
 
-ProgramFolder& programFolder()
+enum class Started
 {
-    static ProgramFolder folder;
-    return folder;
+    BareWindow,
+    SameControlsWindow,
+    Program,
+    Count
+};
+
+const int Rounds = bench::iterations(20);
+
+// Every program's start times, from rounds in which each was started once in turn.
+struct InterleavedStarts
+{
+    ProgramFolder folder;
+    std::vector<double> seconds[int(Started::Count)];
+    bool failed = false;
+
+    InterleavedStarts()
+    {
+        const QString programs[] = {QStringLiteral(KORVANA_BARE_WINDOW),
+                                    QStringLiteral(KORVANA_SAME_CONTROLS_WINDOW), folder.program};
+        for (int round = 0; round < Rounds && !failed; ++round)
+            for (int started = 0; started < int(Started::Count); ++started) {
+                const double time = startToShown(programs[started]);
+                failed = failed || time < 0;
+                seconds[started].push_back(time);
+            }
+    }
+};
+
+InterleavedStarts& interleavedStarts()
+{
+    static InterleavedStarts starts;
+    return starts;
+}
+
+void reportStarts(benchmark::State& state, Started started)
+{
+    const InterleavedStarts& starts = interleavedStarts();
+    if (starts.failed) {
+        state.SkipWithError("a program did not report its window");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state)
+        state.SetIterationTime(starts.seconds[int(started)][next++]);
 }
 
 void BM_BareWindowProcess(benchmark::State& state)
 {
-    measureStarts(state, QStringLiteral(KORVANA_BARE_WINDOW));
+    reportStarts(state, Started::BareWindow);
 }
 
 void BM_SameControlsWindowProcess(benchmark::State& state)
 {
-    measureStarts(state, QStringLiteral(KORVANA_SAME_CONTROLS_WINDOW));
+    reportStarts(state, Started::SameControlsWindow);
 }
 
 void BM_ProgramProcess(benchmark::State& state)
 {
-    measureStarts(state, programFolder().program);
+    reportStarts(state, Started::Program);
 }
 
 } // namespace
 
-BENCHMARK(BM_BareWindowProcess)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(bench::iterations(12));
-BENCHMARK(BM_SameControlsWindowProcess)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(bench::iterations(12));
-BENCHMARK(BM_ProgramProcess)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(bench::iterations(12));
+BENCHMARK(BM_BareWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rounds);
+BENCHMARK(BM_SameControlsWindowProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rounds);
+BENCHMARK(BM_ProgramProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rounds);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    programFolder();
+    std::printf("Windows shown on the %s platform.\n", qPrintable(windowPlatform()));
+    interleavedStarts();
     return bench::runBenchmarksWithRatios(argc, argv,
                                           {{"BM_ProgramProcess", "BM_SameControlsWindowProcess", "1.2x"},
                                            {"BM_ProgramProcess", "BM_BareWindowProcess", nullptr}});

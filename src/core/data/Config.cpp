@@ -9,6 +9,7 @@
 #include "core/util/KrvUtils.h"
 #include "core/windows/StatusText.h"
 #include "platform/db/DbError.h"
+#include "platform/db/sql/SqlDialect.h"
 #include "platform/stop/SilentAbort.h"
 
 #include <QCoreApplication>
@@ -59,19 +60,26 @@ void waitForBusyDatabase()
     QThread::msleep(50);
 }
 
+// The embedded engine reads every row through one kept statement, its values
+// bound; SQL Server is sent the row's own text.
+const QString BoundRowRead = QStringLiteral(
+    "SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?");
+
+db::ResultSet selectRow(const QString& word, const QString& section, const QString& key)
+{
+    db::Connection& connection = *FSDM->DB;
+    if (connection.dialect().kind() == db::SqlDialect::Kind::Sqlite)
+        return connection.query(BoundRowRead, {word, section, key});
+    return connection.query(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG") +
+                            rowCondition(word, section, key));
+}
+
 // The stored value, or nullopt when the row is missing. Throws on a database error.
 std::optional<QString> selectStoredValue(const QString& word, const QString& section, const QString& key)
 {
-    db::Dataset& query = *FSDM->qConfig;
-    query.close();
-    query.setConnection(FSDM->DB);
-    query.setSql(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG") +
-                 rowCondition(word, section, key));
-    const auto closed = qScopeGuard([&query] { query.close(); });
-    query.open();
-    std::optional<QString> value;
-    if (!query.isEmpty()) value = query.fieldByName(QStringLiteral("VALUESTR")).asString();
-    return value;
+    const db::ResultSet found = selectRow(word, section, key);
+    if (found.rows.empty()) return std::nullopt;
+    return found.rows[0][2].toString();
 }
 
 // The default of a missing row, inserted only while the row is still missing

@@ -53,6 +53,21 @@ TEST_F(ConfigTest, StoredRowWinsOverTheDefaultAndNullReadsAsEmpty)
     EXPECT_EQ(configRows().size(), 2);
 }
 
+// The stored row is found as the table compares: Turkish letter case and
+// trailing blanks aside, for the section, the key and the program word.
+TEST_F(ConfigTest, AStoredRowIsFoundInAnotherTurkishLetterCase)
+{
+    storeRow(QStringLiteral("hotel"), QStringLiteral("İŞLEM ıŞIK"), QStringLiteral("Kısa Ad  "),
+             QStringLiteral("stored"));
+    EXPECT_EQ(ReadConfig(QStringLiteral("işlem ışık"), QStringLiteral("KISA AD"), QStringLiteral("d")),
+              QStringLiteral("stored"));
+    ClearConfigCache();
+    // "I" folds to "ı", not to "i": another key.
+    EXPECT_EQ(ReadConfig(QStringLiteral("işlem işik"), QStringLiteral("KISA AD"), QStringLiteral("d")),
+              QStringLiteral("d"));
+    EXPECT_EQ(configRows().size(), 2);
+}
+
 struct TextCase
 {
     const char* name;
