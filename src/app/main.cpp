@@ -4,15 +4,17 @@
 #include "forms/base/DesignFonts.h"
 #include "platform/dynload/CodePrefetch.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FontConfigLoading.h"
 #include "platform/ui/FontDatabaseWarmUp.h"
 #include "platform/ui/StartProbe.h"
 
 int main(int argc, char** argv)
 {
-    // Start-up's own code and SQLite's are mapped while the application starts.
+    // Start-up's own code and SQLite's are mapped, and fontconfig loaded, while the application starts.
     const dynload::CodePrefetch code({"libsqlite3"});
+    const ui::FontConfigLoading fontConfig;
     ui::Application app(argc, argv);
-    const ui::FontDatabaseWarmUp fonts(BaseFormFonts());
+    const ui::FontDatabaseWarmUp fonts(BaseFormFonts(), &fontConfig);
     InstallTerminationHandler();
     SetProgramGlobals();
     RegisterLayers();

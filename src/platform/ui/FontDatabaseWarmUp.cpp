@@ -1,5 +1,7 @@
 #include "platform/ui/FontDatabaseWarmUp.h"
 
+#include "platform/ui/FontConfigLoading.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -31,8 +33,9 @@ void prepareFont(const QString& description)
 
 } // namespace
 
-FontDatabaseWarmUp::FontDatabaseWarmUp(const QList<QFont>& fonts)
-    : m_thread(QThread::create([descriptions = descriptionsOf(fonts)] {
+FontDatabaseWarmUp::FontDatabaseWarmUp(const QList<QFont>& fonts, const FontConfigLoading* loading)
+    : m_thread(QThread::create([descriptions = descriptionsOf(fonts), loading] {
+          if (loading) loading->wait();
           (void)QFontDatabase::families();
           for (const QString& description : descriptions)
               prepareFont(description);
