@@ -296,19 +296,18 @@ void TfrmTree::LoadTree()
     const int RowCount = TAgac->recordCount();
     ByGuid.reserve(RowCount);
     Nodes.reserve(RowCount);
+    const TReportNodeMaker Maker;
     // The data set's columns in the order of the tree's (ORDERNO2 has none).
     static const int Sources[TTreeColumnCount] = {cPARENTID, cREPORTID,   cTITLE, cIMGINDEX,  cORDERNO,
                                                   -1,        cREPORTTYPE, cGUID,  cMASTERGUID};
     for (int Row = 0; Row < RowCount; ++Row) {
         const QString Guid = columnText(*TAgac, Row, cGUID);
         if (!Rights.IsVisible(Guid)) continue;
-        auto* Node = new QTreeWidgetItem;
-        // From the last column: the node's lists grow once.
-        for (int Column = TTreeColumnCount - 1; Column >= 0; --Column)
+        QTreeWidgetItem* Node = Maker.NewNode(TAgac->value(Row, cIMGINDEX).toInt() == 0);
+        for (int Column = 0; Column < TTreeColumnCount; ++Column)
             if (Sources[Column] >= 0)
                 if (const QString Value = columnText(*TAgac, Row, Sources[Column]); !Value.isEmpty())
                     Node->setText(Column, Value);
-        SetNodeImageIndex(Node, TAgac->value(Row, cIMGINDEX).toInt() == 0 ? 0 : 1);
         ByGuid.insert(Guid.toUpper(), Node);
         Nodes.append({Node, Node->text(TTreeMASTERGUID).toUpper()});
     }
