@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -67,11 +68,20 @@ QString columnText(const db::Dataset& Q, int Row, int Column)
     }();
     const QVariant& Value = Q.value(Row, Column);
     if (Value.isNull()) return {};
-    if (Value.typeId() == QMetaType::Int) {
-        const int N = Value.toInt();
+    if (Value.typeId() == QMetaType::Int || Value.typeId() == QMetaType::LongLong) {
+        const qlonglong N = Value.toLongLong();
         return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : QString::number(N);
     }
     return Value.toString();
+}
+
+// The text a node is found by as a parent: its GUID text upper-cased. A GUID
+// in its stored form (ASCII without small letters) is its own key.
+QString ParentKey(const QString& Guid)
+{
+    const bool Upper = std::all_of(Guid.cbegin(), Guid.cend(),
+                                   [](QChar C) { return C.unicode() < 0x80 && !(C >= u'a' && C <= u'z'); });
+    return Upper ? Guid : Guid.toUpper();
 }
 
 } // namespace
@@ -300,16 +310,17 @@ void TfrmTree::LoadTree()
     // The data set's columns in the order of the tree's (ORDERNO2 has none).
     static const int Sources[TTreeColumnCount] = {cPARENTID, cREPORTID,   cTITLE, cIMGINDEX,  cORDERNO,
                                                   -1,        cREPORTTYPE, cGUID,  cMASTERGUID};
+    std::array<QString, TTreeColumnCount> Texts;
     for (int Row = 0; Row < RowCount; ++Row) {
-        const QString Guid = columnText(*TAgac, Row, cGUID);
-        if (!Rights.IsVisible(Guid)) continue;
+        for (int Column = 0; Column < TTreeColumnCount; ++Column)
+            Texts[size_t(Column)] =
+                Sources[Column] < 0 ? QString() : columnText(*TAgac, Row, Sources[Column]);
+        if (!Rights.IsVisible(Texts[TTreeGUID])) continue;
         QTreeWidgetItem* Node = Maker.NewNode(TAgac->value(Row, cIMGINDEX).toInt() == 0);
         for (int Column = 0; Column < TTreeColumnCount; ++Column)
-            if (Sources[Column] >= 0)
-                if (const QString Value = columnText(*TAgac, Row, Sources[Column]); !Value.isEmpty())
-                    Node->setText(Column, Value);
-        ByGuid.insert(Guid.toUpper(), Node);
-        Nodes.append({Node, Node->text(TTreeMASTERGUID).toUpper()});
+            if (!Texts[size_t(Column)].isEmpty()) Node->setText(Column, Texts[size_t(Column)]);
+        ByGuid.insert(ParentKey(Texts[TTreeGUID]), Node);
+        Nodes.append({Node, ParentKey(Texts[TTreeMASTERGUID])});
     }
     // A row whose parent is not listed, or whose parents loop, stays at the top.
     // The hierarchy is built apart and handed to the view at once.
