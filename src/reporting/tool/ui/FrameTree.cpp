@@ -26,7 +26,6 @@
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -68,8 +67,10 @@ QString columnText(const db::Dataset& Q, int Row, int Column)
     }();
     const QVariant& Value = Q.value(Row, Column);
     if (Value.isNull()) return {};
-    if (Value.typeId() == QMetaType::Int || Value.typeId() == QMetaType::LongLong) {
-        const qlonglong N = Value.toLongLong();
+    const int Type = Value.typeId();
+    if (Type == QMetaType::Int || Type == QMetaType::LongLong) {
+        const qlonglong N =
+            Type == QMetaType::Int ? qvariant_cast<int>(Value) : qvariant_cast<qlonglong>(Value);
         return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : QString::number(N);
     }
     return Value.toString();
@@ -79,9 +80,10 @@ QString columnText(const db::Dataset& Q, int Row, int Column)
 // in its stored form (ASCII without small letters) is its own key.
 QString ParentKey(const QString& Guid)
 {
-    const bool Upper = std::all_of(Guid.cbegin(), Guid.cend(),
-                                   [](QChar C) { return C.unicode() < 0x80 && !(C >= u'a' && C <= u'z'); });
-    return Upper ? Guid : Guid.toUpper();
+    bool Changes = false;
+    for (const QChar C : Guid)
+        Changes |= C.unicode() >= 0x80 || char16_t(C.unicode() - u'a') < 26;
+    return Changes ? Guid.toUpper() : Guid;
 }
 
 } // namespace
