@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -54,6 +55,14 @@ const TOutputButton OutputButtons[TfrmTree::OutputButtonCount] = {
     {"btnDynDotMatrix", "Dinamik (Nokta Vuruşlu)"},
     {"btnExcel", "Excel'e Gönder"}};
 
+// QString::number(N) without its locale machinery.
+QString DecimalText(qlonglong N)
+{
+    char Digits[24];
+    const char* End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
+    return QString::fromLatin1(Digits, End - Digits);
+}
+
 // The tree's columns are texts. Small numbers (image indexes, report kinds)
 // repeat on every row: their texts are made once and shared by the nodes.
 QString columnText(const db::Dataset& Q, int Row, int Column)
@@ -71,7 +80,7 @@ QString columnText(const db::Dataset& Q, int Row, int Column)
     if (Type == QMetaType::Int || Type == QMetaType::LongLong) {
         const qlonglong N =
             Type == QMetaType::Int ? qvariant_cast<int>(Value) : qvariant_cast<qlonglong>(Value);
-        return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : QString::number(N);
+        return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : DecimalText(N);
     }
     return Value.toString();
 }

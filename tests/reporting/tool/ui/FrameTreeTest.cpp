@@ -175,6 +175,22 @@ TEST_F(FrameTreeTest, AParentIsFoundByItsGuidInAnyLetterCase)
         << "the node keeps its row's text";
 }
 
+TEST_F(FrameTreeTest, ANodesColumnsHoldItsRowsValuesAsTexts)
+{
+    const int Category = addRow(1, 0, "Category", 0, -5);
+    const int Report = addRow(2, 1, "Report", 300, 1234567);
+    load();
+    const QTreeWidgetItem* Node = node("Report");
+    ASSERT_NE(Node, nullptr);
+    const QStringList Expected = {
+        "", QString::number(Report), "Report", "1", "1234567", "", "300", guid(2), guid(1)};
+    for (int Column = 0; Column < TfrmTree::TTreeColumnCount; ++Column)
+        EXPECT_EQ(Node->text(Column), Expected[Column]) << Column;
+    EXPECT_EQ(node("Category")->text(TfrmTree::TTreeORDERNO), "-5");
+    EXPECT_EQ(node("Category")->text(TfrmTree::TTreeIMGINDEX), "0");
+    EXPECT_EQ(node("Category")->text(TfrmTree::TTreeREPORTID), QString::number(Category));
+}
+
 TEST_F(FrameTreeTest, ACategoryShowsItsArrowAndItsReportsIndentedBelowIt)
 {
     addRow(1, 0, "Muhasebe", 0, 1);
