@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -54,6 +55,14 @@ const TOutputButton OutputButtons[TfrmTree::OutputButtonCount] = {
     {"btnDynDotMatrix", "Dinamik (Nokta Vuruşlu)"},
     {"btnExcel", "Excel'e Gönder"}};
 
+// QString::number(N) without its locale machinery.
+QString DecimalText(qlonglong N)
+{
+    char Digits[24];
+    const char* End = std::to_chars(Digits, Digits + sizeof Digits, N).ptr;
+    return QString::fromLatin1(Digits, End - Digits);
+}
+
 // The tree's columns are texts. Small numbers (image indexes, report kinds)
 // repeat on every row: their texts are made once and shared by the nodes.
 QString columnText(const db::Dataset& Q, int Row, int Column)
@@ -67,11 +76,23 @@ QString columnText(const db::Dataset& Q, int Row, int Column)
     }();
     const QVariant& Value = Q.value(Row, Column);
     if (Value.isNull()) return {};
-    if (Value.typeId() == QMetaType::Int) {
-        const int N = Value.toInt();
-        return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : QString::number(N);
+    const int Type = Value.typeId();
+    if (Type == QMetaType::Int || Type == QMetaType::LongLong) {
+        const qlonglong N =
+            Type == QMetaType::Int ? qvariant_cast<int>(Value) : qvariant_cast<qlonglong>(Value);
+        return N >= 0 && N < SharedNumbers ? NumberTexts[size_t(N)] : DecimalText(N);
     }
     return Value.toString();
+}
+
+// The text a node is found by as a parent: its GUID text upper-cased. A GUID
+// in its stored form (ASCII without small letters) is its own key.
+QString ParentKey(const QString& Guid)
+{
+    bool Changes = false;
+    for (const QChar C : Guid)
+        Changes |= C.unicode() >= 0x80 || char16_t(C.unicode() - u'a') < 26;
+    return Changes ? Guid.toUpper() : Guid;
 }
 
 } // namespace
@@ -296,21 +317,21 @@ void TfrmTree::LoadTree()
     const int RowCount = TAgac->recordCount();
     ByGuid.reserve(RowCount);
     Nodes.reserve(RowCount);
+    const TReportNodeMaker Maker;
     // The data set's columns in the order of the tree's (ORDERNO2 has none).
     static const int Sources[TTreeColumnCount] = {cPARENTID, cREPORTID,   cTITLE, cIMGINDEX,  cORDERNO,
                                                   -1,        cREPORTTYPE, cGUID,  cMASTERGUID};
+    std::array<QString, TTreeColumnCount> Texts;
     for (int Row = 0; Row < RowCount; ++Row) {
-        const QString Guid = columnText(*TAgac, Row, cGUID);
-        if (!Rights.IsVisible(Guid)) continue;
-        auto* Node = new QTreeWidgetItem;
-        // From the last column: the node's lists grow once.
-        for (int Column = TTreeColumnCount - 1; Column >= 0; --Column)
-            if (Sources[Column] >= 0)
-                if (const QString Value = columnText(*TAgac, Row, Sources[Column]); !Value.isEmpty())
-                    Node->setText(Column, Value);
-        SetNodeImageIndex(Node, TAgac->value(Row, cIMGINDEX).toInt() == 0 ? 0 : 1);
-        ByGuid.insert(Guid.toUpper(), Node);
-        Nodes.append({Node, Node->text(TTreeMASTERGUID).toUpper()});
+        for (int Column = 0; Column < TTreeColumnCount; ++Column)
+            Texts[size_t(Column)] =
+                Sources[Column] < 0 ? QString() : columnText(*TAgac, Row, Sources[Column]);
+        if (!Rights.IsVisible(Texts[TTreeGUID])) continue;
+        QTreeWidgetItem* Node = Maker.NewNode(TAgac->value(Row, cIMGINDEX).toInt() == 0);
+        for (int Column = 0; Column < TTreeColumnCount; ++Column)
+            if (!Texts[size_t(Column)].isEmpty()) Node->setText(Column, Texts[size_t(Column)]);
+        ByGuid.insert(ParentKey(Texts[TTreeGUID]), Node);
+        Nodes.append({Node, ParentKey(Texts[TTreeMASTERGUID])});
     }
     // A row whose parent is not listed, or whose parents loop, stays at the top.
     // The hierarchy is built apart and handed to the view at once.

@@ -35,6 +35,20 @@ void SetNodeImageIndex(QTreeWidgetItem* Node, int ImageIndex)
     Node->setIcon(TfrmTree::TTreeTITLE, Bold ? CategoryIcon : ReportIcon);
 }
 
+TReportNodeMaker::TReportNodeMaker()
+{
+    for (QTreeWidgetItem* Node : {&FCategory, &FReport}) {
+        // Every column exists; none has a text.
+        Node->setData(TfrmTree::TTreeColumnCount - 1, Qt::DisplayRole, QVariant());
+        SetNodeImageIndex(Node, Node == &FCategory ? 0 : 1);
+    }
+}
+
+QTreeWidgetItem* TReportNodeMaker::NewNode(bool Category) const
+{
+    return new QTreeWidgetItem(Category ? FCategory : FReport);
+}
+
 // ---- tree ---------------------------------------------------------------------------------------
 
 TReportTreeWidget::TReportTreeWidget(TfrmTree* Frame, QWidget* Parent) : QTreeWidget(Parent), FFrame(Frame)

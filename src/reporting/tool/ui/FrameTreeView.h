@@ -10,6 +10,21 @@ int NodeImageIndex(const QTreeWidgetItem* Node);
 // Sets the image index, the icon and the bold title of a category.
 void SetNodeImageIndex(QTreeWidgetItem* Node, int ImageIndex);
 
+// Makes the nodes of a category (image index 0) and of a report (1) as copies
+// of one prepared node each: a copy shares its icon, font and column lists
+// until it changes them, so filling a node's columns allocates them once.
+class TReportNodeMaker
+{
+public:
+    TReportNodeMaker();
+    // A new node without parent whose image index is set as SetNodeImageIndex sets it.
+    QTreeWidgetItem* NewNode(bool Category) const;
+
+private:
+    QTreeWidgetItem FCategory;
+    QTreeWidgetItem FReport;
+};
+
 // The visible report tree: drags the focused node and lets the frame decide
 // where it may drop.
 class TReportTreeWidget : public QTreeWidget

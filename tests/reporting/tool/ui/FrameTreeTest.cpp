@@ -6,6 +6,7 @@
 #include "reporting/tool/ui/FrameDesign.h"
 #include "reporting/tool/ui/FrameFilter.h"
 #include "reporting/tool/ui/FrameTree.h"
+#include "reporting/tool/ui/FrameTreeView.h"
 #include "reporting/tool/ui/ReportingToolPreview.h"
 #include "support/ModalDriver.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 
 namespace {
 
@@ -152,6 +154,43 @@ TEST_F(FrameTreeTest, OrphansStayAtTheTopAndSiblingsFollowOrderNo)
     EXPECT_TRUE(tree.TTree->isColumnHidden(TfrmTree::TTreeGUID));
 }
 
+TEST_F(FrameTreeTest, AParentIsFoundByItsGuidInAnyLetterCase)
+{
+    const auto add = [](const QString& Guid, const QString& Master, const QString& Title, int Type,
+                        int OrderNo) {
+        FSDM->DBSetup->execute(QStringLiteral("INSERT INTO RT_REPORTS (GUID, MASTERGUID, TITLE, REPORTTYPE, "
+                                              "ORDERNO, MODULEID) VALUES (?, ?, ?, ?, ?, 1)"),
+                               {Guid, Master, Title, Type, OrderNo});
+    };
+    add("{0000000A-0000-0000-0000-00000000000B}", "", "Stored", 0, 1);
+    add("{0000000c-0000-0000-0000-00000000000d}", "", "Small", 0, 2);
+    add("AĞAÇ", "", "Turkish", 0, 3);
+    add("{0000000E-0000-0000-0000-000000000001}", "{0000000a-0000-0000-0000-00000000000b}", "R1", 1, 4);
+    add("{0000000E-0000-0000-0000-000000000002}", "{0000000C-0000-0000-0000-00000000000D}", "R2", 1, 5);
+    add("{0000000E-0000-0000-0000-000000000003}", "AğAç", "R3", 1, 6);
+    add("{0000000E-0000-0000-0000-000000000004}", "{0000000A-0000-0000-0000-00000000000C}", "R4", 1, 7);
+    load();
+    EXPECT_EQ(shape(), QStringList({"Stored", " R1", "Small", " R2", "Turkish", " R3", "R4"}));
+    EXPECT_EQ(node("R2")->text(TfrmTree::TTreeMASTERGUID), "{0000000C-0000-0000-0000-00000000000D}")
+        << "the node keeps its row's text";
+}
+
+TEST_F(FrameTreeTest, ANodesColumnsHoldItsRowsValuesAsTexts)
+{
+    const int Category = addRow(1, 0, "Category", 0, -5);
+    const int Report = addRow(2, 1, "Report", 300, 1234567);
+    load();
+    const QTreeWidgetItem* Node = node("Report");
+    ASSERT_NE(Node, nullptr);
+    const QStringList Expected = {
+        "", QString::number(Report), "Report", "1", "1234567", "", "300", guid(2), guid(1)};
+    for (int Column = 0; Column < TfrmTree::TTreeColumnCount; ++Column)
+        EXPECT_EQ(Node->text(Column), Expected[Column]) << Column;
+    EXPECT_EQ(node("Category")->text(TfrmTree::TTreeORDERNO), "-5");
+    EXPECT_EQ(node("Category")->text(TfrmTree::TTreeIMGINDEX), "0");
+    EXPECT_EQ(node("Category")->text(TfrmTree::TTreeREPORTID), QString::number(Category));
+}
+
 TEST_F(FrameTreeTest, ACategoryShowsItsArrowAndItsReportsIndentedBelowIt)
 {
     addRow(1, 0, "Muhasebe", 0, 1);
@@ -251,6 +290,39 @@ TEST_F(FrameTreeTest, TheMatchingPartOfATitleIsDrawnInTheSelectionStyle)
     EXPECT_GT(highlighted(), 50);
     tree.txtSearch->setText("yok");
     EXPECT_EQ(highlighted(), 0);
+}
+
+TEST(FrameTreeNodes, AMadeNodeIsAFreshNodeWithItsImageIndexAndSharesNothingVisible)
+{
+    const TReportNodeMaker Maker;
+    for (const int ImageIndex : {0, 1}) {
+        SCOPED_TRACE(ImageIndex);
+        QTreeWidgetItem Fresh;
+        SetNodeImageIndex(&Fresh, ImageIndex);
+        const std::unique_ptr<QTreeWidgetItem> Made(Maker.NewNode(ImageIndex == 0));
+        EXPECT_EQ(NodeImageIndex(Made.get()), ImageIndex);
+        EXPECT_EQ(Made->flags(), Fresh.flags());
+        EXPECT_EQ(Made->type(), Fresh.type());
+        EXPECT_EQ(Made->parent(), nullptr);
+        for (int Column = 0; Column < TfrmTree::TTreeColumnCount; ++Column) {
+            SCOPED_TRACE(Column);
+            EXPECT_FALSE(Made->data(Column, Qt::DisplayRole).isValid());
+            EXPECT_EQ(Made->font(Column), Fresh.font(Column));
+            EXPECT_EQ(Made->icon(Column).cacheKey(), Fresh.icon(Column).cacheKey());
+        }
+    }
+    // Changing one node leaves the other nodes and the ones made later as they were.
+    const std::unique_ptr<QTreeWidgetItem> First(Maker.NewNode(true));
+    const std::unique_ptr<QTreeWidgetItem> Second(Maker.NewNode(true));
+    First->setText(TfrmTree::TTreeTITLE, "A");
+    SetNodeImageIndex(First.get(), 1);
+    const std::unique_ptr<QTreeWidgetItem> Third(Maker.NewNode(true));
+    for (QTreeWidgetItem* Other : {Second.get(), Third.get()}) {
+        EXPECT_TRUE(Other->text(TfrmTree::TTreeTITLE).isNull());
+        EXPECT_EQ(NodeImageIndex(Other), 0);
+        EXPECT_TRUE(Other->font(TfrmTree::TTreeTITLE).bold());
+    }
+    EXPECT_FALSE(First->font(TfrmTree::TTreeTITLE).bold());
 }
 
 TEST(FrameTreeSearch, LikeAndHighlightMatches)
