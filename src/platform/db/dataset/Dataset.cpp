@@ -552,18 +552,20 @@ ColumnValues Dataset::keyValues(const QVariant* values)
 }
 
 // The non-null values of the columns the base table takes. New records
-// mostly fill the same columns: their list of names is kept and shared.
+// mostly fill the same columns: their list of names is kept and shared, and
+// the list of values keeps its room from one insert to the next.
 ColumnValues Dataset::insertValues(const QVariant* values)
 {
     writer();
     ColumnValues row;
-    row.values.reserve(fieldCount());
+    m_insertColumns.values.clear();
+    m_insertColumns.values.reserve(fieldCount());
     std::vector<int>& kept = m_insertColumns.fields;
     std::size_t taken = 0;
     bool same = true;
     for (int i = 0; i < fieldCount(); ++i) {
         if (values[i].isNull() || !m_base.writable[size_t(i)]) continue;
-        row.values.append(values[i]);
+        m_insertColumns.values.append(values[i]);
         if (same && (taken >= kept.size() || kept[taken] != i)) {
             same = false;
             kept.resize(taken);
@@ -580,6 +582,7 @@ ColumnValues Dataset::insertValues(const QVariant* values)
         m_insertColumns.names.resize(qsizetype(taken));
     }
     row.columns = m_insertColumns.names;
+    row.values = m_insertColumns.values;
     return row;
 }
 

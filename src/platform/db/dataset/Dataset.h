@@ -334,11 +334,12 @@ private:
         int identityField = -1;
     };
     mutable BaseTable m_base;
-    // The columns of the last insert: the fields and their names.
+    // The columns of the last insert: the fields, their names and values.
     struct InsertColumns
     {
         std::vector<int> fields;
         QStringList names;
+        QVariantList values;
     };
     InsertColumns m_insertColumns;
     LockType m_lockType = LockType::Optimistic;

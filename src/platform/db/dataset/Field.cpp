@@ -150,6 +150,14 @@ std::optional<qlonglong> integerFrom(const QVariant& value)
     return qRound64(*d);
 }
 
+// An integer in the type of an integer kind; null when the kind cannot hold it.
+QVariant integerOfKind(qlonglong n, FieldKind kind)
+{
+    const IntegerRange range = integerRange(kind);
+    if (n < range.low || n > range.high) return {};
+    return kind == FieldKind::AutoInc || kind == FieldKind::LargeInt ? QVariant(n) : QVariant(int(n));
+}
+
 // The value in the kind's type; null when it does not convert.
 QVariant convertedOrNull(const QVariant& value, FieldKind kind)
 {
@@ -160,9 +168,7 @@ QVariant convertedOrNull(const QVariant& value, FieldKind kind)
     case FieldKind::AutoInc:
     case FieldKind::LargeInt: {
         const auto n = integerFrom(value);
-        const IntegerRange range = integerRange(kind);
-        if (!n || *n < range.low || *n > range.high) return {};
-        return kind == FieldKind::AutoInc || kind == FieldKind::LargeInt ? QVariant(*n) : QVariant(int(*n));
+        return n ? integerOfKind(*n, kind) : QVariant();
     }
     case FieldKind::Boolean: {
         const auto b = booleanFrom(value);
@@ -223,7 +229,8 @@ QString withoutOuterParentheses(QString text)
 // wall-clock value it shows.
 bool isZonedDateTime(const QVariant& value)
 {
-    return value.metaType().id() == QMetaType::QDateTime && value.toDateTime().timeSpec() != Qt::UTC;
+    return value.metaType().id() == QMetaType::QDateTime &&
+           static_cast<const QDateTime*>(value.constData())->timeSpec() != Qt::UTC;
 }
 
 } // namespace
@@ -231,8 +238,15 @@ bool isZonedDateTime(const QVariant& value)
 QVariant Field::converted(const QVariant& value) const
 {
     if (value.isNull()) return {};
-    if (value.metaType().id() == QMetaType::QString && !isTextKind(m_info.kind) &&
-        value.toString().trimmed().isEmpty())
+    const int type = value.metaType().id();
+    if (isIntegerKind(m_info.kind) && (type == QMetaType::Int || type == QMetaType::LongLong)) {
+        QVariant integer =
+            integerOfKind(type == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                 : *static_cast<const qlonglong*>(value.constData()),
+                          m_info.kind);
+        if (integer.isValid()) return integer; // out of range: refused below
+    }
+    if (type == QMetaType::QString && !isTextKind(m_info.kind) && value.toString().trimmed().isEmpty())
         return {};
     if (value.metaType() == fieldKindMetaType(m_info.kind) && m_info.kind != FieldKind::Unknown &&
         !isIntegerKind(m_info.kind) && !isZonedDateTime(value))
