@@ -558,17 +558,15 @@ ColumnValues Dataset::keyValues(const QVariant* values)
 ColumnValues Dataset::insertValues(const QVariant* values)
 {
     writer();
-    ColumnValues row;
     QVariantList& keptValues = m_insertColumns.values;
+    keptValues.resize(fieldCount());
+    QVariant* out = keptValues.data();
     std::vector<int>& kept = m_insertColumns.fields;
     std::size_t taken = 0;
     bool same = true;
     for (int i = 0; i < fieldCount(); ++i) {
         if (isNullValue(values[i]) || !m_base.writable[size_t(i)]) continue;
-        if (qsizetype(taken) < keptValues.size())
-            keptValues[qsizetype(taken)] = values[i];
-        else
-            keptValues.append(values[i]);
+        out[taken] = values[i];
         if (same && (taken >= kept.size() || kept[taken] != i)) {
             same = false;
             kept.resize(taken);
@@ -585,6 +583,7 @@ ColumnValues Dataset::insertValues(const QVariant* values)
         m_insertColumns.names.resize(qsizetype(taken));
     }
     keptValues.resize(qsizetype(taken));
+    ColumnValues row;
     row.columns = m_insertColumns.names;
     row.values = keptValues;
     return row;
