@@ -34,14 +34,27 @@ int SeedOnSqlite(db::Connection& Connection, const QString& Table, const QString
     return NumberOf(largest, Table);
 }
 
+// The counter's UPDATE of a table, its name quoted into the text: nothing to
+// bind, one kept statement per table. Built again only for another table.
+QString CounterUpdateOnSqlite(const QString& Table)
+{
+    thread_local QString table;
+    thread_local QString statement;
+    if (statement.isEmpty() || Table != table) {
+        statement = QStringLiteral("UPDATE SAYACLAR SET SIRANO=KEEPVALUE(SIRANO)+1 WHERE TABLENAME=") +
+                    db::SqlDialect::quoted(Table);
+        table = Table;
+    }
+    return statement;
+}
+
 // Runs under the write lock: the UPDATE takes it before it reads.
 int TakeOnSqlite(db::Connection& Connection, const QString& Table, const QString& KeyField)
 {
     // The UPDATE notes the number it advances from, read back from the
     // connection when it found the row (RETURNING would build a temporary
     // table per number, a SELECT would be a second statement).
-    if (Connection.execute(QStringLiteral("UPDATE SAYACLAR SET SIRANO=KEEPVALUE(SIRANO)+1 WHERE TABLENAME=?"),
-                           {Table}) > 0) {
+    if (Connection.execute(CounterUpdateOnSqlite(Table)) > 0) {
         const QVariant taken = Connection.keptValue();
         if (taken.typeId() == QMetaType::LongLong) return int(taken.value<qlonglong>());
         if (!taken.isNull()) return taken.toInt();

@@ -1,5 +1,7 @@
 #include "platform/text/WallClock.h"
 
+#include <ctime>
+
 namespace text {
 
 namespace {
@@ -24,12 +26,20 @@ QDateTime wallClock(const QDateTime& dateTime)
     return wallClock(dateTime.date(), dateTime.time());
 }
 
-// The local date and time as they read, taken as UTC without converting them.
+// The local date and time as they read, taken as UTC without converting them:
+// the instant moved by the zone's offset then, as the zone was last set
+// (tzset), with no local date and time worked out by Qt on the way.
 QDateTime currentWallClock()
 {
-    QDateTime now = QDateTime::currentDateTime();
-    now.setTimeSpec(Qt::UTC);
-    return now;
+    const qint64 utcMSecs = QDateTime::currentMSecsSinceEpoch();
+    const std::time_t seconds = std::time_t(utcMSecs / 1000);
+    std::tm local;
+    if (!localtime_r(&seconds, &local)) {
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTimeSpec(Qt::UTC);
+        return now;
+    }
+    return QDateTime::fromMSecsSinceEpoch(utcMSecs + qint64(local.tm_gmtoff) * 1000, Qt::UTC);
 }
 
 // The parser reads local time unless the text names its zone: "Z" read by

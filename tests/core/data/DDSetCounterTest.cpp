@@ -38,6 +38,15 @@ TEST_F(CounterTest, ARowWithoutNumberIsSeededAgain)
     EXPECT_EQ(sirano(*this, "T"), 14);
 }
 
+TEST_F(CounterTest, ATableNameWithAQuoteCountsItsOwnRow)
+{
+    EXPECT_EQ(SayacBul(*sdm->DB, "O'T", ""), 1);
+    EXPECT_EQ(SayacBul(*sdm->DB, "O'T", ""), 2);
+    EXPECT_EQ(sirano(*this, "O'T"), 3);
+    EXPECT_EQ(SayacBul(*sdm->DB, "T", "TID"), 13);
+    EXPECT_EQ(SayacBul(*sdm->DB, "O'T", ""), 3);
+}
+
 TEST_F(CounterTest, ANumberTakenForOneTableIsNeverTheFirstOfAnother)
 {
     exec("UPDATE T SET TID = 41");

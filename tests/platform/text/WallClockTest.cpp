@@ -55,6 +55,18 @@ TEST(WallClock, ArithmeticAndTheClockKeepTheWrittenTime)
     EXPECT_FALSE(wallClock(QDateTime()).isValid());
 }
 
+// The clock shows the local time of the zone in force, also right after the zone changed.
+TEST(WallClock, TheClockFollowsAChangeOfZone)
+{
+    for (const char* zone : {"Europe/Istanbul", "America/New_York", "Asia/Tokyo"}) {
+        const testsupport::ZoneScope scope(zone);
+        const QDateTime local = QDateTime::currentDateTime();
+        const QDateTime now = text::currentWallClock();
+        EXPECT_EQ(now.timeSpec(), Qt::UTC) << zone;
+        EXPECT_LE(qAbs(now.secsTo(QDateTime(local.date(), local.time(), Qt::UTC))), 2) << zone;
+    }
+}
+
 // A wall-clock value becomes the instant this computer's clock showed it, and
 // back: in the hour a clock goes back the first instant, in a spring-forward
 // gap the offset before the gap.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 namespace db {
@@ -17,7 +18,7 @@ public:
     const Value* find(const QString& text) const
     {
         for (const Entry& entry : m_entries)
-            if (entry.value && entry.text == text) return &*entry.value;
+            if (entry.value && sameText(entry.text, text)) return &*entry.value;
         return nullptr;
     }
 
@@ -36,6 +37,13 @@ public:
     }
 
 private:
+    // Equal code units, compared as bytes: no order worked out on the way.
+    static bool sameText(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() &&
+               std::memcmp(a.constData(), b.constData(), std::size_t(a.size()) * sizeof(QChar)) == 0;
+    }
+
     struct Entry
     {
         QString text;

@@ -7,6 +7,7 @@
 #include "platform/db/dataset/DatasetFilter.h"
 #include "platform/db/dataset/DatasetWriter.h"
 #include "platform/db/dataset/MasterLink.h"
+#include "platform/db/dataset/NullValue.h"
 #include "platform/db/dataset/ValueComparison.h"
 #include "platform/db/sql/NamedParameters.h"
 #include "platform/stop/SilentAbort.h"
@@ -552,18 +553,20 @@ ColumnValues Dataset::keyValues(const QVariant* values)
 }
 
 // The non-null values of the columns the base table takes. New records
-// mostly fill the same columns: their list of names is kept and shared.
+// mostly fill the same columns: their list of names is kept and shared, and
+// the list of values keeps its room from one insert to the next.
 ColumnValues Dataset::insertValues(const QVariant* values)
 {
     writer();
-    ColumnValues row;
-    row.values.reserve(fieldCount());
+    QVariantList& keptValues = m_insertColumns.values;
+    keptValues.resize(fieldCount());
+    QVariant* out = keptValues.data();
     std::vector<int>& kept = m_insertColumns.fields;
     std::size_t taken = 0;
     bool same = true;
     for (int i = 0; i < fieldCount(); ++i) {
-        if (values[i].isNull() || !m_base.writable[size_t(i)]) continue;
-        row.values.append(values[i]);
+        if (isNullValue(values[i]) || !m_base.writable[size_t(i)]) continue;
+        out[taken] = values[i];
         if (same && (taken >= kept.size() || kept[taken] != i)) {
             same = false;
             kept.resize(taken);
@@ -579,7 +582,10 @@ ColumnValues Dataset::insertValues(const QVariant* values)
         kept.resize(taken);
         m_insertColumns.names.resize(qsizetype(taken));
     }
+    keptValues.resize(qsizetype(taken));
+    ColumnValues row;
     row.columns = m_insertColumns.names;
+    row.values = keptValues;
     return row;
 }
 
@@ -596,7 +602,7 @@ void Dataset::writeEditBuffer()
     }
     if (m_state == DatasetState::Insert) {
         const QVariant identity = writer().insertRow(insertValues(m_editValues.data()));
-        if (!identity.isNull() && m_base.identityField >= 0)
+        if (!isNullValue(identity) && m_base.identityField >= 0)
             m_editValues[size_t(m_base.identityField)] = field(m_base.identityField).converted(identity);
         return;
     }
@@ -953,9 +959,8 @@ template <typename Call> void Dataset::forEachObserver(const Call& call)
         if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) call(*observer);
 }
 
-void Dataset::notify(DatasetChange::Kind kind, int row, int count)
+void Dataset::tellObservers(DatasetChange::Kind kind, int row, int count)
 {
-    if (m_observers.empty() || m_controlsDisabled > 0) return;
     const DatasetChange change{kind, row, count};
     forEachObserver([&](DatasetObserver& observer) { observer.datasetChanged(*this, change); });
 }

@@ -268,7 +268,12 @@ private:
     QVariant namedParameterValue(const QString& name) const;
     void buildFields(const QList<ColumnInfo>& columns);
     void setState(DatasetState state);
-    void notify(DatasetChange::Kind kind, int row = -1, int count = 1);
+    // Tells the observers of a change; with none (or controls disabled) it costs no call.
+    void notify(DatasetChange::Kind kind, int row = -1, int count = 1)
+    {
+        if (!m_observers.empty() && m_controlsDisabled == 0) tellObservers(kind, row, count);
+    }
+    void tellObservers(DatasetChange::Kind kind, int row, int count);
     // Tells the observers of a record's insertion or removal before the list changes.
     void notifyAboutToChange(DatasetChange::Kind kind, int row);
     template <typename Call> void forEachObserver(const Call& call);
@@ -334,11 +339,12 @@ private:
         int identityField = -1;
     };
     mutable BaseTable m_base;
-    // The columns of the last insert: the fields and their names.
+    // The columns of the last insert: the fields, their names and values.
     struct InsertColumns
     {
         std::vector<int> fields;
         QStringList names;
+        QVariantList values;
     };
     InsertColumns m_insertColumns;
     LockType m_lockType = LockType::Optimistic;

@@ -4,6 +4,7 @@
 #include "platform/db/GuidText.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/db/dataset/NullValue.h"
 #include "platform/db/dataset/ValueComparison.h"
 #include "platform/text/DelphiDateTime.h"
 #include "platform/text/DelphiFormat.h"
@@ -150,6 +151,14 @@ std::optional<qlonglong> integerFrom(const QVariant& value)
     return qRound64(*d);
 }
 
+// An integer in the type of an integer kind; null when the kind cannot hold it.
+QVariant integerOfKind(qlonglong n, FieldKind kind)
+{
+    const IntegerRange range = integerRange(kind);
+    if (n < range.low || n > range.high) return {};
+    return kind == FieldKind::AutoInc || kind == FieldKind::LargeInt ? QVariant(n) : QVariant(int(n));
+}
+
 // The value in the kind's type; null when it does not convert.
 QVariant convertedOrNull(const QVariant& value, FieldKind kind)
 {
@@ -160,9 +169,7 @@ QVariant convertedOrNull(const QVariant& value, FieldKind kind)
     case FieldKind::AutoInc:
     case FieldKind::LargeInt: {
         const auto n = integerFrom(value);
-        const IntegerRange range = integerRange(kind);
-        if (!n || *n < range.low || *n > range.high) return {};
-        return kind == FieldKind::AutoInc || kind == FieldKind::LargeInt ? QVariant(*n) : QVariant(int(*n));
+        return n ? integerOfKind(*n, kind) : QVariant();
     }
     case FieldKind::Boolean: {
         const auto b = booleanFrom(value);
@@ -221,23 +228,35 @@ QString withoutOuterParentheses(QString text)
 
 // A date-time of a zone (the machine's clock, a local value) is held as the
 // wall-clock value it shows.
-bool isZonedDateTime(const QVariant& value)
+bool isZonedDateTime(const QVariant& value, int type)
 {
-    return value.metaType().id() == QMetaType::QDateTime && value.toDateTime().timeSpec() != Qt::UTC;
+    return type == QMetaType::QDateTime &&
+           static_cast<const QDateTime*>(value.constData())->timeSpec() != Qt::UTC;
 }
 
 } // namespace
 
 QVariant Field::converted(const QVariant& value) const
 {
-    if (value.isNull()) return {};
-    if (value.metaType().id() == QMetaType::QString && !isTextKind(m_info.kind) &&
-        value.toString().trimmed().isEmpty())
-        return {};
-    if (value.metaType() == fieldKindMetaType(m_info.kind) && m_info.kind != FieldKind::Unknown &&
-        !isIntegerKind(m_info.kind) && !isZonedDateTime(value))
+    if (isNullValue(value)) return {};
+    const FieldKind kind = m_info.kind;
+    const int type = value.metaType().id();
+    // The common cases first: an integer for an integer field, a value of the field's own type.
+    if (IntegerKinds.contains(kind)) {
+        if (type == QMetaType::Int || type == QMetaType::LongLong) {
+            QVariant integer =
+                integerOfKind(type == QMetaType::Int ? *static_cast<const int*>(value.constData())
+                                                     : *static_cast<const qlonglong*>(value.constData()),
+                              kind);
+            if (integer.isValid()) return integer; // out of range: refused below
+        }
+    } else if (kind != FieldKind::Unknown && type == fieldKindMetaType(kind).id() &&
+               !isZonedDateTime(value, type)) {
         return value;
-    QVariant result = convertedOrNull(value, m_info.kind);
+    }
+    if (type == QMetaType::QString && !TextKinds.contains(kind) && value.toString().trimmed().isEmpty())
+        return {};
+    QVariant result = convertedOrNull(value, kind);
     if (!result.isValid()) // a converted value is never a null of its type
         throw DbError(
             DbErrorKind::Other,
@@ -295,7 +314,7 @@ QDateTime dateTimeOf(const QVariant& v)
 
 QString displayTextOf(FieldKind kind, const QVariant& v)
 {
-    if (v.isNull()) return {};
+    if (isNullValue(v)) return {};
     switch (kind) {
     case FieldKind::Date:
         return dateTimeOf(v).date().toString(QStringLiteral("dd.MM.yyyy"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/backends/ResultSet.h"
+#include "platform/db/dataset/NullValue.h"
 
 #include <QDateTime>
 #include <QString>
@@ -59,7 +60,7 @@ public:
 
     // Valid until the cursor moves, the value changes or the dataset closes.
     const QVariant& value() const;
-    bool isNull() const { return value().isNull(); }
+    bool isNull() const { return isNullValue(value()); }
     const QVariant& newValue() const { return value(); }
     // The value before this edit (null for an inserted record); under cached
     // updates the value read from the database.
