@@ -2,7 +2,8 @@
 // existing embedded database, against a bare Qt program showing the main
 // window's own controls at its size, and beside it against one showing an
 // empty window of that size, all started the same way in the same run: on
-// the X server DISPLAY names when there is one, offscreen otherwise. The
+// the X server DISPLAY names when there is one, offscreen otherwise and in a
+// smoke run. The
 // three are started in turn, round after round, so that a change in the
 // machine's load falls on all of them alike; each benchmark then reports its
 // own starts.
@@ -23,9 +24,11 @@ namespace {
 
 constexpr int StartTimeoutMs = 60000;
 
+// A smoke run shows nothing on the display.
 QString windowPlatform()
 {
-    return qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+    return qEnvironmentVariableIsEmpty("DISPLAY") || bench::smokeRun() ? QStringLiteral("offscreen")
+                                                                       : QStringLiteral("xcb");
 }
 
 // Runs the program once with the probe; the seconds to its line, or a negative value on failure.
