@@ -3,10 +3,9 @@
 // window's own controls at its size, and beside it against one showing an
 // empty window of that size, all started the same way in the same run: on
 // the X server DISPLAY names when there is one, offscreen otherwise and in a
-// smoke run. The
-// three are started in turn, round after round, so that a change in the
-// machine's load falls on all of them alike; each benchmark then reports its
-// own starts.
+// smoke run. The three are started in turn, round after round, so that a
+// change in the machine's load falls on all of them alike; each benchmark
+// then reports its own starts.
 #include "BenchmarkProgram.h"
 #include "platform/ui/StartProbe.h"
 #include "support/TempFolder.h"
