@@ -1,6 +1,7 @@
 #include "platform/ui/FontConfigLoading.h"
 
 #include <QByteArray>
+#include <QThread>
 #include <QtGlobal>
 
 #include <fontconfig/fontconfig.h>
@@ -21,7 +22,7 @@ bool platformHasAServer()
 
 FontConfigLoading::FontConfigLoading()
 {
-    if (platformHasAServer() && std::thread::hardware_concurrency() >= 2) {
+    if (platformHasAServer() && QThread::idealThreadCount() >= 2) {
         try {
             m_thread = std::thread([this] {
                 (void)FcInit(); // a failure is met again, and reported, where Qt loads it
