@@ -1,5 +1,6 @@
 #include "platform/db/backends/SqliteValues_p.h"
 
+#include "platform/text/Utf8Text.h"
 #include "platform/text/WallClock.h"
 
 #include <QDateTime>
@@ -212,7 +213,7 @@ private:
 QString storedText(const char* p, int n)
 {
     if (n < 3 || quint8(p[0]) != 0xEF || quint8(p[1]) != 0xBB || quint8(p[2]) != 0xBF)
-        return QString::fromUtf8(p, n);
+        return text::fromUtf8(p, n);
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     return decoder(QByteArrayView(p, n));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/soap/RemoteException.h"
+#include "platform/soap/contract/DescriptorBuilding.h"
 #include "platform/soap/message/SoapHeader.h"
 #include "platform/soap/values/TypeTraits.h"
 
@@ -67,6 +68,25 @@ template <class R> constexpr TypeGetter resultTypeGetter()
         return &typeOf<R>;
 }
 
+// Descriptor of a generated class; fill adds its member rows.
+template <class Self, class Base, class Fill>
+const TypeInfo& classType(const char* name, const char* options, Fill fill)
+{
+    MemberRows members;
+    fill(members);
+    return keptClassType(
+        name, baseTypeGetter<Base>(), []() -> Remotable* { return new Self; }, options, classTraits<Self>(),
+        objectOps<Self>(), members);
+}
+
+// Descriptor of a generated enumeration; fill adds its values.
+template <class E, class Fill> const TypeInfo& enumType(const char* name, Fill fill)
+{
+    EnumRows values;
+    fill(values);
+    return keptEnumType(name, enumOps<E>(nullptr, 0), values);
+}
+
 // Descriptor of a message class written by hand in its unit (derived from a
 // class of the table, with no members of its own), for the virtual conversions
 // of Remotable: writeElement and afterRead. The class body holds
@@ -74,10 +94,7 @@ template <class R> constexpr TypeGetter resultTypeGetter()
 //   const soap::TypeInfo& Class::soapType() { return soap::handWrittenType<Class, Base>("Class"); }
 template <class Self, class Base> const TypeInfo& handWrittenType(const char* name)
 {
-    static const MemberInfo none[1] = {};
-    static const ClassInfo cls{name, baseTypeGetter<Base>(), []() -> Remotable* { return new Self; }, none, 0,
-                               "",   classTraits<Self>()};
-    static const TypeInfo info{TypeKind::Class, name, {}, objectOps<Self>(), &cls};
+    static const TypeInfo& info = classType<Self, Base>(name, "", [](MemberRows&) {});
     return info;
 }
 
