@@ -39,7 +39,7 @@ function(korvana_library target)
 endfunction()
 
 # The program's loadable modules; the program opens them from its own folder.
-set(KORVANA_PROGRAM_MODULES korvana_sqlite korvana_charts)
+set(KORVANA_PROGRAM_MODULES korvana_sqlite korvana_charts korvana_odbc)
 
 # korvana_modules_beside(<executable>): a copy of each program module beside
 # the executable, renewed whenever the module is rebuilt.

@@ -1,16 +1,11 @@
 #include "platform/db/backends/OdbcBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/backends/OdbcModule.h"
 #include "platform/db/backends/OdbcValues.h"
 #include "platform/db/sql/SqlDialect.h"
 
 #include <QAtomicInt>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -24,31 +19,30 @@ QString nextConnectionName()
     return QStringLiteral("korvana-odbc-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-SQLHANDLE statementHandle(const QSqlQuery& query)
+SQLHSTMT statementHandle(const qodbc::Statement& statement)
 {
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    return handle.isValid() ? *static_cast<SQLHANDLE const*>(handle.constData()) : nullptr;
+    return static_cast<SQLHSTMT>(statement.handle());
 }
 
-QString driverText(const QSqlError& e)
+QString driverText(const qodbc::DriverError& e)
 {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return e.databaseText.isEmpty() ? e.text : e.databaseText;
 }
 
-DbError queryError(const QSqlQuery& query)
+DbError queryError(const qodbc::Statement& statement)
 {
-    return odbcHandleError(SQL_HANDLE_STMT, statementHandle(query), driverText(query.lastError()));
+    return odbcHandleError(SQL_HANDLE_STMT, statementHandle(statement), driverText(statement.lastError()));
 }
 
 // ODBC SQL types as QODBC reports them in QSqlField::typeID().
-ColumnInfo columnOf(const QSqlField& field)
+ColumnInfo columnOf(const qodbc::Column& field)
 {
     ColumnInfo column;
-    column.name = field.name();
-    column.precision = field.length();
-    column.scale = field.precision();
-    column.autoIncrement = field.isAutoValue();
-    switch (field.typeID()) {
+    column.name = field.name;
+    column.precision = field.length;
+    column.scale = field.precision;
+    column.autoIncrement = field.autoValue;
+    switch (field.sqlType) {
     case SQL_SMALLINT:
         column.kind = FieldKind::SmallInt;
         break;
@@ -92,8 +86,8 @@ ColumnInfo columnOf(const QSqlField& field)
     case SQL_VARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
-        column.kind = field.length() > 0 && field.length() < 8000 ? FieldKind::String : FieldKind::Memo;
-        column.size = column.kind == FieldKind::String ? field.length() : 0;
+        column.kind = field.length > 0 && field.length < 8000 ? FieldKind::String : FieldKind::Memo;
+        column.size = column.kind == FieldKind::String ? field.length : 0;
         break;
     case SQL_GUID:
         column.kind = FieldKind::String;
@@ -113,14 +107,13 @@ ColumnInfo columnOf(const QSqlField& field)
 // as the driver's double or as text it does not convert. Here every column is
 // read once, in order, into its field kind's type (a date-time as the
 // wall-clock fields stored, a decimal from its text).
-void fetchRows(QSqlQuery& query, ResultSet& result)
+void fetchRows(const qodbc::Statement& query, ResultSet& result)
 {
     const SQLHSTMT statement = statementHandle(query);
-    const QSqlRecord record = query.record();
     QList<SQLSMALLINT> sqlTypes;
-    for (int i = 0; i < record.count(); ++i) {
-        result.columns.append(columnOf(record.field(i)));
-        sqlTypes.append(SQLSMALLINT(record.field(i).typeID()));
+    for (const qodbc::Column& field : query.columns()) {
+        result.columns.append(columnOf(field));
+        sqlTypes.append(SQLSMALLINT(field.sqlType));
     }
     const int count = int(result.columns.size());
     result.rows.setWidth(count);
@@ -156,34 +149,31 @@ const SqlDialect& OdbcBackend::dialect() const
 void OdbcBackend::open()
 {
     if (isOpen()) return;
-    m_database = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    m_database.setDatabaseName(m_odbcString);
-    if (m_loginTimeout > 0)
-        m_database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_loginTimeout));
-    if (!m_database.open()) {
-        const QSqlError e = m_database.lastError();
+    if (!session().open(m_odbcString, m_loginTimeout)) {
+        const qodbc::DriverError e = m_session->lastError();
         close();
-        throw DbError(DbErrorKind::Connection, driverText(e), QStringLiteral("08001"),
-                      e.nativeErrorCode().toInt());
+        throw DbError(DbErrorKind::Connection, driverText(e), QStringLiteral("08001"), e.nativeCode.toInt());
     }
+}
+
+qodbc::Session& OdbcBackend::session()
+{
+    if (!m_session) m_session = OdbcModule::besideProgram().createSession(m_connectionName);
+    return *m_session;
 }
 
 void OdbcBackend::close()
 {
     // A driver refuses to disconnect inside a transaction: the connection would
     // stay, holding its locks. It is rolled back first, as a lost connection is.
-    if (m_inTransaction && isOpen()) m_database.rollback();
+    if (m_inTransaction && isOpen()) m_session->rollback();
     m_inTransaction = false;
-    if (m_database.isValid()) {
-        m_database.close();
-        m_database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
+    if (m_session) m_session->close();
 }
 
 bool OdbcBackend::isOpen() const
 {
-    return m_database.isValid() && m_database.isOpen();
+    return m_session && m_session->isOpen();
 }
 
 ResultSet OdbcBackend::run(const QString& sql, const QVariantList& params, int timeoutSeconds, bool wantRows)
@@ -191,31 +181,29 @@ ResultSet OdbcBackend::run(const QString& sql, const QVariantList& params, int t
     if (!isOpen())
         throw DbError(DbErrorKind::Connection, QStringLiteral("connection is not open"),
                       QStringLiteral("08003"));
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
+    const std::unique_ptr<qodbc::Statement> query(m_session->createStatement());
     bool ok;
     if (timeoutSeconds > 0 || !params.isEmpty()) {
-        if (!query.prepare(sql)) throw queryError(query);
-        if (SQLHANDLE h = statementHandle(query); h && timeoutSeconds > 0)
+        if (!query->prepare(sql)) throw queryError(*query);
+        if (SQLHSTMT h = statementHandle(*query); h && timeoutSeconds > 0)
             SQLSetStmtAttr(h, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(timeoutSeconds)),
                            0);
         for (const QVariant& p : params)
-            query.addBindValue(p);
-        ok = query.exec();
+            query->addBindValue(p);
+        ok = query->exec();
     } else {
-        ok = query.exec(sql);
+        ok = query->exec(sql);
     }
-    if (!ok) throw queryError(query);
+    if (!ok) throw queryError(*query);
     ResultSet result;
     // Every result of the batch is consumed; the first one with columns is kept.
     do {
-        if (query.isSelect() && wantRows && !result.hasColumns())
-            fetchRows(query, result);
-        else if (!query.isSelect() && result.rowsAffected < 0)
-            result.rowsAffected = query.numRowsAffected();
-    } while (query.nextResult());
-    if (query.lastError().isValid() && query.lastError().type() != QSqlError::NoError)
-        throw queryError(query);
+        if (query->isSelect() && wantRows && !result.hasColumns())
+            fetchRows(*query, result);
+        else if (!query->isSelect() && result.rowsAffected < 0)
+            result.rowsAffected = query->rowsAffected();
+    } while (query->nextResult());
+    if (query->lastError().raised) throw queryError(*query);
     return result;
 }
 
@@ -229,22 +217,25 @@ qint64 OdbcBackend::execute(const QString& sql, const QVariantList& params, int 
     return run(sql, params, timeoutSeconds, false).rowsAffected;
 }
 
+void OdbcBackend::transactionStep(bool (qodbc::Session::*step)(), bool inTransaction)
+{
+    if (!(session().*step)()) throw DbError(DbErrorKind::Other, m_session->lastError().text);
+    m_inTransaction = inTransaction;
+}
+
 void OdbcBackend::beginTransaction()
 {
-    if (!m_database.transaction()) throw DbError(DbErrorKind::Other, m_database.lastError().text());
-    m_inTransaction = true;
+    transactionStep(&qodbc::Session::transaction, true);
 }
 
 void OdbcBackend::commit()
 {
-    if (!m_database.commit()) throw DbError(DbErrorKind::Other, m_database.lastError().text());
-    m_inTransaction = false;
+    transactionStep(&qodbc::Session::commit, false);
 }
 
 void OdbcBackend::rollback()
 {
-    if (!m_database.rollback()) throw DbError(DbErrorKind::Other, m_database.lastError().text());
-    m_inTransaction = false;
+    transactionStep(&qodbc::Session::rollback, false);
 }
 
 } // namespace db

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/db/backends/Backend.h"
+#include "platform/db/backends/OdbcSession.h"
 
-#include <QSqlDatabase>
+#include <memory>
 
 namespace db {
 
 // SQL Server through Qt's QODBC driver and FreeTDS. The connection takes the
 // ODBC form of the connection string; the command time-out goes to the ODBC
-// statement attribute.
+// statement attribute. The driver is reached through the ODBC module beside
+// the program, loaded with the first connection.
 class OdbcBackend : public Backend
 {
 public:
@@ -29,14 +31,18 @@ public:
     void rollback() override;
 
 private:
+    // The connection's session, made by the module on first use.
+    qodbc::Session& session();
     ResultSet run(const QString& sql, const QVariantList& params, int timeoutSeconds, bool wantRows);
+    // Calls a transaction step of the session; inTransaction: whether one is open after it.
+    void transactionStep(bool (qodbc::Session::*step)(), bool inTransaction);
 
     QString m_odbcString;
     QString m_databaseName;
     int m_loginTimeout;
     QString m_connectionName;
-    QSqlDatabase m_database;
-    bool m_inTransaction = false; // the driver keeps a connection with an open transaction
+    std::unique_ptr<qodbc::Session> m_session; // made on first use
+    bool m_inTransaction = false;              // the driver keeps a connection with an open transaction
 };
 
 } // namespace db
