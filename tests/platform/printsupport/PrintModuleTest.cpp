@@ -75,7 +75,8 @@ TEST(PrintModule, TheBuiltModuleMakesPrintersAndKnowsNoUnknownPrinter)
     const printsupport::PrintSupport& support = module.support();
     EXPECT_FALSE(support.hasPrinter(QStringLiteral("No Such Printer 42")));
     const QString defaultName = support.defaultPrinterName();
-    if (!defaultName.isEmpty()) EXPECT_TRUE(support.printerNames().contains(defaultName));
+    EXPECT_TRUE(defaultName.isEmpty() || support.printerNames().contains(defaultName))
+        << defaultName.toStdString();
     for (const printsupport::Resolution resolution :
          {printsupport::Resolution::Screen, printsupport::Resolution::High})
         EXPECT_GT(module.newPrinter(resolution)->device().logicalDpiY(), 0);
@@ -89,7 +90,9 @@ TEST(MissingPrintModule, PrintingSaysWhichFileItCouldNotLoadAndThePrinterListIsE
     const QString reason = loaderReason(file);
 
     report::PreparedReport prepared;
-    prepared.pages().append(report::PreparedPage{QSizeF(210, 297), QSizeF(794, 1123)});
+    report::PreparedPage page;
+    page.sizeMm = QSizeF(210, 297);
+    prepared.pages().append(page);
     for (const QString& printerName : {QStringLiteral("Rapor"), QString()}) {
         try {
             report::printPrepared(prepared, printerName);
