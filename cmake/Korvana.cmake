@@ -39,7 +39,7 @@ function(korvana_library target)
 endfunction()
 
 # The program's loadable modules; the program opens them from its own folder.
-set(KORVANA_PROGRAM_MODULES korvana_sqlite korvana_charts korvana_odbc)
+set(KORVANA_PROGRAM_MODULES korvana_sqlite korvana_charts korvana_odbc korvana_print)
 
 # korvana_modules_beside(<executable>): a copy of each program module beside
 # the executable, renewed whenever the module is rebuilt.
@@ -83,7 +83,8 @@ endfunction()
 function(korvana_test target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
-  target_link_libraries(${target} PRIVATE test_support ${A_DEPS})
+  # The tests make their own printers (PDF output); the program's printers come from its module.
+  target_link_libraries(${target} PRIVATE test_support ${A_DEPS} Qt6::PrintSupport)
   if(NOT test_data_module IN_LIST A_DEPS)
     target_link_libraries(${target} PRIVATE test_no_program_state)
   endif()

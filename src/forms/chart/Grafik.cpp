@@ -8,6 +8,8 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Dataset.h"
 #include "platform/db/dataset/FieldKindSet.h"
+#include "platform/printsupport/FullPage.h"
+#include "platform/printsupport/PrintModule.h"
 #include "platform/stop/UserError.h"
 #include "platform/text/DelphiFormat.h"
 #include "platform/text/WallClock.h"
@@ -17,8 +19,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -246,10 +248,10 @@ void TFGrafik::tcDetayOzetChange()
     GrafikCiz();
 }
 
-void TFGrafik::PrintChart(QPrinter& Printer)
+void TFGrafik::PrintChart(QPagedPaintDevice& Printer)
 {
     Printer.setPageOrientation(QPageLayout::Landscape);
-    Printer.setFullPage(true);
+    printsupport::setFullPage(Printer);
     QPainter painter;
     if (!painter.begin(&Printer)) throw stop::UserError(QStringLiteral("the printer cannot be opened"));
     const QRect page = painter.viewport();
@@ -262,6 +264,7 @@ void TFGrafik::PrintChart(QPrinter& Printer)
 void TFGrafik::ReportClick()
 {
     if (!Confirm(QStringLiteral("Grafik Yazdırılacaktır. Emin misiniz ?"))) return;
-    QPrinter printer(QPrinter::HighResolution);
-    PrintChart(printer);
+    const std::unique_ptr<printsupport::Printer> printer =
+        printsupport::PrintModule::besideProgram().newPrinter(printsupport::Resolution::High);
+    PrintChart(printer->device());
 }

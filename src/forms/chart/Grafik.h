@@ -5,7 +5,7 @@
 #include <memory>
 
 class QComboBox;
-class QPrinter;
+class QPagedPaintDevice;
 class QTabBar;
 class QChartView;
 class QBarSeries;
@@ -41,8 +41,8 @@ public:
     void ReportClick();
     // Draws the chart of the chosen fields.
     void GrafikCiz();
-    // The chart on Printer: landscape, 5 % of the page as margins.
-    void PrintChart(QPrinter& Printer);
+    // The chart on Printer (any paged device): landscape, 5 % of the page as margins.
+    void PrintChart(QPagedPaintDevice& Printer);
 
     // Whether a field of this kind is a value (else a category).
     static bool IsValueField(const db::Field& Field);

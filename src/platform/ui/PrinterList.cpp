@@ -1,6 +1,7 @@
 #include "platform/ui/PrinterList.h"
 
-#include <QPrinterInfo>
+#include "platform/printsupport/PrintModule.h"
+#include "platform/stop/UserError.h"
 
 namespace ui {
 
@@ -8,16 +9,28 @@ namespace {
 
 PrinterList* installedList = nullptr;
 
+// The print module's printers; null when the module cannot be used.
+const printsupport::PrintSupport* modulePrinters()
+{
+    try {
+        return &printsupport::PrintModule::besideProgram().support();
+    } catch (const stop::UserError&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 QStringList SpoolerPrinterList::printerNames() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    const printsupport::PrintSupport* support = modulePrinters();
+    return support ? support->printerNames() : QStringList();
 }
 
 QString SpoolerPrinterList::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    const printsupport::PrintSupport* support = modulePrinters();
+    return support ? support->defaultPrinterName() : QString();
 }
 
 PrinterList& printerList()

@@ -15,7 +15,8 @@ public:
     virtual QString defaultPrinterName() const = 0;
 };
 
-// The spooler's printers (CUPS, through Qt's printer info).
+// The spooler's printers (CUPS, through Qt's printer info in the print
+// module); none when the module cannot be used.
 class SpoolerPrinterList : public PrinterList
 {
 public:

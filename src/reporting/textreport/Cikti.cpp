@@ -17,6 +17,7 @@
 #include "core/util/KrvUtils.h"
 #include "forms/base/FormFactory.h"
 #include "forms/controls/TPrnCom.h"
+#include "platform/printsupport/PrintModule.h"
 #include "platform/ui/UiServices.h"
 #include "reporting/textreport/DosCikti.h"
 #include "reporting/textreport/DosOutput.h"
@@ -34,10 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPagedPaintDevice>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QTextStream>
 #include <QToolBar>
@@ -254,9 +254,10 @@ void TFCikti::AcClick()
 
 void TFCikti::GrafikClick()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    const std::unique_ptr<printsupport::Printer> chosen =
+        printsupport::PrintModule::besideProgram().newPrinter(printsupport::Resolution::Screen);
+    if (!chosen->choose(this)) return;
+    QPagedPaintDevice& printer = chosen->device();
     const QStringList lines = Lines();
     const bool landscape = AskLandscape(
         lines, printer.pageLayout().orientation() == QPageLayout::Landscape,
@@ -267,7 +268,7 @@ void TFCikti::GrafikClick()
         [](const QString& Text) { return Translate(Text); });
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (setting(QStringLiteral("Rich Editten Direk Yazdır"), QStringLiteral("0")) == QLatin1String("1")) {
-        printer.setDocName(QStringLiteral("Ekrandan Yazıcıya"));
+        chosen->setDocumentName(QStringLiteral("Ekrandan Yazıcıya"));
         M->print(&printer);
         return;
     }

@@ -4,8 +4,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <stdexcept>
@@ -143,8 +143,8 @@ int LongestViewerSheet(const QList<TViewerPrintItem>& Items)
     return longest;
 }
 
-void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, const QString& FontName,
-                     int FontSize, bool FixedPitch)
+void PaintViewerText(QPagedPaintDevice& Printer, const QList<TViewerPrintItem>& Items,
+                     const QString& FontName, int FontSize, bool FixedPitch)
 {
     QFont normal(FontName, FontSize);
     normal.setFixedPitch(FixedPitch);
@@ -154,9 +154,11 @@ void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, co
     // One page of the stream is one sheet: its lines are spaced to fit the
     // longest page, never closer than the font's own size. A stream without
     // pages that cannot fit one sheet flows on at the font's spacing.
-    const int pageHeight = Printer.pageLayout().paintRectPixels(Printer.resolution()).height();
+    // A printer's resolution is its logical DPI.
+    const int resolution = Printer.logicalDpiY();
+    const int pageHeight = Printer.pageLayout().paintRectPixels(resolution).height();
     const int sheetLines = std::max(1, LongestViewerSheet(Items));
-    const int fontPixels = FontSize * Printer.resolution() / 72;
+    const int fontPixels = FontSize * resolution / 72;
     const int naturalHeight = QFontMetrics(normal, &Printer).lineSpacing();
     int lineHeight = std::min(naturalHeight, pageHeight / (sheetLines + 1));
     if (lineHeight < fontPixels) {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // The viewer's print through the printer driver, kept apart from the
 // painter: the lines become a stream of printed lines, bold switches and
@@ -45,10 +45,10 @@ bool AskLandscape(const QStringList& Lines, bool Landscape, int Limit, int FontS
 // The most printed lines between two form feeds of the stream.
 int LongestViewerSheet(const QList<TViewerPrintItem>& Items);
 
-// Paints the stream on Printer in FontName/FontSize, one sheet per page of
+// Paints the stream on Printer (any paged device) in FontName/FontSize, one sheet per page of
 // a paged stream (a new sheet at every form feed), its lines spaced to fit
 // the longest page. A page that cannot fit at that font size is refused
 // (std::runtime_error naming the line count and the size) before anything
 // is printed. A stream without pages flows on at the font's spacing.
-void PaintViewerText(QPrinter& Printer, const QList<TViewerPrintItem>& Items, const QString& FontName,
-                     int FontSize, bool FixedPitch);
+void PaintViewerText(QPagedPaintDevice& Printer, const QList<TViewerPrintItem>& Items,
+                     const QString& FontName, int FontSize, bool FixedPitch);
