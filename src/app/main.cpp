@@ -6,7 +6,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FontConfigLoading.h"
 #include "platform/ui/FontDatabaseWarmUp.h"
+#include "platform/ui/SessionBusWarmUp.h"
 #include "platform/ui/StartProbe.h"
+
+#include <QGuiApplication>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +17,8 @@ int main(int argc, char** argv)
     const dynload::CodePrefetch code({"libsqlite3"});
     const ui::FontConfigLoading fontConfig;
     ui::Application app(argc, argv);
+    // The screen-reader bridge's bus is dialled while the data module is made.
+    const ui::SessionBusWarmUp bus(QGuiApplication::platformName());
     const ui::FontDatabaseWarmUp fonts(BaseFormFonts(), &fontConfig);
     InstallTerminationHandler();
     SetProgramGlobals();
