@@ -3,20 +3,8 @@
 #include "platform/stop/UserError.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <stdexcept>
 
-namespace {
-
-const char* const ModuleFile = "korvana_charts.so";
-
-} // namespace
-
-ChartModule::ChartModule(const QString& folder)
-    : m_fileName(QDir(folder).absoluteFilePath(QLatin1String(ModuleFile))),
-      m_library(QFile::encodeName(m_fileName).toStdString())
-{
-}
+ChartModule::ChartModule(const QString& folder) : m_module(folder, "korvana_charts.so", "Grafik") {}
 
 ChartModule& ChartModule::besideProgram()
 {
@@ -26,13 +14,8 @@ ChartModule& ChartModule::besideProgram()
 
 std::unique_ptr<ChartCanvas> ChartModule::createCanvas(QWidget* parent)
 {
-    CreateChartCanvasFunction* create = nullptr;
-    try {
-        create = m_library.function<CreateChartCanvasFunction>(CreateChartCanvasName);
-    } catch (const dynload::LibraryError& e) {
-        const QString message = QStringLiteral("Grafik modülü yüklenemedi: %1\nNedeni: %2")
-                                    .arg(m_fileName, QString::fromLocal8Bit(e.reason()));
-        throw stop::UserError(message);
-    }
+    QString failure;
+    auto* create = m_module.entry<CreateChartCanvasFunction>(CreateChartCanvasName, failure);
+    if (!create) throw stop::UserError(failure);
     return std::unique_ptr<ChartCanvas>(create(parent));
 }

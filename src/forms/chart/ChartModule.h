@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/chart/ChartCanvas.h"
-#include "platform/dynload/LazyLibrary.h"
+#include "platform/dynload/ProgramModule.h"
 
 #include <QString>
 #include <memory>
@@ -20,9 +20,8 @@ public:
     // file and the loader's reason when the module cannot be used.
     std::unique_ptr<ChartCanvas> createCanvas(QWidget* parent);
 
-    const QString& fileName() const { return m_fileName; }
+    const QString& fileName() const { return m_module.fileName(); }
 
 private:
-    QString m_fileName;
-    dynload::LazyLibrary m_library;
+    dynload::ProgramModule m_module;
 };

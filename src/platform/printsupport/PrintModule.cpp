@@ -3,21 +3,10 @@
 #include "platform/stop/UserError.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace printsupport {
 
-namespace {
-
-const char* const ModuleFile = "korvana_print.so";
-
-} // namespace
-
-PrintModule::PrintModule(const QString& folder)
-    : m_fileName(QDir(folder).absoluteFilePath(QLatin1String(ModuleFile))),
-      m_library(QFile::encodeName(m_fileName).toStdString())
-{
-}
+PrintModule::PrintModule(const QString& folder) : m_module(folder, "korvana_print.so", "Yazdırma") {}
 
 PrintModule& PrintModule::besideProgram()
 {
@@ -27,14 +16,9 @@ PrintModule& PrintModule::besideProgram()
 
 const PrintSupport& PrintModule::support()
 {
-    PrintSupportFunction* entry = nullptr;
-    try {
-        entry = m_library.function<PrintSupportFunction>(PrintSupportName);
-    } catch (const dynload::LibraryError& e) {
-        const QString message = QStringLiteral("Yazdırma modülü yüklenemedi: %1\nNedeni: %2")
-                                    .arg(m_fileName, QString::fromLocal8Bit(e.reason()));
-        throw stop::UserError(message);
-    }
+    QString failure;
+    auto* entry = m_module.entry<PrintSupportFunction>(PrintSupportName, failure);
+    if (!entry) throw stop::UserError(failure);
     return *entry();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dynload/LazyLibrary.h"
+#include "platform/dynload/ProgramModule.h"
 #include "platform/printsupport/PrintSupport.h"
 
 #include <QString>
@@ -24,11 +24,10 @@ public:
     // A new printer on the default printer; throws as support().
     std::unique_ptr<Printer> newPrinter(Resolution resolution);
 
-    const QString& fileName() const { return m_fileName; }
+    const QString& fileName() const { return m_module.fileName(); }
 
 private:
-    QString m_fileName;
-    dynload::LazyLibrary m_library;
+    dynload::ProgramModule m_module;
 };
 
 } // namespace printsupport

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/backends/OdbcSession.h"
-#include "platform/dynload/LazyLibrary.h"
+#include "platform/dynload/ProgramModule.h"
 
 #include <QString>
 #include <memory>
@@ -22,11 +22,10 @@ public:
     // naming the file and the loader's reason when the module cannot be used.
     std::unique_ptr<qodbc::Session> createSession(const QString& connectionName);
 
-    const QString& fileName() const { return m_fileName; }
+    const QString& fileName() const { return m_module.fileName(); }
 
 private:
-    QString m_fileName;
-    dynload::LazyLibrary m_library;
+    dynload::ProgramModule m_module;
 };
 
 } // namespace db
