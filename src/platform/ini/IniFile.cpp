@@ -213,7 +213,11 @@ bool IniFile::Data::load()
     }
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.read(IniFile::LargestFile + 1);
+    if (file.open(QIODevice::ReadOnly)) {
+        // As much as it held when looked at, then what it grew by since, up to the limit.
+        bytes = file.read(info.size() + 1);
+        if (bytes.size() > info.size()) bytes += file.read(IniFile::LargestFile + 1 - bytes.size());
+    }
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         fault = IniFault::NotReadable;
         return false;
