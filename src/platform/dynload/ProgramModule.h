@@ -17,7 +17,8 @@ public:
 
     // The module's entry typed as its declaration; null when the module
     // cannot be used, and failure then says so, naming the file and the
-    // loader's reason.
+    // loader's reason. A file cut short (a copy that stopped) is refused
+    // before the loader maps it: touching its missing pages would end the run.
     template <typename Function> Function* entry(const char* name, QString& failure)
     {
         return reinterpret_cast<Function*>(address(name, failure));
@@ -27,10 +28,13 @@ public:
 
 private:
     void* address(const char* name, QString& failure);
+    // The words for a module that cannot be used, with the reason.
+    QString unusable(const QString& reason) const;
 
     QString m_fileName;
     const char* m_what;
     LazyLibrary m_library;
+    bool m_fileChecked = false;
 };
 
 } // namespace dynload

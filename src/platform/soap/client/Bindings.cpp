@@ -12,11 +12,13 @@ Bindings& Bindings::instance()
 
 void Bindings::defer(const QString& name, std::function<void()> registration)
 {
+    const std::lock_guard lock(m_lock);
     if (m_bindings.count(name) == 0) m_deferred.emplace(name, std::move(registration));
 }
 
 void Bindings::runDeferred(const QString& name)
 {
+    const std::lock_guard lock(m_lock);
     const auto it = m_deferred.find(name);
     if (it == m_deferred.end()) return;
     const std::function<void()> registration = std::move(it->second);
@@ -26,6 +28,7 @@ void Bindings::runDeferred(const QString& name)
 
 Binding& Bindings::obtain(const QString& name, const BindingSettings& settings, bool* created)
 {
+    const std::lock_guard lock(m_lock);
     runDeferred(name);
     auto it = m_bindings.find(name);
     *created = it == m_bindings.end();
@@ -35,6 +38,7 @@ Binding& Bindings::obtain(const QString& name, const BindingSettings& settings, 
 
 const Binding& Bindings::get(const QString& name)
 {
+    const std::lock_guard lock(m_lock);
     runDeferred(name);
     const auto it = m_bindings.find(name);
     if (it == m_bindings.end())
@@ -44,11 +48,13 @@ const Binding& Bindings::get(const QString& name)
 
 bool Bindings::contains(const QString& name)
 {
+    const std::lock_guard lock(m_lock);
     return m_bindings.count(name) > 0 || m_deferred.count(name) > 0;
 }
 
 void Bindings::remove(const QString& name)
 {
+    const std::lock_guard lock(m_lock);
     m_deferred.erase(name);
     m_bindings.erase(name);
 }

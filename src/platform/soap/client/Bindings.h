@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace soap {
 
@@ -28,11 +29,16 @@ public:
     bool contains(const QString& name);
     // Drops a binding so that it can be registered again with other settings (tests).
     void remove(const QString& name);
+    // Held by a registration from before it obtains its binding until its
+    // last type: another thread's use of the bindings waits for it.
+    std::unique_lock<std::recursive_mutex> registering() { return std::unique_lock(m_lock); }
 
 private:
     // Runs the kept registration of that name, if any.
     void runDeferred(const QString& name);
 
+    // Held through a registration, which obtains its binding itself.
+    std::recursive_mutex m_lock;
     std::map<QString, std::unique_ptr<Binding>> m_bindings;
     std::map<QString, std::function<void()>> m_deferred;
 };

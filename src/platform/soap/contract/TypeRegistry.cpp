@@ -48,12 +48,15 @@ void TypeRegistry::registerType(const TypeInfo& type, const QString& ns, const Q
     const int index = int(m_registrations.size()) - 1;
     if (!m_firstByType.contains(&type)) m_firstByType.insert(&type, index);
     m_byName[key(ns, name)].push_back(index);
+    const std::lock_guard lock(m_cacheLock);
     m_layouts.clear();
 }
 
 void TypeRegistry::registerSerializeOptions(const TypeInfo& type, SerializeOptions options)
 {
-    m_options[&type] = options | this->options(type);
+    const SerializeOptions merged = options | this->options(type);
+    const std::lock_guard lock(m_cacheLock);
+    m_options[&type] = merged;
     m_layouts.clear();
 }
 
@@ -97,6 +100,7 @@ bool TypeRegistry::sameXmlType(const TypeInfo& a, const TypeInfo& b) const
 
 SerializeOptions TypeRegistry::options(const TypeInfo& type) const
 {
+    const std::lock_guard lock(m_cacheLock);
     const auto it = m_options.constFind(&type);
     if (it != m_options.cend()) return *it;
     const SerializeOptions o =
@@ -107,9 +111,15 @@ SerializeOptions TypeRegistry::options(const TypeInfo& type) const
 
 const ClassLayout& TypeRegistry::layout(const TypeInfo& classType) const
 {
+    {
+        const std::lock_guard lock(m_cacheLock);
+        if (const auto it = m_layouts.constFind(&classType); it != m_layouts.cend()) return **it;
+    }
+    // Built unlocked (it reads the options); a layout another thread kept meanwhile stays.
+    std::shared_ptr<ClassLayout> built(buildLayout(classType));
+    const std::lock_guard lock(m_cacheLock);
     auto it = m_layouts.find(&classType);
-    if (it == m_layouts.end())
-        it = m_layouts.insert(&classType, std::shared_ptr<ClassLayout>(buildLayout(classType)));
+    if (it == m_layouts.end()) it = m_layouts.insert(&classType, std::move(built));
     return **it;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace soap {
@@ -80,6 +81,8 @@ private:
     std::vector<TypeRegistration> m_registrations;
     QHash<const TypeInfo*, int> m_firstByType;
     QHash<QString, std::vector<int>> m_byName; // "{ns}name"
+    // Filled on first use, by whichever thread gets there first.
+    mutable std::mutex m_cacheLock;
     mutable QHash<const TypeInfo*, SerializeOptions> m_options;
     mutable QHash<const TypeInfo*, std::shared_ptr<ClassLayout>> m_layouts;
 };
