@@ -1,6 +1,6 @@
 // The program process up to its main window: the libraries of rarely used
-// work (network, raw printing, scanning, archives, QR codes, charts, SQL
-// Server, Qt's printers) stay unloaded.
+// work (network, raw printing, scanning, archives, QR codes, charts) stay
+// unloaded.
 #include "platform/ui/StartProbe.h"
 #include "support/TempFolder.h"
 
@@ -52,16 +52,27 @@ TEST(StartupLibraries, TheRarelyUsedLibrariesAreNotLoadedAtStart)
         EXPECT_FALSE(trace.contains(QLatin1String(library))) << library << " was loaded at start";
 }
 
-TEST(StartupLibraries, TheModulesAndTheirQtLibrariesAreNotLoadedAtStartThoughTheModulesLieBesideTheProgram)
+TEST(StartupLibraries, QtChartsIsNotLoadedAtStartThoughItsModuleLiesBesideTheProgram)
 {
     testsupport::TempFolder folder;
-    for (const char* file : {KORVANA_PROGRAM, KORVANA_SQLITE_EXTENSION, KORVANA_CHARTS_MODULE,
-                             KORVANA_ODBC_MODULE, KORVANA_PRINT_MODULE})
+    for (const char* file : {KORVANA_PROGRAM, KORVANA_SQLITE_EXTENSION, KORVANA_CHARTS_MODULE})
         ASSERT_TRUE(copyInto(folder, QString::fromUtf8(file))) << file;
     const QString trace = startTrace(folder);
     ASSERT_TRUE(trace.contains(QLatin1String("libQt6Widgets"))) << "no loader trace of a start";
     for (const char* library :
-         {"korvana_charts.so", "libQt6Charts.so", "libQt6OpenGL.so", "libQt6OpenGLWidgets.so",
-          "korvana_odbc.so", "libQt6Sql.so", "libodbc.so", "korvana_print.so", "libQt6PrintSupport.so"})
+         {"korvana_charts.so", "libQt6Charts.so", "libQt6OpenGL.so", "libQt6OpenGLWidgets.so"})
+        EXPECT_FALSE(trace.contains(QLatin1String(library))) << library << " was loaded at start";
+}
+
+TEST(StartupLibraries, QtSqlAndPrintSupportAreNotLoadedAtStartThoughTheirModulesLieBesideTheProgram)
+{
+    testsupport::TempFolder folder;
+    for (const char* file :
+         {KORVANA_PROGRAM, KORVANA_SQLITE_EXTENSION, KORVANA_ODBC_MODULE, KORVANA_PRINT_MODULE})
+        ASSERT_TRUE(copyInto(folder, QString::fromUtf8(file))) << file;
+    const QString trace = startTrace(folder);
+    ASSERT_TRUE(trace.contains(QLatin1String("libQt6Widgets"))) << "no loader trace of a start";
+    for (const char* library :
+         {"korvana_odbc.so", "libQt6Sql.so", "libodbc.so", "korvana_print.so", "libQt6PrintSupport.so"})
         EXPECT_FALSE(trace.contains(QLatin1String(library))) << library << " was loaded at start";
 }
