@@ -6,24 +6,15 @@
 #include "platform/stop/UserError.h"
 #include "platform/ui/PrinterList.h"
 #include "support/TempFolder.h"
+#include "support/UnusableModules.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <dlfcn.h>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// What the dynamic loader itself says about opening path and finding the module's entry there.
-QString loaderReason(const QString& path)
-{
-    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (library && dlsym(library, PrintSupportName)) return {};
-    return QString::fromLocal8Bit(dlerror());
-}
 
 QString unusableModuleMessage(const QString& file, const QString& reason)
 {
@@ -34,29 +25,12 @@ QString unusableModuleMessage(const QString& file, const QString& reason)
 
 TEST(PrintModule, AModuleThatCannotBeUsedIsNamedWithTheLoadersReason)
 {
-    struct Case
-    {
-        const char* name;
-        // Puts what the case needs as korvana_print.so into the folder.
-        std::function<void(const testsupport::TempFolder&)> prepare;
-    };
-    const Case cases[] = {
-        {"missing", [](const testsupport::TempFolder&) {}},
-        {"not a library",
-         [](const testsupport::TempFolder& folder) {
-             folder.writeFile(QStringLiteral("korvana_print.so"), QByteArray(256, 'x'));
-         }},
-        {"a library without the entry",
-         [](const testsupport::TempFolder& folder) {
-             QFile::copy(QStringLiteral(KORVANA_OTHER_MODULE),
-                         folder.filePath(QStringLiteral("korvana_print.so")));
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::UnusableModuleCase& c :
+         testsupport::unusableModuleCases(QStringLiteral(KORVANA_OTHER_MODULE))) {
         testsupport::TempFolder folder;
-        c.prepare(folder);
         const QString file = folder.filePath(QStringLiteral("korvana_print.so"));
-        const QString reason = loaderReason(file);
+        c.place(file);
+        const QString reason = testsupport::loaderReason(file, PrintSupportName);
         ASSERT_FALSE(reason.isEmpty()) << c.name;
         printsupport::PrintModule module(folder.path());
         EXPECT_EQ(module.fileName(), file) << c.name;
@@ -87,7 +61,7 @@ TEST(MissingPrintModule, PrintingSaysWhichFileItCouldNotLoadAndThePrinterListIsE
 {
     const QString file = QCoreApplication::applicationDirPath() + QStringLiteral("/korvana_print.so");
     ASSERT_FALSE(QFile::exists(file)) << "this program's folder has a print module";
-    const QString reason = loaderReason(file);
+    const QString reason = testsupport::loaderReason(file, PrintSupportName);
 
     report::PreparedReport prepared;
     report::PreparedPage page;
