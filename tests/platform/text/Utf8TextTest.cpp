@@ -32,6 +32,24 @@ TEST(Utf8Text, ReadsEveryTextAsQtDoes)
     }
 }
 
+// ASCII runs are read eight bytes at a time: a letter, a three-byte form or a
+// broken byte at every place of runs about that size reads as Qt reads it.
+TEST(Utf8Text, ReadsEveryPlaceOfAnOtherByteInAnAsciiRunAsQtDoes)
+{
+    const QByteArray others[] = {"\xc4\xb1", "\xe2\x82\xac", "\xc3", "\x80", "\xc0\x80"};
+    for (const QByteArray& other : others) {
+        for (int length = 1; length <= 40; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                QByteArray bytes(length, 'k');
+                bytes.insert(at, other);
+                const QString expected = QString::fromUtf8(bytes.constData(), bytes.size());
+                ASSERT_EQ(text::fromUtf8(bytes.constData(), bytes.size()), expected)
+                    << bytes.toHex().constData();
+            }
+        }
+    }
+}
+
 TEST(Utf8Text, KeepsANullTextApartFromAnEmptyOne)
 {
     EXPECT_TRUE(text::fromUtf8(nullptr, 0).isNull());
