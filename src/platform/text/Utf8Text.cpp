@@ -70,8 +70,8 @@ char16_t* decodeShortForms(const quint8* __restrict in, const quint8* end, char1
 
 QString fromUtf8(const char* bytes, qsizetype size)
 {
-    // Qt keeps null and sizeless texts apart.
-    if (size <= 0 || size > LongestOwnPass) return QString::fromUtf8(bytes, size);
+    // Qt keeps null and sizeless texts apart, and reads no bytes without a pointer.
+    if (!bytes || size <= 0 || size > LongestOwnPass) return QString::fromUtf8(bytes, size);
     QString result(size, Qt::Uninitialized);
     char16_t* begin = reinterpret_cast<char16_t*>(result.data());
     const auto* in = reinterpret_cast<const quint8*>(bytes);

@@ -53,6 +53,7 @@ TEST(Utf8Text, ReadsEveryPlaceOfAnOtherByteInAnAsciiRunAsQtDoes)
 TEST(Utf8Text, KeepsANullTextApartFromAnEmptyOne)
 {
     EXPECT_TRUE(text::fromUtf8(nullptr, 0).isNull());
+    EXPECT_TRUE(text::fromUtf8(nullptr, 5).isNull()); // no pointer, whatever the size
     EXPECT_FALSE(text::fromUtf8("", 0).isNull());
     EXPECT_EQ(text::fromUtf8("abc", -1), QStringLiteral("abc")); // up to the terminating NUL, as Qt reads it
 }
