@@ -38,6 +38,24 @@ function(korvana_library target)
   endif()
 endfunction()
 
+# korvana_program_module(<target> SOURCES ... DEPS ...)
+# A module the program opens from its own folder on first use. It needs
+# nothing of the program (every symbol resolved at link time) and shows only
+# its entry; it is instrumented with the program under the sanitizers.
+function(korvana_program_module target)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} MODULE ${A_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    KORVANA_PROGRAM_MODULE ON)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  korvana_warnings(${target})
+endfunction()
+
 # The program's loadable modules; the program opens them from its own folder.
 set(KORVANA_PROGRAM_MODULES korvana_sqlite korvana_charts korvana_odbc korvana_print)
 
