@@ -1,13 +1,10 @@
 #include "platform/dynload/CodePrefetch.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <cstdint>
 #include <link.h>
 #include <string_view>
 #include <sys/mman.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace dynload {
@@ -63,19 +60,10 @@ void mapReadOnlyPages(const std::vector<std::string>& libraries)
 
 } // namespace
 
+// It pays off only beside the thread that runs the code.
 CodePrefetch::CodePrefetch(std::vector<std::string> libraries)
+    : m_thread([libraries = std::move(libraries)] { mapReadOnlyPages(libraries); })
 {
-    if (QThread::idealThreadCount() < 2) return; // it pays off only beside the thread that runs the code
-    try {
-        m_thread = std::thread([libraries = std::move(libraries)] { mapReadOnlyPages(libraries); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the pages are mapped on first use.
-    }
-}
-
-CodePrefetch::~CodePrefetch()
-{
-    if (m_thread.joinable()) m_thread.join();
 }
 
 } // namespace dynload

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/thread/SideThread.h"
+
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace dynload {
@@ -18,12 +19,9 @@ class CodePrefetch
 public:
     // libraries: beginnings of library file names ("libsqlite3") whose pages are mapped too.
     explicit CodePrefetch(std::vector<std::string> libraries = {});
-    ~CodePrefetch();
-    CodePrefetch(const CodePrefetch&) = delete;
-    CodePrefetch& operator=(const CodePrefetch&) = delete;
 
 private:
-    std::thread m_thread;
+    threads::SideThread m_thread;
 };
 
 } // namespace dynload

@@ -1,11 +1,9 @@
 #include "platform/ui/FontConfigLoading.h"
 
 #include <QByteArray>
-#include <QThread>
 #include <QtGlobal>
 
 #include <fontconfig/fontconfig.h>
-#include <system_error>
 
 namespace ui {
 
@@ -21,24 +19,13 @@ bool platformHasAServer()
 } // namespace
 
 FontConfigLoading::FontConfigLoading()
+    : m_thread(platformHasAServer() ? std::function<void()>([this] {
+          (void)FcInit(); // a failure is met again, and reported, where Qt loads it
+          m_done.count_down();
+      })
+                                    : std::function<void()>())
 {
-    if (platformHasAServer() && QThread::idealThreadCount() >= 2) {
-        try {
-            m_thread = std::thread([this] {
-                (void)FcInit(); // a failure is met again, and reported, where Qt loads it
-                m_done.count_down();
-            });
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: fontconfig loads on first use.
-        }
-    }
-    m_done.count_down();
-}
-
-FontConfigLoading::~FontConfigLoading()
-{
-    if (m_thread.joinable()) m_thread.join();
+    if (!m_thread.started()) m_done.count_down(); // fontconfig loads on first use
 }
 
 void FontConfigLoading::wait() const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/thread/SideThread.h"
+
 #include <latch>
-#include <thread>
 
 namespace ui {
 
@@ -17,16 +18,13 @@ class FontConfigLoading
 {
 public:
     FontConfigLoading();
-    ~FontConfigLoading();
-    FontConfigLoading(const FontConfigLoading&) = delete;
-    FontConfigLoading& operator=(const FontConfigLoading&) = delete;
 
     // Returns once the loading has ended; at once when none was started.
     void wait() const;
 
 private:
     std::latch m_done{1};
-    std::thread m_thread;
+    threads::SideThread m_thread; // after the latch it counts down
 };
 
 } // namespace ui

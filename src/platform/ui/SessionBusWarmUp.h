@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/thread/SideThread.h"
+
 #include <QString>
-#include <thread>
 
 namespace ui {
 
@@ -17,16 +18,13 @@ class SessionBusWarmUp
 public:
     // platformName: the application's platform.
     explicit SessionBusWarmUp(const QString& platformName);
-    ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
-    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
 
     // Whether a platform's windows speak to screen readers over the session bus.
     static bool platformSpeaksOverTheBus(const QString& platformName);
-    bool started() const { return m_thread.joinable(); }
+    bool started() const { return m_thread.started(); }
 
 private:
-    std::thread m_thread;
+    threads::SideThread m_thread;
 };
 
 } // namespace ui
