@@ -5,7 +5,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -18,20 +20,20 @@ public:
     void setDocumentName(const QString& name) override { m_printer.setDocName(name); }
     void setPrinterName(const QString& name) override { m_printer.setPrinterName(name); }
 
-    bool choose(QWidget* parent) override
-    {
-        QPrintDialog dialog(&m_printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    }
-
+    bool choose(QWidget* parent) override { return runDialog(parent, {}); }
     bool chooseAmongPages(QWidget* parent, int first, int last) override
     {
-        QPrintDialog dialog(&m_printer, parent);
-        dialog.setMinMax(first, last);
-        return dialog.exec() == QDialog::Accepted;
+        return runDialog(parent, std::pair(first, last));
     }
 
 private:
+    bool runDialog(QWidget* parent, std::optional<std::pair<int, int>> pages)
+    {
+        QPrintDialog dialog(&m_printer, parent);
+        if (pages) dialog.setMinMax(pages->first, pages->second);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
     QPrinter m_printer;
 };
 
